@@ -30,6 +30,7 @@
 #include "core2/map/gsworld.h"
 #include "corran/Context.h"
 #include "corran/EarlyLog.h"
+#include "corran/utils/LogText.h"
 #include "yarro/Yarro3dWindow.h"
 
 #include <SDL2/SDL_net.h>
@@ -242,7 +243,8 @@ int Game_ProcessMain(int argc, char** argv) {
     std::optional<PadScript> script;
     if (scriptError.empty() && !scriptFile.empty()) {
         script = PadScript::Load(scriptFile, scriptError);
-        scriptError = script.has_value() ? "" : "the script " + scriptFile + " is refused: " + scriptError;
+        scriptError =
+            script.has_value() ? "" : "the script " + Corran::EscapeForLog(scriptFile) + " is refused: " + scriptError;
     }
     if (!scriptError.empty()) {
         std::fprintf(stderr, "Quorvane: %s\n", scriptError.c_str());

@@ -142,7 +142,8 @@ void LaunchOptions::SelectRomhack() {
     mSavedEnabledMods = savedEnabled;
     mSavedDisabledMods = savedDisabled;
     mRestoreNeeded = true;
-    SetDeferredLog(false, "[Launch] -hack '" + name + "': enabling romhack overlay '" + match + "'");
+    SetDeferredLog(false,
+                   "[Launch] -hack '" + name + "': enabling romhack overlay '" + Corran::EscapeForLog(match) + "'");
 }
 
 void LaunchOptions::SetDeferredLog(bool isError, const std::string& message) {
@@ -154,10 +155,12 @@ void LaunchOptions::FlushDeferredLog() {
     if (mDeferredMessage.empty()) {
         return;
     }
+    // The name asked for and those of the archives found come from outside.
+    const std::string shown = Corran::EscapeForLog(mDeferredMessage, 4 * Corran::kLogTextLimit);
     if (mDeferredIsError) {
-        SPDLOG_ERROR("{}", mDeferredMessage);
+        SPDLOG_ERROR("{}", shown);
     } else {
-        SPDLOG_INFO("{}", mDeferredMessage);
+        SPDLOG_INFO("{}", shown);
     }
     mDeferredMessage.clear();
 }

@@ -13,6 +13,7 @@
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/type/Blob.h"
 
+#include "corran/utils/LogText.h"
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -189,7 +190,8 @@ std::shared_ptr<Corran::IResource> GetResourceByName(const std::string& path) {
     try {
         return resources->LoadResource(path);
     } catch (const std::exception& error) {
-        SPDLOG_ERROR("[ResourceHelpers] GetResourceByName('{}') exception: {}", path, error.what());
+        SPDLOG_ERROR("[ResourceHelpers] GetResourceByName('{}') exception: {}", Corran::EscapeForLog(path),
+                     Corran::EscapeForLog(error.what()));
         return nullptr;
     }
 }
@@ -222,7 +224,8 @@ void* ResourceMgr_LoadByAssetId(uint32_t id) {
     }
     void* data = ResourceHelpers_CacheAsset(path, id);
     if (data == nullptr) {
-        SPDLOG_WARN("[ResourceManager({})] symbol '{}' found but resource data is NULL", id, path);
+        SPDLOG_WARN("[ResourceManager({})] symbol '{}' found but resource data is NULL", id,
+                    Corran::EscapeForLog(path));
     }
     return data;
 }

@@ -1,5 +1,6 @@
 #include "SaveSlotFile.h"
 
+#include "corran/utils/LogText.h"
 #include "corran/utils/filesystemtools/UserFile.h"
 
 #include "Save/SaveManager.h"
@@ -52,7 +53,8 @@ nlohmann::json SaveManager_ReadSlotFile(int32_t slot) {
         return SaveManager_ParseSlotFile(slot);
     } catch (const std::exception& e) {
         // Parse errors and read errors alike: the game gets no file instead of an exception.
-        SPDLOG_ERROR("[SaveManager] Save file {} cannot be read: {}", SaveManager_SlotFileName(slot), e.what());
+        SPDLOG_ERROR("[SaveManager] Save file {} cannot be read: {}", SaveManager_SlotFileName(slot),
+                     Corran::EscapeForLog(e.what()));
         return nullptr;
     }
 }

@@ -1,6 +1,7 @@
 // The file browser: its listing, filters and places, and requests from any thread
 // answered once each on the GUI thread.
 #include "support/HeadlessGui.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include "corran/window/gui/FileBrowserWindow.h"
@@ -193,6 +194,52 @@ TEST_F(FileBrowserTest, AFolderWithoutReadPermissionSaysSo) {
         },
         testing::ExitedWithCode(0), "entries: 1\nerror: This folder cannot be read: Permission denied");
     fs::permissions(locked, fs::perms::owner_all);
+}
+
+// A folder of more files than a listing holds: the first ones read are listed, and
+// how many were left out is said, in the log and below the list.
+TEST_F(FileBrowserTest, AHugeFolderIsListedUpToTheCapAndTellsHowManyAreLeftOut) {
+    const fs::path crowded = mFolder / "crowded";
+    fs::create_directory(crowded);
+    const size_t extra = 7;
+    for (size_t i = 0; i < FileBrowserWindow::kMaxListedEntries + extra; i++) {
+        std::ofstream(crowded / ("f" + std::to_string(i) + ".txt"));
+    }
+    qztest::LogCapture log;
+    std::string error;
+    size_t leftOut = 0;
+    const auto listing = FileBrowserWindow::ListFolder(crowded, nullptr, error, &leftOut);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(listing.size(), 1 + FileBrowserWindow::kMaxListedEntries) << "the parent and the cap";
+    EXPECT_EQ(leftOut, extra);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "lists only 10000 of its entries; 7 more are left out"), 1u)
+        << log.Text();
+
+    Post({ "Open", crowded, {}, false, "", {} });
+    mShell.Steps(2);
+    EXPECT_EQ(mBrowser->GetListing().size(), 1 + FileBrowserWindow::kMaxListedEntries);
+    EXPECT_EQ(mBrowser->GetLeftOutCount(), extra);
+}
+
+// A name with a newline draws as one row with the newline shown, not over the next
+// row: every row of the list is one line high.
+TEST_F(FileBrowserTest, NamesWithControlCharactersDrawEscapedOnOneRow) {
+    const fs::path odd = mFolder / "odd";
+    fs::create_directory(odd);
+    Touch(odd / "two\nlines.txt");
+    Touch(odd / "bell\a.txt");
+    Post({ "Open", odd, {}, false, "", {} });
+    mShell.Steps(3);
+    ASSERT_EQ(mBrowser->GetListing().size(), 3u);
+    ImGuiWindow* list = nullptr;
+    for (ImGuiWindow* window : GImGui->Windows) {
+        if (std::string(window->Name).find("##list") != std::string::npos) {
+            list = window;
+        }
+    }
+    ASSERT_NE(list, nullptr);
+    const float rows = list->ContentSize.y / ImGui::GetTextLineHeightWithSpacing();
+    EXPECT_LT(rows, 3.5f) << "three rows of one line each";
 }
 
 TEST_F(FileBrowserTest, WithoutHomeOnlyTheDevicesShow) {

@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <latch>
 #include <thread>
@@ -15,6 +16,7 @@ namespace {
 using Corran::V2kArchive;
 using spdlog::level::err;
 using spdlog::level::trace;
+using spdlog::level::warn;
 
 std::string Text(const std::shared_ptr<Corran::File>& file) {
     return std::string(file->Buffer->begin(), file->Buffer->end());
@@ -219,8 +221,71 @@ TEST_F(V2kArchiveTest, EntryThatFailsToReadIsNotReturned) {
     ASSERT_TRUE(archive->HasFile("broken"));
     qztest::LogCapture log;
     EXPECT_EQ(archive->LoadFile(std::string("broken")), nullptr);
-    EXPECT_TRUE(log.Has(trace, "Error reading file broken in zip archive  data.v2k."));
+    EXPECT_TRUE(log.HasPrefix(warn, "Dropping file broken of zip archive data.v2k: ")) << log.Text();
     EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+}
+
+// The central directory lists the entry, but its local header lies past the end of
+// the file: the entry is dropped with a warning that names it, escaped, and the rest
+// of the pack still reads.
+TEST_F(V2kArchiveTest, AnEntryWhoseHeaderLiesPastTheEndIsDroppedWithAWarningNamingIt) {
+    qztest::WriteZip("pack.zip", { { "forged\n[error] a.bin", "lost", ZIP_CM_STORE }, { "b.bin", "kept" } });
+    std::string bytes = qztest::ReadFile("pack.zip");
+    const size_t central = bytes.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(central, std::string::npos);
+    const uint32_t pastEnd = static_cast<uint32_t>(bytes.size()) + 4096;
+    for (size_t i = 0; i < 4; i++) {
+        bytes[central + 42 + i] = static_cast<char>(pastEnd >> (8 * i));
+    }
+    qztest::WriteFile("pack.zip", bytes);
+
+    auto archive = LoadedZip("pack.zip");
+    ASSERT_TRUE(archive->HasFile("forged\n[error] a.bin"));
+    qztest::LogCapture log;
+    EXPECT_EQ(archive->LoadFile(std::string("forged\n[error] a.bin")), nullptr);
+    EXPECT_TRUE(log.HasPrefix(warn, "Dropping file forged\\n[error] a.bin of zip archive pack.zip: ")) << log.Text();
+    for (const std::string& text : log.Texts()) {
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    }
+    const auto kept = archive->LoadFile(std::string("b.bin"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(Text(kept), "kept");
+}
+
+size_t OpenDescriptors() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        count++;
+    }
+    return count;
+}
+
+// A player's hundreds of packs do not each keep a file open: the idle handles of all
+// archives together stay within the cap, and every pack still reads.
+TEST_F(V2kArchiveTest, IdleHandlesOfAllArchivesTogetherAreBounded) {
+    const size_t packs = 2 * V2kArchive::kMaxIdleHandles;
+    const size_t before = OpenDescriptors();
+    std::vector<std::shared_ptr<V2kArchive>> archives;
+    for (size_t i = 0; i < packs; i++) {
+        const std::string name = "pack" + std::to_string(i) + ".v2k";
+        qztest::WriteZip(name, { { "a.bin", "pack " + std::to_string(i) } });
+        archives.push_back(LoadedZip(name));
+        ASSERT_TRUE(archives.back()->IsLoaded()) << name;
+    }
+    EXPECT_LE(OpenDescriptors(), before + V2kArchive::kMaxIdleHandles);
+    for (int round = 0; round < 2; round++) {
+        for (size_t i = 0; i < packs; i++) {
+            const auto file = archives[i]->LoadFile(std::string("a.bin"));
+            ASSERT_NE(file, nullptr) << i;
+            EXPECT_EQ(Text(file), "pack " + std::to_string(i));
+        }
+    }
+    EXPECT_LE(OpenDescriptors(), before + V2kArchive::kMaxIdleHandles);
+    archives.clear();
+    EXPECT_EQ(OpenDescriptors(), before);
+    // Closed archives give their share back: a new one pools its handle again.
+    qztest::WriteZip("after.v2k", { { "a.bin", "x" } });
+    EXPECT_EQ(LoadedZip("after.v2k")->GetHandlePoolSize(), 1u);
 }
 
 TEST_F(V2kArchiveTest, EntryWhoseReadThrowsIsLoggedAndItsHandleReturned) {

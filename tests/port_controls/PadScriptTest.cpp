@@ -115,6 +115,13 @@ TEST(PadScriptTest, RefusesATextThatIsNotAScriptWithItsLineAndReason) {
         { "5 stick 0\n", "line 1: the stick takes two numbers from -128 to 127" },
         { "5 stick 1 2 B\n", "line 1: 'B' after the stick" },
         { "5 stick 1 2 stick 3 4\n", "line 1: 'stick' after the stick" },
+        // A refused word reaches the terminal escaped and cut.
+        { "\x1b[2J\n", "line 1: '\\x1B[2J' is not a frame count from 1 to 216000" },
+        { "5 A\aB\n",
+          "line 1: 'A\\x07B' is not a button (A B Z L R START CU CD CL CR DU DD DL DR), tap, stick or until" },
+        { "5 " + std::string(1000000, 'Q') + "\n",
+          "line 1: '" + std::string(64, 'Q') +
+              "... (1000000 bytes)' is not a button (A B Z L R START CU CD CL CR DU DD DL DR), tap, stick or until" },
     };
     for (const Case& c : cases) {
         std::string error;

@@ -411,6 +411,21 @@ TEST_F(ExtractionFlowTest, TheRomErrorNamesTheFileAndHackOptionsAreNoRoms) {
         "questions: \\[Quorvane ROM Error \\| No V2K Files\\]\n.*last message: No V2K files found. Generate one now\\?");
 }
 
+// The refused ROM's forged name stays on the one line of the log that refuses it.
+TEST_F(ExtractionFlowTest, ARefusedRomWithAForgedNameIsLoggedOnOneEscapedLine) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            qztest::WriteFile("forged\n[error] fake\x1b[2J.z64", "just some text");
+            scenario.Prompts().Answer("Quorvane ROM Error", { 1 });
+            scenario.Prompts().Answer("No V2K Files", { 2 });
+            scenario.StartUp({ "forged\n[error] fake\x1b[2J.z64" });
+        },
+        testing::ExitedWithCode(0),
+        "logged: ROM forged\\\\n\\[error\\] fake\\\\x1B\\[2J\\.z64 refused: its SHA-1 [0-9a-f]{40} is not one of a "
+        "supported ROM\n");
+}
+
 // A refused file is not offered again by the folder's scan; one good file among the
 // listed ones is enough for the question of running the game.
 TEST_F(ExtractionFlowTest, ARefusedRomIsNotOfferedAgainByTheScan) {

@@ -115,6 +115,8 @@ TEST(MessageFramingTest, TheLogShowsTheFirstBytesOfALongMessageAndNeverHalfAChar
         { whole, whole },
         { whole + "b", whole + "... (769 bytes)" },
         { straddling, std::string(kMaxLoggedMessageBytes - 1, 'a') + "... (773 bytes)" },
+        // A peer's text that is no JSON cannot start a line of its own in the log.
+        { "{\"x\":1\n[error] forged\x1b[2J", "{\"x\":1\\n[error] forged\\x1B[2J" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Message_LogExcerpt(c.text), c.shown) << c.text.size();

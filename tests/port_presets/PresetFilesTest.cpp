@@ -81,6 +81,28 @@ TEST_F(PresetFilesTest, MalformedFilesAreLoggedAndSkippedWhileTheGoodOneLoads) {
     }
 }
 
+// Forged file names and keys reach the log as one escaped line of bounded length.
+TEST_F(PresetFilesTest, ForgedNamesAreLoggedEscapedOnOneBoundedLine) {
+    const std::string forged = "forged\n[error] fake\x1b[2J";
+    WritePresetFile(forged + ".json", "[1, 2]");
+    // The same name as the key, written with JSON escapes.
+    WritePresetFile("key.json", R"({"presetName": "K", "blockStrategy": {"forged\n[error] fake\u001b[2J)" +
+                                    std::string(100000, 'k') + R"(": 1}})");
+    LogCapture log;
+    LoadPresets();
+    EXPECT_TRUE(PresetList().empty());
+    EXPECT_EQ(log.CountContaining(spdlog::level::err,
+                                  "Attempted to load file presets/forged\\n[error] fake\\x1B[2J.json as a preset"),
+              1u)
+        << log.Text().substr(0, 2000);
+    EXPECT_EQ(log.CountContaining(spdlog::level::err,
+                                  "Failed to load preset presets/key.json: \"blockStrategy\".\"forged"
+                                  "\\n[error] fake\\x1B[2Jkkk"),
+              1u)
+        << log.Text().substr(0, 2000);
+    EXPECT_EQ(log.UnsafeMessages(), std::vector<std::string>());
+}
+
 TEST_F(PresetFilesTest, ADuplicateNameGivesOneRowAndTheBuiltInWins) {
     WritePresetFile("mine.json", R"({"presetName": "Shared", "blocks": {"settings": {}}, "note": "folder"})");
     AddBuiltInPresets({

@@ -194,6 +194,19 @@ TEST_F(ReaderTest, AMusicFileShorterThanItsSequenceLoadsNothing) {
     EXPECT_TRUE(log.Has(err, "[QZMusic] 'music/cut' claims 100 bytes of sequence but the file holds 99")) << log.Text();
 }
 
+// An entry's name comes from its archive, a mod's: a forged one stays on one line.
+TEST_F(ReaderTest, AForgedEntryNameIsLoggedEscapedOnOneBoundedLine) {
+    const std::string forged = "music/forged\n[error] fake\x1b[2J" + std::string(100000, 'm');
+    EXPECT_EQ(Read(Entry("QZMU", MusicPayload(20000, std::string(99, 's'), 100)), forged), nullptr);
+    EXPECT_EQ(log.CountContaining(err, "[QZMusic] 'music/forged\\n[error] fake\\x1B[2Jmmm"), 1u)
+        << log.Text().substr(0, 1000);
+    EXPECT_EQ(log.CountContaining(err, "... (" + std::to_string(forged.size()) +
+                                           " bytes)' claims 100 bytes of sequence but the file holds 99"),
+              1u)
+        << log.Text().substr(0, 1000);
+    EXPECT_EQ(log.UnsafeMessages(), std::vector<std::string>());
+}
+
 TEST_F(ReaderTest, ShortEntriesAreRefusedWithALogLine) {
     const std::vector<std::string> entries = {
         Entry("QZAN", AnimationPayload(0, 1, { { 1, 1, { { 1, 1, 1, 1 } } } }).substr(0, 15)),

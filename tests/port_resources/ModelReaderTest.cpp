@@ -362,6 +362,20 @@ TEST_F(ModelEntryRefusal, CountsBeyondThePayloadAreRefusedBeforeAnythingIsMade) 
     }
 }
 
+// A model entry's name comes from its archive, a mod's: a forged one stays on one line.
+TEST_F(ModelEntryRefusal, AForgedEntryNameIsLoggedEscapedOnOneBoundedLine) {
+    QZ64::ModelData model(0, 0, 0);
+    model.meshes = { { 1, { 1, 2, 3 } } };
+    const std::string entry = ModelEntry(model);
+    const std::string forged = "models/forged\n[error] fake\x1b[2J" + std::string(100000, 'o');
+    log.Clear();
+    ReadEntry(forged, entry.substr(0, entry.size() - 2));
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::warn, "[QZModel] Truncated mesh list in models/forged\\n[error] "
+                                                   "fake\\x1B[2Jooo"))
+        << log.Text().substr(0, 1000);
+    EXPECT_EQ(log.UnsafeMessages(), std::vector<std::string>());
+}
+
 TEST_F(ModelEntryRefusal, AMeshListCutShortIsLeftOut) {
     QZ64::ModelData model(0, 0, 0);
     model.meshes = { { 1, { 1, 2, 3 } }, { 2, { 4, 5, 6 } } };

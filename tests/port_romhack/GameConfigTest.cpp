@@ -122,6 +122,16 @@ TEST_P(LoadedLineTest, NamesTheRomOrSaysUnnamed) {
 
 INSTANTIATE_TEST_SUITE_P(Names, LoadedLineTest, testing::Values("Gloomfen", ""));
 
+// The name comes from the hack's own configuration: a forged one stays on one line.
+TEST_F(GameConfigTest, AForgedRomNameIsLoggedEscapedOnOneLine) {
+    QZ64::GameConfigData config;
+    config.romName = "forged\n[error] fake\x1b[2J" + std::string(200, 'r');
+    Mount(&config);
+    const std::vector<std::string> lines = ConfigLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "info|[GameConfig] Loaded romhack: forged\\n[error] fake\\x1B[2J" + std::string(200, 'r'));
+}
+
 TEST_F(GameConfigTest, EntriesOutsideTheirTablesAreIgnored) {
     QZ64::GameConfigData config;
     config.constants = { { 24, 7 }, { 15, 80 } };

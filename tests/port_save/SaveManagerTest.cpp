@@ -121,6 +121,17 @@ TEST_F(SaveManagerTest, RomhackSaveFoldersStayBelowTheRomhackSaves) {
     EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, "SaveManager: refusing the romhack save folder name"));
 }
 
+// The romhack's name comes from its overlay file: a forged one is refused on one line.
+TEST_F(SaveManagerTest, AForgedRomhackNameIsRefusedOnOneEscapedLine) {
+    mLog.Clear();
+    EXPECT_EQ(SaveManager_RomhackSaveFolder("a/forged\n[error] fake\x1b[2J" + std::string(100000, 'h')), "");
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "refusing the romhack save folder name \"a/forged\\n[error] "
+                                                       "fake\\x1B[2Jhhh"),
+              1u)
+        << mLog.Text().substr(0, 1000);
+    EXPECT_EQ(mLog.UnsafeMessages(), std::vector<std::string>());
+}
+
 TEST_F(SaveManagerTest, ASlotLoadsFromItsFile) {
     qztest::WriteFile("saves/file3.json", kMinimalSlot);
     SaveBuffer destination = {};

@@ -77,6 +77,20 @@ bool LogCapture::HasPrefix(spdlog::level::level_enum level, const std::string& p
                        [&](const Message& m) { return m.level == level && m.text.rfind(prefix, 0) == 0; });
 }
 
+std::vector<std::string> LogCapture::UnsafeMessages(size_t maxBytes) const {
+    std::vector<std::string> unsafe;
+    for (const auto& m : Messages()) {
+        const bool control = std::any_of(m.text.begin(), m.text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x20 || byte == 0x7F;
+        });
+        if (control || m.text.size() > maxBytes) {
+            unsafe.push_back(m.text.substr(0, 200));
+        }
+    }
+    return unsafe;
+}
+
 void LogCapture::Clear() {
     std::lock_guard lock(mSink->messagesMutex);
     mSink->messages.clear();

@@ -40,6 +40,9 @@ class LogCapture {
     size_t CountContaining(spdlog::level::level_enum level, const std::string& fragment) const;
     // Whether a message at level starts with prefix.
     bool HasPrefix(spdlog::level::level_enum level, const std::string& prefix) const;
+    // The messages a forged name would break: those holding a control character (a
+    // line break, an escape code) or longer than maxBytes.
+    std::vector<std::string> UnsafeMessages(size_t maxBytes = 2048) const;
     void Clear();
 
   private:

@@ -6,6 +6,7 @@
 #include "corran/resource/type/Blob.h"
 #include "corran/utils/DmaRegion.h"
 
+#include "corran/utils/LogText.h"
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -192,7 +193,7 @@ SoundBankFile* AudioSoundFont_Build(const std::string& name, std::span<const uin
         LoadedSound sound { std::move(path), {}, 0 };
         const std::optional<std::span<const uint8_t>> payload = load(sound.path);
         if (!payload || !SoundFont::ReadSound(*payload, sound.record)) {
-            SPDLOG_ERROR("[Audio] sound resource '{}' is missing or malformed", sound.path);
+            SPDLOG_ERROR("[Audio] sound resource '{}' is missing or malformed", Corran::EscapeForLog(sound.path));
             continue;
         }
         loaded.push_back(std::move(sound));
@@ -227,7 +228,7 @@ SoundBankFile* port_alBnkfLoad(const char* name) {
     const std::string descriptorName = name != nullptr ? name : "";
     const std::optional<std::span<const uint8_t>> descriptor = LoadPayload(descriptorName);
     if (!descriptor) {
-        SPDLOG_ERROR("[Audio] soundfont descriptor '{}' is missing", descriptorName);
+        SPDLOG_ERROR("[Audio] soundfont descriptor '{}' is missing", Corran::EscapeForLog(descriptorName));
         return nullptr;
     }
     return AudioSoundFont_Build(descriptorName, *descriptor, LoadPayload);

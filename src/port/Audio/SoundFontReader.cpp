@@ -1,5 +1,6 @@
 #include "Audio/SoundFontReader.h"
 
+#include "corran/utils/LogText.h"
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -70,7 +71,7 @@ std::optional<std::vector<BankRecord>> ReadDescriptor(std::span<const uint8_t> p
     DescriptorReader in(payload);
     const uint32_t bankCount = in.ReadU32();
     if (in.Failed() || bankCount < 1 || bankCount > kMaxBanks) {
-        SPDLOG_ERROR("[Audio] soundfont descriptor '{}' declares {} banks", name, bankCount);
+        SPDLOG_ERROR("[Audio] soundfont descriptor '{}' declares {} banks", Corran::EscapeForLog(name), bankCount);
         return std::nullopt;
     }
     std::vector<BankRecord> banks(bankCount);
@@ -81,7 +82,7 @@ std::optional<std::vector<BankRecord>> ReadDescriptor(std::span<const uint8_t> p
         bank.pad = in.ReadU8();
         const uint32_t instrumentCount = in.ReadU32();
         if (in.Failed() || instrumentCount > kMaxInstruments) {
-            SPDLOG_ERROR("[Audio] '{}' bank {}: {} instruments", name, b, instrumentCount);
+            SPDLOG_ERROR("[Audio] '{}' bank {}: {} instruments", Corran::EscapeForLog(name), b, instrumentCount);
             return std::nullopt;
         }
         for (uint32_t i = 0; i < instrumentCount; i++) {
@@ -91,14 +92,14 @@ std::optional<std::vector<BankRecord>> ReadDescriptor(std::span<const uint8_t> p
             }
             std::optional<InstrumentRecord> instrument = ReadInstrument(in);
             if (!instrument) {
-                SPDLOG_ERROR("[Audio] '{}' bank {}: instrument {} is malformed", name, b, i);
+                SPDLOG_ERROR("[Audio] '{}' bank {}: instrument {} is malformed", Corran::EscapeForLog(name), b, i);
                 return std::nullopt;
             }
             bank.instruments.push_back(std::move(instrument));
         }
     }
     if (in.Failed()) {
-        SPDLOG_ERROR("[Audio] soundfont descriptor '{}' ended early", name);
+        SPDLOG_ERROR("[Audio] soundfont descriptor '{}' ended early", Corran::EscapeForLog(name));
         return std::nullopt;
     }
     return banks;

@@ -27,6 +27,15 @@ constexpr ButtonName kButtons[] = {
     { "CU", 0x0008 }, { "CD", 0x0004 }, { "CL", 0x0002 }, { "CR", 0x0001 },
 };
 
+// The most of a refused word a refusal shows.
+constexpr size_t kMaxShownWordBytes = 64;
+
+// A word of the file as a refusal quotes it: escaped and cut, since the refusal goes
+// to the terminal and the log.
+std::string Quoted(const std::string& word) {
+    return "'" + Corran::EscapeForLog(word, kMaxShownWordBytes) + "'";
+}
+
 std::optional<int32_t> Number(const std::string& word, int32_t low, int32_t high) {
     int32_t value = 0;
     const char* end = word.data() + word.size();
@@ -43,7 +52,7 @@ std::optional<PadScriptStep> ParseStep(std::istringstream& words, std::string& e
     words >> word;
     const std::optional<int32_t> frames = Number(word, 1, PadScript::kMaxStepFrames);
     if (!frames) {
-        error = "'" + word + "' is not a frame count from 1 to " + std::to_string(PadScript::kMaxStepFrames);
+        error = Quoted(word) + " is not a frame count from 1 to " + std::to_string(PadScript::kMaxStepFrames);
         return std::nullopt;
     }
     PadScriptStep step { *frames, false, 0, 0, 0, -1 };
@@ -51,7 +60,7 @@ std::optional<PadScriptStep> ParseStep(std::istringstream& words, std::string& e
     bool first = true;
     while (words >> word) {
         if (step.untilMap >= 0) {
-            error = "'" + word + "' after the map";
+            error = Quoted(word) + " after the map";
             return std::nullopt;
         }
         if (word == "until") {
@@ -82,13 +91,14 @@ std::optional<PadScriptStep> ParseStep(std::istringstream& words, std::string& e
             step.stickY = static_cast<int8_t>(*sy);
             stick = true;
         } else if (stick) {
-            error = "'" + word + "' after the stick";
+            error = Quoted(word) + " after the stick";
             return std::nullopt;
         } else {
             const auto* button = std::find_if(std::begin(kButtons), std::end(kButtons),
                                               [&](const ButtonName& b) { return word == b.name; });
             if (button == std::end(kButtons)) {
-                error = "'" + word + "' is not a button (A B Z L R START CU CD CL CR DU DD DL DR), tap, stick or until";
+                error =
+                    Quoted(word) + " is not a button (A B Z L R START CU CD CL CR DU DD DL DR), tap, stick or until";
                 return std::nullopt;
             }
             step.buttons |= button->bit;

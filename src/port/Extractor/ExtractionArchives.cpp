@@ -5,6 +5,7 @@
 #include "bytestream/ByteFields.h"
 #include "corran/Context.h"
 #include "corran/resource/archive/V2kArchive.h"
+#include "corran/utils/LogText.h"
 
 #include <fstream>
 #include <spdlog/spdlog.h>
@@ -30,14 +31,14 @@ ArchivePortVersion ReadPortVersionFromVRK(const std::string& path) {
     auto archive = std::make_shared<Corran::V2kArchive>(path);
     archive->Load();
     if (!archive->IsLoaded()) {
-        SPDLOG_WARN("Failed to open V2K for version reading: {}", path);
+        SPDLOG_WARN("Failed to open V2K for version reading: {}", Corran::EscapeForLog(path));
         return kArchiveUnreadable;
     }
     const auto entry = archive->LoadFile("portVersion");
     // A short entry is as unreadable as a missing one.
     if (entry == nullptr || !entry->IsLoaded || entry->Buffer == nullptr ||
         entry->Buffer->size() < kPortVersionBytes) {
-        SPDLOG_WARN("Failed to read portVersion file from V2K: {}", path);
+        SPDLOG_WARN("Failed to read portVersion file from V2K: {}", Corran::EscapeForLog(path));
         return kArchiveUnreadable;
     }
     const auto* bytes = reinterpret_cast<const uint8_t*>(entry->Buffer->data());
@@ -51,7 +52,7 @@ ArchivePortVersion ReadPortVersionFromVRK(const std::string& path) {
 ArchivePortVersion DetectVRKVersion(const std::string& name) {
     const std::string path = Corran::Context::FindFileInAppDirectories(name);
     if (!Exists(path)) {
-        SPDLOG_WARN("V2K file not found at path: {}", path);
+        SPDLOG_WARN("V2K file not found at path: {}", Corran::EscapeForLog(path));
         return kArchiveMissing;
     }
     return ReadPortVersionFromVRK(path);
@@ -72,7 +73,7 @@ void RemoveBaseArchives() {
              path = Corran::Context::FindFileInAppDirectories(name)) {
             std::error_code error;
             if (!fs::remove(path, error) || error) {
-                SPDLOG_ERROR("Couldn't remove outdated {}: {}", path,
+                SPDLOG_ERROR("Couldn't remove outdated {}: {}", Corran::EscapeForLog(path),
                              error ? error.message() : std::string("it was not removed"));
                 break;
             }

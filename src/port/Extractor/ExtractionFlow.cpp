@@ -6,6 +6,7 @@
 #include "Game.h"
 #include "LaunchArgs.h"
 #include "corran/Context.h"
+#include "corran/utils/LogText.h"
 #include "corran/utils/ThreadPool.h"
 #include "corran/window/Window.h"
 #include "corran/window/gui/Gui.h"
@@ -270,7 +271,8 @@ bool ExtractionFlow::AdvanceListedRoms() {
     mRomPaths.erase(mRomPaths.begin());
     mExtractor = GameExtractor();
     if (!mExtractor.RunStandalone(mCurrentRomPath)) {
-        SPDLOG_ERROR("ROM {} refused: {}", mCurrentRomPath, mExtractor.GetRefusal());
+        SPDLOG_ERROR("ROM {} refused: {}", Corran::EscapeForLog(mCurrentRomPath),
+                     Corran::EscapeForLog(mExtractor.GetRefusal()));
         mRefusedRomPaths.push_back(mCurrentRomPath);
         Ask("Quorvane ROM Error", "File\n" + mCurrentRomPath + "\nis not a ROM or does not match supported ROMs.",
             "OK");
@@ -385,7 +387,7 @@ void ExtractionFlow::StartExtraction() {
         try {
             mExtractor.GenerateVRK(mCurrent, mTotal, kGameArchiveShortName);
         } catch (const std::exception& error) {
-            SPDLOG_ERROR("Failed to process V2K: {}", error.what());
+            SPDLOG_ERROR("Failed to process V2K: {}", Corran::EscapeForLog(error.what()));
             ExtractionErrorText.Set(error.what());
         } catch (...) {
             SPDLOG_ERROR("Failed to process V2K: {}", "unknown error");

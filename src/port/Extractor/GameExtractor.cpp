@@ -4,6 +4,7 @@
 #include "Extractor/FileDialog.h"
 #include "Extractor/KnownRoms.h"
 #include "corran/Context.h"
+#include "corran/utils/LogText.h"
 #include "utils/RomFile.h"
 #include "utils/Sha1.h"
 
@@ -36,7 +37,8 @@ bool ExtractionConfigListsRom(const std::string& sha1) {
     try {
         return YAML::LoadFile(config.string())[sha1].IsDefined();
     } catch (const std::exception& exception) {
-        SPDLOG_WARN("Cannot read the extraction configuration {}: {}", config.string(), exception.what());
+        SPDLOG_WARN("Cannot read the extraction configuration {}: {}", Corran::EscapeForLog(config.string()),
+                    Corran::EscapeForLog(exception.what()));
         return false;
     }
 }
@@ -60,12 +62,12 @@ void SharedText::Set(std::string text) {
 bool GameExtractor::LoadRomFromPath(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        SPDLOG_ERROR("Failed to find ROM at path: {}", path);
+        SPDLOG_ERROR("Failed to find ROM at path: {}", Corran::EscapeForLog(path));
         return false;
     }
     QZ64::RomFile rom = QZ64::ReadRomFile(path);
     if (rom.error != QZ64::RomFileError::None) {
-        SPDLOG_ERROR("{}", rom.message);
+        SPDLOG_ERROR("{}", Corran::EscapeForLog(rom.message));
         return false;
     }
     mRomPath = path;
@@ -85,15 +87,15 @@ bool GameExtractor::RunStandalone(const std::string& path) {
         case QZ64::RomFileError::None:
             break;
         case QZ64::RomFileError::CannotOpen:
-            SPDLOG_INFO("Failed to open ROM at path: {}, continuing", path);
+            SPDLOG_INFO("Failed to open ROM at path: {}, continuing", Corran::EscapeForLog(path));
             mRefusal = "the file cannot be opened";
             return false;
         case QZ64::RomFileError::TooLarge:
-            SPDLOG_ERROR("{}", rom.message);
+            SPDLOG_ERROR("{}", Corran::EscapeForLog(rom.message));
             mRefusal = rom.message;
             return false;
         case QZ64::RomFileError::CannotRead:
-            SPDLOG_INFO("Failed to read ROM at path: {}, continuing", path);
+            SPDLOG_INFO("Failed to read ROM at path: {}, continuing", Corran::EscapeForLog(path));
             mRefusal = "the file cannot be read";
             return false;
     }

@@ -5,6 +5,7 @@
 #include "EngineVersion.h"
 #include "Romhack/KnownHacks.h"
 #include "corran/Context.h"
+#include "corran/utils/LogText.h"
 #include "factories/qz64/RomhackAnalysis.h"
 #include "streams/BinaryWriter.h"
 
@@ -173,7 +174,7 @@ bool GameExtractor::GenerateVRK(std::atomic<uint64_t>& current, std::atomic<uint
         }
         LastArchivePath.Set(sCompanion->GetOutputPath());
     } catch (const std::exception& error) {
-        SPDLOG_ERROR("Failed to process V2K: {}", error.what());
+        SPDLOG_ERROR("Failed to process V2K: {}", Corran::EscapeForLog(error.what()));
         ReleaseCompanion();
         return Fail(error.what());
     } catch (...) {

@@ -1,5 +1,7 @@
 #include "MessageFraming.h"
 
+#include "corran/utils/LogText.h"
+
 #include <cstring>
 
 bool MessageFramer::Append(const uint8_t* bytes, size_t count) {
@@ -71,13 +73,5 @@ nlohmann::json Message_Parse(const std::string& text) {
 }
 
 std::string Message_LogExcerpt(std::string_view text) {
-    if (text.size() <= kMaxLoggedMessageBytes) {
-        return std::string(text);
-    }
-    size_t cut = kMaxLoggedMessageBytes;
-    // Back to the start of the UTF-8 sequence the cut falls in.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-        cut--;
-    }
-    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+    return Corran::EscapeForLog(text, kMaxLoggedMessageBytes);
 }

@@ -41,6 +41,6 @@ class MessageFramer {
 // Throws the JSON library's exception when the text is not such a document. Every JSON
 // text a peer sends, a text carried inside a message too, is parsed by it.
 nlohmann::json Message_Parse(const std::string& text);
-// The text as the log shows it: at most kMaxLoggedMessageBytes of it (never cutting a
-// UTF-8 sequence), followed by "... (N bytes)" when it was longer.
+// The text as the log shows it: escaped as every outside name in the log is, at most
+// kMaxLoggedMessageBytes of it, followed by "... (N bytes)" when it was longer.
 std::string Message_LogExcerpt(std::string_view text);

@@ -61,12 +61,14 @@ void LoadPresetFile(const std::filesystem::path& path) {
     try {
         const nlohmann::json document = ParsePresetText(ReadWholeFile(path));
         if (!document.is_object() || !document.contains("presetName")) {
-            SPDLOG_ERROR("Attempted to load file {} as a preset, but was not a preset file.", path.string());
+            SPDLOG_ERROR("Attempted to load file {} as a preset, but was not a preset file.",
+                         Corran::EscapeForLog(path.string()));
             return;
         }
         AddPreset(document, path.stem().string());
     } catch (const std::exception& error) {
-        SPDLOG_ERROR("Failed to load preset {}: {}", path.string(), error.what());
+        SPDLOG_ERROR("Failed to load preset {}: {}", Corran::EscapeForLog(path.string()),
+                     Corran::EscapeForLog(error.what()));
     }
 }
 
@@ -121,7 +123,8 @@ void LoadBuiltInPresets() {
             }
             AddPreset(json->Data, BuiltInFileName(path));
         } catch (const std::exception& error) {
-            SPDLOG_ERROR("Failed to load preset {}: {}", path, error.what());
+            SPDLOG_ERROR("Failed to load preset {}: {}", Corran::EscapeForLog(path),
+                         Corran::EscapeForLog(error.what()));
         }
     }
 }
@@ -226,7 +229,7 @@ void CheckPresetDocument(const nlohmann::json& document) {
         }
         for (const auto& [key, strategy] : strategies->items()) {
             if (!strategy.is_string()) {
-                throw std::runtime_error("\"blockStrategy\".\"" + key + "\" is not a string");
+                throw std::runtime_error("\"blockStrategy\".\"" + Corran::EscapeForLog(key) + "\" is not a string");
             }
         }
     }
@@ -299,11 +302,12 @@ bool SavePreset(const std::string& name) {
     try {
         const std::string text = preset.data.dump(4, ' ', false, nlohmann::json::error_handler_t::replace);
         if (!WriteFileReplacing(GetPresetPath(name), text)) {
-            SPDLOG_ERROR("Failed to save preset '{}': Could not create file", name);
+            SPDLOG_ERROR("Failed to save preset '{}': Could not create file", Corran::EscapeForLog(name));
             return false;
         }
     } catch (const std::exception& failure) {
-        SPDLOG_ERROR("Failed to save preset '{}': {}", name, failure.what());
+        SPDLOG_ERROR("Failed to save preset '{}': {}", Corran::EscapeForLog(name),
+                     Corran::EscapeForLog(failure.what()));
         return false;
     }
     LoadPresets();
@@ -316,7 +320,7 @@ void DeletePreset(const std::string& fileName, const std::string& name) {
     if (std::filesystem::exists(path, error)) {
         std::filesystem::remove(path, error);
         if (error) {
-            SPDLOG_ERROR("Failed to delete preset file {}: {}", path.string(), error.message());
+            SPDLOG_ERROR("Failed to delete preset file {}: {}", Corran::EscapeForLog(path.string()), error.message());
         }
     }
     PresetList().erase(name);

@@ -22,6 +22,9 @@ constexpr const char* kMissingIcon = "\xef\x80\x8d";
 constexpr const char* kEditorPopup = "editPreset";
 // The colour of the Apply, Edit and Delete buttons in the widget colour table.
 constexpr int kRowButtonColor = 13;
+// The section headers' icon buttons, and the tick boxes and buttons of the rows.
+const ImVec2 kHeaderPadding = { 8.0f, 8.0f };
+const ImVec2 kCellPadding = { 6.0f, 6.0f };
 
 struct EditorState {
     std::string nameBuffer;
@@ -54,7 +57,7 @@ ImFont* MonoFont(bool large) {
 UIWidgets::ButtonOptions RowButton(bool disabled) {
     UIWidgets::ButtonOptions options;
     options.size = ImVec2(-1.0f, 0.0f);
-    options.padding = ImVec2(6.0f, 6.0f);
+    options.padding = kCellPadding;
     options.color = kRowButtonColor;
     options.disabled = disabled;
     options.disabledTooltip = disabled ? kRaceLockout : "";
@@ -63,6 +66,29 @@ UIWidgets::ButtonOptions RowButton(bool disabled) {
 
 float ColumnWidth(const char* title) {
     return ImGui::GetStyle().FramePadding.x * 2.0f + ImGui::CalcTextSize(title).x;
+}
+
+// A row button's column: the button's title and padding.
+float ButtonColumnWidth(const char* title) {
+    return kCellPadding.x * 2.0f + ImGui::CalcTextSize(title).x;
+}
+
+// A section's column holds what DrawHeaderRow and DrawSectionCell draw in it, not its
+// label (only the header's tooltip): the icon button, the tick box or the missing icon.
+float SectionColumnWidth(const PresetSection& section) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float header = kHeaderPadding.x * 2.0f + ImGui::CalcTextSize(section.icon).x;
+    const float missing = style.FramePadding.x * 2.0f + ImGui::CalcTextSize(kMissingIcon).x;
+    ImFont* font = MonoFont(false);
+    if (font != nullptr) {
+        ImGui::PushFont(font);
+    }
+    const float tick =
+        style.FramePadding.y + ImGui::GetFontSize() + kCellPadding.y * 2.0f + style.ItemInnerSpacing.x * 2.0f;
+    if (font != nullptr) {
+        ImGui::PopFont();
+    }
+    return std::max({ header, missing, tick });
 }
 
 void PushTransparentButton() {
@@ -80,7 +106,7 @@ void DrawHeaderRow() {
     ImGui::TableNextColumn();
     PushTransparentButton();
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 3.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, 8.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, kHeaderPadding);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 5.0f);
     for (const PresetSection& section : PresetSections()) {
         ImGui::TableNextColumn();
@@ -140,19 +166,19 @@ void DrawPresetTable() {
     constexpr const char* kButtonTitles[] = { "Apply", "Edit", "Delete" };
     float others = 0.0f;
     for (const PresetSection& section : PresetSections()) {
-        others += ColumnWidth(section.label);
+        others += SectionColumnWidth(section);
     }
     for (const char* title : kButtonTitles) {
-        others += ColumnWidth(title);
+        others += ButtonColumnWidth(title);
     }
     others += ImGui::GetStyle().CellPadding.x * 2.0f * 10.0f;
     const float nameWidth = std::max(ColumnWidth("Name"), std::min(400.0f, ImGui::GetContentRegionAvail().x - others));
     ImGui::TableSetupColumn("Name", ImGuiTableColumnFlags_WidthFixed, nameWidth);
     for (const PresetSection& section : PresetSections()) {
-        ImGui::TableSetupColumn(section.label, ImGuiTableColumnFlags_WidthFixed, ColumnWidth(section.label));
+        ImGui::TableSetupColumn(section.label, ImGuiTableColumnFlags_WidthFixed, SectionColumnWidth(section));
     }
     for (const char* title : kButtonTitles) {
-        ImGui::TableSetupColumn(title, ImGuiTableColumnFlags_WidthFixed, ColumnWidth(title));
+        ImGui::TableSetupColumn(title, ImGuiTableColumnFlags_WidthFixed, ButtonColumnWidth(title));
     }
     DrawHeaderRow();
     auto& list = PresetList();
@@ -194,7 +220,7 @@ void DrawSectionCell(const std::string& name, bool missing, bool* enabled, const
     }
     ImGui::Indent(ImGui::GetStyle().FramePadding.y);
     UIWidgets::CheckboxOptions options;
-    options.padding = ImVec2(6.0f, 6.0f);
+    options.padding = kCellPadding;
     options.color = QuorvaneGui::GetMenuThemeIndex();
     UIWidgets::Checkbox(hidden.c_str(), enabled, options);
     ImGui::Unindent(ImGui::GetStyle().FramePadding.y);

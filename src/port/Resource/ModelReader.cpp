@@ -11,6 +11,7 @@
 #include "corran/bytestream/BinaryReader.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/utils/LogText.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "yarro/resource/type/Vertex.h"
 
@@ -162,8 +163,8 @@ void ReadCommands(PayloadReader& in, const std::string& path, ModelPayload& mode
     const uint32_t count = in.U32();
     model.unkInfo = in.U32();
     const uint32_t subCount = in.U32();
-    SPDLOG_TRACE("[QZModel] '{}' DL: count={} unkInfo=0x{:X} subCount={} (need {} more bytes for raw words)", path,
-                 count, model.unkInfo, subCount, uint64_t { kCommandSize } * count);
+    SPDLOG_TRACE("[QZModel] '{}' DL: count={} unkInfo=0x{:X} subCount={} (need {} more bytes for raw words)",
+                 Corran::EscapeForLog(path), count, model.unkInfo, subCount, uint64_t { kCommandSize } * count);
     in.Expect(count, kCommandSize, "display-list commands");
     model.words.resize(uint64_t { 2 } * count);
     for (uint32_t& word : model.words) {
@@ -179,8 +180,9 @@ void ReadTextures(PayloadReader& in, const std::string& path, ModelPayload& mode
         texture.height = in.U8();
         texture.tlutColors = in.U16();
         texture.dataOffset = in.U32();
-        SPDLOG_TRACE("[QZModel] '{}' tex[{}]: type=0x{:X} {}x{} tlutColors={} romOff=0x{:X}", path, i, texture.format,
-                     texture.width, texture.height, texture.tlutColors, texture.dataOffset);
+        SPDLOG_TRACE("[QZModel] '{}' tex[{}]: type=0x{:X} {}x{} tlutColors={} romOff=0x{:X}",
+                     Corran::EscapeForLog(path), i, texture.format, texture.width, texture.height, texture.tlutColors,
+                     texture.dataOffset);
         model.textures.push_back(texture);
     }
 }
@@ -199,14 +201,14 @@ void ReadBones(PayloadReader& in, ModelPayload& model) {
 }
 
 void ReadCollision(PayloadReader& in, const std::string& path, ModelPayload& model) {
-    SPDLOG_TRACE("[QZModel] '{}' reading collision...", path);
+    SPDLOG_TRACE("[QZModel] '{}' reading collision...", Corran::EscapeForLog(path));
     // minIndex, maxIndex, yStride, zStride, then geoCubeScale.
     ByteImage head;
     in.Halves(head, 8);
     const uint16_t cubeScale = in.U16();
     const uint16_t cubes = in.U16();
     const uint16_t triangles = in.U16();
-    SPDLOG_TRACE("[QZModel] '{}' collision: cubes={} tris={}", path, cubes, triangles);
+    SPDLOG_TRACE("[QZModel] '{}' collision: cubes={} tris={}", Corran::EscapeForLog(path), cubes, triangles);
     ByteImage& out = model.collision;
     out = head;
     ByteImage_PutU16(out, cubes);
@@ -270,7 +272,8 @@ void ReadMeshes(PayloadReader& in, const std::string& path, ModelPayload& model)
         }
         model.meshes = std::move(out);
     } catch (const std::exception& error) {
-        SPDLOG_WARN("[QZModel] Truncated mesh list in {}, ignoring it: {}", path, error.what());
+        SPDLOG_WARN("[QZModel] Truncated mesh list in {}, ignoring it: {}", Corran::EscapeForLog(path),
+                    Corran::EscapeForLog(error.what()));
     }
 }
 
@@ -305,8 +308,8 @@ ModelPayload ReadPayload(const Corran::File& file, const std::string& path) {
     const Summary& s = model.summary = ReadSummary(in);
     SPDLOG_TRACE("[QZModel] '{}' flags: geoType={} tri={} vert={} geo={} vtx={} dl={} tex={} anim={} col={} "
                  "shapes={} cameraAreas={} meshes={} vertexBoneMap={} animTex={}",
-                 path, s.geoType, s.tri, s.vert, s.geo, s.vtx, s.dl, s.textureCount, s.anim, s.col, s.shapes,
-                 s.cameraAreas, s.meshes, s.vertexBoneMap, s.animTex);
+                 Corran::EscapeForLog(path), s.geoType, s.tri, s.vert, s.geo, s.vtx, s.dl, s.textureCount, s.anim,
+                 s.col, s.shapes, s.cameraAreas, s.meshes, s.vertexBoneMap, s.animTex);
     if (s.vtx) {
         for (uint16_t& value : model.vertexHeader) {
             value = in.U16();
@@ -402,11 +405,11 @@ void PutTextures(ByteImage& image, const ModelPayload& model) {
 }
 
 void PutGeoLayout(ByteImage& image, const std::string& path) {
-    SPDLOG_TRACE("[QZModel] '{}' loading _GEO sub-resource...", path);
+    SPDLOG_TRACE("[QZModel] '{}' loading _GEO sub-resource...", Corran::EscapeForLog(path));
     const auto layout = std::dynamic_pointer_cast<Corran::Blob>(LoadPart(path + "_GEO"));
     const size_t size = layout != nullptr ? ResourceFactory_BlobPayloadSize(*layout) : 0;
     if (size == 0) {
-        SPDLOG_WARN("[QZModel] _GEO not found: {}", path);
+        SPDLOG_WARN("[QZModel] _GEO not found: {}", Corran::EscapeForLog(path));
         return;
     }
     PutSection(image, kGeoLayoutOffset, ByteImage(layout->Data.begin(), layout->Data.begin() + size));
@@ -416,7 +419,7 @@ void PutGeoLayout(ByteImage& image, const std::string& path) {
 std::shared_ptr<Yarro::Vertex> LoadVertices(const std::string& path) {
     auto vertices = std::dynamic_pointer_cast<Yarro::Vertex>(LoadPart(path + "_VTX"));
     if (vertices == nullptr) {
-        SPDLOG_WARN("[QZModel] _VTX not found: {}", path);
+        SPDLOG_WARN("[QZModel] _VTX not found: {}", Corran::EscapeForLog(path));
     }
     return vertices;
 }
@@ -446,7 +449,7 @@ void PutVertices(ByteImage& image, const std::string& path, ModelPayload& model,
     if (count != model.vertexHeader[kVertexCountIndex]) {
         SPDLOG_TRACE("[QZModel] {} VTX count mismatch: model v2k says {} but _VTX resource has {} vertices ({} bytes, "
                      "sizeof(Vtx)={}) — using resource-derived count.",
-                     path, model.vertexHeader[kVertexCountIndex], count, bytes, sizeof(Vtx));
+                     Corran::EscapeForLog(path), model.vertexHeader[kVertexCountIndex], count, bytes, sizeof(Vtx));
     }
     model.vertexHeader[kVertexCountIndex] = count;
     PutAt32(image, kVertexOffset, StartSection(image));

@@ -7,6 +7,7 @@
 
 #include "corran/bytestream/BinaryReader.h"
 
+#include "corran/utils/LogText.h"
 #include <spdlog/spdlog.h>
 
 #include <mutex>
@@ -43,8 +44,8 @@ ResourceFactoryBinaryQZMusicV0::ReadResource(std::shared_ptr<Corran::File> file,
     music->SlotVolume = reader->ReadInt32();
     const uint32_t length = reader->ReadUInt32();
     if (size - start < length) {
-        SPDLOG_ERROR("[QZMusic] '{}' claims {} bytes of sequence but the file holds {}", initData->Path, length,
-                     size - start);
+        SPDLOG_ERROR("[QZMusic] '{}' claims {} bytes of sequence but the file holds {}",
+                     Corran::EscapeForLog(initData->Path), length, size - start);
         return nullptr;
     }
     const auto first = file->Buffer->begin() + static_cast<std::ptrdiff_t>(start);

@@ -6,6 +6,7 @@
 #include "Resource/SpriteResource.h"
 
 #include "corran/bytestream/BinaryReader.h"
+#include "corran/utils/LogText.h"
 #include "yarro/resource/type/Texture.h"
 
 #include <spdlog/spdlog.h>
@@ -172,7 +173,7 @@ ResourceFactoryBinarySpriteV0::ReadResource(std::shared_ptr<Corran::File> file,
     // A plain 16-bit picture: one frame of as many chunks as positions.
     if (payload.chunkCounts.empty() && !payload.positions.empty()) {
         SPDLOG_INFO("[port] Special sprite detected: fmt=0x{:X} positions={} path='{}'", sprite->Format,
-                    payload.positions.size(), path);
+                    payload.positions.size(), Corran::EscapeForLog(path));
         payload.chunkCounts.push_back(static_cast<uint16_t>(payload.positions.size()));
         sprite->Format = kSpriteRGBA16;
     }

@@ -43,7 +43,7 @@ const char* NameOr(const std::string& name, const char* fallback) {
 
 void LogIdentity(const GameConfigState& state) {
     if (state.customCodeSha1Hex.empty()) {
-        SPDLOG_INFO("[GameConfig] Loaded romhack: {}", NameOr(state.romName, "<unnamed>"));
+        SPDLOG_INFO("[GameConfig] Loaded romhack: {}", Corran::EscapeForLog(NameOr(state.romName, "<unnamed>")));
         return;
     }
     if (const KnownHackEntry* row = KnownHacks_Find(state.customCodeSha1Hex.c_str())) {
@@ -58,7 +58,7 @@ void LogIdentity(const GameConfigState& state) {
     if (state.kind == 1) {
         const KnownHackEntry* byRom = KnownHacks_Find(state.romHashHex.c_str());
         SPDLOG_INFO("[GameConfig] Loaded romhack: {}",
-                    byRom != nullptr ? byRom->name : NameOr(state.romName, "<unnamed>"));
+                    byRom != nullptr ? byRom->name : Corran::EscapeForLog(NameOr(state.romName, "<unnamed>")));
         return;
     }
     SPDLOG_WARN("[GameConfig] Custom-code SHA1 {} is not identified! This romhack's scripted behavior will be "
@@ -217,7 +217,7 @@ void LoadGameConfig(void) {
     QZ64::GameConfigData config;
     std::string error;
     if (!QZ64::ReadGameConfig(blob, config, error)) {
-        SPDLOG_WARN("[GameConfig] {}", error);
+        SPDLOG_WARN("[GameConfig] {}", Corran::EscapeForLog(error));
         return;
     }
     GameConfig_Apply(state, config, SetupIds(*archives));

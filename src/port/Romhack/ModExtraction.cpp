@@ -89,7 +89,7 @@ void StartWorker(const std::shared_ptr<GameExtractor>& extractor, bool languageP
             sRunning = false;
         });
     } catch (const std::system_error& error) {
-        SPDLOG_ERROR("[ModMenu] Could not start the extraction: {}", error.what());
+        SPDLOG_ERROR("[ModMenu] Could not start the extraction: {}", Corran::EscapeForLog(error.what()));
         ExtractionErrorText.Set(std::string("Could not start the extraction: ") + error.what());
         sResult = 2;
         sRunning = false;
@@ -153,7 +153,7 @@ void FinishLanguagePack(const std::string& path) {
     const bool added = !path.empty() && archives != nullptr && archives->AddArchive(path) != nullptr;
     if (!added) {
         const std::string reason = PackRefusalReason(path);
-        SPDLOG_WARN("[Lang] Pack '{}' was not accepted: {}", Corran::EscapeForLog(path), reason);
+        SPDLOG_WARN("[Lang] Pack '{}' was not accepted: {}", Corran::EscapeForLog(path), Corran::EscapeForLog(reason));
         QuorvaneGui::ShowModal("Language Pack Not Added",
                                "The language pack could not be added.\n\n" + reason, "OK", "", nullptr, nullptr);
         return;
@@ -190,7 +190,8 @@ std::string PlaceOverlay(const std::string& output) {
                     kRomhacksFolder);
         return target.string();
     } catch (const std::exception& error) {
-        SPDLOG_WARN("[ModMenu] Could not relocate romhack overlay into {}/: {}", kRomhacksFolder, error.what());
+        SPDLOG_WARN("[ModMenu] Could not relocate romhack overlay into {}/: {}", kRomhacksFolder,
+                    Corran::EscapeForLog(error.what()));
         return output;
     }
 }

@@ -8,6 +8,7 @@
 #include "SaveSlotFile.h"
 
 #include "bytestream/ByteFields.h"
+#include "corran/utils/LogText.h"
 #include "corran/utils/filesystemtools/UserFile.h"
 
 #include <fmt/format.h>
@@ -53,7 +54,7 @@ std::optional<Dump> ReadDumpFile(const std::string& path) {
     std::string text;
     const Corran::UserFileResult read = Corran::ReadUserFileStart(path, kDumpSize, text);
     if (!read) {
-        SPDLOG_ERROR("SaveConverter: could not read \"{}\": {}", path, read.Reason(kDumpSize));
+        SPDLOG_ERROR("SaveConverter: could not read \"{}\": {}", Corran::EscapeForLog(path), read.Reason(kDumpSize));
         return std::nullopt;
     }
     return Dump(text.begin(), text.end());
@@ -119,10 +120,12 @@ bool BackUpSlotFile(const std::filesystem::path& path) {
         std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
     }
     if (error) {
-        SPDLOG_ERROR("SaveConverter: could not keep \"{}\" before replacing it: {}", path.string(), error.message());
+        SPDLOG_ERROR("SaveConverter: could not keep \"{}\" before replacing it: {}",
+                     Corran::EscapeForLog(path.string()), error.message());
         return false;
     }
-    SPDLOG_INFO("SaveConverter: kept \"{}\" as \"{}\"", path.string(), backup.string());
+    SPDLOG_INFO("SaveConverter: kept \"{}\" as \"{}\"", Corran::EscapeForLog(path.string()),
+                Corran::EscapeForLog(backup.string()));
     return true;
 }
 
@@ -163,9 +166,10 @@ bool ImportSlotToGame(const uint8_t* block, const uint8_t* area, int fileNumber,
         }
     } catch (const std::exception& error) {
         // A file name that is not UTF-8 cannot go into the document.
-        SPDLOG_ERROR("SaveConverter: could not build the save of \"{}\": {}", dumpName, error.what());
+        SPDLOG_ERROR("SaveConverter: could not build the save of \"{}\": {}", Corran::EscapeForLog(dumpName),
+                     Corran::EscapeForLog(error.what()));
     }
-    SPDLOG_ERROR("SaveConverter: failed to write \"{}\"", path);
+    SPDLOG_ERROR("SaveConverter: failed to write \"{}\"", Corran::EscapeForLog(path));
     return false;
 }
 

@@ -5,9 +5,10 @@
 #include "Save/SaveManager.h"
 #include "Save/SaveSlotFormat.h"
 
+#include "SaveSlotFile.h"
 #include "core1/stopnjubb.h"
 #include "core2/ch/shared_actors.h"
-#include "SaveSlotFile.h"
+#include "corran/utils/LogText.h"
 #include "corran/utils/filesystemtools/UserFile.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
@@ -130,7 +131,7 @@ void SaveManager_LoadGlobal() {
     } catch (const std::exception& e) {
         // Nothing of the game changes, and the file is kept aside like an unreadable
         // slot file rather than overwritten by the next save.
-        SPDLOG_ERROR("SaveManager: \"{}\" cannot be read: {}", path, e.what());
+        SPDLOG_ERROR("SaveManager: \"{}\" cannot be read: {}", path, Corran::EscapeForLog(e.what()));
         SaveManager_MoveInvalidSaveFile(kGlobalFileName, std::string("Something went wrong trying to load ") +
                                                              kGlobalFileName +
                                                              ". Original save file has been backed up.");

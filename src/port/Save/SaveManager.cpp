@@ -14,6 +14,7 @@
 #include "UI/Notification.h"
 #include "core2/gc/fileselect.h"
 #include "corran/Context.h"
+#include "corran/utils/LogText.h"
 #include "corran/utils/filesystemtools/DurableFile.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -74,11 +75,12 @@ void OnSaveFileLoad(void* record) {
         }
     } catch (const SaveFileOpenError& error) {
         // Nothing says the file is damaged: it stays as it is, and no save replaces it.
-        SPDLOG_ERROR("SaveManager: could not open \"{}\"; leaving it as it is: {}", name, error.what());
+        SPDLOG_ERROR("SaveManager: could not open \"{}\"; leaving it as it is: {}", name,
+                     Corran::EscapeForLog(error.what()));
         SaveManager_Notify("Could not open " + name + " (" + error.what() + "). It was left as it is; Game " +
                            std::to_string(SaveManager_SlotFileNumber(event->slot)) + " shows as empty.");
     } catch (const std::exception& error) {
-        SPDLOG_ERROR("SaveManager: {} cannot be read: {}", name, error.what());
+        SPDLOG_ERROR("SaveManager: {} cannot be read: {}", name, Corran::EscapeForLog(error.what()));
         SaveManager_MoveInvalidSaveFile(name, "Something went wrong trying to load " + name +
                                                   ". Original save file has been backed up.");
     }
@@ -198,7 +200,7 @@ void SaveManager_Init() {
 
 std::string SaveManager_RomhackSaveFolder(const std::string& romhackName) {
     if (!IsSafeFolderName(romhackName)) {
-        SPDLOG_ERROR("SaveManager: refusing the romhack save folder name \"{}\"", romhackName);
+        SPDLOG_ERROR("SaveManager: refusing the romhack save folder name \"{}\"", Corran::EscapeForLog(romhackName));
         return "";
     }
     return Corran::Context::MakePathInAppDirectory("saves/~romhacks/" + romhackName);

@@ -90,7 +90,8 @@ class Menu : public GuiWindow {
     void DrawVideoBackendCombo(int32_t themeIndex);
     void DrawSidebarSearch(int32_t themeIndex);
     void DrawHeaderSearchResults(const std::string& searchText);
-    void DrawMenuButtons(float blockWidth, float iconButtonWidth);
+    // The about, quit, reset and close buttons from left in the menu block.
+    void DrawMenuButtons(float left);
     void ClearSearch();
 
     // Each entry's disabled tooltip, kept as long as the menu so that the options

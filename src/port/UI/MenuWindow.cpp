@@ -108,6 +108,15 @@ Placement PlaceInside(ImVec2 size, ImVec2 position, const ImGuiViewport* viewpor
     return { size, position };
 }
 
+// The about, quit, reset and close buttons side by side, each its icon and padding.
+float MenuButtonsWidth(float spacing) {
+    float width = 3.0f * spacing;
+    for (const char* icon : { kIconAbout, kIconQuit, kIconReset, kIconClose }) {
+        width += ImGui::CalcTextSize(icon).x + 2.0f * kButtonPadding.x;
+    }
+    return width;
+}
+
 ImU32 White() {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(1.0f, 1.0f, 1.0f, 1.0f));
 }
@@ -145,6 +154,8 @@ void Menu::DrawElement() {
             ImVec2(viewport->Pos.x + viewport->Size.x * 0.5f, viewport->Pos.y + viewport->Size.y * 0.5f),
             ImGuiCond_Always, ImVec2(0.5f, 0.5f));
         ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+        // Without padding the window clips none of the block, which fills it.
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
     }
     ImGui::PushStyleColor(
         ImGuiCol_WindowBg,
@@ -153,7 +164,12 @@ void Menu::DrawElement() {
                                                 : ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                                                       ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
                                                       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
-    if (!ImGui::Begin("Main Menu", nullptr, windowFlags)) {
+    const bool open = ImGui::Begin("Main Menu", nullptr, windowFlags);
+    if (!popped) {
+        // The popups and tooltips opened inside keep their padding.
+        ImGui::PopStyleVar();
+    }
+    if (!open) {
         if (!popped) {
             ImGui::PopStyleVar();
         }
@@ -167,6 +183,8 @@ void Menu::DrawElement() {
     const ImVec2 innerSize = menuWindow->InnerRect.GetSize();
     menuSize.width = innerSize.x;
     menuSize.height = innerSize.y;
+    // What the window shows of its inside: a free window clips a margin of its padding.
+    const ImRect shown = menuWindow->InnerClipRect;
     ImDrawList* drawList = ImGui::GetWindowDrawList();
 
     ImGui::PushFont(LargestProportionalFont());
@@ -191,18 +209,19 @@ void Menu::DrawElement() {
         }
     }
 
-    const ImVec2 block = BlockSize(menuSize.width, menuSize.height);
-    // Centred in the inner rectangle: a free window's title bar covers no header.
-    const float x0 = menuWindow->InnerRect.Min.x + (innerSize.x - block.x) / 2.0f;
-    const float y0 = menuWindow->InnerRect.Min.y + (innerSize.y - block.y) / 2.0f;
+    const ImVec2 block = BlockSize(shown.GetWidth(), shown.GetHeight());
+    // Centred in what the window shows: a free window's title bar covers no header.
+    const float x0 = shown.Min.x + (shown.GetWidth() - block.x) / 2.0f;
+    const float y0 = shown.Min.y + (shown.GetHeight() - block.y) / 2.0f;
     ImGui::SetNextWindowPos(ImVec2(x0, y0), ImGuiCond_Always, ImVec2(0.0f, 0.0f));
     ImGui::BeginChild("Menu Block", block, false, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoScrollbar);
 
     // The header row: tabs, then the search box, scrolling sideways when too narrow.
     float rowHeight =
         2.0f * style.FramePadding.y + ImGui::CalcTextSize(headerOrder.empty() ? "" : headerOrder.front().c_str()).y;
-    const float iconButtonWidth = 2.0f * style.FramePadding.x + ImGui::CalcTextSize(kIconClose).x;
-    const float rowAvailable = block.x - 3.0f * iconButtonWidth - 3.0f * style.ItemSpacing.x;
+    // The buttons end at the block's right edge; the header row stops a spacing short of them.
+    const float buttonsWidth = MenuButtonsWidth(style.ItemSpacing.x);
+    const float rowAvailable = block.x - buttonsWidth - style.ItemSpacing.x;
     if (rowWidth > rowAvailable) {
         rowHeight += style.ScrollbarSize;
     }
@@ -247,7 +266,7 @@ void Menu::DrawElement() {
     }
     ImGui::EndChild();
 
-    DrawMenuButtons(block.x, iconButtonWidth);
+    DrawMenuButtons(block.x - buttonsWidth);
 
     const float barTop = y0 + rowHeight + style.ItemSpacing.y;
     drawList->AddRectFilled(ImVec2(x0, barTop), ImVec2(x0 + block.x, barTop + 4.0f), White(), style.WindowRounding);
@@ -359,9 +378,8 @@ void Menu::DrawElement() {
     ImGui::End();
 }
 
-void Menu::DrawMenuButtons(float blockWidth, float iconButtonWidth) {
-    const ImGuiStyle& style = ImGui::GetStyle();
-    ImGui::SameLine(blockWidth - 4.25f * iconButtonWidth - 2.0f * style.ItemSpacing.x);
+void Menu::DrawMenuButtons(float left) {
+    ImGui::SameLine(left);
     const std::string about = fmt::format("About Quorvane \n- Version: {}\n- Branch:  {}\n- Commit:  {}",
                                           EngineVersion_Text(), EngineVersion_Branch(), EngineVersion_Commit());
     IconButton(kIconAbout, about.c_str(), ThemeColorId::Gray);

@@ -1,5 +1,6 @@
 #include "corran/config/Config.h"
 
+#include "corran/utils/LogText.h"
 #include "corran/utils/StringHelper.h"
 #include "corran/utils/filesystemtools/DurableFile.h"
 #include "corran/utils/filesystemtools/UserFile.h"
@@ -169,8 +170,9 @@ void Config::FoldMembersBelow(const std::string& pointer) {
         }
         const std::string folded = parent + '/' + EscapeToken(JoinNames(names, 0));
         if (members.contains(folded)) {
-            SPDLOG_WARN("Dropping config member {}: {} now holds a value and {} is already set", member->first, pointer,
-                        folded);
+            SPDLOG_WARN("Dropping config member {}: {} now holds a value and {} is already set",
+                        Corran::EscapeForLog(member->first), Corran::EscapeForLog(pointer),
+                        Corran::EscapeForLog(folded));
         } else {
             members.emplace(folded, std::move(member->second));
         }
@@ -314,11 +316,11 @@ void Config::Reload() {
         mFlattenedJson = mNestedJson.flatten();
         mPreviousFlattenedJson = mFlattenedJson;
     } catch (const nlohmann::json::exception& e) {
-        SPDLOG_ERROR("Failed to parse config file {}: {}", mPath, e.what());
+        SPDLOG_ERROR("Failed to parse config file {}: {}", mPath, Corran::EscapeForLog(e.what()));
         mFlattenedJson = nlohmann::json::object();
         MoveAside(mPath);
     } catch (const std::exception& e) {
-        SPDLOG_ERROR("Unexpected error loading config file {}: {}", mPath, e.what());
+        SPDLOG_ERROR("Unexpected error loading config file {}: {}", mPath, Corran::EscapeForLog(e.what()));
     }
 }
 
@@ -474,7 +476,8 @@ void Config::SetBlock(const std::string& key, nlohmann::json value) {
         for (const auto& piece : pieces) {
             if (matched + 1 == pieces.size()) {
                 if (!current->is_object() && !current->is_null()) {
-                    SPDLOG_ERROR("Could not store config block {}: its parent is not a group", key);
+                    SPDLOG_ERROR("Could not store config block {}: its parent is not a group",
+                                 Corran::EscapeForLog(key));
                     return;
                 }
                 (*current)[piece] = std::move(value);

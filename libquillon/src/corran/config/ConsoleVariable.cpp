@@ -2,6 +2,7 @@
 
 #include "corran/Context.h"
 #include "corran/config/Config.h"
+#include "corran/utils/LogText.h"
 #include "corran/utils/StringHelper.h"
 #include "corran/utils/filesystemtools/UserFile.h"
 
@@ -75,7 +76,8 @@ void LoadFromJson(ConsoleVariable& store, std::string prefix, const nlohmann::js
                     continue;
                 }
             } catch (const std::exception& e) {
-                SPDLOG_ERROR("Skipping colour setting {}: {}", name, e.what());
+                SPDLOG_ERROR("Skipping colour setting {}: {}", Corran::EscapeForLog(name),
+                             Corran::EscapeForLog(e.what()));
                 continue;
             }
             LoadFromJson(store, name, value);
@@ -92,7 +94,8 @@ void LoadFromJson(ConsoleVariable& store, std::string prefix, const nlohmann::js
             if (std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max()) {
                 store.SetFloat(name.c_str(), static_cast<float>(number));
             } else {
-                SPDLOG_ERROR("Skipping setting {}: {} is out of the range of a float", name, value.dump());
+                SPDLOG_ERROR("Skipping setting {}: {} is out of the range of a float", Corran::EscapeForLog(name),
+                             value.dump());
             }
         }
     }
@@ -148,7 +151,8 @@ void LoadLegacy(ConsoleVariable& store) {
             errno = 0;
             const unsigned long long bits = std::strtoull(hex.c_str(), &end, 16);
             if (end == hex.c_str() || errno == ERANGE || bits > 0xFFFFFFFFull) {
-                SPDLOG_WARN("Skipping legacy setting {}: \"{}\" is not a colour", name, value);
+                SPDLOG_WARN("Skipping legacy setting {}: \"{}\" is not a colour", Corran::EscapeForLog(name),
+                            Corran::EscapeForLog(value));
             } else {
                 store.SetColor(name.c_str(), { static_cast<uint8_t>(bits >> 24), static_cast<uint8_t>(bits >> 16),
                                                static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits) });

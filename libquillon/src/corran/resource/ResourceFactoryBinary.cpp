@@ -1,5 +1,6 @@
 #include "corran/resource/ResourceFactoryBinary.h"
 
+#include "corran/utils/LogText.h"
 #include <spdlog/spdlog.h>
 
 namespace Corran {
@@ -13,7 +14,8 @@ bool ResourceFactoryBinary::FileHasValidFormatAndReader(std::shared_ptr<File> fi
     if (file != nullptr && file->Reader.index() == 1) {
         return true;
     }
-    SPDLOG_ERROR("Failed to load resource: File has Reader ({} - {})", initData->Type, initData->Path);
+    SPDLOG_ERROR("Failed to load resource: File has Reader ({} - {})", initData->Type,
+                 Corran::EscapeForLog(initData->Path));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "corran/resource/ResourceFactoryXML.h"
 
+#include "corran/utils/LogText.h"
 #include <spdlog/spdlog.h>
 
 namespace Corran {
@@ -13,7 +14,8 @@ bool ResourceFactoryXML::FileHasValidFormatAndReader(std::shared_ptr<File> file,
     if (file != nullptr && file->Reader.index() == 0 && std::get<0>(file->Reader) != nullptr) {
         return true;
     }
-    SPDLOG_ERROR("Failed to load resource: File has no XML document ({} - {})", initData->Type, initData->Path);
+    SPDLOG_ERROR("Failed to load resource: File has no XML document ({} - {})", initData->Type,
+                 Corran::EscapeForLog(initData->Path));
     return false;
 }
 

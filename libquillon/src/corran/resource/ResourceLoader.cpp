@@ -9,6 +9,7 @@
 #include "corran/resource/factory/ShaderFactory.h"
 #include "corran/utils/Fnv1a.h"
 
+#include "corran/utils/LogText.h"
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 #include <tinyxml2.h>
@@ -48,7 +49,8 @@ std::shared_ptr<tinyxml2::XMLDocument> ParseXml(const std::shared_ptr<File>& fil
     auto document = std::make_shared<tinyxml2::XMLDocument>(true, tinyxml2::PRESERVE_WHITESPACE);
     const std::string text = ReadText(file);
     if (document->Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
-        SPDLOG_ERROR("Failed to parse XML file {}. Error: {}", pathForLog, document->ErrorStr());
+        SPDLOG_ERROR("Failed to parse XML file {}. Error: {}", Corran::EscapeForLog(pathForLog),
+                     Corran::EscapeForLog(document->ErrorStr()));
         return nullptr;
     }
     return document;
@@ -132,7 +134,8 @@ std::shared_ptr<IResource> ResourceLoader::LoadResource(const std::string& path,
     } catch (const std::exception& e) {
         // Malformed data (a ".meta" description, a payload its factory cannot read)
         // fails this load only.
-        SPDLOG_ERROR("Failed to load resource at path {}: {}", path, e.what());
+        SPDLOG_ERROR("Failed to load resource at path {}: {}", Corran::EscapeForLog(path),
+                     Corran::EscapeForLog(e.what()));
         return nullptr;
     }
 }
@@ -151,7 +154,7 @@ std::shared_ptr<IResource> ResourceLoader::LoadResourceUnchecked(const std::stri
         }
     }
     if (file == nullptr) {
-        SPDLOG_ERROR("Failed to load file at path {}.", path);
+        SPDLOG_ERROR("Failed to load file at path {}.", Corran::EscapeForLog(path));
         return nullptr;
     }
 
@@ -169,7 +172,8 @@ std::shared_ptr<IResource> ResourceLoader::LoadResourceUnchecked(const std::stri
 
     const auto factory = GetFactory(initData->Format, initData->Type, initData->ResourceVersion);
     if (factory == nullptr) {
-        SPDLOG_ERROR("LoadResource failed to find factory for the resource at path: {}", initData->Path);
+        SPDLOG_ERROR("LoadResource failed to find factory for the resource at path: {}",
+                     Corran::EscapeForLog(initData->Path));
         return nullptr;
     }
     return factory->ReadResource(file, initData);
@@ -215,7 +219,7 @@ std::shared_ptr<ResourceInitData> ResourceLoader::ReadResourceInitDataLegacy(con
     if (size < kHeaderSize) {
         SPDLOG_ERROR("Failed to parse ResourceInitData, buffer size too small. File: {}. Got {} bytes and needed {} "
                      "bytes.",
-                     path, size, kHeaderSize);
+                     Corran::EscapeForLog(path), size, kHeaderSize);
         return nullptr;
     }
     file->DataOffset = kHeaderSize;
@@ -228,7 +232,8 @@ ResourceLoader::ReadResourceInitDataBinary(const std::string& path, std::shared_
     auto initData = CreateDefaultResourceInitData();
     initData->Path = path;
     if (headerReader == nullptr) {
-        SPDLOG_ERROR("Error reading VRK header from Binary: No header buffer document for file {}", path);
+        SPDLOG_ERROR("Error reading VRK header from Binary: No header buffer document for file {}",
+                     Corran::EscapeForLog(path));
         return initData;
     }
     initData->ByteOrder = static_cast<Endianness>(headerReader->ReadInt8());
@@ -248,12 +253,12 @@ ResourceLoader::ReadResourceInitDataXml(const std::string& path, std::shared_ptr
     auto initData = CreateDefaultResourceInitData();
     initData->Path = path;
     if (document == nullptr) {
-        SPDLOG_ERROR("Error reading VRK header from XML: No XML document for file {}", path);
+        SPDLOG_ERROR("Error reading VRK header from XML: No XML document for file {}", Corran::EscapeForLog(path));
         return initData;
     }
     const tinyxml2::XMLElement* root = document->FirstChildElement();
     if (root == nullptr) {
-        SPDLOG_ERROR("XML file {} has no root element", path);
+        SPDLOG_ERROR("XML file {} has no root element", Corran::EscapeForLog(path));
         return nullptr;
     }
     initData->IsCustom = true;

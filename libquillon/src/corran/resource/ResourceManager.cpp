@@ -2,6 +2,7 @@
 
 #include "corran/resource/ResourceLoader.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/utils/LogText.h"
 #include "corran/utils/ThreadPool.h"
 
 #include <cstring>
@@ -91,9 +92,9 @@ bool ResourceManager::HasResourcePathPrefix(const char* path) {
 std::shared_ptr<File> ResourceManager::LoadFileProcess(const std::string& path) {
     auto file = mArchives != nullptr ? mArchives->LoadFile(path) : nullptr;
     if (file != nullptr) {
-        SPDLOG_TRACE("Loaded File {} on ResourceManager", path);
+        SPDLOG_TRACE("Loaded File {} on ResourceManager", Corran::EscapeForLog(path));
     } else {
-        SPDLOG_TRACE("Could not load File {} in ResourceManager", path);
+        SPDLOG_TRACE("Could not load File {} in ResourceManager", Corran::EscapeForLog(path));
     }
     return file;
 }
@@ -143,13 +144,14 @@ std::shared_ptr<IResource> ResourceManager::LoadResource(const ResourceIdentifie
             // The result is moved out of the future: a finished task keeps no reference.
             resource = ScheduleLoad(identifier, loadExact, kWaitingPriority, std::move(initData)).get();
         } catch (const std::future_error&) {
-            SPDLOG_DEBUG("Load of {} dropped: the resource manager shut down", identifier.Path);
+            SPDLOG_DEBUG("Load of {} dropped: the resource manager shut down", Corran::EscapeForLog(identifier.Path));
         } catch (const std::exception& e) {
-            SPDLOG_ERROR("Failed to load resource {}: {}", identifier.Path, e.what());
+            SPDLOG_ERROR("Failed to load resource {}: {}", Corran::EscapeForLog(identifier.Path),
+                         Corran::EscapeForLog(e.what()));
         }
     }
     if (resource == nullptr) {
-        SPDLOG_TRACE("Failed to load resource file at path {}", identifier.Path);
+        SPDLOG_TRACE("Failed to load resource file at path {}", Corran::EscapeForLog(identifier.Path));
     }
     return resource;
 }
@@ -196,7 +198,7 @@ std::shared_ptr<IResource> ResourceManager::LoadResourceProcess(const ResourceId
 
     const auto file = LoadFileProcess(identifier.Path);
     if (file == nullptr && (mArchives == nullptr || !mArchives->HasFile(identifier.Path + ".meta"))) {
-        SPDLOG_TRACE("Failed to load resource file at path {}", identifier.Path);
+        SPDLOG_TRACE("Failed to load resource file at path {}", Corran::EscapeForLog(identifier.Path));
         return StoreLoaded(identifier, nullptr);
     }
 
@@ -207,9 +209,9 @@ std::shared_ptr<IResource> ResourceManager::LoadResourceProcess(const ResourceId
     }
     const auto resource = StoreLoaded(identifier, std::move(built));
     if (resource != nullptr) {
-        SPDLOG_TRACE("Loaded Resource {} on ResourceManager", identifier.Path);
+        SPDLOG_TRACE("Loaded Resource {} on ResourceManager", Corran::EscapeForLog(identifier.Path));
     } else {
-        SPDLOG_TRACE("Resource load FAILED {} on ResourceManager", identifier.Path);
+        SPDLOG_TRACE("Resource load FAILED {} on ResourceManager", Corran::EscapeForLog(identifier.Path));
     }
     return resource;
 }

@@ -2,24 +2,89 @@
 
 #include <fmt/format.h>
 
-namespace Corran {
+#include <algorithm>
 
-std::string EscapeForLog(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            escaped += "\\n";
-        } else if (c == '\r') {
-            escaped += "\\r";
-        } else if (c == '\t') {
-            escaped += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            escaped += fmt::format("\\x{:02X}", byte);
-        } else {
-            escaped += c;
+namespace Corran {
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of text, or 0 when its
+// first byte starts none (a stray continuation byte, an overlong or cut sequence).
+size_t Utf8SequenceLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) {
+        return 0;
+    }
+    for (size_t i = 1; i < length; i++) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) {
+            return 0;
         }
+    }
+    // The C1 control characters (U+0080 to U+009F) steer terminals as the C0 ones do.
+    if (length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
+        return 0;
+    }
+    return length;
+}
+
+std::string Shown(std::string_view text, size_t& consumed) {
+    const auto byte = static_cast<unsigned char>(text[0]);
+    consumed = 1;
+    switch (byte) {
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        default:
+            break;
+    }
+    if (byte < 0x20 || byte == 0x7F) {
+        return fmt::format("\\x{:02X}", byte);
+    }
+    if (byte < 0x80) {
+        return std::string(1, text[0]);
+    }
+    const size_t length = Utf8SequenceLength(text);
+    if (length == 0) {
+        return fmt::format("\\x{:02X}", byte);
+    }
+    consumed = length;
+    return std::string(text.substr(0, length));
+}
+
+} // namespace
+
+std::string EscapeForLog(std::string_view text, size_t limit) {
+    std::string escaped;
+    escaped.reserve(std::min(text.size(), limit));
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t consumed = 0;
+        const std::string shown = Shown(text.substr(at), consumed);
+        if (escaped.size() + shown.size() > limit) {
+            escaped += fmt::format("... ({} bytes)", text.size());
+            break;
+        }
+        escaped += shown;
+        at += consumed;
     }
     return escaped;
 }

@@ -1,6 +1,7 @@
 #include "corran/window/FileDropMgr.h"
 
 #include "corran/Context.h"
+#include "corran/utils/LogText.h"
 #include "corran/window/Window.h"
 #include "corran/window/gui/GameOverlay.h"
 #include "corran/window/gui/Gui.h"
@@ -39,7 +40,8 @@ void FileDropMgr::SetDroppedFile(const char* path) {
         return;
     }
     if (mFileDropped) {
-        SPDLOG_WARN("Overwriting dropped file: {} with {}", mDroppedFile, path);
+        SPDLOG_WARN("Overwriting dropped file: {} with {}", Corran::EscapeForLog(mDroppedFile),
+                    Corran::EscapeForLog(path));
     }
     mDroppedFile = path;
     mFileDropped = true;
@@ -55,7 +57,7 @@ void FileDropMgr::CallHandlers() {
             return;
         }
     }
-    SPDLOG_WARN("Dropped file {} not handled by any registered.", path);
+    SPDLOG_WARN("Dropped file {} not handled by any registered.", Corran::EscapeForLog(path));
     NotifyUnsupportedDrop();
 }
 

@@ -6,6 +6,7 @@
 #include "corran/resource/ResourceInitData.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/factory/GuiTextureFactory.h"
+#include "corran/utils/LogText.h"
 #include "yarro/backends/gfx_rendering_api.h"
 #include "yarro/gui/GuiTextureConversion.h"
 #include "yarro/interpreter.h"
@@ -27,14 +28,16 @@ std::shared_ptr<Corran::ResourceManager> Resources() {
 // The palette's bytes, or null (logged) when path names no texture with an image.
 std::shared_ptr<Texture> LoadPalette(const std::string& name, const std::string& palettePath) {
     if (palettePath.empty()) {
-        SPDLOG_WARN("ImGui::ResourceLoad: Palette4bpp requires a palette path for asset: {}", name);
+        SPDLOG_WARN("ImGui::ResourceLoad: Palette4bpp requires a palette path for asset: {}",
+                    Corran::EscapeForLog(name));
         return nullptr;
     }
     const auto resources = Resources();
     auto palette =
         std::dynamic_pointer_cast<Texture>(resources != nullptr ? resources->LoadResource(palettePath) : nullptr);
     if (palette == nullptr || palette->ImageData == nullptr) {
-        SPDLOG_WARN("ImGui::ResourceLoad: Failed to load palette asset from path: {}", palettePath);
+        SPDLOG_WARN("ImGui::ResourceLoad: Failed to load palette asset from path: {}",
+                    Corran::EscapeForLog(palettePath));
         return nullptr;
     }
     return palette;
@@ -91,11 +94,12 @@ void Yarro3dGui::LoadGuiTexture(const std::string& name, const Texture& texture,
             SPDLOG_WARN(kUnsupportedType);
             return;
         case GuiTextureConversion::ShortImage:
-            SPDLOG_WARN("ImGui::ResourceLoad: Texture {} holds {} bytes, too few for {} x {} texels of type {}", name,
-                        texture.ImageDataSize, texture.Width, texture.Height, texture.Type);
+            SPDLOG_WARN("ImGui::ResourceLoad: Texture {} holds {} bytes, too few for {} x {} texels of type {}",
+                        Corran::EscapeForLog(name), texture.ImageDataSize, texture.Width, texture.Height, texture.Type);
             return;
         case GuiTextureConversion::ShortPalette:
-            SPDLOG_WARN("ImGui::ResourceLoad: Palette {} holds fewer than 16 colours", palettePath);
+            SPDLOG_WARN("ImGui::ResourceLoad: Palette {} holds fewer than 16 colours",
+                        Corran::EscapeForLog(palettePath));
             return;
     }
     TintGuiTexture(&rgba, tint);
@@ -114,7 +118,7 @@ void Yarro3dGui::LoadTextureFromResource(const std::string& name, const std::str
     }
     const auto texture = std::dynamic_pointer_cast<Texture>(resource);
     if (texture == nullptr) {
-        SPDLOG_WARN("ImGui::ResourceLoad: {} is not a texture", path);
+        SPDLOG_WARN("ImGui::ResourceLoad: {} is not a texture", Corran::EscapeForLog(path));
         return;
     }
     LoadGuiTexture(name, *texture, palettePath, tint);

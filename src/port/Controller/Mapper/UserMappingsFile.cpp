@@ -6,6 +6,7 @@
 #include "corran/Context.h"
 #include "corran/controller/controldeck/ControlDeck.h"
 #include "corran/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
+#include "corran/utils/LogText.h"
 #include "corran/utils/filesystemtools/DurableFile.h"
 #include "corran/utils/filesystemtools/UserFile.h"
 
@@ -47,11 +48,12 @@ std::optional<std::string> ReadUserFileText(const std::string& path) {
     std::string text;
     const Corran::UserFileResult read = Corran::ReadUserFile(path, kMaxUserMappingsBytes, text);
     if (read.status == Corran::UserFileStatus::TooLarge) {
-        SPDLOG_ERROR("\"{}\" is larger than {} bytes; it is not read", path, kMaxUserMappingsBytes);
+        SPDLOG_ERROR("\"{}\" is larger than {} bytes; it is not read", Corran::EscapeForLog(path),
+                     kMaxUserMappingsBytes);
         return std::nullopt;
     }
     if (!read) {
-        SPDLOG_ERROR("Could not read \"{}\": {}", path, read.Reason(kMaxUserMappingsBytes));
+        SPDLOG_ERROR("Could not read \"{}\": {}", Corran::EscapeForLog(path), read.Reason(kMaxUserMappingsBytes));
         return std::nullopt;
     }
     return text;
@@ -159,7 +161,8 @@ bool SaveUserMapping(const std::string& line) {
     // SDL sees the line first: a line it cannot read must not reach the file, where it
     // would be offered again at every start.
     if (SDL_GameControllerAddMapping(line.c_str()) < 0) {
-        SPDLOG_ERROR("SDL rejected the generated mapping \"{}\": {}", line, SDL_GetError());
+        SPDLOG_ERROR("SDL rejected the generated mapping \"{}\": {}", Corran::EscapeForLog(line),
+                     Corran::EscapeForLog(SDL_GetError()));
         return false;
     }
     if (!WriteUserMappingLines(kept)) {
@@ -210,10 +213,11 @@ int AddMappingTextToSdl(const std::string& text) {
                      : SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())),
                                                            1);
     if (added < 0) {
-        SPDLOG_ERROR("Failed to add user gamepad mappings from \"{}\": {}", GetUserMappingsPath(), SDL_GetError());
+        SPDLOG_ERROR("Failed to add user gamepad mappings from \"{}\": {}", Corran::EscapeForLog(GetUserMappingsPath()),
+                     Corran::EscapeForLog(SDL_GetError()));
         return -1;
     }
-    SPDLOG_INFO("Added {} user gamepad mapping(s) from \"{}\"", added, GetUserMappingsPath());
+    SPDLOG_INFO("Added {} user gamepad mapping(s) from \"{}\"", added, Corran::EscapeForLog(GetUserMappingsPath()));
     return added;
 }
 

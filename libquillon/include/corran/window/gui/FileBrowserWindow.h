@@ -16,6 +16,10 @@ namespace Corran {
 
 class FileBrowserWindow : public GuiWindow {
   public:
+    // A folder of a hundred thousand files would stall the browser and fill memory.
+    static constexpr size_t kMaxListedEntries = 10000;
+    static constexpr size_t kMaxCountedEntries = 1000000;
+
     struct Filter {
         std::string label;
         // "*", "*.ext" or a plain suffix; matched case-insensitively.
@@ -68,6 +72,8 @@ class FileBrowserWindow : public GuiWindow {
     const std::vector<PlaceGroup>& GetPlaces() const { return mPlaces; }
     // Why the current directory could not be listed; empty when it could.
     const std::string& GetListingError() const { return mListingError; }
+    // How many entries of the current directory the listing leaves out.
+    size_t GetLeftOutCount() const { return mLeftOut; }
 
     // Names compared byte by byte after lower-casing, a prefix first.
     static bool NameLessNoCase(const std::string& a, const std::string& b);
@@ -77,8 +83,11 @@ class FileBrowserWindow : public GuiWindow {
     // The folder's listing: ".." when it has a parent, then its folders, then the
     // files the patterns pass (all when null), each by NameLessNoCase; names that
     // begin with "." are left out. error tells why the folder could not be read.
+    // At most kMaxListedEntries folders and files, the first read; leftOut (when
+    // given) counts the others, up to kMaxCountedEntries.
     static std::vector<Entry> ListFolder(const std::filesystem::path& directory,
-                                         const std::vector<std::string>* patterns, std::string& error);
+                                         const std::vector<std::string>* patterns, std::string& error,
+                                         size_t* leftOut = nullptr);
     // The text, or its longest start followed by "..." that fits in width.
     static std::string FitLabel(const std::string& text, float width);
 
@@ -104,6 +113,7 @@ class FileBrowserWindow : public GuiWindow {
     std::filesystem::path mCurrentDirectory;
     std::vector<Entry> mListing;
     std::string mListingError;
+    size_t mLeftOut = 0;
     std::vector<PlaceGroup> mPlaces;
     std::array<char, 1024> mAddress {};
     std::string mFileName;

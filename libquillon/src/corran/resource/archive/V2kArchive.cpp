@@ -5,6 +5,7 @@
 #include "corran/utils/filesystemtools/UserFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -19,6 +20,28 @@ namespace {
 constexpr size_t kFirstReadBytes = 64 * 1024;
 // Deflate cannot expand data more than about 1032 times.
 constexpr zip_uint64_t kMaxDeflateRatio = 1100;
+
+// Idle handles waiting in the pools of every zip archive together.
+std::atomic<size_t> sIdleHandles { 0 };
+
+// Counts one more idle handle; false, counting nothing, when kMaxIdleHandles wait already.
+bool ReserveIdleHandle() {
+    size_t idle = sIdleHandles.load();
+    while (idle < V2kArchive::kMaxIdleHandles) {
+        if (sIdleHandles.compare_exchange_weak(idle, idle + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ZipErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
 
 uint64_t ArchiveFileSize(const std::string& path) {
     std::error_code error;
@@ -66,6 +89,7 @@ zip* V2kArchive::TakeHandle() {
     }
     zip* handle = mHandlePool.back();
     mHandlePool.pop_back();
+    sIdleHandles--;
     return handle;
 }
 
@@ -73,8 +97,18 @@ void V2kArchive::ReturnHandle(zip* handle) {
     if (handle == nullptr) {
         return;
     }
+    if (!ReserveIdleHandle()) {
+        // Read-only: nothing to save.
+        zip_discard(handle);
+        return;
+    }
     std::lock_guard lock(mPoolMutex);
     mHandlePool.push_back(handle);
+}
+
+void V2kArchive::EmptyPool() {
+    sIdleHandles -= mHandlePool.size();
+    mHandlePool.clear();
 }
 
 size_t V2kArchive::GetHandlePoolSize() {
@@ -136,7 +170,7 @@ bool V2kArchive::Close() {
             closed = false;
         }
     }
-    mHandlePool.clear();
+    EmptyPool();
     return closed;
 }
 
@@ -204,7 +238,9 @@ std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(
         zip_fopen_index(handle, static_cast<zip_uint64_t>(index), 0), &zip_fclose);
     if (entry == nullptr) {
-        SPDLOG_TRACE("Failed to open file {} in zip archive  {}.", EscapeForLog(path), EscapeForLog(GetPath()));
+        // Listed but not there to read: its header lies past the end of the file, or is no header.
+        SPDLOG_WARN("Dropping file {} of zip archive {}: {}", EscapeForLog(path), EscapeForLog(GetPath()),
+                    zip_strerror(handle));
         return nullptr;
     }
 
@@ -218,7 +254,8 @@ std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path
         buffer.resize(offset + std::min<zip_uint64_t>(stat.size - offset, std::max<size_t>(offset, kFirstReadBytes)));
         const zip_int64_t read = zip_fread(entry.get(), buffer.data() + offset, buffer.size() - offset);
         if (read != static_cast<zip_int64_t>(buffer.size() - offset)) {
-            SPDLOG_TRACE("Error reading file {} in zip archive  {}.", EscapeForLog(path), EscapeForLog(GetPath()));
+            SPDLOG_WARN("Dropping file {} of zip archive {}: {}", EscapeForLog(path), EscapeForLog(GetPath()),
+                        read < 0 ? zip_file_strerror(entry.get()) : "its data ends early");
             return nullptr;
         }
     }
@@ -233,8 +270,9 @@ std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path
         return nullptr;
     }
     // Bytes that fail the entry's checks at close are not handed out.
-    if (zip_fclose(entry.release()) != 0) {
-        SPDLOG_TRACE("Error closing file {} in zip archive  {}.", EscapeForLog(path), EscapeForLog(GetPath()));
+    if (const int fault = zip_fclose(entry.release()); fault != 0) {
+        SPDLOG_WARN("Dropping file {} of zip archive {}: {}", EscapeForLog(path), EscapeForLog(GetPath()),
+                    ZipErrorText(fault));
         return nullptr;
     }
     file->IsLoaded = true;
@@ -279,7 +317,7 @@ bool V2kArchive::WriteFile(const std::string& path, const std::vector<char>& dat
                 zip_discard(pooled);
             }
         }
-        mHandlePool.clear();
+        EmptyPool();
     }
     SPDLOG_INFO("Successfully wrote file: {}", EscapeForLog(path));
     IndexFile(path);

@@ -1,5 +1,7 @@
 #include "corran/window/gui/FileBrowserWindow.h"
 
+#include "corran/utils/LogText.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -79,7 +81,7 @@ void AddVolumes(std::vector<FileBrowserWindow::Place>& places, std::set<std::str
         if (!it->is_directory(statusError) || !seen.insert(it->path().string()).second) {
             continue;
         }
-        places.push_back({ kIconDrive, it->path().filename().string(), it->path() });
+        places.push_back({ kIconDrive, EscapeForLog(it->path().filename().string()), it->path() });
     }
 }
 
@@ -216,20 +218,24 @@ void FileBrowserWindow::RefreshListing() {
     if (!filters.empty()) {
         patterns = &filters[std::min(static_cast<size_t>(std::max(mCurrentFilter, 0)), filters.size() - 1)].patterns;
     }
-    mListing = ListFolder(mCurrentDirectory, patterns, mListingError);
+    mListing = ListFolder(mCurrentDirectory, patterns, mListingError, &mLeftOut);
 }
 
 std::vector<FileBrowserWindow::Entry> FileBrowserWindow::ListFolder(const fs::path& directory,
                                                                     const std::vector<std::string>* patterns,
-                                                                    std::string& error) {
+                                                                    std::string& error, size_t* leftOut) {
     std::vector<Entry> listing;
     error.clear();
+    if (leftOut != nullptr) {
+        *leftOut = 0;
+    }
     if (HasUsableParent(directory)) {
         listing.push_back({ "..", directory.parent_path(), true });
     }
 
     std::vector<Entry> folders;
     std::vector<Entry> files;
+    size_t notListed = 0;
     std::error_code readError;
     // Without skip_permission_denied: a folder that may not be read is an error to
     // show, not an empty folder.
@@ -240,15 +246,30 @@ std::vector<FileBrowserWindow::Entry> FileBrowserWindow::ListFolder(const fs::pa
             continue;
         }
         std::error_code statusError;
-        if (fs::is_directory(it->path(), statusError)) {
-            folders.push_back({ name, it->path(), true });
-        } else if (patterns == nullptr || MatchesPatterns(*patterns, name)) {
-            files.push_back({ name, it->path(), false });
+        const bool isDirectory = fs::is_directory(it->path(), statusError);
+        if (!isDirectory && patterns != nullptr && !MatchesPatterns(*patterns, name)) {
+            continue;
         }
+        if (folders.size() + files.size() == kMaxListedEntries) {
+            // Past the cap only counted, and that only so far.
+            if (++notListed == kMaxCountedEntries) {
+                break;
+            }
+            continue;
+        }
+        (isDirectory ? folders : files).push_back({ name, it->path(), isDirectory });
     }
     if (readError) {
         error = "This folder cannot be read: " + readError.message();
-        SPDLOG_WARN("File browser: cannot list {}: {}", directory.string(), readError.message());
+        SPDLOG_WARN("File browser: cannot list {}: {}", EscapeForLog(directory.string()), readError.message());
+    }
+    if (notListed > 0) {
+        SPDLOG_WARN("File browser: {} lists only {} of its entries; {}{} more are left out",
+                    EscapeForLog(directory.string()), kMaxListedEntries,
+                    notListed == kMaxCountedEntries ? "at least " : "", notListed);
+    }
+    if (leftOut != nullptr) {
+        *leftOut = notListed;
     }
     const auto byName = [](const Entry& a, const Entry& b) { return NameLessNoCase(a.name, b.name); };
     std::sort(folders.begin(), folders.end(), byName);
@@ -374,7 +395,9 @@ void FileBrowserWindow::DrawBrowser() {
         for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; i++) {
             const Entry& entry = mListing[static_cast<size_t>(i)];
             ImGui::PushID(i);
-            const std::string label = std::string(entry.isDirectory ? kIconFolder : kIconFile) + "  " + entry.name;
+            // A name's control characters are shown, not obeyed: a newline would draw over the next row.
+            const std::string label =
+                std::string(entry.isDirectory ? kIconFolder : kIconFile) + "  " + EscapeForLog(entry.name);
             if (ImGui::Selectable(label.c_str())) {
                 if (entry.isDirectory) {
                     goTo = entry.path;
@@ -391,6 +414,10 @@ void FileBrowserWindow::DrawBrowser() {
         }
     }
     mFocusFirst = false;
+    if (mLeftOut > 0) {
+        ImGui::TextDisabled("%s%zu more entries are not listed; type a name to open one.",
+                            mLeftOut == kMaxCountedEntries ? "At least " : "", mLeftOut);
+    }
     ImGui::EndChild();
 
     if (!mRequest.filters.empty()) {

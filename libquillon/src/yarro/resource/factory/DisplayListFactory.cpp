@@ -3,6 +3,7 @@
 #include "DisplayListXmlCompiler.h"
 #include "DisplayListXmlNames.h"
 #include "corran/bytestream/BinaryReader.h"
+#include "corran/utils/LogText.h"
 #include "yarro/resource/type/DisplayList.h"
 
 #include <array>
@@ -99,7 +100,7 @@ ResourceFactoryXMLDisplayListV0::ReadResource(std::shared_ptr<Corran::File> file
         try {
             DisplayListXmlCompiler(*list, *this).CompileChildren(*root);
         } catch (const DisplayListXmlRefusal& refusal) {
-            SPDLOG_ERROR("{} (in {})", refusal.what(), initData->Path);
+            SPDLOG_ERROR("{} (in {})", Corran::EscapeForLog(refusal.what()), Corran::EscapeForLog(initData->Path));
             return nullptr;
         }
     }

@@ -1,6 +1,7 @@
 #include "yarro/resource/factory/TextureFactory.h"
 
 #include "corran/bytestream/BinaryReader.h"
+#include "corran/utils/LogText.h"
 #include "yarro/resource/type/Texture.h"
 
 #include <spdlog/spdlog.h>
@@ -31,7 +32,7 @@ std::shared_ptr<Corran::IResource> ReadTexture(const std::shared_ptr<Corran::Fil
     const uint64_t position = reader.GetPosition();
     const uint64_t available = file->Buffer->size() > position ? file->Buffer->size() - position : 0;
     if (texture->ImageDataSize > available) {
-        SPDLOG_ERROR("Texture resource {} claims {} image bytes but holds {}", initData->Path,
+        SPDLOG_ERROR("Texture resource {} claims {} image bytes but holds {}", Corran::EscapeForLog(initData->Path),
                      texture->ImageDataSize, available);
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "yarro/resource/factory/VertexFactory.h"
 
 #include "corran/bytestream/BinaryReader.h"
+#include "corran/utils/LogText.h"
 #include "yarro/resource/type/Vertex.h"
 
 #include <spdlog/spdlog.h>
@@ -27,8 +28,8 @@ std::shared_ptr<Corran::IResource> ResourceFactoryBinaryVertexV0::ReadResource(
     const uint64_t position = reader.GetPosition();
     const uint64_t available = file->Buffer->size() > position ? file->Buffer->size() - position : 0;
     if (count > available / kPayloadVertexSize) {
-        SPDLOG_ERROR("Vertex resource {} claims {} vertices but holds {} payload bytes", initData->Path, count,
-                     available);
+        SPDLOG_ERROR("Vertex resource {} claims {} vertices but holds {} payload bytes",
+                     Corran::EscapeForLog(initData->Path), count, available);
         return nullptr;
     }
 

@@ -3,6 +3,7 @@
 #include "corran/config/ConsoleVariable.h"
 #include "corran/controller/ControllerContext.h"
 
+#include "corran/utils/LogText.h"
 #include <spdlog/spdlog.h>
 
 namespace Corran {
@@ -60,7 +61,8 @@ void LoadMappingIdList(const std::string& key, const std::function<bool(const st
     if (kept.size() == ids.size()) {
         return;
     }
-    SPDLOG_WARN("Removed {} controller mapping ids without a usable mapping from {}", ids.size() - kept.size(), key);
+    SPDLOG_WARN("Removed {} controller mapping ids without a usable mapping from {}", ids.size() - kept.size(),
+                Corran::EscapeForLog(key));
     StoreMappingIds(key, kept);
     SaveControllerConfig();
 }

@@ -4,6 +4,7 @@
 #include "corran/controller/ControllerContext.h"
 #include "corran/controller/controldevice/controller/MappingIdList.h"
 
+#include "corran/utils/LogText.h"
 #include <algorithm>
 #include <spdlog/spdlog.h>
 
@@ -24,7 +25,7 @@ bool IsUsableMappingId(const std::string& id) {
                         });
     if (!usable) {
         SPDLOG_WARN("Ignoring controller mapping id \"{}\": ids hold only letters, digits and \"-\"",
-                    id.substr(0, kMaxMappingIdLength));
+                    Corran::EscapeForLog(id.substr(0, kMaxMappingIdLength)));
     }
     return usable;
 }
@@ -109,7 +110,7 @@ void MappingRecord::Drop(std::initializer_list<const char*> keys, const std::str
         std::none_of(keys.begin(), keys.end(), [this](const char* key) { return mStore->Get(Key(key).c_str()) != nullptr; })) {
         return;
     }
-    SPDLOG_WARN("Dropping controller mapping record {}: {}", mName, reason);
+    SPDLOG_WARN("Dropping controller mapping record {}: {}", Corran::EscapeForLog(mName), reason);
     if (mStore == nullptr) {
         return;
     }

@@ -6,6 +6,7 @@
 #include "corran/controller/controldevice/controller/mapping/sdl/SDLGyroMapping.h"
 #include "corran/controller/controldevice/controller/mapping/sdl/SDLGyroSensor.h"
 
+#include "corran/utils/LogText.h"
 #include <spdlog/spdlog.h>
 
 namespace Corran {
@@ -24,8 +25,8 @@ std::shared_ptr<ControllerGyroMapping> CreateGyroMappingFromConfig(uint8_t portI
         return nullptr;
     }
     if (className != "SDLGyroMapping") {
-        SPDLOG_WARN("Controller mapping record {} has no known gyro mapping class (\"{}\")", record.GetName(),
-                    className);
+        SPDLOG_WARN("Controller mapping record {} has no known gyro mapping class (\"{}\")",
+                    Corran::EscapeForLog(record.GetName()), Corran::EscapeForLog(className));
         return nullptr;
     }
     return std::make_shared<SDLGyroMapping>(portIndex, sensitivity, record.GetFloat("NeutralPitch", 0.0f),

@@ -5,6 +5,7 @@
 #include "corran/controller/controldevice/controller/mapping/sdl/SDLGamepadQueries.h"
 #include "corran/controller/controldevice/controller/mapping/sdl/SDLLEDMapping.h"
 
+#include "corran/utils/LogText.h"
 #include <SDL2/SDL_gamecontroller.h>
 #include <spdlog/spdlog.h>
 
@@ -25,8 +26,8 @@ std::shared_ptr<ControllerLEDMapping> CreateLEDMappingFromConfig(uint8_t portInd
         return nullptr;
     }
     if (className != "SDLLEDMapping") {
-        SPDLOG_WARN("Controller mapping record {} has no known LED mapping class (\"{}\")", record.GetName(),
-                    className);
+        SPDLOG_WARN("Controller mapping record {} has no known LED mapping class (\"{}\")",
+                    Corran::EscapeForLog(record.GetName()), Corran::EscapeForLog(className));
         return nullptr;
     }
     return std::make_shared<SDLLEDMapping>(portIndex, static_cast<uint8_t>(colorSource), savedColor);
