@@ -8,6 +8,7 @@
 
 #include "core1/joy.h"
 #include "core2/actor/abilityprogress.h"
+#include "core2/gc/section.h"
 #include "core2/lair/jigsawpicture.h"
 #include "core2/map/gsworld.h"
 #include "core2/state/flags_bitfield.h"
