@@ -3,8 +3,9 @@
 //   BM_MountainFrame  world 1's map (2) set up through its level, with the world's own
 //                     actors: the ape, critters, huts, the monkey and his stump, the
 //                     tiles, the totem and a row of eggs, the player walking among them.
-// Microseconds per frame, with the 99th percentile of the frames measured as the counter
-// "p99_us". The game boots once per process, so each scene runs in a child process, and
+// Microseconds per frame: wall time, and beside it the CPU time of the whole process
+// (the game's threads do the frame while the test thread waits on them), with the 99th
+// percentile of the frames' wall time as the counter "p99_us". The game boots once per process, so each scene runs in a child process, and
 // each repetition asked for with --benchmark_repetitions=N in a child of its own.
 #include "game_worlds/WorldRun.h"
 #include "support/GameLoopHarness.h"
@@ -152,7 +153,10 @@ int main(int argc, char** argv) {
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {
-            benchmark::RegisterBenchmark(name, scene)->Unit(benchmark::kMicrosecond)->Iterations(600);
+            benchmark::RegisterBenchmark(name, scene)
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(600)
+                ->MeasureProcessCPUTime();
             benchmark::RunSpecifiedBenchmarks();
             benchmark::Shutdown();
             std::fflush(nullptr);
