@@ -330,8 +330,9 @@ nlohmann::json SavedClientId() {
 }
 
 // Client lists that keep changing the own id (two hundred, alternating) write the file
-// once at once and then at most once an interval; the id they ended on is written when
-// the client is disabled. (The time read bounds the writes allowed; nothing waits on it.)
+// twice at once at most (the connection's own list may have taken one) and then at most
+// once an interval; the id they ended on is written when the client is disabled. (The
+// time read bounds the writes allowed; nothing waits on it.)
 TEST_F(KelstoClientTest, AnOwnIdThatKeepsChangingIsWrittenAtMostOnceAnInterval) {
     Connect();
     ConfigWrites writes;
@@ -347,10 +348,10 @@ TEST_F(KelstoClientTest, AnOwnIdThatKeepsChangingIsWrittenAtMostOnceAnInterval) 
     const auto start = std::chrono::steady_clock::now();
     Deliver(lists);
     const auto intervals =
-        (std::chrono::steady_clock::now() - start) / std::chrono::nanoseconds(Kelsto::kMinClientIdSaveIntervalNs);
+        (std::chrono::steady_clock::now() - start) / std::chrono::nanoseconds(Kelsto::kClientIdSaveIntervalNs);
     const int during = writes.Take();
     EXPECT_GE(during, 1);
-    EXPECT_LE(during, 1 + static_cast<int>(intervals));
+    EXPECT_LE(during, Kelsto::kClientIdSaveBurst + static_cast<int64_t>(intervals));
     EXPECT_EQ(CVarGetInteger("gRemote.Kelsto.LastClientId", 0), static_cast<int32_t>(own));
 
     mClient->Disable();

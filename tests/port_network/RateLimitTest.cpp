@@ -27,7 +27,7 @@ TEST(RateLimitTest, ABurstAtOnceThenOneAnInterval) {
           { true, true, true, true, true, true, false } },
     };
     for (const auto& row : rows) {
-        KelstoRateLimit limit("Things", 3, 2 * kSecond);
+        KelstoRateLimit limit("Things", "the rest wait", 3, 2 * kSecond);
         for (size_t i = 0; i < row.times.size(); i++) {
             EXPECT_EQ(limit.Admit(row.times[i] * kSecond), row.admitted[i]) << row.name << ", event " << i;
         }
@@ -36,9 +36,11 @@ TEST(RateLimitTest, ABurstAtOnceThenOneAnInterval) {
 
 TEST(RateLimitTest, OneWarningAStretchOfRefusals) {
     LogCapture log;
-    KelstoRateLimit limit("Things", 2, 2 * kSecond);
+    KelstoRateLimit limit("Things", "the rest wait", 2, 2 * kSecond);
     const auto warnings = [&] {
-        return log.CountContaining(spdlog::level::warn, "[Kelsto] Things come faster than 2");
+        return log.CountContaining(
+            spdlog::level::warn,
+            "[Kelsto] Things come faster than 2 at once and then one every 2000 ms; the rest wait");
     };
     for (int64_t time = 0; time < 20 * kSecond; time += kSecond / 10) {
         limit.Admit(time);

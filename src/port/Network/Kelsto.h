@@ -69,8 +69,10 @@ class Kelsto : public Network {
     // this back-off, doubled after each further one up to the longest.
     static constexpr int64_t kTeamStateBackOffNs = 60'000'000'000;
     static constexpr int64_t kMaxTeamStateBackOffNs = 1'920'000'000'000;
-    // The configuration file is written for a changed own id at most once an interval.
-    static constexpr int64_t kMinClientIdSaveIntervalNs = 20'000'000'000;
+    // The configuration file is written for a changed own id this many times at once,
+    // then at most once an interval.
+    static constexpr int64_t kClientIdSaveBurst = 2;
+    static constexpr int64_t kClientIdSaveIntervalNs = 20'000'000'000;
     // Server messages shown as toasts: this many at once, then one every interval.
     static constexpr int64_t kServerMessageBurst = 5;
     static constexpr int64_t kServerMessageIntervalNs = 2'000'000'000;
@@ -247,7 +249,8 @@ class Kelsto : public Network {
     // player. Game thread.
     uint32_t pendingTeleportTarget = 0;
     // The pace of the server messages' toasts (any peer can send them). Game thread.
-    KelstoRateLimit serverMessageLimit { "Server messages", kServerMessageBurst, kServerMessageIntervalNs };
+    KelstoRateLimit serverMessageLimit { "Server messages", "further ones are dropped until they slow down",
+                                         kServerMessageBurst, kServerMessageIntervalNs };
 
     // Forgets the per-level co-op state (broken objects, huts, egg tolls, puzzle steps,
     // carried objects) of every level no one is on any more: not the map's level, the
@@ -359,7 +362,7 @@ class Kelsto : public Network {
   private:
     void DispatchPacket(const nlohmann::json& packet);
     // Writes the configuration file when the own id differs from the one it holds: at
-    // once when `now` or when the last write is an interval old, else from a later frame.
+    // once when `now` or within the pace of its writes, else from a later frame.
     void SaveClientId(bool now);
     void ShowTeamSaveMismatch(const std::string& stored);
     // Queues the packets of a team's queue after the waiting ones: only the types
@@ -375,11 +378,11 @@ class Kelsto : public Network {
     KelstoStoreLimit outgoingLimit { "packets waiting to be written", kMaxOutgoingPackets, kMaxOutgoingBytes };
 
     // The own id as the configuration file holds it (known from the first client list
-    // on), when it was last written, and whether a changed one waits to be written.
-    // Game thread.
-    static constexpr int64_t kNeverSaved = INT64_MIN;
+    // on), the pace of its writes, and whether a changed one waits to be written. Game
+    // thread.
     std::optional<int32_t> savedClientId;
-    int64_t lastClientIdSaveNs = kNeverSaved;
+    KelstoRateLimit clientIdSaveLimit { "Changes of the own id", "the configuration file takes the last one later",
+                                        kClientIdSaveBurst, kClientIdSaveIntervalNs };
     bool isClientIdSavePending = false;
 
     // Receive thread.

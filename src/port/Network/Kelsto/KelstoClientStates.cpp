@@ -191,12 +191,10 @@ void Kelsto::SaveClientId(bool now) {
     if (!savedClientId || id == *savedClientId) {
         return;
     }
-    const int64_t time = Clock().NowNs();
-    if (!now && lastClientIdSaveNs != kNeverSaved && time - lastClientIdSaveNs < kMinClientIdSaveIntervalNs) {
+    if (!now && !clientIdSaveLimit.Admit(Clock().NowNs())) {
         isClientIdSavePending = true;
         return;
     }
     CVarSave();
     savedClientId = id;
-    lastClientIdSaveNs = time;
 }

@@ -11,8 +11,9 @@
 
 class KelstoRateLimit {
   public:
-    constexpr KelstoRateLimit(const char* what, int64_t burst, int64_t intervalNs)
-        : mWhat(what), mBurst(burst), mIntervalNs(intervalNs) {}
+    // The warning reads "<what> come faster than ...; <refused>".
+    constexpr KelstoRateLimit(const char* what, const char* refused, int64_t burst, int64_t intervalNs)
+        : mWhat(what), mRefused(refused), mBurst(burst), mIntervalNs(intervalNs) {}
 
     // True when one more is taken at nowNs (a monotonic time).
     bool Admit(int64_t nowNs) {
@@ -21,9 +22,8 @@ class KelstoRateLimit {
         if (due - nowNs > (mBurst - 1) * mIntervalNs) {
             if (!mWarned) {
                 mWarned = true;
-                SPDLOG_WARN("[Kelsto] {} come faster than {} at once and then one every {} ms; further ones are "
-                            "dropped until they slow down",
-                            mWhat, mBurst, mIntervalNs / 1'000'000);
+                SPDLOG_WARN("[Kelsto] {} come faster than {} at once and then one every {} ms; {}", mWhat, mBurst,
+                            mIntervalNs / 1'000'000, mRefused);
             }
             return false;
         }
@@ -43,6 +43,7 @@ class KelstoRateLimit {
 
   private:
     const char* mWhat;
+    const char* mRefused;
     int64_t mBurst;
     int64_t mIntervalNs;
     int64_t mDueNs = std::numeric_limits<int64_t>::min();
