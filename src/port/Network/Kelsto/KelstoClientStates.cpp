@@ -116,11 +116,14 @@ void Kelsto::HandlePacket_AllClientState(const json& packet) {
         KelstoClientState& stored = clients[state.clientId];
         if (entry.self) {
             clientId.store(state.clientId);
+            const int32_t kept = CVarGetInteger("gRemote.Kelsto.LastClientId", 0);
             if (!savedClientId) {
-                savedClientId = CVarGetInteger("gRemote.Kelsto.LastClientId", 0);
+                savedClientId = kept;
             }
-            CVarSetInteger("gRemote.Kelsto.LastClientId", static_cast<int32_t>(state.clientId));
-            SaveClientId(false);
+            if (kept != static_cast<int32_t>(state.clientId)) {
+                CVarSetInteger("gRemote.Kelsto.LastClientId", static_cast<int32_t>(state.clientId));
+                SaveClientId(false);
+            }
             stored.self = true;
         } else {
             stored.self = false;
