@@ -26,7 +26,7 @@ class FileLoadTest : public GenerationTest {
         GenerationTest::SetUp();
         Rando_RegisterMiscBehaviors();
         CVarSetInteger("gRandoSettings.Enable", 1);
-        mToastsBefore = NewestToastId();
+        mToastsBefore = qztest::NewestToastId();
     }
 
     void TearDown() override {
@@ -63,7 +63,7 @@ class FileLoadTest : public GenerationTest {
     }
 
     // The notifications emitted since the test began.
-    std::vector<Notification::Options> NewToasts() const { return ToastsAfter(mToastsBefore); }
+    std::vector<Notification::Options> NewToasts() const { return qztest::ToastsAfter(mToastsBefore); }
 
   private:
     int32_t mToastsBefore = -1;

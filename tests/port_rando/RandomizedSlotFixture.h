@@ -59,7 +59,7 @@ class RandomizedSlotTest : public qztest::NullPortHooksTest {
         Rando_SetCurrentSlot(0);
         Rando_RegisterMiscBehaviors();
         GoTo(1);
-        mToastsBefore = NewestToastId();
+        mToastsBefore = qztest::NewestToastId();
     }
 
     void TearDown() override {
@@ -111,7 +111,7 @@ class RandomizedSlotTest : public qztest::NullPortHooksTest {
         return RandoRecord_GetCheck(*mRecord, check).obtained;
     }
 
-    std::vector<Notification::Options> NewToasts() const { return ToastsAfter(mToastsBefore); }
+    std::vector<Notification::Options> NewToasts() const { return qztest::ToastsAfter(mToastsBefore); }
 
     qztest::FakeGameServices game;
     std::unique_ptr<SaveBuffer> mRecord = std::make_unique<SaveBuffer>();
