@@ -210,8 +210,8 @@ TEST_F(TeamSaveTest, TheQueueReplaysOnlyQueuedTypesThroughTheDispatcher) {
     EXPECT_TRUE(flags_progress_get(41));
     EXPECT_TRUE(mClient->IsEnabled()) << "a type teammates never queue is dropped";
     EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "which the team does not share"), 1u);
-}
     EXPECT_EQ(Toasts("Save updated from team"), 1u) << "a queue alone touches no save";
+}
 
 // A queue element that is no packet (no text, text that is no JSON, JSON nesting too
 // deep) is skipped with one line for the queue; the state and every other element apply.
