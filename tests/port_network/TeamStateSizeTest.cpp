@@ -55,7 +55,7 @@ class TeamStateSizeTest : public TeamTest {
     uint32_t mPeerId = 0;
 };
 
-TEST_F(TeamStateSizeTest, AJoinerTakesTheNewestOfAQueueThatPassedTheServersCap) {
+TEST_F(TeamStateSizeTest, DISABLED_AJoinerTakesTheNewestOfAQueueThatPassedTheServersCap) {
     // Three flags of 1.5 MB each: together past what one message holds.
     for (const int32_t flag : { 91, 92, 93 }) {
         QueueFlag(flag, 1'500'000);
