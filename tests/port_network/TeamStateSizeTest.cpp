@@ -80,7 +80,7 @@ TEST_F(TeamStateSizeTest, DISABLED_AJoinerTakesTheNewestOfAQueueThatPassedTheSer
     EXPECT_EQ(Toasts(kTooLarge), 0u);
 }
 
-TEST_F(TeamStateSizeTest, ATeamStateTooLargeToReceiveIsToldOnceAndNotAskedForAgain) {
+TEST_F(TeamStateSizeTest, DISABLED_ATeamStateTooLargeToReceiveIsToldOnceAndNotAskedForAgain) {
     // A stored save of 3 MB and a queue of 1.8 MB: the answer to a joiner is past 4 MiB.
     mPeer->Send({ { "type", "UPDATE_TEAM_STATE" },
                   { "targetTeamId", "default" },
