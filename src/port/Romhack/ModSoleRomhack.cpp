@@ -37,9 +37,8 @@ bool Append(std::vector<std::string>& names, const std::string& name) {
 } // namespace
 
 bool SetSoleEnabledRomhack(const std::string& keep, SoleRomhackCause cause) {
-    const fs::path mods = Corran::Context::MakePathInAppDirectory("mods");
-    std::error_code error;
-    if (mods.empty() || !fs::is_directory(mods, error)) {
+    const fs::path mods = ModFiles_ModsFolder();
+    if (mods.empty()) {
         SPDLOG_WARN("[ModMenu] modsPath empty or not a directory: '{}'", Corran::EscapeForLog(mods.string()));
         return false;
     }
