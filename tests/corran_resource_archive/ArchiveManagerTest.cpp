@@ -329,7 +329,7 @@ TEST_F(ArchiveManagerTest, EntryWhoseHashAnEarlierPathHoldsIsRefused) {
     EXPECT_EQ(manager.LoadFile(colliding), nullptr);
     EXPECT_EQ(manager.GetArchiveIndex(colliding), -1);
     EXPECT_EQ(Text(manager.LoadFile("x")), "kept");
-    EXPECT_EQ(Sorted(*manager.ListFiles("")), (std::vector<std::string> { "x", kShader }));
+    EXPECT_EQ(Sorted(*manager.ListFiles("")), (std::vector<std::string> { kShader, "x" }));
 }
 
 // Asked for a path, the manager never reads another name that holds its hash: the
@@ -344,7 +344,9 @@ TEST_F(ArchiveManagerTest, LookupComparesTheRequestedPathBesideItsHash) {
     EXPECT_EQ(manager.LoadFile(kShader), nullptr);
     EXPECT_EQ(manager.GetArchiveIndex(kShader), -1);
     // The earlier name is read as itself, under its own kind's cap.
-    EXPECT_EQ(manager.LoadFile(colliding)->Buffer->size(), overShaderCap.size());
+    const auto file = manager.LoadFile(colliding);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Buffer->size(), overShaderCap.size());
 }
 
 TEST_F(ArchiveManagerTest, SecondNameOfOneHashInOneArchiveIsRefused) {
