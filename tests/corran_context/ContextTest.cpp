@@ -92,7 +92,7 @@ TEST_F(ContextTest, ControlDeckWithoutMappingsFileStillStarts) {
 
 TEST_F(ContextTest, TheControllerDatabaseIsHandedToSdl) {
     qztest::WriteFile("gamecontrollerdb.txt", "# a comment\n"
-                                              "03000000aa1100000100000001000000,Fixture Pad,a:b0,b:b1,\n");
+                                              "03000000aa1100000100000001000000,Fixture Pad,a:b0,b:b1,platform:Linux,\n");
     Context* context = Create();
     qztest::LogCapture log;
     EXPECT_TRUE(context->InitControlDeck(std::make_shared<qztest::TestDeck>()));

@@ -106,15 +106,16 @@ TEST_F(ArchiveManagerTest, HashLookupsGiveTheStoredPath) {
     EXPECT_EQ(manager.HashToString(hash), stored);
 }
 
-TEST_F(ArchiveManagerTest, CollidingPathsKeepOneEntryServedByTheLaterArchive) {
+TEST_F(ArchiveManagerTest, CollidingPathsKeepTheEarlierArchivesEntry) {
     const std::string first = "textures/collide_AAAAAAAAAA";
     const std::string second = "textures/collide_A@\x03\xb1\xa0\xaa\xe8\xabw\xd2";
     // Folders, because zip entry names that are not UTF-8 are read back converted.
     qztest::WriteFile("a/" + first, "first");
     qztest::WriteFile("b/" + second, "second");
     manager.Init({ "a", "b" }, {});
-    EXPECT_EQ(*manager.HashToString(crc64_path_hash(first.c_str())), second);
-    EXPECT_EQ(Text(manager.LoadFile(first)), "second");
+    EXPECT_EQ(*manager.HashToString(crc64_path_hash(first.c_str())), first);
+    EXPECT_EQ(Text(manager.LoadFile(first)), "first");
+    EXPECT_EQ(manager.LoadFile(second), nullptr);
     EXPECT_EQ(manager.ListFiles("")->size(), 1u);
 }
 

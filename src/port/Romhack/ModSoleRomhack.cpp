@@ -39,7 +39,8 @@ bool Append(std::vector<std::string>& names, const std::string& name) {
 bool SetSoleEnabledRomhack(const std::string& keep, SoleRomhackCause cause) {
     const fs::path mods = ModFiles_ModsFolder();
     if (mods.empty()) {
-        SPDLOG_WARN("[ModMenu] modsPath empty or not a directory: '{}'", Corran::EscapeForLog(mods.string()));
+        SPDLOG_WARN("[ModMenu] modsPath empty or not a directory: '{}'",
+                    Corran::EscapeForLog(Corran::Context::MakePathInAppDirectory("mods")));
         return false;
     }
     std::vector<std::string> overlays;
