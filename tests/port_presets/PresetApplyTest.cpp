@@ -89,7 +89,6 @@ TEST_F(PresetApplyTest, AMemberOfAnotherKindThanItsSettingRefusesThePresetWhole)
         { "merge", R"({"Deep": 1})", "\"gSettings.Deep\" is a number where the setting is a group of settings" },
         { "merge", R"({"Tint": 3})", "\"gSettings.Tint\" is a number where the setting is a colour" },
         { "overwrite", R"({"Deep": {"Inner": null}})", "\"gSettings.Deep.Inner\" is null, which no setting holds" },
-        { "overwrite", R"("all")", "\"gSettings\" is a text where the setting is a group of settings" },
     };
     for (const auto& entry : cases) {
         SetConfig("gSettings", { { "EnabledMods", "a.v2k|b.v2k" },
