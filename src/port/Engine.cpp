@@ -13,6 +13,7 @@
 #include "ProcessPlatform.h"
 #include "Rando/RandoFileLoad.h"
 #include "ResourceHelpers.h"
+#include "Romhack/ModFiles.h"
 #include "Romhack/ModMenu.h"
 #include "Save/SaveManager.h"
 #include "UI/QuorvaneGui.h"
@@ -24,6 +25,7 @@
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/utils/DmaRegion.h"
+#include "corran/utils/LogText.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/windowbridge.h"
 #include "libquillon/qln/ControlDeck.h"
@@ -79,21 +81,30 @@ void StopAllRumble(const std::shared_ptr<Corran::ControlDeck>& deck) {
 
 // The application directory's "mods" folder, made when missing. Empty, with the reason
 // logged, when it is not there and cannot be made (a dangling link, a file in its place,
-// no permission): the program then runs without mods.
+// no permission) or is refused (a link, a folder resolving outside the home): the
+// program then runs without mods.
 std::string FindOrCreateModsFolder() {
     const std::filesystem::path mods = Corran::Context::MakePathInAppDirectory("mods");
     std::error_code error;
-    if (std::filesystem::is_directory(mods, error)) {
-        return mods.string();
-    }
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(mods, error))) {
-        SPDLOG_ERROR("The mods folder {} links to {}, which is not a folder; no mods are loaded", mods.string(),
-                     std::filesystem::read_symlink(mods, error).string());
+    const bool isLink = std::filesystem::is_symlink(std::filesystem::symlink_status(mods, error));
+    if (isLink && !std::filesystem::is_directory(mods, error)) {
+        SPDLOG_ERROR("The mods folder {} links to {}, which is not a folder; no mods are loaded",
+                     Corran::EscapeForLog(mods.string()),
+                     Corran::EscapeForLog(std::filesystem::read_symlink(mods, error).string()));
         return {};
+    }
+    if (isLink || std::filesystem::is_directory(mods, error)) {
+        if (const std::string fault = ModFiles_ModsFolderFault(mods); !fault.empty()) {
+            SPDLOG_ERROR("Refusing the mods folder {}: {}; no mods are loaded", Corran::EscapeForLog(mods.string()),
+                         Corran::EscapeForLog(fault));
+            return {};
+        }
+        return mods.string();
     }
     std::filesystem::create_directories(mods, error);
     if (error) {
-        SPDLOG_ERROR("Cannot create the mods folder {}: {}; no mods are loaded", mods.string(), error.message());
+        SPDLOG_ERROR("Cannot create the mods folder {}: {}; no mods are loaded", Corran::EscapeForLog(mods.string()),
+                     error.message());
         return {};
     }
     return mods.string();

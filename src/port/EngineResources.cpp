@@ -5,6 +5,7 @@
 #include "GameVersion/BaseGameVersion.h"
 #include "Resource/ContextResources.h"
 #include "Resource/GameResourceFactories.h"
+#include "Romhack/ModFiles.h"
 #include "Romhack/ModMenu.h"
 #include "archive/ResourceHeader.h"
 #include "corran/Context.h"
@@ -80,6 +81,10 @@ void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
     });
 }
 
+// A user keeps a few dozen mods; each folder mounted is walked and indexed whole at
+// start-up.
+constexpr size_t kMaxLooseModFolders = 1024;
+
 // Whether path, with every link resolved, lies below root (itself resolved).
 bool ResolvesBelow(const fs::path& root, const fs::path& path) {
     std::error_code error;
@@ -118,14 +123,24 @@ bool IsOwnModFolder(const fs::path& modsPath, const fs::directory_entry& entry) 
 
 void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
     const auto archives = ContextResources_Archives();
+    size_t mounted = 0;
+    bool full = false;
     ForEachFolderEntry(modsPath, [&](const fs::directory_entry& entry) {
-        if (!IsOwnModFolder(modsPath, entry)) {
+        if (full || !IsOwnModFolder(modsPath, entry)) {
             return;
         }
         const std::string name = reinterpret_cast<const char*>(entry.path().filename().u8string().c_str());
         if (IsReservedModFolder(name) || ModMenu_IsRomhackOverlay(name)) {
             return;
         }
+        if (mounted == kMaxLooseModFolders) {
+            full = true;
+            SPDLOG_ERROR("Refusing the loose mod folders of {} from {} on: {} are the most mounted",
+                         Corran::EscapeForLog(modsPath), Corran::EscapeForLog(entry.path().string()),
+                         kMaxLooseModFolders);
+            return;
+        }
+        mounted++;
         SPDLOG_INFO("Found mod directory: {}", Corran::EscapeForLog(entry.path().string()));
         if (archives != nullptr) {
             // A folder archive whatever the folder's name looks like.
@@ -137,9 +152,10 @@ void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
 }
 
 void GameEngine::LoadLanguagePacks() {
-    const fs::path directory = Corran::Context::MakePathInAppDirectory("mods/~lang");
+    const fs::path mods = ModFiles_ModsFolder();
+    const fs::path directory = mods / "~lang";
     std::error_code error;
-    if (!fs::is_directory(directory, error)) {
+    if (mods.empty() || !fs::is_directory(directory, error)) {
         return;
     }
     MountLanguagePacks(directory, "base");

@@ -1,6 +1,7 @@
 #include "LaunchArgs.h"
 
 #include "Game.h"
+#include "Romhack/ModFiles.h"
 #include "Romhack/ModMenu.h"
 #include "corran/Context.h"
 #include "corran/utils/LogText.h"
@@ -94,9 +95,9 @@ void LaunchOptions::SelectRomhack() {
     const std::string wanted =
         EqualsIgnoringCase(requested.extension().string(), kArchiveExtension) ? requested.stem().string() : name;
 
-    const fs::path mods = Corran::Context::MakePathInAppDirectory("mods");
+    const fs::path mods = ModFiles_ModsFolder();
     std::error_code error;
-    if (mods.empty() || !fs::is_directory(mods, error)) {
+    if (mods.empty()) {
         SetDeferredLog(true, "[Launch] -hack '" + name + "': no mods directory to search");
         return;
     }

@@ -10,7 +10,11 @@
 #include "bytestream/ByteFields.h"
 #include "core2/map/demo.h"
 #include "corran/Context.h"
+#include "corran/resource/ResourceLoader.h"
 #include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/ArchiveManager.h"
+#include "corran/resource/archive/FolderArchive.h"
+#include "corran/utils/LogText.h"
 #include "corran/resource/type/Blob.h"
 
 #include "corran/utils/LogText.h"
@@ -24,6 +28,9 @@
 namespace {
 
 constexpr const char* kManifestPath = "assets/aQZAssetTable";
+// The extractor writes one entry per slot of the ROM's asset table, which holds at
+// most 0x10000 slots.
+constexpr uint32_t kMaxManifestEntries = 0x10000;
 constexpr uint32_t kUs10Version = 0x0693BFA4;
 // The entrance the intro steps start at on every release but the first.
 constexpr uint8_t kLaterReleaseIntroEntrance = 94;
@@ -55,7 +62,11 @@ void PatchIntroSequence() {
 
 // Reads the entries of the table; entries read before a fault stay in force.
 void ReadEntries(const uint8_t* bytes, size_t size, Manifest& manifest) {
-    const uint32_t count = Bytestream::LoadLittleEndian<uint32_t>(bytes);
+    const uint32_t declared = Bytestream::LoadLittleEndian<uint32_t>(bytes);
+    const uint32_t count = std::min(declared, kMaxManifestEntries);
+    if (declared > count) {
+        SPDLOG_ERROR("Asset manifest declares {} entries; only the first {} are read", declared, count);
+    }
     size_t offset = 4;
     for (uint32_t i = 0; i < count; i++) {
         if (size - offset < 8) {
@@ -76,9 +87,35 @@ void ReadEntries(const uint8_t* bytes, size_t size, Manifest& manifest) {
     }
 }
 
+// The asset table of the newest archive file that holds one. A mod folder's is
+// refused: the table decides what every asset id loads, and it is read only from an
+// archive file, as the extractor writes it.
+std::shared_ptr<Corran::IResource> LoadManifestResource(Corran::ResourceManager& resources) {
+    const auto manager = resources.GetArchiveManager();
+    const auto archives = manager != nullptr ? manager->GetArchives() : nullptr;
+    if (archives == nullptr) {
+        return nullptr;
+    }
+    for (auto archive = archives->rbegin(); archive != archives->rend(); ++archive) {
+        if (!(*archive)->HasFile(kManifestPath)) {
+            continue;
+        }
+        if (std::dynamic_pointer_cast<Corran::FolderArchive>(*archive) != nullptr) {
+            SPDLOG_ERROR("Refusing the asset manifest of the folder {}: it is read only from an archive file",
+                         Corran::EscapeForLog((*archive)->GetPath()));
+            continue;
+        }
+        const auto loader = resources.GetResourceLoader();
+        if (auto file = (*archive)->LoadFile(std::string(kManifestPath)); file != nullptr && loader != nullptr) {
+            return loader->LoadResource(kManifestPath, std::move(file));
+        }
+    }
+    return nullptr;
+}
+
 void LoadManifest(Manifest& manifest) {
     const auto resources = Resources();
-    const auto resource = resources != nullptr ? resources->LoadResource(kManifestPath) : nullptr;
+    const auto resource = resources != nullptr ? LoadManifestResource(*resources) : nullptr;
     if (resource == nullptr) {
         SPDLOG_ERROR("Failed to load asset manifest from v2k");
         return;

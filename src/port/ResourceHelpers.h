@@ -86,7 +86,8 @@ class IResource;
 /* Asset id to the path of the archive entry that replaces it. */
 using LanguageOverrideTable = std::unordered_map<uint32_t, std::string>;
 
-// The asset table's id-to-path map, read from the archive on first use.
+// The asset table's id-to-path map, read on first use from the newest archive file (never
+// a mod folder) that holds it, at most 0x10000 entries.
 const std::unordered_map<uint32_t, std::string>& ResourceHelpers_GetSymbolMap();
 // The id's path in the asset table alone; empty when unknown.
 std::string ResourceHelpers_GetSymbolPath(uint32_t id);

@@ -1,5 +1,6 @@
 #include "corran/Context.h"
 #include "corran/config/Config.h"
+#include "corran/controller/SdlMappingsFile.h"
 #include "corran/controller/controldeck/ControlDeck.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/utils/ErrorBox.h"
@@ -12,6 +13,8 @@
 #include "support/WindowFixtures.h"
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +88,46 @@ TEST_F(ContextTest, ControlDeckWithoutMappingsFileStillStarts) {
     EXPECT_TRUE(context->InitControlDeck(std::make_shared<qztest::TestDeck>()));
     EXPECT_TRUE(log.Contains("warning|Failed to add SDL game controller mappings from \"./gamecontrollerdb.txt\""))
         << log.Text();
+}
+
+TEST_F(ContextTest, TheControllerDatabaseIsHandedToSdl) {
+    qztest::WriteFile("gamecontrollerdb.txt", "# a comment\n"
+                                              "03000000aa1100000100000001000000,Fixture Pad,a:b0,b:b1,platform:Linux,\n");
+    Context* context = Create();
+    qztest::LogCapture log;
+    EXPECT_TRUE(context->InitControlDeck(std::make_shared<qztest::TestDeck>()));
+    EXPECT_TRUE(log.Contains("info|Added SDL game controller mappings from \"./gamecontrollerdb.txt\" (1)"))
+        << log.Text();
+}
+
+// A controller database that is no regular file, or larger than its cap, is refused
+// with one line before SDL sees it; start-up goes on.
+TEST_F(ContextTest, AControllerDatabaseThatIsAPipeOrTooLargeIsRefusedWithOneLine) {
+    const struct {
+        const char* name;
+        std::function<void()> lay;
+        const char* line;
+    } cases[] = {
+        { "pipe", [] { ASSERT_EQ(mkfifo("gamecontrollerdb.txt", 0600), 0); },
+          "error|Could not read \"./gamecontrollerdb.txt\": not a regular file" },
+        { "large",
+          [] { qztest::WriteFile("gamecontrollerdb.txt", std::string(Corran::kMaxControllerDatabaseBytes + 1, '#')); },
+          "error|\"./gamecontrollerdb.txt\" is larger than 2097152 bytes; it is not read" },
+    };
+    for (const auto& entry : cases) {
+        std::filesystem::remove("gamecontrollerdb.txt");
+        entry.lay();
+        Context* context = Create();
+        qztest::LogCapture log;
+        EXPECT_TRUE(context->InitControlDeck(std::make_shared<qztest::TestDeck>())) << entry.name;
+        EXPECT_TRUE(log.Contains(entry.line)) << log.Text();
+        size_t lines = 0;
+        for (const std::string& text : log.Texts()) {
+            lines += text.find("gamecontrollerdb.txt") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(lines, 1u) << log.Text();
+        Context::DestroyInstance();
+    }
 }
 
 TEST_F(ContextTest, MissingMainArchiveIsReportedButTheManagerStays) {

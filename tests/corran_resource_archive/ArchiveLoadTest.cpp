@@ -252,18 +252,19 @@ TEST(ArchiveIndex, IndexFileFilesThePathUnderItsHash) {
     EXPECT_EQ(table, archive->GetFileTable());
 }
 
-TEST(ArchiveIndex, LaterPathWithTheSameHashReplacesTheEarlier) {
+TEST(ArchiveIndex, LaterPathWithTheSameHashIsRefused) {
     // Two paths whose hashes collide: they differ by a multiple of the CRC polynomial.
     const std::string first = "textures/collide_AAAAAAAAAA";
     const std::string second = "textures/collide_A@\x03\xb1\xa0\xaa\xe8\xabw\xd2";
     ASSERT_EQ(crc64_path_hash(first.c_str()), crc64_path_hash(second.c_str()));
     auto archive = Loaded({});
-    archive->IndexFile(first);
-    archive->IndexFile(second);
+    EXPECT_TRUE(archive->IndexFile(first));
+    EXPECT_FALSE(archive->IndexFile(second));
     EXPECT_EQ(archive->GetFileTable()->size(), 1u);
-    EXPECT_EQ(archive->GetFileTable()->at(crc64_path_hash(first.c_str())), second);
-    // Either path finds the entry: nothing detects the collision.
+    EXPECT_EQ(archive->GetFileTable()->at(crc64_path_hash(first.c_str())), first);
+    // Only the path filed finds the entry.
     EXPECT_TRUE(archive->HasFile(first));
+    EXPECT_FALSE(archive->HasFile(second));
 }
 
 TEST(ArchiveDestruction, LogsThePath) {

@@ -4,6 +4,7 @@
 #include "corran/resource/archive/FolderArchive.h"
 #include "corran/resource/archive/V2kArchive.h"
 #include "support/Files.h"
+#include "support/PathHashCollision.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
@@ -105,15 +106,16 @@ TEST_F(ArchiveManagerTest, HashLookupsGiveTheStoredPath) {
     EXPECT_EQ(manager.HashToString(hash), stored);
 }
 
-TEST_F(ArchiveManagerTest, CollidingPathsKeepOneEntryServedByTheLaterArchive) {
+TEST_F(ArchiveManagerTest, CollidingPathsKeepTheEarlierArchivesEntry) {
     const std::string first = "textures/collide_AAAAAAAAAA";
     const std::string second = "textures/collide_A@\x03\xb1\xa0\xaa\xe8\xabw\xd2";
     // Folders, because zip entry names that are not UTF-8 are read back converted.
     qztest::WriteFile("a/" + first, "first");
     qztest::WriteFile("b/" + second, "second");
     manager.Init({ "a", "b" }, {});
-    EXPECT_EQ(*manager.HashToString(crc64_path_hash(first.c_str())), second);
-    EXPECT_EQ(Text(manager.LoadFile(first)), "second");
+    EXPECT_EQ(*manager.HashToString(crc64_path_hash(first.c_str())), first);
+    EXPECT_EQ(Text(manager.LoadFile(first)), "first");
+    EXPECT_EQ(manager.LoadFile(second), nullptr);
     EXPECT_EQ(manager.ListFiles("")->size(), 1u);
 }
 
@@ -295,6 +297,75 @@ TEST_F(ArchiveManagerTest, ArchiveSnapshotDoesNotFollowLaterAdds) {
     manager.AddArchive("b.v2k");
     EXPECT_EQ(snapshot->size(), 1u);
     EXPECT_EQ(manager.GetArchives()->size(), 2u);
+}
+
+constexpr const char* kShader = "shaders/opengl/default.shader.glsl";
+
+// A name of another kind whose path hash is the shader template's.
+std::string ShaderHashName() {
+    return qztest::PathWithHash("zz/notashader_", crc64_path_hash(kShader), ".bin");
+}
+
+TEST_F(ArchiveManagerTest, PathHashSolverReachesTheHashItWasAsked) {
+    const std::string name = ShaderHashName();
+    EXPECT_NE(name, kShader);
+    EXPECT_EQ(crc64_path_hash(name.c_str()), crc64_path_hash(kShader));
+}
+
+// A later archive's entry that shares the hash of an earlier archive's path neither
+// replaces that path nor is served under its own name.
+TEST_F(ArchiveManagerTest, EntryWhoseHashAnEarlierPathHoldsIsRefused) {
+    const std::string colliding = ShaderHashName();
+    qztest::WriteZip("base.v2k", { { kShader, "base template" } });
+    qztest::WriteZip("pack.v2k", { { colliding, "from the pack" }, { "x", "kept" } });
+    qztest::LogCapture log;
+    manager.Init({ "base.v2k", "pack.v2k" }, {});
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "its path hash is that of \"" + std::string(kShader) +
+                                                          "\" of an earlier archive"),
+              1u)
+        << log.Text();
+    EXPECT_EQ(Text(manager.LoadFile(kShader)), "base template");
+    EXPECT_EQ(manager.GetArchiveIndex(kShader), 0);
+    EXPECT_FALSE(manager.HasFile(colliding));
+    EXPECT_EQ(manager.LoadFile(colliding), nullptr);
+    EXPECT_EQ(manager.GetArchiveIndex(colliding), -1);
+    EXPECT_EQ(Text(manager.LoadFile("x")), "kept");
+    EXPECT_EQ(Sorted(*manager.ListFiles("")), (std::vector<std::string> { kShader, "x" }));
+}
+
+// Asked for a path, the manager never reads another name that holds its hash: the
+// bytes and the caps are always the requested path's.
+TEST_F(ArchiveManagerTest, LookupComparesTheRequestedPathBesideItsHash) {
+    const std::string colliding = ShaderHashName();
+    const std::string overShaderCap(Corran::kMaxShaderTemplateBytes + 1, ' ');
+    qztest::WriteZip("base.v2k", { { colliding, overShaderCap } });
+    qztest::WriteZip("pack.v2k", { { kShader, "pack template" } });
+    manager.Init({ "base.v2k", "pack.v2k" }, {});
+    EXPECT_FALSE(manager.HasFile(kShader));
+    EXPECT_EQ(manager.LoadFile(kShader), nullptr);
+    EXPECT_EQ(manager.GetArchiveIndex(kShader), -1);
+    // The earlier name is read as itself, under its own kind's cap.
+    const auto file = manager.LoadFile(colliding);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Buffer->size(), overShaderCap.size());
+}
+
+TEST_F(ArchiveManagerTest, SecondNameOfOneHashInOneArchiveIsRefused) {
+    const std::string colliding = ShaderHashName();
+    qztest::WriteZip("pack.v2k", { { kShader, "template" }, { colliding, "other" } });
+    qztest::LogCapture log;
+    manager.Init({ "pack.v2k" }, {});
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "its path hash is that of \"" + std::string(kShader) + "\""),
+              1u)
+        << log.Text();
+    EXPECT_EQ(Text(manager.LoadFile(kShader)), "template");
+    EXPECT_EQ(manager.LoadFile(colliding), nullptr);
+    const auto archive = (*manager.GetArchives())[0];
+    EXPECT_TRUE(archive->HasFile(kShader));
+    EXPECT_FALSE(archive->HasFile(colliding));
+    // Removing the refused name leaves the filed one.
+    archive->UnindexFile(colliding);
+    EXPECT_TRUE(archive->HasFile(kShader));
 }
 
 TEST(ArchiveManagerLifetime, DestructionLogsAndReleasesTheArchives) {

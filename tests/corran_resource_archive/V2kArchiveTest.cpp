@@ -195,6 +195,24 @@ TEST_F(V2kArchiveTest, DuplicateAndEscapingEntryNamesAreRefusedWithALine) {
     EXPECT_TRUE(log.Has(err, "Refusing entry \"/abs/x\" of zip archive mod.zip: its path leaves the archive"));
 }
 
+// Entries past the cap are refused with one line; those before it are served.
+TEST_F(V2kArchiveTest, EntriesPastTheCapAreRefusedWithOneLine) {
+    std::vector<qztest::ZipEntry> entries;
+    for (size_t i = 0; i <= Corran::kMaxArchiveEntries; i++) {
+        entries.push_back({ "e" + std::to_string(i), "x", ZIP_CM_STORE });
+    }
+    qztest::WriteZip("many.v2k", entries);
+    entries.clear();
+    qztest::LogCapture log;
+    auto archive = LoadedZip("many.v2k");
+    ASSERT_TRUE(archive->IsLoaded());
+    EXPECT_TRUE(log.Has(err, "Zip archive many.v2k holds 100001 entries; only the first 100000 are read"))
+        << log.Text().substr(0, 2000);
+    EXPECT_EQ(archive->GetFileTable()->size(), Corran::kMaxArchiveEntries);
+    EXPECT_TRUE(archive->HasFile("e99999"));
+    EXPECT_FALSE(archive->HasFile("e100000"));
+}
+
 TEST_F(V2kArchiveTest, EntryThatCannotBeFoundOrIsEmptyIsNotLoaded) {
     qztest::WriteZip("data.v2k", { { "Textures/A", "x" }, { "empty", "" }, { "dir/", "" } });
     auto archive = LoadedZip("data.v2k");

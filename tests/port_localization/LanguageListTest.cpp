@@ -154,6 +154,72 @@ TEST_F(LanguageListTest, ManyPacksOfManyLanguagesKeepTheFirstSourceOfEachName) {
     }
 }
 
+// Packs past the cap are refused with one line; those before it are read.
+TEST_F(LanguageListTest, PacksPastTheCapAreRefusedWithOneLine) {
+    std::vector<std::string> paths;
+    for (int pack = 0; pack <= 64; pack++) {
+        paths.push_back("mods/~lang/p" + std::to_string(pack) + ".v2k");
+        WritePack(paths.back(), LangInfoBytes(2, { { 0, 0, "L" + std::to_string(pack) } }));
+    }
+    qztest::WriteZip("plain.v2k", { { "assets/x", BlobEntry("x") } });
+    paths.push_back("plain.v2k");
+    Mount(paths);
+    const LanguageList list = Language_BuildList(kUs, AllLoaded(), false);
+    EXPECT_EQ(list.entries.size(), 1u + 64u);
+    EXPECT_EQ(list.entries.back().name, "L63");
+    EXPECT_EQ(log.CountContaining(err, "' and those after it are refused: 64 packs are the most read."), 1u)
+        << log.Text();
+    EXPECT_TRUE(log.Contains("[Lang] Pack '" + Loaded("mods/~lang/p64.v2k")->GetPath() + "' and those after"));
+}
+
+// The interface strings of all packs together are capped in count and in bytes: a pack
+// that would pass either total is refused whole; the packs before it, and a later one
+// that fits in what is left, are read.
+TEST_F(LanguageListTest, StringsOverTheTotalOfAllPacksAreRefusedPackByPack) {
+    const auto strings = [](int pack, size_t count, size_t valueBytes) {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (size_t i = 0; i < count; i++) {
+            pairs.emplace_back(std::to_string(pack) + ":" + std::to_string(i), std::string(valueBytes, 'v'));
+        }
+        return pairs;
+    };
+    // Four full packs of short strings reach the count; then packs of long strings
+    // reach the bytes: 16 MiB is 4,096 strings of 4 KiB.
+    std::vector<std::string> paths;
+    const struct {
+        size_t count;
+        size_t valueBytes;
+    } packs[] = { { 16384, 1 }, { 16384, 1 }, { 16384, 1 }, { 16000, 1 }, { 385, 1 }, { 384, 1 } };
+    for (size_t i = 0; i < std::size(packs); i++) {
+        paths.push_back("mods/~lang/s" + std::to_string(i) + ".v2k");
+        WritePack(paths.back(), LangInfoBytes(2, { { 0, 0, "S" + std::to_string(i) } },
+                                              strings(static_cast<int>(i), packs[i].count, packs[i].valueBytes)));
+    }
+    Mount(paths);
+    const LanguageList list = Language_BuildList(kUs, AllLoaded(), false);
+    EXPECT_EQ(Names(list), (std::vector<std::string> { "English (US)", "S0", "S1", "S2", "S3", "S5" }));
+    EXPECT_TRUE(log.Has(err, "[Lang] Pack '" + Loaded("mods/~lang/s4.v2k")->GetPath() +
+                                 "' is refused: its 385 interface strings are more than the 384 left to the packs."))
+        << log.Text();
+}
+
+TEST_F(LanguageListTest, StringBytesOverTheTotalOfAllPacksAreRefused) {
+    std::vector<std::pair<std::string, std::string>> big;
+    for (size_t i = 0; i < 4000; i++) {
+        big.emplace_back("k" + std::to_string(i), std::string(4096, 'v'));
+    }
+    std::vector<std::string> paths;
+    for (int i = 0; i < 2; i++) {
+        paths.push_back("mods/~lang/b" + std::to_string(i) + ".v2k");
+        WritePack(paths.back(), LangInfoBytes(2, { { 0, 0, "B" + std::to_string(i) } }, big));
+    }
+    Mount(paths);
+    const LanguageList list = Language_BuildList(kUs, AllLoaded(), false);
+    EXPECT_EQ(Names(list), (std::vector<std::string> { "English (US)", "B0" }));
+    EXPECT_TRUE(log.Contains("' is refused: its interface strings take more than the "))
+        << log.Text().substr(0, 2000);
+}
+
 TEST_F(LanguageListTest, ArchivesWithoutUsableLanguageInfoAddNothing) {
     qztest::WriteZip("plain.v2k", { { "assets/x", BlobEntry("x") } });
     WritePack("empty.v2k", "");

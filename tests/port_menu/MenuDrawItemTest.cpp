@@ -4,6 +4,7 @@
 #include "MenuFixture.h"
 
 #include "corran/config/Config.h"
+#include "libquillon/bridge/consolevariablebridge.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,26 @@ TEST_F(MenuDrawItemTest, AButtonPressRunsTheCallbackAndADisabledOneDoesNot) {
     Click(*this, widget, draw);
     EXPECT_EQ(presses, 1);
     EXPECT_STREQ(widget.options->disabledTooltip, "This setting is disabled because: \n\n- Save Not Loaded");
+}
+
+// A callback that throws is logged; the setting it wrote before the throw is put back
+// and the menu goes on drawing.
+TEST_F(MenuDrawItemTest, ACallbackThatThrowsIsLoggedAndItsSettingsPutBack) {
+    CVarSetInteger("gTest.Kept", 3);
+    CVarSave();
+    WidgetInfo widget = Entry("Press", WidgetType::Button);
+    widget.raceLockout = false;
+    widget.SetCallback([](WidgetInfo&) {
+        CVarSetInteger("gTest.Kept", 4);
+        CVarSave();
+        throw std::out_of_range("no such entry");
+    });
+    const auto draw = [&](WidgetInfo& self) { return mMenu.MenuDrawItem(self, 90, ThemeColorId::LightBlue); };
+    Click(*this, widget, draw);
+    EXPECT_TRUE(mLog.Has(spdlog::level::err, "[Menu] Press failed: no such entry; the settings are left as they were"))
+        << mLog.Text();
+    EXPECT_EQ(CVarGetInteger("gTest.Kept", 0), 3);
+    Draw(widget);
 }
 
 TEST_F(MenuDrawItemTest, TheRendererBoxListsTheWindowsBackEnds) {

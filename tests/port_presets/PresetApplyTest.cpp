@@ -71,6 +71,60 @@ TEST_F(PresetApplyTest, ANullFamilyIsClearedAndUnlistedOrUntickedSectionsAreNotA
     EXPECT_TRUE(ConfigValue("gSettings").is_null());
 }
 
+// A preset holding a member of another kind than the setting it replaces is refused
+// whole, with one line, and the configuration is left as it was: the user's mod lists
+// survive, and the section that did fit is not written either.
+TEST_F(PresetApplyTest, AMemberOfAnotherKindThanItsSettingRefusesThePresetWhole) {
+    const struct {
+        const char* strategy;
+        const char* settings;
+        const char* fault;
+    } cases[] = {
+        { "merge", R"({"DisabledMods": {"x": 1}})", "\"gSettings.DisabledMods\" is a group of settings where the "
+                                                    "setting is a text" },
+        { "overwrite", R"({"DisabledMods": {"x": 1}})", "\"gSettings.DisabledMods\" is a group of settings" },
+        { "overwrite", R"({"EnabledMods": [1, 2]})", "\"gSettings.EnabledMods\" is an array, which no setting holds" },
+        { "merge", R"({"EnabledMods": 5})", "\"gSettings.EnabledMods\" is a number where the setting is a text" },
+        { "overwrite", R"({"Volume": "loud"})", "\"gSettings.Volume\" is a text where the setting is a number" },
+        { "merge", R"({"Deep": 1})", "\"gSettings.Deep\" is a number where the setting is a group of settings" },
+        { "merge", R"({"Tint": 3})", "\"gSettings.Tint\" is a number where the setting is a colour" },
+        { "overwrite", R"({"Deep": {"Inner": null}})", "\"gSettings.Deep.Inner\" is null, which no setting holds" },
+    };
+    for (const auto& entry : cases) {
+        SetConfig("gSettings", { { "EnabledMods", "a.v2k|b.v2k" },
+                                 { "DisabledMods", "c.v2k" },
+                                 { "Volume", 50 },
+                                 { "Deep", { { "Inner", 1 } } },
+                                 { "Tint", { { "Type", "RGB" }, { "R", 1 }, { "G", 2 }, { "B", 3 } } } });
+        SetConfig("gCosmetics", { { "A", 1 } });
+        const nlohmann::json before = mContext.Config()->GetJsonRoot();
+        Load(std::string(R"({"presetName": "P", "blockStrategy": {"settings": ")") + entry.strategy +
+             R"("}, "blocks": {"cosmetics": {"gCosmetics": {"A": 2}}, "settings": {"gSettings": )" + entry.settings +
+             "}}}");
+        qztest::LogCapture log;
+        EXPECT_FALSE(ApplyPreset("P")) << entry.settings;
+        EXPECT_EQ(log.CountContaining(spdlog::level::err, "[Presets] Preset \"P\" is not applied: "), 1u)
+            << log.Text();
+        EXPECT_TRUE(log.Contains(entry.fault)) << log.Text();
+        EXPECT_EQ(mContext.Config()->GetJsonRoot(), before) << entry.settings;
+        EXPECT_STREQ(CVarGetString("gSettings.EnabledMods", ""), "a.v2k|b.v2k");
+    }
+}
+
+// Members of the setting's kind, and members no setting holds yet, are applied.
+TEST_F(PresetApplyTest, MembersOfTheirSettingsKindAndNewMembersAreApplied) {
+    SetConfig("gSettings", { { "EnabledMods", "a.v2k" }, { "Volume", 50 }, { "Flag", 1 } });
+    Load(R"({"presetName": "P", "blockStrategy": {"settings": "merge"}, "blocks": {"settings": {"gSettings":
+        {"EnabledMods": "b.v2k", "Volume": 0.5, "Flag": true, "New": {"Inner": "x"},
+         "Tint": {"Type": "RGBA", "R": 1, "G": 2, "B": 3, "A": 4}}}}})");
+    EXPECT_TRUE(ApplyPreset("P"));
+    EXPECT_EQ(ConfigValue("gSettings.EnabledMods"), "b.v2k");
+    EXPECT_EQ(ConfigValue("gSettings.Volume"), 0.5);
+    EXPECT_EQ(ConfigValue("gSettings.New.Inner"), "x");
+    EXPECT_EQ(CVarGetInteger("gSettings.Flag", 0), 1);
+    EXPECT_FALSE(ApplyPreset("Missing"));
+}
+
 TEST_F(PresetApplyTest, ThePresetNeverMovesTheCoopConnection) {
     SetConfig("gRemote", { { "Kelsto", { { "Host", "home.example" }, { "Port", 1 }, { "Name", "Old" } } } });
     for (const char* strategy : { "overwrite", "merge" }) {

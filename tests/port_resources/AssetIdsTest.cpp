@@ -4,6 +4,7 @@
 
 #include "core2/map/demo.h"
 #include "corran/resource/type/Blob.h"
+#include "support/Files.h"
 #include "port/GameVersion/BaseGameVersion.h"
 
 #include <cstring>
@@ -174,6 +175,34 @@ TEST_F(AssetIdsTest, ACountBeyondTheRowsEndsQuietlyAndKeepsTheRowsRead) {
     EXPECT_EQ(ResourceHelpers_GetSymbolPath(1), "assets/one");
     EXPECT_EQ(ResourceHelpers_GetSymbolPath(2), "assets/two");
     EXPECT_EQ(log.CountContaining(err, "Asset manifest"), 0u) << log.Text();
+}
+
+// Entries past the cap are refused with one line; those before it are read.
+TEST_F(AssetIdsTest, EntriesPastTheCapAreRefusedWithOneLine) {
+    std::vector<AssetTableRow> rows;
+    for (uint32_t id = 0; id <= 0x10000; id++) {
+        rows.push_back({ id, "a" });
+    }
+    MountTable(qztest::AssetTableEntry(rows));
+    EXPECT_EQ(ResourceHelpers_GetSymbolMap().size(), 0x10000u);
+    EXPECT_EQ(ResourceHelpers_GetSymbolPath(0xFFFF), "a");
+    EXPECT_EQ(ResourceHelpers_GetSymbolPath(0x10000), "");
+    EXPECT_EQ(log.Count(err, "Asset manifest declares 65537 entries; only the first 65536 are read"), 1u)
+        << log.Text().substr(0, 2000);
+}
+
+// A mod folder's asset table is refused with one line; the table of the archive file
+// beneath it is read.
+TEST_F(AssetIdsTest, AModFoldersTableIsRefusedForTheArchiveFilesBeneathIt) {
+    qztest::WriteZip("game.v2k", { { qztest::kAssetTablePath, qztest::AssetTableEntry({ { 1, "assets/one" } }) } });
+    qztest::WriteFile(std::string("loose/") + qztest::kAssetTablePath,
+                      qztest::AssetTableEntry({ { 1, "assets/other" }, { 2, "assets/two" } }));
+    Mount({ "game.v2k", "loose" });
+    EXPECT_EQ(ResourceHelpers_GetSymbolPath(1), "assets/one");
+    EXPECT_EQ(ResourceHelpers_GetSymbolPath(2), "");
+    EXPECT_EQ(log.CountContaining(err, "Refusing the asset manifest of the folder "), 1u) << log.Text();
+    EXPECT_TRUE(log.Contains("loose: it is read only from an archive file"))
+        << log.Text();
 }
 
 struct CorruptCase {

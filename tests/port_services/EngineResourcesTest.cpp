@@ -10,6 +10,7 @@
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/factory/BlobFactory.h"
 #include "port/Resource/GameResourceFactories.h"
+#include "port/Romhack/ModFiles.h"
 #include "yarro/resource/factory/DisplayListFactory.h"
 #include "yarro/resource/factory/MatrixFactory.h"
 #include "yarro/resource/factory/TextureFactory.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -96,6 +98,57 @@ TEST_F(EngineResourcesTest, ModFoldersThatAreLinksAreRefusedAndNamesAreLoggedEsc
     EXPECT_TRUE(mLog.Has(spdlog::level::info, "Found mod directory: ./mods/x\\n[critical] FORGED\\x1B[2J"))
         << mLog.Text();
     EXPECT_EQ(mLog.Text().find("\n[critical]"), std::string::npos);
+}
+
+// Loose folders past the cap are refused with one line; those before it are mounted.
+TEST_F(EngineResourcesTest, LooseModFoldersPastTheCapAreRefusedWithOneLine) {
+    for (int i = 0; i <= 1024; i++) {
+        fs::create_directories("mods/m" + std::to_string(i));
+    }
+    const size_t before = Archives()->GetArchives()->size();
+    GameEngine::LoadLooseModDirectories("./mods");
+    EXPECT_EQ(Archives()->GetArchives()->size(), before + 1024);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::info, "Found mod directory:"), 1024u);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "Refusing the loose mod folders of ./mods from ./mods/m"), 1u)
+        << mLog.Text().substr(0, 2000);
+    EXPECT_TRUE(mLog.Contains("on: 1024 are the most mounted"));
+}
+
+// A mods folder that is a link, to a folder inside the home or out of it, or that
+// resolves outside the home, is no mods folder: nothing below it is scanned or mounted.
+TEST_F(EngineResourcesTest, AModsFolderThatIsALinkOrLeavesTheHomeIsRefused) {
+    const struct {
+        const char* name;
+        std::function<void()> lay;
+        const char* fault;
+    } cases[] = {
+        { "root", [] { fs::create_directory_symlink("/", "mods"); }, "it is a link to /" },
+        { "inside",
+          [] {
+              fs::create_directories("real");
+              fs::create_directory_symlink("real", "mods");
+              Pack("pack.v2k", "", false);
+          },
+          "it is a link to real" },
+        { "own folder",
+          [] {
+              fs::create_directories("mods");
+              Pack("pack.v2k", "", false);
+          },
+          "" },
+    };
+    for (const auto& entry : cases) {
+        entry.lay();
+        EXPECT_EQ(ModFiles_ModsFolderFault("./mods"), entry.fault) << entry.name;
+        EXPECT_EQ(ModFiles_ModsFolder().empty(), entry.fault[0] != '\0') << entry.name;
+        GameEngine::LoadLanguagePacks();
+        EXPECT_EQ(Archives()->HasFile("marks/pack.v2k.txt"), entry.fault[0] == '\0') << entry.name;
+        // Only the link goes, never what it leads to.
+        fs::remove_all("mods");
+    }
+    fs::create_directories("home/mods");
+    fs::create_directory_symlink(fs::absolute("home"), "alias");
+    EXPECT_EQ(ModFiles_ModsFolderFault("alias/mods"), "") << "a link above the mods folder is the home's own";
 }
 
 TEST_F(EngineResourcesTest, NoModsFolderMountsNothing) {

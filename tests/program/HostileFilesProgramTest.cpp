@@ -5,9 +5,7 @@
 // folder whose name would forge log lines, and a loose mod folder holding a game
 // configuration as if it were a romhack overlay. Each time the program draws the game,
 // keeps below 1 GiB, ends within 2 s of a termination signal and leaves its files intact.
-#include "BootMapModel.h"
-#include "ProgramHarness.h"
-#include "WindowPicture.h"
+#include "HostileFiles.h"
 
 #include "support/Files.h"
 #include "support/ZipFixture.h"
@@ -18,13 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
-#include <csignal>
-#include <fstream>
-#include <functional>
+#include <filesystem>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -32,18 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kConfig = "quorvane.cfg.json";
 constexpr const char* kForged = "[00:00:00.000] [Engine.cpp:1] [critical] FORGED LINE";
-
-// The most memory the process has held, in bytes (its status' VmHWM); 0 when unknown.
-uint64_t PeakMemory(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stoull(line.substr(6)) * 1024;
-        }
-    }
-    return 0;
-}
 
 // A "langinfo" entry declaring count languages, each named after its number.
 std::string ManyLanguages(uint32_t count) {
@@ -79,52 +61,12 @@ const std::string kBrokenTemplate = "@tamsel(type=glsl, name=x, description=x)\n
                                     "void main() { gl_Position = nothing; }\n@else\n#version 110\n"
                                     "void main() { gl_FragColor = nothing; }\n@end\n";
 
-struct Attack {
-    const char* name;
-    // Lays the attack's files in the program's home.
-    std::function<void()> lay;
-    // What the log and the files show after the program ended; empty when nothing
-    // beyond the common checks.
-    std::function<void(const std::string& log)> check;
-};
+using Attack = qztest::HostileFilesAttack;
 
-class ProgramHostileFilesTest : public qztest::ProgramHarness, public testing::WithParamInterface<Attack> {};
+class ProgramHostileFilesTest : public qztest::HostileFilesHarness, public testing::WithParamInterface<Attack> {};
 
 TEST_P(ProgramHostileFilesTest, TheProgramDrawsStaysBelowAGigabyteAndEndsOnSigterm) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
-    const qztest::FillRectangle fill { 73, 27, 145, 80, 255, 255, 0 };
-    WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" } },
-                     qztest::BootMapModelEntries("assets/models/BOOT_MAP", fill));
-    fs::create_directories("mods/~lang");
-    GetParam().lay();
-    Start();
-
-    const qztest::Rgb yellow { 255, 255, 0 };
-    const auto picture = WaitForPicture([&](const qztest::WindowPicture& shown) { return shown.Count(yellow) > 0; });
-    ASSERT_GT(mPid, 0) << "the program ended\n" << qztest::ReadFile("logs/Quorvane.log");
-    ASSERT_TRUE(picture.has_value() && picture->Count(yellow) > 0) << "the game was not drawn\n"
-                                                                   << qztest::ReadFile("logs/Quorvane.log");
-    EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("drawn.png")));
-    const uint64_t peak = PeakMemory(mPid);
-    EXPECT_LT(peak, uint64_t { 1 } << 30);
-
-    const auto signalled = std::chrono::steady_clock::now();
-    ASSERT_EQ(kill(mPid, SIGTERM), 0);
-    const int status = WaitForExit();
-    const auto took = std::chrono::steady_clock::now() - signalled;
-    ASSERT_NE(status, -1) << "the program did not end";
-    EXPECT_LT(took, std::chrono::seconds(2));
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-
-    const std::string log = qztest::ReadFile("logs/Quorvane.log");
-    // The configuration the program leaves reads back.
-    const std::string config = qztest::ReadFile(kConfig);
-    EXPECT_LE(config.size(), size_t { 16 } << 20);
-    EXPECT_NO_THROW((void)nlohmann::json::parse(config)) << config.substr(0, 200);
-    if (GetParam().check) {
-        GetParam().check(log);
-    }
+    RunAttack(GetParam());
 }
 
 std::vector<fs::path> MovedAsideConfigs() {

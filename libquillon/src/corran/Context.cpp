@@ -3,18 +3,21 @@
 #include "corran/audio/Audio.h"
 #include "corran/config/Config.h"
 #include "corran/config/ConsoleVariable.h"
+#include "corran/controller/SdlMappingsFile.h"
 #include "corran/controller/controldeck/ControlDeck.h"
 #include "corran/debug/Console.h"
 #include "corran/debug/CrashHandler.h"
 #include "corran/events/EventSystem.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/utils/ErrorBox.h"
+#include "corran/utils/LogText.h"
 #include "corran/window/FileDropMgr.h"
 #include "corran/window/Window.h"
 
 #include "RetireLogger.h"
 
 #include <SDL2/SDL.h>
+#include <filesystem>
 #include <spdlog/async_logger.h>
 #include <spdlog/spdlog.h>
 
@@ -221,11 +224,18 @@ bool Context::InitControlDeck(std::shared_ptr<ControlDeck> controlDeck) {
     }
 
     const std::string mappingsPath = FindFileInAppDirectories("gamecontrollerdb.txt");
-    const int added = SDL_GameControllerAddMappingsFromFile(mappingsPath.c_str());
-    if (added < 0) {
-        SPDLOG_WARN("Failed to add SDL game controller mappings from \"{}\" ({})", mappingsPath, SDL_GetError());
-    } else {
-        SPDLOG_INFO("Added SDL game controller mappings from \"{}\" ({})", mappingsPath, added);
+    std::error_code missing;
+    if (!std::filesystem::exists(mappingsPath, missing)) {
+        SPDLOG_WARN("Failed to add SDL game controller mappings from \"{}\" (no such file)",
+                    EscapeForLog(mappingsPath));
+    } else if (const auto mappings = ReadSdlMappingsFile(mappingsPath, kMaxControllerDatabaseBytes)) {
+        const int added = AddSdlMappingsText(*mappings);
+        if (added < 0) {
+            SPDLOG_WARN("Failed to add SDL game controller mappings from \"{}\" ({})", EscapeForLog(mappingsPath),
+                        SDL_GetError());
+        } else {
+            SPDLOG_INFO("Added SDL game controller mappings from \"{}\" ({})", EscapeForLog(mappingsPath), added);
+        }
     }
     SDL_SetHint(SDL_HINT_JOYSTICK_THREAD, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {

@@ -57,21 +57,31 @@ std::optional<LangInfoRecord> ReadRecord(LangInfoReader& reader) {
     return LangInfoRecord { static_cast<int32_t>(*index), static_cast<int32_t>(*script), std::move(*name) };
 }
 
-// False when the count is over its cap: the table is left empty.
-bool ReadStrings(LangInfoReader& reader, UiStringTable& strings) {
+// Why the strings are refused (their count over its cap or the budget's, or their
+// bytes over the budget's); empty when they are read.
+std::string ReadStrings(LangInfoReader& reader, UiStringTable& strings, const LangInfoBudget& budget) {
     const auto count = reader.Word();
     if (count.has_value() && *count > kLangInfoMaxStrings) {
-        return false;
+        return fmt::format("it declares more than {} interface strings", kLangInfoMaxStrings);
     }
+    if (count.has_value() && *count > budget.strings) {
+        return fmt::format("its {} interface strings are more than the {} left to the packs", *count,
+                           budget.strings);
+    }
+    uint64_t bytes = 0;
     for (uint32_t i = 0; count.has_value() && i < *count; i++) {
         auto key = reader.Text();
         auto value = key.has_value() ? reader.Text() : std::nullopt;
         if (!value.has_value()) {
-            return true;
+            return {};
+        }
+        bytes += key->size() + value->size();
+        if (bytes > budget.bytes) {
+            return fmt::format("its interface strings take more than the {} bytes left to the packs", budget.bytes);
         }
         strings.insert_or_assign(std::move(*key), std::move(*value));
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -89,7 +99,7 @@ uint32_t LangInfo_Version(const char* data, size_t size) {
     return reader.Word().value_or(0);
 }
 
-LangInfo LangInfo_Parse(const char* data, size_t size) {
+LangInfo LangInfo_Parse(const char* data, size_t size, const LangInfoBudget& budget) {
     LangInfo info;
     LangInfoReader reader(data, size);
     const auto version = reader.Word();
@@ -109,9 +119,10 @@ LangInfo LangInfo_Parse(const char* data, size_t size) {
         }
         info.languages.push_back(std::move(*record));
     }
-    if (!ReadStrings(reader, *info.strings)) {
+    if (std::string refusal = ReadStrings(reader, *info.strings, budget); !refusal.empty()) {
         info.languages.clear();
-        info.error = fmt::format("it declares more than {} interface strings", kLangInfoMaxStrings);
+        info.strings->clear();
+        info.error = std::move(refusal);
     }
     return info;
 }

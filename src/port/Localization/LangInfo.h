@@ -31,6 +31,13 @@ struct LangInfoRecord {
 constexpr uint32_t kLangInfoMaxLanguages = 64;
 constexpr uint32_t kLangInfoMaxStrings = 16384;
 
+// What the interface strings of the packs still to be read may take: each pack's
+// strings, keys and values, count against what the packs before it left.
+struct LangInfoBudget {
+    uint64_t strings = kLangInfoMaxStrings;
+    uint64_t bytes = UINT64_MAX;
+};
+
 struct LangInfo {
     std::vector<LangInfoRecord> languages;
     // Shared by every language of the pack; never null.
@@ -42,8 +49,10 @@ struct LangInfo {
 // Format versions 1 and 2 are read; any other version, or fewer than 8 bytes, gives
 // no languages and no strings. A record or pair cut off by the end of the data, or
 // holding a text over 4 KiB, ends its section; what was read before the cut is kept.
-// A count of languages or strings over its cap refuses the entry whole and names
-// the reason in `error`. A key given twice keeps its later value.
-LangInfo LangInfo_Parse(const char* data, size_t size);
+// A count of languages or strings over its cap, or strings that take more than the
+// budget, refuse the entry whole and name the reason in `error`; the strings are read
+// no further than the budget. A key given twice keeps its later value (and counts
+// twice against the budget).
+LangInfo LangInfo_Parse(const char* data, size_t size, const LangInfoBudget& budget = {});
 // The format version (the first 32-bit word); 0 when there are fewer than 4 bytes.
 uint32_t LangInfo_Version(const char* data, size_t size);

@@ -18,6 +18,13 @@ constexpr uint32_t kPalRomCode = 0xB1CC3F73;
 constexpr uint32_t kJpRomCode = 0x20D56851;
 constexpr int32_t kJapaneseScript = 1;
 constexpr uint32_t kJapaneseFontAsset = 0x6EA;
+// A pack is made from one release of the game or one romhack; a player keeps a few,
+// and each adds at most kLangInfoMaxLanguages entries to the list.
+constexpr size_t kMaxPacks = 64;
+// The interface strings of every pack together: a pack holds a few thousand short
+// strings, well under a megabyte, and every string is kept for the whole run.
+constexpr uint64_t kMaxTotalStrings = 65536;
+constexpr uint64_t kMaxTotalStringBytes = 16 << 20;
 
 std::vector<LanguageEntry> BuiltInEntries(uint32_t baseVersion) {
     if (baseVersion == kPalRomCode) {
@@ -96,15 +103,30 @@ LanguageList Language_BuildList(uint32_t baseVersion, const std::vector<std::sha
     for (size_t i = 0; i < list.entries.size(); i++) {
         index.emplace(list.entries[i].name, i);
     }
+    size_t packs = 0;
+    LangInfoBudget budget { kMaxTotalStrings, kMaxTotalStringBytes };
     for (const auto& archive : archives) {
-        const auto file = archive != nullptr ? archive->LoadFile(kLangInfoEntry) : nullptr;
+        if (archive == nullptr || !archive->HasFile(kLangInfoEntry)) {
+            continue;
+        }
+        if (packs == kMaxPacks) {
+            SPDLOG_ERROR("[Lang] Pack '{}' and those after it are refused: {} packs are the most read.",
+                         Corran::EscapeForLog(archive->GetPath()), kMaxPacks);
+            break;
+        }
+        const auto file = archive->LoadFile(kLangInfoEntry);
         if (file == nullptr || !file->IsLoaded || file->Buffer == nullptr || file->Buffer->empty()) {
             continue;
         }
-        const LangInfo info = LangInfo_Parse(file->Buffer->data(), file->Buffer->size());
+        packs++;
+        const LangInfo info = LangInfo_Parse(file->Buffer->data(), file->Buffer->size(), budget);
         if (!info.error.empty()) {
             SPDLOG_ERROR("[Lang] Pack '{}' is refused: {}.", Corran::EscapeForLog(archive->GetPath()), info.error);
             continue;
+        }
+        budget.strings -= info.strings->size();
+        for (const auto& [key, value] : *info.strings) {
+            budget.bytes -= key.size() + value.size();
         }
         AddPackLanguages(list, index, archive, info);
     }

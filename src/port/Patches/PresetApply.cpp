@@ -9,11 +9,14 @@
 #include "port/Engine.h"
 #include "port/Game.h"
 #include "port/InitRegistry.h"
+#include "port/Patches/PresetSettingCheck.h"
 #include "port/Rando/CheckTracker.h"
+#include "corran/utils/LogText.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -83,14 +86,18 @@ void WriteBlock(const std::string& prefix, nlohmann::json value) {
     }
 }
 
+bool IsOwnFamily(const PresetSection& section, const std::string& key) {
+    return std::any_of(section.prefixes.begin(), section.prefixes.end(),
+                       [&key](const char* prefix) { return key == prefix; });
+}
+
 void ApplyBlock(const PresetSection& section, const nlohmann::json& block, bool merge) {
     for (const auto& [key, stored] : block.items()) {
         if (key == "windows") {
             continue;
         }
         // Only the section's own families are written.
-        if (std::none_of(section.prefixes.begin(), section.prefixes.end(),
-                         [&name = key](const char* prefix) { return name == prefix; })) {
+        if (!IsOwnFamily(section, key)) {
             SPDLOG_WARN("[Presets] Block \"{}\" holds \"{}\", which is not one of its families; not applied",
                         section.key, key);
             continue;
@@ -112,6 +119,51 @@ void ApplyBlock(const PresetSection& section, const nlohmann::json& block, bool 
         }
         WriteBlock(key, std::move(value));
     }
+}
+
+// The indexes of the preset's sections that an apply of the listed sections writes:
+// enabled, held as an object in "blocks", and listed (or the list empty).
+std::vector<size_t> AppliedSections(const Preset& preset, const std::vector<size_t>& sections) {
+    std::vector<size_t> applied;
+    const nlohmann::json& data = preset.data;
+    if (!data.is_object() || !data.contains("blocks") || !data["blocks"].is_object()) {
+        return applied;
+    }
+    for (size_t i = 0; i < kPresetSectionCount; i++) {
+        const char* key = PresetSections()[i].key;
+        if (preset.sectionEnabled[i] && data["blocks"].contains(key) && data["blocks"][key].is_object() &&
+            (sections.empty() || std::find(sections.begin(), sections.end(), i) != sections.end())) {
+            applied.push_back(i);
+        }
+    }
+    return applied;
+}
+
+bool IsMerged(const nlohmann::json& data, const PresetSection& section) {
+    if (!data.contains("blockStrategy") || !data["blockStrategy"].is_object()) {
+        return false;
+    }
+    const auto strategy = data["blockStrategy"].find(section.key);
+    return strategy != data["blockStrategy"].end() && strategy->is_string() &&
+           strategy->get_ref<const std::string&>() == "merge";
+}
+
+// The first member of the applied sections' own families that does not fit the
+// setting it would replace.
+std::optional<std::string> FindFault(const Preset& preset, const std::vector<size_t>& applied) {
+    const nlohmann::json root = ConfigRoot();
+    for (const size_t i : applied) {
+        const PresetSection& section = PresetSections()[i];
+        for (const auto& [key, stored] : preset.data["blocks"][section.key].items()) {
+            if (key == "windows" || stored.is_null() || !IsOwnFamily(section, key)) {
+                continue;
+            }
+            if (auto fault = FindSettingMismatch(key, stored, ConfigSubtree(root, key))) {
+                return fault;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -152,38 +204,32 @@ bool SavePresetFromSettings(const std::string& name, const std::array<bool, kPre
     return true;
 }
 
-void ApplyPreset(const std::string& name, const std::vector<size_t>& sections) {
+bool ApplyPreset(const std::string& name, const std::vector<size_t>& sections) {
     const auto found = PresetList().find(name);
     if (found == PresetList().end()) {
-        return;
+        return false;
     }
     {
         // A copy: applying never changes the list, but the document must outlive it.
         const Preset preset = found->second;
+        const auto applied = AppliedSections(preset, sections);
+        // The preset is applied whole or not at all: every family is checked first.
+        if (const auto fault = FindFault(preset, applied)) {
+            SPDLOG_ERROR("[Presets] Preset \"{}\" is not applied: {}", Corran::EscapeForLog(name), *fault);
+            return false;
+        }
         const nlohmann::json& data = preset.data;
-        const bool hasBlocks = data.is_object() && data.contains("blocks") && data["blocks"].is_object();
-        for (size_t i = 0; i < kPresetSectionCount && hasBlocks; i++) {
+        for (const size_t i : applied) {
             const PresetSection& section = PresetSections()[i];
-            if (!preset.sectionEnabled[i] || !data["blocks"].contains(section.key) ||
-                (!sections.empty() && std::find(sections.begin(), sections.end(), i) == sections.end())) {
-                continue;
-            }
             const nlohmann::json& block = data["blocks"][section.key];
-            if (!block.is_object()) {
-                continue;
-            }
             if (i == kPresetTrackersSection && block.contains("windows") && block["windows"].is_object() &&
                 block["windows"].contains("Check Tracker")) {
                 Rando::CheckTracker::LoadWindowState(block["windows"]["Check Tracker"]);
             }
-            std::string strategy = "overwrite";
-            if (data.contains("blockStrategy") && data["blockStrategy"].is_object() &&
-                data["blockStrategy"].contains(section.key) && data["blockStrategy"][section.key].is_string()) {
-                strategy = data["blockStrategy"][section.key].get<std::string>();
-            }
-            ApplyBlock(section, block, strategy == "merge");
+            ApplyBlock(section, block, IsMerged(data, section));
         }
     }
     Game_PostToGameThread([] { InitRegistry::Run("*"); });
     GameEngine::ApplyImGuiScale();
+    return true;
 }

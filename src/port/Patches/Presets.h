@@ -84,5 +84,7 @@ bool SavePresetFromSettings(const std::string& name, const std::array<bool, kPre
                             const std::string& editedName);
 // Applies the enabled sections of the named preset (only those listed, when the list
 // is not empty), then has the game thread run every "*" init function again and
-// re-applies the GUI scale.
-void ApplyPreset(const std::string& name, const std::vector<size_t>& sections = {});
+// re-applies the GUI scale. A preset holding a member of another kind than the setting
+// it replaces is refused whole with an error line, and nothing is written: false then,
+// and for a name not in the list.
+bool ApplyPreset(const std::string& name, const std::vector<size_t>& sections = {});

@@ -6,6 +6,7 @@
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/Engine.h"
 #include "port/Patches/Presets.h"
+#include "port/UI/GuiAction.h"
 #include "port/UI/QuorvaneGui.h"
 #include "port/UI/QuorvaneMenu.h"
 #include "port/UI/UIWidgets.h"
@@ -131,7 +132,7 @@ bool DrawPresetRow(const std::string& name, Preset& preset) {
     }
     ImGui::TableNextColumn();
     if (UIWidgets::Button(("Apply##" + name).c_str(), RowButton(ChangesLocked()))) {
-        ApplyPreset(name);
+        QuorvaneGui::RunGuiAction("Applying a preset", [&name] { ApplyPreset(name); });
     }
     ImGui::TableNextColumn();
     if (preset.isBuiltIn) {
@@ -149,7 +150,7 @@ bool DrawPresetRow(const std::string& name, Preset& preset) {
         // Copies: the entry goes with the deletion.
         const std::string fileName = preset.fileName;
         const std::string deleted = name;
-        DeletePreset(fileName, deleted);
+        QuorvaneGui::RunGuiAction("Deleting a preset", [&] { DeletePreset(fileName, deleted); });
         return false;
     }
     return true;
@@ -253,7 +254,8 @@ void DrawPresetEditor() {
         // Copies: the save reloads the list and the editor is emptied after it.
         const std::string name = editor.nameBuffer;
         const std::string edited = editor.editedName;
-        SavePresetFromSettings(name, editor.selection, edited);
+        QuorvaneGui::RunGuiAction("Saving a preset",
+                                  [&] { SavePresetFromSettings(name, editor.selection, edited); });
         editor.nameBuffer.clear();
         editor.editedName.clear();
         ImGui::CloseCurrentPopup();

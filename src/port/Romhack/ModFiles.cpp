@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -75,10 +76,27 @@ void WalkFolder(const fs::path& folder, int depth, Walk& walk) {
 fs::path ModFiles_ModsFolder() {
     const fs::path mods = Corran::Context::MakePathInAppDirectory("mods");
     std::error_code error;
-    if (mods.empty() || !fs::is_directory(mods, error)) {
+    if (mods.empty() || !fs::is_directory(mods, error) || !ModFiles_ModsFolderFault(mods).empty()) {
         return {};
     }
     return mods;
+}
+
+std::string ModFiles_ModsFolderFault(const fs::path& mods) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(mods, error))) {
+        return "it is a link to " + fs::read_symlink(mods, error).string();
+    }
+    const fs::path home = fs::canonical(mods.parent_path().empty() ? fs::path(".") : mods.parent_path(), error);
+    const fs::path resolved = error ? fs::path() : fs::canonical(mods, error);
+    if (error) {
+        return "it cannot be resolved (" + error.message() + ")";
+    }
+    const auto [homeEnd, below] = std::mismatch(home.begin(), home.end(), resolved.begin(), resolved.end());
+    if (homeEnd != home.end() || below == resolved.end()) {
+        return "it resolves outside the home folder, to " + resolved.string();
+    }
+    return {};
 }
 
 std::vector<fs::path> ModFiles_FindArchives(const fs::path& folder) {

@@ -1,10 +1,16 @@
 #pragma once
 // The archives below the mods folder: where the folder is and the ".v2k" files in it.
 #include <filesystem>
+#include <string>
 #include <vector>
 
-// "mods" in the application directory; empty when there is no such folder.
+// "mods" in the application directory; empty when there is no such folder or it is
+// refused (ModFiles_ModsFolderFault).
 std::filesystem::path ModFiles_ModsFolder();
+// Why the existing folder mods may not serve as the mods folder, empty when it may: a
+// link (to whatever folder), or a folder that resolves outside the one holding it, the
+// home. Through either, the mods scans would walk wherever it leads.
+std::string ModFiles_ModsFolderFault(const std::filesystem::path& mods);
 // The files below folder, at any depth, whose name ends in ".v2k" exactly. Entries
 // whose status cannot be read and folders that cannot be opened are skipped with a
 // log line; links to folders are not followed; the walk stops below kMaxDepth folders

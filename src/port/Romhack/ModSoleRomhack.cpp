@@ -37,10 +37,10 @@ bool Append(std::vector<std::string>& names, const std::string& name) {
 } // namespace
 
 bool SetSoleEnabledRomhack(const std::string& keep, SoleRomhackCause cause) {
-    const fs::path mods = Corran::Context::MakePathInAppDirectory("mods");
-    std::error_code error;
-    if (mods.empty() || !fs::is_directory(mods, error)) {
-        SPDLOG_WARN("[ModMenu] modsPath empty or not a directory: '{}'", Corran::EscapeForLog(mods.string()));
+    const fs::path mods = ModFiles_ModsFolder();
+    if (mods.empty()) {
+        SPDLOG_WARN("[ModMenu] modsPath empty or not a directory: '{}'",
+                    Corran::EscapeForLog(Corran::Context::MakePathInAppDirectory("mods")));
         return false;
     }
     std::vector<std::string> overlays;

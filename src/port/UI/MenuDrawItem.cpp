@@ -10,6 +10,7 @@
 #include "corran/window/gui/Gui.h"
 #include "corran/window/gui/ImGuiCompat.h"
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "port/UI/GuiAction.h"
 
 #include <spdlog/spdlog.h>
 
@@ -45,7 +46,7 @@ template <typename Options> Options& OptionsOf(WidgetInfo& widget, int32_t theme
 
 void RunCallback(WidgetInfo& widget) {
     if (widget.callback) {
-        widget.callback(widget);
+        QuorvaneGui::RunGuiAction(widget.name, [&widget] { widget.callback(widget); });
     }
 }
 

@@ -5,14 +5,13 @@
 
 #include "corran/Context.h"
 #include "corran/controller/controldeck/ControlDeck.h"
+#include "corran/controller/SdlMappingsFile.h"
 #include "corran/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
 #include "corran/utils/LogText.h"
 #include "corran/utils/filesystemtools/DurableFile.h"
-#include "corran/utils/filesystemtools/UserFile.h"
 
 #include <SDL2/SDL_error.h>
 #include <SDL2/SDL_gamecontroller.h>
-#include <SDL2/SDL_rwops.h>
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
@@ -41,24 +40,6 @@ std::string LineGuid(const std::string& line) {
     return NormalizeGuid(line.substr(0, comma));
 }
 
-// The whole file, at most kMaxUserMappingsBytes of it; nothing (logged) when it is
-// larger, not a regular file or cannot be read. Opened without waiting, so a named
-// pipe in its place cannot hold the program.
-std::optional<std::string> ReadUserFileText(const std::string& path) {
-    std::string text;
-    const Corran::UserFileResult read = Corran::ReadUserFile(path, kMaxUserMappingsBytes, text);
-    if (read.status == Corran::UserFileStatus::TooLarge) {
-        SPDLOG_ERROR("\"{}\" is larger than {} bytes; it is not read", Corran::EscapeForLog(path),
-                     kMaxUserMappingsBytes);
-        return std::nullopt;
-    }
-    if (!read) {
-        SPDLOG_ERROR("Could not read \"{}\": {}", Corran::EscapeForLog(path), read.Reason(kMaxUserMappingsBytes));
-        return std::nullopt;
-    }
-    return text;
-}
-
 bool UserFileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
@@ -84,7 +65,7 @@ std::optional<std::vector<std::string>> ReadUserMappingLines() {
     if (!UserFileExists(path)) {
         return lines;
     }
-    const std::optional<std::string> text = ReadUserFileText(path);
+    const std::optional<std::string> text = Corran::ReadSdlMappingsFile(path, kMaxUserMappingsBytes);
     if (!text) {
         return std::nullopt;
     }
@@ -203,15 +184,11 @@ std::optional<std::string> ReadUserMappingsText() {
     if (!UserFileExists(path)) {
         return std::nullopt;
     }
-    return ReadUserFileText(path);
+    return Corran::ReadSdlMappingsFile(path, kMaxUserMappingsBytes);
 }
 
 int AddMappingTextToSdl(const std::string& text) {
-    // SDL refuses a memory stream of no bytes; an empty file holds no mappings.
-    const int added =
-        text.empty() ? 0
-                     : SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), static_cast<int>(text.size())),
-                                                           1);
+    const int added = Corran::AddSdlMappingsText(text);
     if (added < 0) {
         SPDLOG_ERROR("Failed to add user gamepad mappings from \"{}\": {}", Corran::EscapeForLog(GetUserMappingsPath()),
                      Corran::EscapeForLog(SDL_GetError()));

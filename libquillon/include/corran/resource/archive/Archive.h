@@ -27,6 +27,10 @@ constexpr uint64_t kMaxManifestBytes = 1 << 20;
 // parsed into trees many times their size.
 constexpr uint64_t kMaxShaderTemplateBytes = (1 << 20) + 64 + 1;
 constexpr uint64_t kMaxDocumentBytes = 16 << 20;
+// The most entries a zip archive is read with, as many as a folder archive examines:
+// the game's own archive holds a few thousand, and every entry costs its name in each
+// table of the archive and of the archive manager.
+constexpr size_t kMaxArchiveEntries = 100000;
 
 // The most bytes the entry at path may hold: its kind's cap, else kMaxEntryBytes.
 uint64_t EntryByteLimit(const std::string& path);
@@ -53,10 +57,12 @@ class Archive : public std::enable_shared_from_this<Archive> {
     virtual bool Close() = 0;
     virtual bool WriteFile(const std::string& path, const std::vector<char>& data) = 0;
 
-    // Files path under its hash, replacing the path filed there before.
-    void IndexFile(const std::string& path);
-    // Removes path from the table.
+    // Files path under its hash. False, with an error line, when another path already
+    // holds the hash: the first one filed keeps it.
+    bool IndexFile(const std::string& path);
+    // Removes path from the table (a different path under its hash stays).
     void UnindexFile(const std::string& path);
+    // Whether path itself is filed, not merely a path with its hash.
     bool HasFile(const std::string& path);
     // The table itself, not a copy.
     std::shared_ptr<std::unordered_map<uint64_t, std::string>> GetFileTable();

@@ -1,7 +1,9 @@
 #pragma once
 // Turns a list of paths into loaded archives and answers, for the whole system,
 // which archive serves a resource path. Paths are keyed by their hash; when two
-// archives hold the same path, the one added later serves it. Archives are added
+// archives hold the same path, the one added later serves it. A path whose hash an
+// earlier archive's different path holds is refused, and a lookup answers only for
+// the very path it was given. Archives are added
 // at start-up and later (language packs, mods); lookups run on the loading
 // threads and rely on no archive being added meanwhile.
 #include "corran/resource/File.h"
@@ -43,8 +45,10 @@ class ArchiveManager {
     std::vector<uint32_t> GetGameVersions();
     bool IsGameVersionValid(uint32_t gameVersion);
 
+    // Whether path itself is known, not merely a path with its hash.
     bool HasFile(const std::string& path);
-    // The entry from the archive that serves path; null when none does.
+    // The entry from the archive that serves path, read and capped as path; null when
+    // none does.
     std::shared_ptr<File> LoadFile(const std::string& path);
     // The stored path of a hash, null when unknown; valid while the manager lives.
     const char* GetFileNameByHash(uint64_t hash);

@@ -33,7 +33,8 @@ class V2kArchive : public virtual Archive {
     // fewer than kMaxIdleHandles wait in all pools). A
     // missing file opens as an archive without entries. Names that would leave the
     // archive ("../x", "/x") and names the zip holds twice are refused with an error
-    // line: they are not indexed and not read.
+    // line: they are not indexed and not read. Entries past kMaxArchiveEntries are
+    // refused with one line.
     bool Open() override;
     // Closes the pooled handles; a later LoadFile opens a new one.
     bool Close() override;

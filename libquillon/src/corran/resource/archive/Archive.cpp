@@ -167,16 +167,26 @@ std::shared_ptr<ArchiveManager> Archive::GetContextArchiveManager() {
     return resourceManager != nullptr ? resourceManager->GetArchiveManager() : nullptr;
 }
 
-void Archive::IndexFile(const std::string& path) {
-    (*mFileTable)[crc64_path_hash(path.c_str())] = path;
+bool Archive::IndexFile(const std::string& path) {
+    const auto [filed, added] = mFileTable->try_emplace(crc64_path_hash(path.c_str()), path);
+    if (!added && filed->second != path) {
+        SPDLOG_ERROR("Refusing entry \"{}\" of archive {}: its path hash is that of \"{}\"", EscapeForLog(path),
+                     EscapeForLog(mPath), EscapeForLog(filed->second));
+        return false;
+    }
+    return true;
 }
 
 void Archive::UnindexFile(const std::string& path) {
-    mFileTable->erase(crc64_path_hash(path.c_str()));
+    const auto filed = mFileTable->find(crc64_path_hash(path.c_str()));
+    if (filed != mFileTable->end() && filed->second == path) {
+        mFileTable->erase(filed);
+    }
 }
 
 bool Archive::HasFile(const std::string& path) {
-    return mFileTable->contains(crc64_path_hash(path.c_str()));
+    const auto filed = mFileTable->find(crc64_path_hash(path.c_str()));
+    return filed != mFileTable->end() && filed->second == path;
 }
 
 std::shared_ptr<std::unordered_map<uint64_t, std::string>> Archive::GetFileTable() {

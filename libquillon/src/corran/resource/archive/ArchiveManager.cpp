@@ -131,7 +131,13 @@ std::shared_ptr<Archive> ArchiveManager::AddArchive(std::shared_ptr<Archive> arc
         mGameVersions.push_back(archive->GetGameVersion());
     }
     for (const auto& [hash, path] : *archive->GetFileTable()) {
-        mPathsByHash[hash] = path;
+        const auto [known, added] = mPathsByHash.try_emplace(hash, path);
+        if (!added && known->second != path) {
+            // The entry would stand in for another file under its hash, past that file's caps.
+            SPDLOG_ERROR("Refusing entry \"{}\" of archive {}: its path hash is that of \"{}\" of an earlier archive",
+                         EscapeForLog(path), EscapeForLog(archive->GetPath()), EscapeForLog(known->second));
+            continue;
+        }
         mArchivesByHash[hash] = archive;
     }
     return archive;
@@ -154,30 +160,29 @@ bool ArchiveManager::IsGameVersionValid(uint32_t gameVersion) {
 }
 
 bool ArchiveManager::HasFile(const std::string& path) {
-    return mArchivesByHash.contains(crc64_path_hash(path.c_str()));
+    const auto known = mPathsByHash.find(crc64_path_hash(path.c_str()));
+    return known != mPathsByHash.end() && known->second == path;
 }
 
 std::shared_ptr<File> ArchiveManager::LoadFile(const std::string& path) {
     if (path.empty()) {
         return nullptr;
     }
-    const uint64_t hash = crc64_path_hash(path.c_str());
-    const auto it = mArchivesByHash.find(hash);
-    if (it == mArchivesByHash.end()) {
+    // Only the path itself is served, never another name that shares its hash, and
+    // every cap is the one of the path asked for.
+    if (!HasFile(path)) {
         return nullptr;
     }
-    // The entry is read under the path stored for the hash, as the archive's load by
-    // hash does, without depending on which manager the framework context holds.
-    const std::string& stored = mPathsByHash.at(hash);
-    if (auto file = it->second->LoadFile(stored)) {
+    const auto it = mArchivesByHash.find(crc64_path_hash(path.c_str()));
+    if (auto file = it->second->LoadFile(path)) {
         return file;
     }
     // An entry its archive refuses (over its cap, an unreadable method) gives way to
     // the same file in the archives added before, newest first: a broken pack does not
     // hide the file it meant to replace.
     for (auto older = mArchives.rbegin(); older != mArchives.rend(); ++older) {
-        if (*older != it->second && (*older)->HasFile(stored)) {
-            if (auto file = (*older)->LoadFile(stored)) {
+        if (*older != it->second && (*older)->HasFile(path)) {
+            if (auto file = (*older)->LoadFile(path)) {
                 return file;
             }
         }
@@ -196,8 +201,10 @@ const std::string* ArchiveManager::HashToString(uint64_t hash) {
 }
 
 int32_t ArchiveManager::GetArchiveIndex(const std::string& path) {
-    const auto it = mArchivesByHash.find(crc64_path_hash(path.c_str()));
-    return it != mArchivesByHash.end() ? it->second->GetListIndex() : -1;
+    if (!HasFile(path)) {
+        return -1;
+    }
+    return mArchivesByHash.at(crc64_path_hash(path.c_str()))->GetListIndex();
 }
 
 std::shared_ptr<std::vector<std::string>> ArchiveManager::ListFiles(const std::string& searchMask) {

@@ -129,7 +129,12 @@ bool V2kArchive::Open() {
         SPDLOG_ERROR("Failed to load zip file \"{}\"", EscapeForLog(GetPath()));
         return false;
     }
-    const zip_int64_t count = zip_get_num_entries(handle, 0);
+    const zip_int64_t declared = zip_get_num_entries(handle, 0);
+    const zip_int64_t count = std::min<zip_int64_t>(declared, kMaxArchiveEntries);
+    if (declared > count) {
+        SPDLOG_ERROR("Zip archive {} holds {} entries; only the first {} are read", EscapeForLog(GetPath()), declared,
+                     count);
+    }
     std::unordered_set<std::string> seen;
     for (zip_int64_t i = 0; i < count; i++) {
         const char* name = zip_get_name(handle, static_cast<zip_uint64_t>(i), 0);

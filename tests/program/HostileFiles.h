@@ -1,0 +1,34 @@
+#pragma once
+// The program started over files an attacker could hand a user, laid in its home
+// beside a game archive whose boot map draws a yellow rectangle: it must draw the
+// game, keep below 1 GiB, end within 2 s of a termination signal with status 0 and
+// leave a configuration that reads back.
+#include "ProgramHarness.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace qztest {
+
+struct HostileFilesAttack {
+    const char* name;
+    // Lays the attack's files in the program's home.
+    std::function<void()> lay;
+    // What the log and the files show after the program ended; empty when nothing
+    // beyond the common checks.
+    std::function<void(const std::string& log)> check;
+};
+
+// The most memory the process has held, in bytes (its status' VmHWM); 0 when unknown.
+uint64_t PeakMemory(pid_t pid);
+
+class HostileFilesHarness : public ProgramHarness {
+  protected:
+    // Lays the game archive, "mods/~lang" and the attack, runs the program through the
+    // common checks, then the attack's own.
+    void RunAttack(const HostileFilesAttack& attack);
+};
+
+} // namespace qztest
