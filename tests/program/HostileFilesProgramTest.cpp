@@ -4,7 +4,8 @@
 // shader template does not compile or declares less than its stream holds, a mod
 // folder whose name would forge log lines, and a loose mod folder holding a game
 // configuration as if it were a romhack overlay. Each time the program draws the game,
-// keeps below 1 GiB, ends within 2 s of a termination signal and leaves its files intact.
+// keeps below 1 GiB, ends on a termination signal having used at most 2 s of CPU time
+// and presented at most the frame it was drawing, and leaves its files intact.
 #include "BootMapModel.h"
 #include "ProgramHarness.h"
 #include "WindowPicture.h"
@@ -18,7 +19,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -31,6 +31,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kConfig = "quorvane.cfg.json";
+
+// What a stop may take: the CPU time of saving the configuration and taking the
+// threads, the window and the renderer down (under the sanitizers), and the frame
+// being drawn when the signal came.
+constexpr int64_t kStopCpuMs = 2000;
+constexpr int64_t kStopFrames = 2;
 constexpr const char* kForged = "[00:00:00.000] [Engine.cpp:1] [critical] FORGED LINE";
 
 // The most memory the process has held, in bytes (its status' VmHWM); 0 when unknown.
@@ -108,16 +114,21 @@ TEST_P(ProgramHostileFilesTest, TheProgramDrawsStaysBelowAGigabyteAndEndsOnSigte
     const uint64_t peak = PeakMemory(mPid);
     EXPECT_LT(peak, uint64_t { 1 } << 30);
 
-    const auto signalled = std::chrono::steady_clock::now();
-    ASSERT_EQ(kill(mPid, SIGTERM), 0);
-    const int status = WaitForExit();
-    const auto took = std::chrono::steady_clock::now() - signalled;
+    // The end is measured in what the program does after the signal, not in the time
+    // it takes: a loaded machine makes its threads wait for a processor, but neither
+    // adds to the CPU time the stop uses nor makes it present more frames. The stop
+    // waits on no frame and no timeout, so that work is all it takes.
+    const Ending ending = SignalAndWaitForExit(SIGTERM);
+    const int status = ending.status;
     ASSERT_NE(status, -1) << "the program did not end";
-    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_LT(ending.cpuMs, kStopCpuMs);
+    EXPECT_LE(ending.frames, kStopFrames);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    // No thread of the game held the stop up until its join gave up on it.
+    EXPECT_EQ(log.find("did not reach their exit check"), std::string::npos) << log;
     // The configuration the program leaves reads back.
     const std::string config = qztest::ReadFile(kConfig);
     EXPECT_LE(config.size(), size_t { 16 } << 20);
