@@ -259,13 +259,13 @@ TEST_F(ProgramGameSelectTest, AGameLoadedFromItsSlotIsSavedWithWhatItKept) {
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(asking.has_value() && asking->pixels != chosen.pixels) << "no question was asked" << ": " << WaitFailure();
     EXPECT_TRUE(asking->Save(qztest::ScreenshotPath("6-are-you-sure.png")));
-    const auto saved = [&] { return std::filesystem::last_write_time("saves/file1.json") != written; };
-    for (int tap = 0; tap < 20 && !saved() && !Ended(); tap++) {
+    const auto fileWritten = [&] { return std::filesystem::last_write_time("saves/file1.json") != written; };
+    for (int tap = 0; tap < 20 && !fileWritten() && !Ended(); tap++) {
         TapKey(XK_x);
-        (void)WaitForPicture([&](const WindowPicture&) { return saved(); }, 60);
+        (void)WaitForPicture([&](const WindowPicture&) { return fileWritten(); }, 60);
     }
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(saved()) << "the game was not saved";
+    ASSERT_TRUE(fileWritten()) << "the game was not saved";
 
     const nlohmann::json expected = nlohmann::json::parse(kGameOneFile)["corran"];
     const nlohmann::json saved = RetentionOf("saves/file1.json");
