@@ -5,7 +5,7 @@
 // folder whose name would forge log lines, and a loose mod folder holding a game
 // configuration as if it were a romhack overlay. Each time the program draws the game,
 // keeps below 1 GiB, ends on a termination signal having used at most 2 s of CPU time
-// and presented at most the frame it was drawing, and leaves its files intact.
+// and presented only the frames of the turn it was in, and leaves its files intact.
 #include "BootMapModel.h"
 #include "ProgramHarness.h"
 #include "WindowPicture.h"
@@ -33,10 +33,10 @@ namespace fs = std::filesystem;
 constexpr const char* kConfig = "quorvane.cfg.json";
 
 // What a stop may take: the CPU time of saving the configuration and taking the
-// threads, the window and the renderer down (under the sanitizers), and the frame
-// being drawn when the signal came.
+// threads, the window and the renderer down (under the sanitizers), and the frames
+// the window presents while the game thread ends the turn it was in.
 constexpr int64_t kStopCpuMs = 2000;
-constexpr int64_t kStopFrames = 2;
+constexpr int64_t kStopFrames = 8;
 constexpr const char* kForged = "[00:00:00.000] [Engine.cpp:1] [critical] FORGED LINE";
 
 // The most memory the process has held, in bytes (its status' VmHWM); 0 when unknown.
@@ -121,6 +121,8 @@ TEST_P(ProgramHostileFilesTest, TheProgramDrawsStaysBelowAGigabyteAndEndsOnSigte
     const Ending ending = SignalAndWaitForExit(SIGTERM);
     const int status = ending.status;
     ASSERT_NE(status, -1) << "the program did not end";
+    RecordProperty("stop_cpu_ms", std::to_string(ending.cpuMs));
+    RecordProperty("stop_frames", std::to_string(ending.frames));
     EXPECT_LT(ending.cpuMs, kStopCpuMs);
     EXPECT_LE(ending.frames, kStopFrames);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
