@@ -12,7 +12,8 @@ namespace {
 struct Retired {
     std::shared_ptr<const void> block;
     const void* texture;
-    // 0: only textures keyed by the address itself; else the bytes from it.
+    // 0: only textures keyed by the address itself; else every texture, the block
+    // holding many.
     size_t textureBytes;
     // Presenting the task with this sequence number frees the block.
     uint64_t releasedBy;
@@ -77,7 +78,9 @@ size_t RetiredTextures_TaskPresented(uint64_t sequence) {
             if (retired.textureBytes == 0) {
                 interpreter->InvalidateTextureCacheEntry(texture);
             } else {
-                interpreter->InvalidateTextureCacheRange(texture, retired.textureBytes);
+                // Textures keyed by the block's texels or palettes: a block this large
+                // is retired seldom, and the cache is emptied rather than searched.
+                interpreter->ClearTextureCache();
             }
         }
     }

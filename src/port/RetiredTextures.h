@@ -18,8 +18,8 @@
 // null block is ignored.
 void RetiredTextures_Keep(std::shared_ptr<const void> block, const void* texture);
 
-// As RetiredTextures_Keep, for a block holding many textures: the converted textures
-// whose texels or palettes were read from [begin, begin + bytes) are dropped with it.
+// As RetiredTextures_Keep, for a block of bytes from begin holding many textures,
+// their texels or palettes: every converted texture is dropped when it is freed.
 void RetiredTextures_KeepRange(std::shared_ptr<const void> block, const void* begin, size_t bytes);
 
 // The presented graphics task had this sequence number (1 for the first task the

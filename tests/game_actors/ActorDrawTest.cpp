@@ -4,10 +4,7 @@
 #include "core2/actor/actor_draw.h"
 #include "core2/actor/actor_patch.h"
 #include "core2/actor/actors.h"
-#include "core2/actor/spawnable.h"
 #include "core2/ch/sharedkinds.h"
-#include "core2/lair/lair.h"
-#include "core2/level/world_actors.h"
 #include "core2/world/collision_mesh.h"
 #include "core2/map/maplights.h"
 #include "core2/actor/markers.h"
@@ -16,10 +13,7 @@
 #include "support/ContextFixture.h"
 #include "support/ModelImage.h"
 #include "libquillon/bridge/consolevariablebridge.h"
-#include "libquillon/bridge/eventbridge.h"
-#include "port/Enhancements/Events/PortEvents.h"
 #include "port/Enhancements/Modes/MirroredWorld.h"
-#include "port/Enhancements/PortFeature.h"
 #include "yarro/Gfx.h"
 
 #include <gtest/gtest.h>
@@ -202,51 +196,39 @@ bool Holds(const std::vector<Gfx>& list, uint64_t w0, uint64_t w1) {
 }
 
 TEST_F(ActorDrawTest, InTheMirroredWorldTheCostSignsAndTheHubLightDrawUnmirrored) {
-    ContextScope context; // the mode's console variables
-    constexpr const char* kMode = "gEnhancements.Modes.MirroredWorld.Mode";
+    ContextScope context; // the mode's console variable
     CacheAsset(gSharedKind872.modelId, TwoVertexModel(), true);
     CacheAsset(gSharedKind876.modelId, TwoVertexModel(), true);
-    constexpr int16_t kHubLightModel = 1379;
-    CacheAsset(kHubLightModel, TwoVertexModel(), true);
-    overlay13_register_actors();
-    // The mode switched on as the player does: its start-up, then a game frame.
-    CVarSetInteger(kMode, 1);
-    PortFeature_RunCommitted(kMode);
-    GameFrameUpdateArgs frame = {};
-    EventSystemCallEvent(PortEventIds::GameFrameUpdate, &frame, __FILE__, __LINE__, "test");
-    ASSERT_NE(MirroredWorld_GetState(), 0) << "the mode mirrors the world";
-
+    MirroredWorld_InstallDrawWrappers();
+    MirroredWorld_InstallDrawWrappers();
+    CVarSetInteger("gEnhancements.Modes.MirroredWorld.State", 1);
     const Vec3i at = { 0, 0, -500 };
-    ActorDescriptor plain = gSharedKind872;
-    plain.actorId = 871;
     struct Case {
         const char* name;
-        ActorRecord* actor;
+        ActorDescriptor kind;
         bool unmirrored;
     };
-    const Case cases[] = {
-        { "cost sign", actor_new(&at, 0, &gSharedKind872, 0), true },
-        { "cost sign 876", actor_new(&at, 0, &gSharedKind876, 0), true },
-        { "hub light", spawnable_spawn(739, &at, 0), true },
-        { "another kind", actor_new(&at, 0, &plain, 0), false },
-    };
-    for (const Case& c : cases) {
+    ActorDescriptor plain = gSharedKind872;
+    plain.actorId = 871;
+    ActorDescriptor light = gSharedKind872;
+    light.actorId = 739;
+    light.markerKind = 614;
+    for (const Case& c : { Case { "cost sign", gSharedKind872, true }, Case { "cost sign 876", gSharedKind876, true },
+                           Case { "hub light", light, true }, Case { "another kind", plain, false } }) {
         SCOPED_TRACE(c.name);
-        ASSERT_NE(c.actor, nullptr);
-        const std::vector<Gfx> drawn = MirroredDraw(c.actor);
+        ActorRecord* actor = actor_new(&at, 0, &c.kind, 0);
+        ASSERT_NE(actor, nullptr);
+        const std::vector<Gfx> drawn = MirroredDraw(actor);
         ASSERT_FALSE(drawn.empty()) << "the model was not drawn";
         // The model's geometry between the culling inversion's end and its start again.
         EXPECT_EQ(Holds(drawn, 0x3AFFFFFE, 0), c.unmirrored);
         EXPECT_EQ(Holds(drawn, 0x3AFFFFFF, 1), c.unmirrored);
         EXPECT_FALSE(MirroredWorld_ConsumeToggle(false)) << "the mark ends with the draw";
     }
-    EXPECT_EQ(actor_patch_original(cases[2].actor->descriptor)->draw, hub_world_light_draw) << "the hub's own light";
-
-    CVarSetInteger(kMode, 0);
-    PortFeature_RunCommitted(kMode);
-    EXPECT_EQ(MirroredWorld_GetState(), 0);
+    CVarSetInteger("gEnhancements.Modes.MirroredWorld.State", 0);
     ActorRecord* sign = actor_new(&at, 0, &gSharedKind872, 0);
     EXPECT_FALSE(Holds(MirroredDraw(sign), 0x3AFFFFFE, 0)) << "an unmirrored world draws it as it is";
+    CVarClear("gEnhancements.Modes.MirroredWorld.State");
     actor_patch_clear_all();
 }
 

@@ -186,32 +186,6 @@ TEST_F(TextureCacheTest, RemovedEntryOfAUnitIsImportedAgain) {
     EXPECT_EQ(TakeUploads().size(), 1u);
 }
 
-TEST_F(TextureCacheTest, ARangeDropsTheTexturesWhoseTexelsOrPalettesLieInIt) {
-    struct Case {
-        const char* name;
-        TextureKey key;
-        bool dropped;
-    };
-    TextureKey paletteInside = KeyAt(2048);
-    paletteInside.PaletteSources[1] = texels.data() + 100;
-    TextureKey paletteOutside = KeyAt(3072);
-    paletteOutside.PaletteSources[0] = texels.data() + 512;
-    const Case cases[] = {
-        { "texels at the start", KeyAt(0), true },
-        { "texels at the last byte", KeyAt(511), true },
-        { "a palette inside", paletteInside, true },
-        { "texels just past the end", KeyAt(512), false },
-        { "a palette just past the end", paletteOutside, false },
-    };
-    for (const Case& c : cases) {
-        interpreter->TextureCacheLookup(0, c.key);
-    }
-    interpreter->InvalidateTextureCacheRange(texels.data(), 512);
-    for (const Case& c : cases) {
-        EXPECT_EQ(interpreter->TextureCache.count(c.key), c.dropped ? 0u : 1u) << c.name;
-    }
-}
-
 TEST_F(TextureCacheTest, ABlockRetiredWholeIsForgottenOnceItsFramesArePresented) {
     RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
     auto block = std::make_shared<std::vector<uint8_t>>(512);

@@ -201,8 +201,6 @@ class Interpreter {
     bool TextureCacheLookup(int unit, const TextureKey& key);
     // Drops every entry whose key has the address.
     void InvalidateTextureCacheEntry(const uint8_t* address);
-    // Drops every entry whose texels or palettes were read from [begin, begin + bytes).
-    void InvalidateTextureCacheRange(const uint8_t* begin, size_t bytes);
     // replacement: null, RGBA pixels, or a resource path whose texture's image is used.
     void RegisterBlendedTexture(const std::string& name, const uint8_t* mask, const uint8_t* replacement);
     void UnregisterBlendedTexture(const std::string& name);
@@ -342,8 +340,6 @@ class Interpreter {
     std::shared_ptr<GfxDebugger> Debugger;
 
   private:
-    // Drops the cache entries whose keys match, unbinding them from the units.
-    void InvalidateTextureCacheWhere(const std::function<bool(const TextureKey&)>& matches);
     // Rectangle helpers: the cycle type, the size rectangles are mapped against and the
     // widescreen factor of their x values.
     uint32_t CycleType() const;

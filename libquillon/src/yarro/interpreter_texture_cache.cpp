@@ -80,21 +80,8 @@ void Interpreter::ReserveTextureCache(size_t entries) {
 }
 
 void Interpreter::InvalidateTextureCacheEntry(const uint8_t* address) {
-    InvalidateTextureCacheWhere([address](const TextureKey& key) { return key.Address == address; });
-}
-
-void Interpreter::InvalidateTextureCacheRange(const uint8_t* begin, size_t bytes) {
-    const auto within = [begin, bytes](const uint8_t* address) {
-        return address != nullptr && address >= begin && static_cast<size_t>(address - begin) < bytes;
-    };
-    InvalidateTextureCacheWhere([&within](const TextureKey& key) {
-        return within(key.Address) || within(key.PaletteSources[0]) || within(key.PaletteSources[1]);
-    });
-}
-
-void Interpreter::InvalidateTextureCacheWhere(const std::function<bool(const TextureKey&)>& matches) {
     for (auto it = TextureRecency.begin(); it != TextureRecency.end();) {
-        if (!matches(it->Key)) {
+        if (it->Key.Address != address) {
             ++it;
             continue;
         }
