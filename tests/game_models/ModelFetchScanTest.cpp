@@ -33,7 +33,7 @@ struct KnownPlainFetch {
 };
 
 // The plain fetches of assets that are no models. The fetch itself and the checked
-// fetch's own call of it are the two files left out of the scan.
+// fetch's own call of it are the files left out of the scan.
 const KnownPlainFetch kKnownPlainFetches[] = {
     { { "core1/musicplayer.cpp", "MUSIC_TRACK_ASSET_BASE + track" }, "a music track" },
     { { "port/Localization/LocalizedFonts.cpp", "asset" }, "a font sprite" },
@@ -57,7 +57,8 @@ const KnownPlainFetch kKnownPlainFetches[] = {
     { { "core2/state/demo_input.cpp", "kDemoAssetBase + map_level_of(map) + kTakeStride * take" }, "a demo's input" },
 };
 
-const char* const kScanLeftOut[] = { "core2/model/assetfetch.cpp", "core2/model/modeladmit.cpp" };
+const char* const kScanLeftOut[] = { "core2/model/assetfetch.h", "core2/model/assetfetch.cpp",
+                                     "core2/model/modeladmit.cpp" };
 
 // The plain fetch calls in a text: their argument texts, comments left out.
 std::vector<std::string> PlainFetchArguments(const std::string& text) {
