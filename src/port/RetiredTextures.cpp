@@ -12,6 +12,9 @@ namespace {
 struct Retired {
     std::shared_ptr<const void> block;
     const void* texture;
+    // 0: only textures keyed by the address itself; else every texture, the block
+    // holding many.
+    size_t textureBytes;
     // Presenting the task with this sequence number frees the block.
     uint64_t releasedBy;
 };
@@ -26,16 +29,24 @@ RetiredList& List() {
     return list;
 }
 
-} // namespace
-
-void RetiredTextures_Keep(std::shared_ptr<const void> block, const void* texture) {
+void Keep(std::shared_ptr<const void> block, const void* texture, size_t textureBytes) {
     if (block == nullptr) {
         return;
     }
     const uint64_t releasedBy = GfxTaskPresenter::Process().NextSequence();
     RetiredList& list = List();
     std::lock_guard lock(list.mutex);
-    list.blocks.push_back({ std::move(block), texture, releasedBy });
+    list.blocks.push_back({ std::move(block), texture, textureBytes, releasedBy });
+}
+
+} // namespace
+
+void RetiredTextures_Keep(std::shared_ptr<const void> block, const void* texture) {
+    Keep(std::move(block), texture, 0);
+}
+
+void RetiredTextures_KeepRange(std::shared_ptr<const void> block, const void* begin, size_t bytes) {
+    Keep(std::move(block), begin, bytes);
 }
 
 size_t RetiredTextures_TaskPresented(uint64_t sequence) {
@@ -60,8 +71,16 @@ size_t RetiredTextures_TaskPresented(uint64_t sequence) {
     }
     if (const auto interpreter = Yarro::Interpreter::GetInstance()) {
         for (const Retired& retired : freed) {
-            if (retired.texture != nullptr) {
-                interpreter->InvalidateTextureCacheEntry(static_cast<const uint8_t*>(retired.texture));
+            const auto* texture = static_cast<const uint8_t*>(retired.texture);
+            if (texture == nullptr) {
+                continue;
+            }
+            if (retired.textureBytes == 0) {
+                interpreter->InvalidateTextureCacheEntry(texture);
+            } else {
+                // Textures keyed by the block's texels or palettes: a block this large
+                // is retired seldom, and the cache is emptied rather than searched.
+                interpreter->ClearTextureCache();
             }
         }
     }

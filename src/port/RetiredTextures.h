@@ -8,6 +8,7 @@
 //
 // RetiredTextures_Keep is for the game thread; RetiredTextures_TaskPresented for the
 // thread that presents the tasks. Blocks that were never released are freed at exit.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -16,6 +17,10 @@
 // converted textures; null for a block that holds no texels (display lists only). A
 // null block is ignored.
 void RetiredTextures_Keep(std::shared_ptr<const void> block, const void* texture);
+
+// As RetiredTextures_Keep, for a block of bytes from begin holding many textures,
+// their texels or palettes: every converted texture is dropped when it is freed.
+void RetiredTextures_KeepRange(std::shared_ptr<const void> block, const void* begin, size_t bytes);
 
 // The presented graphics task had this sequence number (1 for the first task the
 // game sent, 0 for a task without one): frees what was kept for it and for earlier

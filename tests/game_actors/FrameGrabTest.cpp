@@ -12,12 +12,15 @@
 #include "core2/state/frametime.h"
 #include "core2/map/gsworld.h"
 #include "core2/actor/markers.h"
+#include "port/RetiredTextures.h"
 #include "yarro/Gfx.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -47,6 +50,7 @@ class FrameGrabTest : public ActorTest {
         framebuffer_copy_end();
         framebuffer_grab_free();
         model_cache_free_all();
+        RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
         ActorTest::TearDown();
     }
 
@@ -124,6 +128,18 @@ TEST_F(FrameGrabTest, AllocatingTwiceKeepsTheFirstAlignedImage) {
     EXPECT_EQ(framebuffer_grab_get(), image);
     framebuffer_grab_free();
     EXPECT_EQ(framebuffer_grab_get(), nullptr);
+}
+
+TEST_F(FrameGrabTest, AFreedGrabStaysWholeUntilTheFramesThatDrewItAreShown) {
+    framebuffer_grab_alloc();
+    auto* image = static_cast<const uint8_t*>(framebuffer_grab_get());
+    ASSERT_NE(image, nullptr);
+    std::memset(framebuffer_grab_get(), 0xAB, 160 * 128 * 2);
+    RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
+    framebuffer_grab_free();
+    EXPECT_EQ(RetiredTextures_Count(), 1u);
+    EXPECT_EQ(image[160 * 128 * 2 - 1], 0xAB) << "a sent frame still draws it";
+    EXPECT_EQ(RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max()), 1u);
 }
 
 // A model whose texture block holds count 32 x 32 16-bit textures, the header's other
@@ -300,6 +316,47 @@ TEST_F(FrameGrabTest, TheWarpDrawsEachTileFromItsBlockOfTheFrameCopy) {
     EXPECT_EQ(triangles[4], word(12));
     EXPECT_EQ(triangles[5], word(0));
     framebuffer_effect_destroy(effect);
+}
+
+TEST_F(FrameGrabTest, TheWarpsDroppedFrameCopyStaysWholeUntilTheFramesThatDrewItAreShown) {
+    struct Case {
+        const char* name;
+        std::function<void(WarpEffect*)> drop;
+    };
+    const Case cases[] = {
+        { "the warp destroyed", [](WarpEffect* effect) { framebuffer_effect_destroy(effect); } },
+        { "the warp started again",
+          [](WarpEffect* effect) {
+              framebuffer_effect_start(effect, vimgr_fb_index());
+              framebuffer_effect_destroy(effect);
+          } },
+    };
+    uint16_t* frame = framebuffer_pixels(vimgr_fb_index());
+    std::fill(frame, frame + FRAMEBUFFER_PIXELS, 0x07C1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
+        WarpEffect* effect = framebuffer_effect_new();
+        ASSERT_NE(effect, nullptr);
+        framebuffer_effect_start(effect, vimgr_fb_index());
+        framebuffer_effect_progress(effect, 0.5f);
+        std::vector<Gfx> commands(1200);
+        std::vector<Vtx> vertices(400);
+        std::vector<Mtx> matrices(8);
+        Gfx* gfx = commands.data();
+        Vtx* vtx = vertices.data();
+        Mtx* mtx = matrices.data();
+        framebuffer_effect_call(effect, &gfx, &mtx, &vtx);
+        const Gfx* image = std::find_if(commands.data(), gfx, [](const Gfx& g) { return (g.w0 >> 24) == 0xFD; });
+        ASSERT_LT(image, gfx);
+        const auto* copy = reinterpret_cast<const uint16_t*>(static_cast<uintptr_t>(image->w1));
+
+        c.drop(effect);
+        EXPECT_GE(RetiredTextures_Count(), 1u);
+        EXPECT_EQ(copy[0], 0x07C1) << "a sent frame still draws the tile from it";
+        EXPECT_GE(RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max()), 1u);
+        EXPECT_EQ(RetiredTextures_Count(), 0u);
+    }
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 // Every model the game draws comes through the checked model fetch: model_draw draws
 // no other, so a model fetched with the plain asset fetch and handed to it would
-// silently never show. The game's sources are read for such a pairing.
+// silently never show. Where the fetch and the draw stand apart (a cache, a shared
+// table, another file) no reading of one file can pair them, so the plain fetch itself
+// is held to account: every plain fetch in the game's and the port's sources is one
+// known to fetch something other than a model, and a new one fails here until it is
+// listed with what it fetches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,77 +20,119 @@
 
 namespace {
 
-// The names (the last part of each target: `s.jet` gives `jet`) that the text assigns
-// from the plain fetch.
-std::set<std::string> PlainFetchTargets(const std::string& text) {
-    static const std::regex assigned(R"(([A-Za-z_][\w\.\[\]>-]*)\s*=\s*(?:static_cast<[^;]*>\()?asset_fetch\()");
-    std::set<std::string> names;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), assigned); it != std::sregex_iterator(); ++it) {
-        static const std::regex lastPart(R"(([A-Za-z_]\w*)(?:\[[^\]]*\])*$)");
-        std::smatch part;
-        const std::string target = (*it)[1];
-        if (std::regex_search(target, part, lastPart)) {
-            names.insert(part[1]);
-        }
-    }
-    return names;
-}
+// One plain fetch: the file below src/ and the argument text as written.
+struct PlainFetch {
+    std::string file;
+    std::string argument;
+    bool operator==(const PlainFetch&) const = default;
+};
 
-// The lines of model_draw calls whose arguments name a plain fetch or make one.
-std::vector<int> PlainFetchesDrawn(const std::string& text) {
-    std::vector<int> lines;
-    // Only a text that draws a model and fetches plainly can pair the two.
-    if (text.find("model_draw") == std::string::npos || text.find("asset_fetch(") == std::string::npos) {
-        return lines;
-    }
-    const std::set<std::string> names = PlainFetchTargets(text);
-    static const std::regex call(R"(\bmodel_draw\s*\()");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
+struct KnownPlainFetch {
+    PlainFetch fetch;
+    const char* what;
+};
+
+// The plain fetches of assets that are no models. The fetch itself and the checked
+// fetch's own call of it are the files left out of the scan.
+const KnownPlainFetch kKnownPlainFetches[] = {
+    { { "core1/musicplayer.cpp", "MUSIC_TRACK_ASSET_BASE + track" }, "a music track" },
+    { { "port/Localization/LocalizedFonts.cpp", "asset" }, "a font sprite" },
+    { { "port/Localization/Relocalize.cpp", "args->textBankId" }, "a text bank" },
+    { { "port/Patches/SpritePatchesWorldTitle.cpp", "kDefaultFontStandIn" }, "a font colour texture" },
+    { { "port/Patches/SpritePatchesWorldTitle.cpp", "texture" }, "a font colour texture" },
+    { { "port/Patches/SpritePatchesWorldTitle.cpp", "kTitleAssetBase + page" }, "a world title sprite" },
+    { { "core2/hud/hudcounters.cpp", "kPreloadAssets[i]" }, "a counter sprite" },
+    { { "core2/dialog/binload.cpp", "textId" }, "a dialog text" },
+    { { "core2/world/setupstream.cpp", "kSetupAssetBase + map" }, "a map's setup" },
+    { { "core2/font/fonts.cpp", "asset" }, "a font sprite" },
+    { { "core2/font/fonts.cpp", "texture" }, "a font colour texture" },
+    { { "core2/font/fonts.cpp", "texture" }, "a font colour texture" },
+    { { "core2/font/fonts.cpp", "texture" }, "a font colour texture" },
+    { { "core2/font/fonts.cpp", "sFonts.mapTexture" }, "a font colour texture" },
+    { { "core2/fx/fxprop.cpp", "assetId" }, "an effect sprite" },
+    { { "core2/fx/refract_bubble.cpp", "kSpritePairs[i][j]" }, "a bubble sprite" },
+    { { "core2/quiz/questionmanager.cpp", "id" }, "a question text" },
+    { { "core2/anim/animcommoncache.cpp", "static_cast<int32_t>(id)" }, "an animation" },
+    { { "core2/anim/skelanim.cpp", "player->animId" }, "an animation" },
+    { { "core2/state/demo_input.cpp", "kDemoAssetBase + map_level_of(map) + kTakeStride * take" }, "a demo's input" },
+};
+
+const char* const kScanLeftOut[] = { "core2/model/assetfetch.h", "core2/model/assetfetch.cpp",
+                                     "core2/model/modeladmit.cpp" };
+
+// The plain fetch calls in a text: their argument texts, comments left out.
+std::vector<std::string> PlainFetchArguments(const std::string& text) {
+    static const std::regex comment(R"(//[^\n]*|/\*[\s\S]*?\*/)");
+    const std::string code = std::regex_replace(text, comment, " ");
+    static const std::regex call(R"(\basset_fetch\s*\()");
+    std::vector<std::string> arguments;
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), call); it != std::sregex_iterator(); ++it) {
         const size_t open = static_cast<size_t>(it->position() + it->length());
         size_t close = open;
-        for (int depth = 1; close < text.size() && depth > 0; close++) {
-            depth += text[close] == '(' ? 1 : text[close] == ')' ? -1 : 0;
+        for (int depth = 1; close < code.size(); close++) {
+            depth += code[close] == '(' ? 1 : code[close] == ')' ? -1 : 0;
+            if (depth == 0) {
+                break;
+            }
         }
-        const std::string arguments = text.substr(open, close - open);
-        bool plain = arguments.find("asset_fetch(") != std::string::npos;
-        for (const std::string& name : names) {
-            plain = plain || std::regex_search(arguments, std::regex("\\b" + name + "\\b"));
-        }
-        if (plain) {
-            lines.push_back(1 + static_cast<int>(std::count(text.begin(), text.begin() + it->position(), '\n')));
-        }
+        arguments.push_back(code.substr(open, close - open));
     }
-    return lines;
+    return arguments;
 }
 
-TEST(ModelFetchScanTest, TheScanFindsAPlainFetchHandedToTheModelDraw) {
-    const std::string fetchedThenDrawn = "void Start(S& s) {\n    s.jetModel = asset_fetch(kJet);\n}\n"
-                                         "void Draw(S& s) {\n    model_draw(gfx, mtx, &at, &turn, 1.0f, nullptr, s.jetModel);\n}\n";
-    EXPECT_EQ(PlainFetchesDrawn(fetchedThenDrawn), std::vector<int> { 5 });
-    EXPECT_EQ(PlainFetchesDrawn("model_draw(gfx, mtx, &at, nullptr, 1.0f, nullptr, asset_fetch(7));"),
-              std::vector<int> { 1 });
-    const std::string checked = "void Start(S& s) {\n    s.jetModel = asset_fetch_model(kJet);\n}\n"
-                                "void Draw(S& s) {\n    model_draw(gfx, mtx, &at, &turn, 1.0f, nullptr, s.jetModel);\n}\n";
-    EXPECT_TRUE(PlainFetchesDrawn(checked).empty());
-}
-
-TEST(ModelFetchScanTest, NoGameSourceHandsThePlainFetchToTheModelDraw) {
-    size_t scanned = 0;
-    std::string offenders;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(qztest::SourcePath()) + "/src")) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") {
+// Every plain fetch under the folder, files named relative to it.
+std::vector<PlainFetch> PlainFetchesUnder(const std::filesystem::path& root, size_t* scanned) {
+    std::vector<PlainFetch> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".c" && extension != ".h")) {
             continue;
         }
-        std::ifstream file(entry.path());
+        const std::string file = entry.path().lexically_relative(root).generic_string();
+        if (std::find(std::begin(kScanLeftOut), std::end(kScanLeftOut), file) != std::end(kScanLeftOut)) {
+            continue;
+        }
+        std::ifstream stream(entry.path());
         std::stringstream text;
-        text << file.rdbuf();
-        scanned++;
-        for (int line : PlainFetchesDrawn(text.str())) {
-            offenders += entry.path().string() + ":" + std::to_string(line) + "\n";
+        text << stream.rdbuf();
+        (*scanned)++;
+        for (std::string& argument : PlainFetchArguments(text.str())) {
+            found.push_back({ file, std::move(argument) });
         }
     }
-    EXPECT_GT(scanned, 100u) << "the game's sources were not found";
-    EXPECT_EQ(offenders, "") << "models drawn from the plain fetch (use asset_fetch_model)";
+    return found;
+}
+
+TEST(ModelFetchScanTest, TheScanReadsEachPlainFetchsArgumentAndNoCheckedOne) {
+    const std::string text = "void Start(S& s) {\n"
+                             "    s.jet = asset_fetch(kJet + Offset(2));\n"
+                             "    s.sail = asset_fetch_model(kSail);\n"
+                             "    // asset_fetch(kInAComment)\n"
+                             "    model_draw(gfx, mtx, &at, nullptr, 1.0f, nullptr, asset_fetch (7));\n"
+                             "}\n";
+    EXPECT_EQ(PlainFetchArguments(text), (std::vector<std::string> { "kJet + Offset(2)", "7" }));
+}
+
+TEST(ModelFetchScanTest, EveryPlainFetchInTheSourcesIsOfAnAssetThatIsNoModel) {
+    size_t scanned = 0;
+    std::vector<PlainFetch> found = PlainFetchesUnder(std::filesystem::path(qztest::SourcePath()) / "src", &scanned);
+    ASSERT_GT(scanned, 100u) << "the game's sources were not found";
+    std::string stale;
+    for (const KnownPlainFetch& known : kKnownPlainFetches) {
+        const auto at = std::find(found.begin(), found.end(), known.fetch);
+        if (at == found.end()) {
+            stale += known.fetch.file + ": asset_fetch(" + known.fetch.argument + ")\n";
+        } else {
+            found.erase(at);
+        }
+    }
+    std::string unknown;
+    for (const PlainFetch& fetch : found) {
+        unknown += fetch.file + ": asset_fetch(" + fetch.argument + ")\n";
+    }
+    EXPECT_EQ(unknown, "") << "plain fetches of assets not known to be anything but models: a model comes "
+                              "through asset_fetch_model; any other asset is listed above with what it is";
+    EXPECT_EQ(stale, "") << "listed plain fetches no longer in the sources";
 }
 
 } // namespace

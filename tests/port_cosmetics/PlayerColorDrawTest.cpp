@@ -1,6 +1,7 @@
 // Player colours through the game's model draw: the draw event's listener hands the
 // renderer a recoloured copy of a player model, which the renderer's segments then
-// point at, and the copies are kept, rebuilt and forgotten per owner and colours.
+// point at, and the copies are kept, rebuilt and forgotten per owner and colours; a
+// copy dropped stays whole until the frames already sent have been shown.
 #include "PlayerModelBytes.h"
 
 #include "support/AssetTable.h"
@@ -22,11 +23,14 @@
 #include "port/Enhancements/PortFeature.h"
 #include "port/Engine.h"
 #include "port/ResourceHelpersState.h"
+#include "port/RetiredTextures.h"
 #include "yarro/Gfx.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -58,6 +62,7 @@ class PlayerColorDrawTest : public qztest::NullPortHooksTest {
     }
     void TearDown() override {
         CosmeticsEditor_ResetTextureCache();
+        RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
         model_render_free();
         anim_texture_table_free();
         frametime_reset();
@@ -92,6 +97,7 @@ class PlayerColorDrawTest : public qztest::NullPortHooksTest {
         ASSERT_NE(model_draw(&gfx, &mtx, &position, nullptr, 1.0f, nullptr, mModel), nullptr);
         mSegments.clear();
         mCalled.clear();
+        mCalledAt.clear();
         for (const Gfx* g = mGfxBuffer; g < gfx; g++) {
             const auto op = static_cast<uint8_t>(g->w0 >> 24);
             if (op == kMoveWord && (g->w0 & 0xFF) == 0x06) {
@@ -99,6 +105,7 @@ class PlayerColorDrawTest : public qztest::NullPortHooksTest {
             } else if (op == 0x06 && g->w1 != 0 && reinterpret_cast<const Gfx*>(g->w1)->w0 == 0xFD100000) {
                 // The model's own lists: each one texture-image command.
                 mCalled.push_back(*reinterpret_cast<const Gfx*>(g->w1));
+                mCalledAt.push_back(reinterpret_cast<const Gfx*>(g->w1));
             }
         }
     }
@@ -114,6 +121,7 @@ class PlayerColorDrawTest : public qztest::NullPortHooksTest {
     uint8_t* mModel = nullptr;
     std::map<int32_t, uint8_t*> mSegments;
     std::vector<Gfx> mCalled;
+    std::vector<const Gfx*> mCalledAt;
 };
 
 TEST_F(PlayerColorDrawTest, AllPartsOffWithPackTexturesDrawsTheModelUnchanged) {
@@ -171,8 +179,8 @@ TEST_F(PlayerColorDrawTest, TheCopyIsKeptWhileTheColoursStayAndRebuiltWhenTheyCh
     EXPECT_EQ(PaletteEntry(mSegments.at(2), kFurTexture, 0), blue) << "changing back rebuilds the first colours";
 }
 
-TEST_F(PlayerColorDrawTest, AWrappedArenaRebuildsTheCopiesItOverwrote) {
-    // Each copy takes 300 KiB: the fourth owner's copy wraps over the first's.
+TEST_F(PlayerColorDrawTest, AFullArenaIsReplacedAndItsCopiesRebuilt) {
+    // Each copy takes 300 KiB: the fourth owner's copy starts a fresh arena.
     mModel = static_cast<uint8_t*>(qztest::CacheModel(kPlayerModel, PlayerModelBytes(300 * 1024)));
     ASSERT_NE(mModel, nullptr);
     PlayerColorBlock red {};
@@ -187,11 +195,63 @@ TEST_F(PlayerColorDrawTest, AWrappedArenaRebuildsTheCopiesItOverwrote) {
         return PaletteEntry(mSegments.at(2), kFurTexture, 0);
     };
     const uint16_t ownerOneRed = drawAs(1, red);
+    const uint8_t* sentRed = mSegments.at(2);
     const uint16_t green2 = drawAs(2, green);
     drawAs(3, green);
+    const size_t kept = RetiredTextures_Count();
     EXPECT_EQ(drawAs(4, green), green2);
-    EXPECT_EQ(drawAs(1, red), ownerOneRed) << "owner 1's copy was overwritten and is made again";
+    EXPECT_GT(RetiredTextures_Count(), kept) << "the full arena waits for the frames that name it";
+    EXPECT_EQ(PaletteEntry(sentRed, kFurTexture, 0), ownerOneRed) << "a frame sent before is not overwritten";
+    EXPECT_EQ(drawAs(1, red), ownerOneRed) << "owner 1's copy is made again";
+    EXPECT_NE(mSegments.at(2), sentRed) << "at an address of its own";
     EXPECT_EQ(drawAs(4, green), green2) << "and owner 4's is still whole";
+}
+
+// What a frame already sent reads of the copies: a vertex colour, a palette entry and
+// a command of a list it calls.
+struct SentFrame {
+    const uint8_t* vertex = nullptr;
+    const uint8_t* textures = nullptr;
+    const Gfx* list = nullptr;
+    uint8_t colour[3] = {};
+    uint16_t palette = 0;
+    Gfx command = {};
+};
+
+TEST_F(PlayerColorDrawTest, ADroppedCopyStaysWholeUntilTheFramesThatNameItAreShown) {
+    struct Case {
+        const char* name;
+        std::function<void()> drop;
+    };
+    const Case cases[] = {
+        { "a colour change", [this] { SetPart("gCosmetics.Tolvar.Fur", true, { 0, 255, 0, 255 }); } },
+        { "the owner forgotten", [] { PlayerColors_ForgetOwner(0); } },
+        { "the cache reset", [] { CosmeticsEditor_ResetTextureCache(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CosmeticsEditor_ResetTextureCache();
+        RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
+        SetPart("gCosmetics.Tolvar.Fur", true, { 0, 0, 255, 255 });
+        Draw(PlayerModelBytes());
+        ASSERT_FALSE(mCalledAt.empty());
+        SentFrame sent;
+        sent.vertex = VertexColour(0);
+        sent.textures = mSegments.at(2);
+        sent.list = mCalledAt[0];
+        std::memcpy(sent.colour, sent.vertex, 3);
+        sent.palette = PaletteEntry(sent.textures, kFurTexture, 0);
+        sent.command = *sent.list;
+
+        c.drop();
+        Redraw();
+        EXPECT_GT(RetiredTextures_Count(), 0u);
+        EXPECT_EQ(std::memcmp(sent.vertex, sent.colour, 3), 0) << "the sent frame's vertices";
+        EXPECT_EQ(PaletteEntry(sent.textures, kFurTexture, 0), sent.palette) << "its palette";
+        EXPECT_EQ(sent.list->w1, sent.command.w1) << "its list";
+        EXPECT_GE(RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max()), 1u);
+        EXPECT_EQ(RetiredTextures_Count(), 0u);
+    }
 }
 
 TEST_F(PlayerColorDrawTest, ForgettingAnOwnerDropsOnlyItsCopies) {

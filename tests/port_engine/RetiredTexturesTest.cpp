@@ -62,4 +62,17 @@ TEST_F(RetiredTexturesTest, EachBlockWaitsForItsOwnTask) {
     EXPECT_TRUE(lateFreed);
 }
 
+TEST_F(RetiredTexturesTest, ARangeIsKeptLikeABlock) {
+    const uint64_t building = GfxTaskPresenter::Process().NextSequence();
+    bool freed = false;
+    const int texels[4] = {};
+    RetiredTextures_KeepRange(Block(freed), texels, sizeof(texels));
+    RetiredTextures_KeepRange(nullptr, texels, sizeof(texels));
+    EXPECT_EQ(RetiredTextures_Count(), 1u) << "a null block is ignored";
+    EXPECT_EQ(RetiredTextures_TaskPresented(building - 1), 0u);
+    EXPECT_FALSE(freed);
+    EXPECT_EQ(RetiredTextures_TaskPresented(building), 1u);
+    EXPECT_TRUE(freed);
+}
+
 } // namespace

@@ -1,5 +1,9 @@
 // Player colours: the model and recolour caches, the texture arena, the display-list
 // copies that read a model's own textures, and the draw listener.
+//
+// Display lists already sent name the copies handed to the renderer and may be drawn
+// again until the next task is presented, so a copy that is dropped is retired rather
+// than freed, and a full arena is retired whole and replaced rather than overwritten.
 #include "port/Enhancements/Cosmetics/PlayerColors.h"
 #include "port/Enhancements/Cosmetics/PlayerColorMath.h"
 #include "port/Enhancements/Cosmetics/PlayerColorTables.h"
@@ -12,6 +16,7 @@
 #include "port/Enhancements/PortFeature.h"
 #include "port/InitRegistry.h"
 #include "port/ResourceHelpers.h"
+#include "port/RetiredTextures.h"
 #include "yarro/Gfx.h"
 
 #include <cstring>
@@ -59,12 +64,14 @@ uint32_t PaletteBytes(uint16_t format) {
     }
 }
 
+using DisplayListCopy = std::shared_ptr<std::vector<uint64_t>>;
+
 struct ModelEntry {
     void* model = nullptr;
     bool custom = false;
     // Display-list block copies (8-byte head, then 16-byte commands).
-    std::vector<uint64_t> allTextures;
-    std::vector<uint64_t> palettesOnly;
+    DisplayListCopy allTextures;
+    DisplayListCopy palettesOnly;
 };
 
 struct RecolorEntry {
@@ -73,37 +80,56 @@ struct RecolorEntry {
     // The recoloured texture block in the arena: byte offset and size.
     size_t arenaOffset = 0;
     size_t arenaBytes = 0;
-    std::vector<uint8_t> vertices;
+    std::shared_ptr<std::vector<uint8_t>> vertices;
 };
 
 std::unordered_map<uint32_t, ModelEntry> sModels;
 std::unordered_map<uint64_t, RecolorEntry> sRecolors;
-std::unique_ptr<uint64_t[]> sArena;
+std::shared_ptr<uint64_t[]> sArena;
 size_t sArenaCursor = 0;
 ListenerID sDrawListener = LISTENER_ID_NONE;
 
-// Room in the arena for bytes: at the cursor, or at the start when it would pass the
-// end. Entries whose copies lie in the reused room are dropped, to be rebuilt.
+void RetireLists(ModelEntry& entry) {
+    RetiredTextures_Keep(std::move(entry.allTextures), nullptr);
+    RetiredTextures_Keep(std::move(entry.palettesOnly), nullptr);
+}
+
+// The entry's texture copy stays in the arena, which is retired whole.
+void RetireVertices(RecolorEntry& entry) {
+    RetiredTextures_Keep(std::move(entry.vertices), nullptr);
+}
+
+template <typename Key, typename Entry, typename Retire>
+void DropIf(std::unordered_map<Key, Entry>& cache, Retire retire, auto drops) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (drops(it->first)) {
+            retire(it->second);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Room in the arena for bytes: at the cursor, or at the start of a fresh arena when it
+// would pass the end. The full one is retired with every copy in it, to be rebuilt:
+// its addresses are not reused while the texture cache may still know them.
 uint8_t* ArenaTake(size_t bytes, size_t* offset) {
     if (bytes > kPlayerColorArenaBytes) {
         return nullptr;
     }
-    if (sArena == nullptr) {
-        sArena = std::make_unique<uint64_t[]>(kPlayerColorArenaBytes / sizeof(uint64_t));
-    }
     const size_t rounded = (bytes + 7) & ~size_t { 7 };
-    if (sArenaCursor + rounded > kPlayerColorArenaBytes) {
+    if (sArena != nullptr && sArenaCursor + rounded > kPlayerColorArenaBytes) {
+        DropIf(sRecolors, RetireVertices, [](uint64_t) { return true; });
+        const void* begin = sArena.get();
+        RetiredTextures_KeepRange(std::move(sArena), begin, kPlayerColorArenaBytes);
+    }
+    if (sArena == nullptr) {
+        sArena = std::make_shared<uint64_t[]>(kPlayerColorArenaBytes / sizeof(uint64_t));
         sArenaCursor = 0;
     }
     const size_t start = sArenaCursor;
-    const size_t end = start + rounded;
-    for (auto it = sRecolors.begin(); it != sRecolors.end();) {
-        const RecolorEntry& entry = it->second;
-        const bool overlaps =
-            entry.arenaBytes != 0 && entry.arenaOffset < end && start < entry.arenaOffset + entry.arenaBytes;
-        it = overlaps ? sRecolors.erase(it) : std::next(it);
-    }
-    sArenaCursor = end;
+    sArenaCursor = start + rounded;
     *offset = start;
     return reinterpret_cast<uint8_t*>(sArena.get()) + start;
 }
@@ -128,18 +154,18 @@ bool AnyPartEnabled(const PlayerColorBlock& block) {
 
 // The display-list block with the model's texture-image commands pointed at its own
 // texture block through segment 2: every texture, or only the palettes.
-std::vector<uint64_t> RedirectedLists(void* model, bool palettesOnly) {
+DisplayListCopy RedirectedLists(void* model, bool palettesOnly) {
     const void* lists = model_dlist_block_get(model);
     const void* textures = model_texture_block_get(model);
     if (lists == nullptr) {
-        return {};
+        return std::make_shared<std::vector<uint64_t>>();
     }
     const uint32_t commands = ReadAt<uint32_t>(lists, 0);
-    std::vector<uint64_t> copy(1 + 2 * static_cast<size_t>(commands));
-    std::memcpy(copy.data(), lists, copy.size() * sizeof(uint64_t));
+    auto copy = std::make_shared<std::vector<uint64_t>>(1 + 2 * static_cast<size_t>(commands));
+    std::memcpy(copy->data(), lists, copy->size() * sizeof(uint64_t));
     const int16_t textureCount = textures != nullptr ? ReadAt<int16_t>(textures, 4) : 0;
     for (uint32_t i = 0; i < commands; i++) {
-        Gfx* command = reinterpret_cast<Gfx*>(copy.data() + 1 + 2 * static_cast<size_t>(i));
+        Gfx* command = reinterpret_cast<Gfx*>(copy->data() + 1 + 2 * static_cast<size_t>(i));
         if (((command->w0 >> 24) & 0xFF) != kOpSetTextureImage || !MayBePathPointer(command->w1)) {
             continue;
         }
@@ -224,11 +250,13 @@ RecolorEntry* RecoloredCopy(uint32_t ownerId, uint32_t modelId, void* model, con
                             const PlayerColorBlock& block) {
     const uint64_t key = static_cast<uint64_t>(ownerId) << 32 | modelId;
     const uint64_t hash = PlayerColorMath::HashBlock(block);
-    if (const auto found = sRecolors.find(key); found != sRecolors.end() && found->second.model == model &&
-                                                found->second.hash == hash && !found->second.vertices.empty()) {
-        return &found->second;
+    if (const auto found = sRecolors.find(key); found != sRecolors.end()) {
+        if (found->second.model == model && found->second.hash == hash && found->second.vertices != nullptr) {
+            return &found->second;
+        }
+        RetireVertices(found->second);
+        sRecolors.erase(found);
     }
-    sRecolors.erase(key);
     const void* textures = model_texture_block_get(model);
     const void* vertices = model_vertex_block_get(model);
     if (textures == nullptr || vertices == nullptr) {
@@ -252,18 +280,18 @@ RecolorEntry* RecoloredCopy(uint32_t ownerId, uint32_t modelId, void* model, con
     const size_t vertexBytes =
         kVertexHeaderSize + kVertexSize * static_cast<size_t>(ReadAt<uint16_t>(vertices, kVertexCountAt));
     const auto* vertexBytesAt = static_cast<const uint8_t*>(vertices);
-    entry.vertices.assign(vertexBytesAt, vertexBytesAt + vertexBytes);
+    entry.vertices = std::make_shared<std::vector<uint8_t>>(vertexBytesAt, vertexBytesAt + vertexBytes);
     RecolorPalettes(copy, table, block);
-    RecolorVertices(entry.vertices, block);
+    RecolorVertices(*entry.vertices, block);
     return &entry;
 }
 
 std::vector<uint64_t>& ListCopy(ModelEntry& entry, bool palettesOnly) {
-    std::vector<uint64_t>& copy = palettesOnly ? entry.palettesOnly : entry.allTextures;
-    if (copy.empty()) {
+    DisplayListCopy& copy = palettesOnly ? entry.palettesOnly : entry.allTextures;
+    if (copy == nullptr) {
         copy = RedirectedLists(entry.model, palettesOnly);
     }
-    return copy;
+    return *copy;
 }
 
 void OnModelDraw(void* event) {
@@ -307,6 +335,7 @@ void PlayerColors_RecolorTexture(uint32_t ownerId, uint32_t modelId, void* model
     }
     ModelEntry& entry = sModels[modelId];
     if (entry.model != model) {
+        RetireLists(entry);
         entry = ModelEntry {};
         entry.model = model;
         entry.custom = IsCustomModel(modelId);
@@ -329,17 +358,15 @@ void PlayerColors_RecolorTexture(uint32_t ownerId, uint32_t modelId, void* model
         model_dlist_table_set(ListCopy(entry, true).data());
     }
     model_draw_textures_set(reinterpret_cast<uint8_t*>(sArena.get()) + copy->arenaOffset);
-    model_draw_vertices_set(copy->vertices.data());
+    model_draw_vertices_set(copy->vertices->data());
 }
 
 void PlayerColors_ForgetOwner(uint32_t ownerId) {
-    for (auto it = sRecolors.begin(); it != sRecolors.end();) {
-        it = (it->first >> 32) == ownerId ? sRecolors.erase(it) : std::next(it);
-    }
+    DropIf(sRecolors, RetireVertices, [ownerId](uint64_t key) { return (key >> 32) == ownerId; });
 }
 
 void CosmeticsEditor_ResetTextureCache(void) {
-    sRecolors.clear();
+    DropIf(sRecolors, RetireVertices, [](uint64_t) { return true; });
     // The display-list copies are made again on the next draw as well.
-    sModels.clear();
+    DropIf(sModels, RetireLists, [](uint32_t) { return true; });
 }
