@@ -12,6 +12,7 @@
 #include "bytestream/PathHash.h"
 #include "support/AssetTable.h"
 #include "support/Files.h"
+#include "support/LangInfoBytes.h"
 #include "support/PathHashCollision.h"
 #include "support/ZipFixture.h"
 
@@ -38,27 +39,11 @@ bool Logged(const std::string& log, const std::string& text) {
 
 // A "langinfo" entry of one language and count short interface strings.
 std::string LangInfoWithStrings(const std::string& language, uint32_t count) {
-    std::string bytes;
-    const auto word = [&](uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
-        }
-    };
-    const auto text = [&](const std::string& value) {
-        word(static_cast<uint32_t>(value.size()));
-        bytes += value;
-    };
-    word(2);
-    word(1);
-    word(0);
-    word(0);
-    text(language);
-    word(count);
+    std::vector<std::pair<std::string, std::string>> strings;
     for (uint32_t i = 0; i < count; i++) {
-        text(language + std::to_string(i));
-        text("v");
+        strings.emplace_back(language + std::to_string(i), "v");
     }
-    return bytes;
+    return qztest::LangInfoBytes(2, { { 0, 0, language } }, strings);
 }
 
 // The asset table of the game archive's boot map row followed by extra rows that
