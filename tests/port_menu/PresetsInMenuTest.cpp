@@ -66,9 +66,10 @@ TEST_F(PresetsInMenuTest, TheTableAndTheMenuButtonsAreDrawnWholeAt1280Pixels) {
         }
     }
     ASSERT_NE(presets, nullptr);
+    // What each column drew ends within what it shows.
     for (int column = 0; column < presets->ColumnsCount; column++) {
         const ImGuiTableColumn& shown = presets->Columns[column];
-        EXPECT_GE(shown.ClipRect.GetWidth() + 0.5f, shown.MaxX - shown.MinX) << "column " << column << " is cut";
+        EXPECT_LE(shown.ContentMaxXUnfrozen, shown.ClipRect.Max.x + 0.5f) << "column " << column << " is cut";
     }
     // The row buttons are at least as wide as their titles in the widget's font.
     for (int column = 7; column < 10; column++) {
