@@ -12,7 +12,6 @@
 #include "support/ContextFixture.h"
 #include "support/KelstoTestServer.h"
 #include "support/LogCapture.h"
-#include "support/NewToasts.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +28,7 @@ class CoopTest : public testing::Test {
         ASSERT_TRUE(mContext.Get()->InitEventSystem());
         PortEnhancements_RegisterEventNames();
         ASSERT_TRUE(mServer.Start());
-        mToastsBefore = NewestToastId();
+        mToastsBefore = Notification::GetQueued().size();
     }
 
     void TearDown() override {
@@ -70,15 +69,15 @@ class CoopTest : public testing::Test {
 
     // Toasts shown since the test began whose message is text.
     size_t Toasts(const std::string& text) const {
-        const std::vector<Notification::Options> all = ToastsAfter(mToastsBefore);
-        return std::count_if(all.begin(), all.end(),
+        const std::vector<Notification::Options> all = Notification::GetQueued();
+        return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(mToastsBefore), all.end(),
                              [&](const Notification::Options& toast) { return toast.message == text; });
     }
 
     ContextScope mContext;
     LogCapture mLog;
     KelstoTestServer mServer;
-    int32_t mToastsBefore = -1;
+    size_t mToastsBefore = 0;
 };
 
 } // namespace qztest

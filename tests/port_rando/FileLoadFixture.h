@@ -13,7 +13,6 @@
 #include "port/UI/Notification.h"
 
 #include "libquillon/bridge/eventbridge.h"
-#include "support/NewToasts.h"
 #include "support/NullPortHooks.h"
 
 #include <vector>
@@ -26,7 +25,7 @@ class FileLoadTest : public GenerationTest {
         GenerationTest::SetUp();
         Rando_RegisterMiscBehaviors();
         CVarSetInteger("gRandoSettings.Enable", 1);
-        mToastsBefore = qztest::NewestToastId();
+        mToastsBefore = Notification::GetQueued().size();
     }
 
     void TearDown() override {
@@ -63,8 +62,11 @@ class FileLoadTest : public GenerationTest {
     }
 
     // The notifications emitted since the test began.
-    std::vector<Notification::Options> NewToasts() const { return qztest::ToastsAfter(mToastsBefore); }
+    std::vector<Notification::Options> NewToasts() const {
+        const auto all = Notification::GetQueued();
+        return std::vector<Notification::Options>(all.begin() + static_cast<std::ptrdiff_t>(mToastsBefore), all.end());
+    }
 
   private:
-    int32_t mToastsBefore = -1;
+    size_t mToastsBefore = 0;
 };

@@ -19,7 +19,6 @@
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "support/FakeGameServices.h"
-#include "support/NewToasts.h"
 #include "support/NullPortHooks.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +58,7 @@ class RandomizedSlotTest : public qztest::NullPortHooksTest {
         Rando_SetCurrentSlot(0);
         Rando_RegisterMiscBehaviors();
         GoTo(1);
-        mToastsBefore = qztest::NewestToastId();
+        mToastsBefore = Notification::GetQueued().size();
     }
 
     void TearDown() override {
@@ -111,7 +110,10 @@ class RandomizedSlotTest : public qztest::NullPortHooksTest {
         return RandoRecord_GetCheck(*mRecord, check).obtained;
     }
 
-    std::vector<Notification::Options> NewToasts() const { return qztest::ToastsAfter(mToastsBefore); }
+    std::vector<Notification::Options> NewToasts() const {
+        const auto all = Notification::GetQueued();
+        return std::vector<Notification::Options>(all.begin() + static_cast<std::ptrdiff_t>(mToastsBefore), all.end());
+    }
 
     qztest::FakeGameServices game;
     std::unique_ptr<SaveBuffer> mRecord = std::make_unique<SaveBuffer>();
@@ -129,7 +131,7 @@ class RandomizedSlotTest : public qztest::NullPortHooksTest {
 
   private:
     static inline RandomizedSlotTest* sCurrent = nullptr;
-    int32_t mToastsBefore = -1;
+    size_t mToastsBefore = 0;
 
     static const CustomObjectGame kFakeGame;
 };

@@ -63,9 +63,7 @@ struct ClientEntry {
 
 struct TeamStore {
     json state = json::object();
-    // Each packet's text as an element of the answer's "queue" (a JSON string), and their bytes.
     std::deque<std::string> queue;
-    size_t queueBytes = 0;
 };
 
 struct Room {
@@ -142,8 +140,6 @@ struct KelstoTestServer::State {
     void OnHandshake(uint64_t id, Connection& connection, const json& packet);
     void OnTeamState(Connection& connection, const Room& room, json packet);
     void Relay(Connection& from, json packet);
-    // Adds the packet's text to the team's queue within its caps.
-    static void KeepInQueue(TeamStore& team, const std::string& text);
     void RelayText(Connection& from, const std::string& text, const std::string& targetTeam, bool addToQueue,
                    std::optional<uint32_t> targetClientId);
     void SendAllClientState(const std::string& roomId);
@@ -476,14 +472,11 @@ void KelstoTestServer::State::OnMessage(uint64_t id, const std::string& text) {
         }
     } else if (type == "REQUEST_TEAM_STATE") {
         const TeamStore& team = room.teams[StringOr(packet, "targetTeamId", TeamOf(room, connection.clientId))];
-        std::string queue = "[";
+        json queue = json::array();
         for (const std::string& queued : team.queue) {
-            queue += queue.size() > 1 ? "," : "";
-            queue += queued;
+            queue.push_back(queued);
         }
-        queue += "]";
-        QueueText(connection,
-                  "{\"queue\":" + queue + ",\"state\":" + Text(team.state) + ",\"type\":\"UPDATE_TEAM_STATE\"}");
+        Queue(connection, { { "type", "UPDATE_TEAM_STATE" }, { "state", team.state }, { "queue", queue } });
     } else if (type == "UPDATE_TEAM_STATE") {
         OnTeamState(connection, room, std::move(packet));
     } else {
@@ -558,7 +551,11 @@ void KelstoTestServer::State::RelayText(Connection& from, const std::string& tex
                                         bool addToQueue, std::optional<uint32_t> targetClientId) {
     Room& room = rooms[from.roomId];
     if (addToQueue) {
-        KeepInQueue(room.teams[targetTeam.empty() ? TeamOf(room, from.clientId) : targetTeam], text);
+        TeamStore& team = room.teams[targetTeam.empty() ? TeamOf(room, from.clientId) : targetTeam];
+        if (team.queue.size() >= kMaxQueuedPackets) {
+            team.queue.pop_front();
+        }
+        team.queue.push_back(text);
     }
     if (targetClientId) {
         if (Connection* target = ConnectionOf(from.roomId, *targetClientId)) {
@@ -577,22 +574,6 @@ void KelstoTestServer::State::RelayText(Connection& from, const std::string& tex
         }
         QueueText(other, text);
     }
-}
-
-void KelstoTestServer::State::KeepInQueue(TeamStore& team, const std::string& text) {
-    std::string element = json(text).dump(-1, ' ', false, json::error_handler_t::replace);
-    if (element.size() > kMaxQueuedBytes) {
-        std::fprintf(stderr, "kelsto test server: not queueing a packet of %zu bytes, over the queue's %zu\n",
-                     text.size(), kMaxQueuedBytes);
-        return;
-    }
-    while (!team.queue.empty() &&
-           (team.queue.size() >= kMaxQueuedPackets || team.queueBytes + element.size() > kMaxQueuedBytes)) {
-        team.queueBytes -= team.queue.front().size();
-        team.queue.pop_front();
-    }
-    team.queueBytes += element.size();
-    team.queue.push_back(std::move(element));
 }
 
 void KelstoTestServer::State::SendAllClientState(const std::string& roomId) {

@@ -8,8 +8,6 @@
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/Enhancements/Cosmetics/PlayerColors.h"
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <set>
 #include <stdexcept>
@@ -82,11 +80,6 @@ void CopyPublished(const KelstoClientState& from, KelstoClientState& to) {
 } // namespace
 
 void Kelsto::HandlePacket_AllClientState(const json& packet) {
-    // The room server's list carries no sender; one relayed from a client does.
-    if (packet.contains("clientId")) {
-        SPDLOG_WARN("[Kelsto] Refusing a client list that came from a client: only the room server sends one");
-        return;
-    }
     const json& list = packet.at("state");
     if (!list.is_array()) {
         throw std::runtime_error("\"state\" is not an array");
@@ -116,13 +109,10 @@ void Kelsto::HandlePacket_AllClientState(const json& packet) {
         KelstoClientState& stored = clients[state.clientId];
         if (entry.self) {
             clientId.store(state.clientId);
-            const int32_t kept = CVarGetInteger("gRemote.Kelsto.LastClientId", 0);
-            if (!savedClientId) {
-                savedClientId = kept;
-            }
-            if (kept != static_cast<int32_t>(state.clientId)) {
+            // The file is written only when the id it keeps changes.
+            if (CVarGetInteger("gRemote.Kelsto.LastClientId", 0) != static_cast<int32_t>(state.clientId)) {
                 CVarSetInteger("gRemote.Kelsto.LastClientId", static_cast<int32_t>(state.clientId));
-                SaveClientId(false);
+                CVarSave();
             }
             stored.self = true;
         } else {
@@ -186,18 +176,4 @@ void Kelsto::HandlePacket_GameComplete(const json& packet) {
         found->second.isGameComplete = true;
         PublishClients();
     }
-}
-
-void Kelsto::SaveClientId(bool now) {
-    const int32_t id = CVarGetInteger("gRemote.Kelsto.LastClientId", 0);
-    isClientIdSavePending = false;
-    if (!savedClientId || id == *savedClientId) {
-        return;
-    }
-    if (!now && !clientIdSaveLimit.Admit(Clock().NowNs())) {
-        isClientIdSavePending = true;
-        return;
-    }
-    CVarSave();
-    savedClientId = id;
 }

@@ -94,9 +94,6 @@ bool Kelsto::IsAlwaysAllowedPacket(const std::string& type) {
 }
 
 void Kelsto::ProcessIncomingPacketQueue() {
-    if (isClientIdSavePending) {
-        SaveClientId(false);
-    }
     std::deque<nlohmann::json> packets;
     {
         std::lock_guard<std::mutex> lock(incomingMutex);

@@ -63,8 +63,6 @@ bool NetSocket_Resolve(const std::string& host, uint16_t port, NetAddress& out, 
     return true;
 }
 
-NetSocket::NetSocket() = default;
-
 NetSocket::~NetSocket() {
     Close();
 }
@@ -139,9 +137,6 @@ int NetSocket::WaitReadable(int ms) {
     }
     return ready;
 }
-
-// select waits on sockets alone: the wait ends at its time, as before any wake.
-void NetSocket::Wake() {}
 
 int NetSocket::Receive(void* buffer, size_t size) {
     if (mHandle == -1) {
