@@ -366,6 +366,7 @@ TEST_F(ModelEntryRefusal, CountsBeyondThePayloadAreRefusedBeforeAnythingIsMade) 
 TEST_F(ModelEntryRefusal, AForgedEntryNameIsLoggedEscapedOnOneBoundedLine) {
     QZ64::ModelData model(0, 0, 0);
     model.meshes = { { 1, { 1, 2, 3 } } };
+    MountModel(model);
     const std::string entry = ModelEntry(model);
     const std::string forged = "models/forged\n[error] fake\x1b[2J" + std::string(100000, 'o');
     log.Clear();

@@ -1,5 +1,7 @@
 #include "corran/resource/Resource.h"
 
+#include "corran/utils/LogText.h"
+
 #include <spdlog/spdlog.h>
 
 namespace Corran {
@@ -7,7 +9,7 @@ namespace Corran {
 IResource::IResource(std::shared_ptr<ResourceInitData> initData) : mInitData(std::move(initData)) {}
 
 IResource::~IResource() {
-    SPDLOG_TRACE("Resource Unloaded: {}\n", mInitData != nullptr ? mInitData->Path : "");
+    SPDLOG_TRACE("Resource Unloaded: {}", EscapeForLog(mInitData != nullptr ? mInitData->Path : ""));
 }
 
 std::shared_ptr<ResourceInitData> IResource::GetInitData() {
