@@ -128,11 +128,14 @@ class CoopPuppetDrawTest : public testing::Test {
 
         CVarSetString("gRemote.Kelsto.Name", "Brannoc");
         mPeer.Enable();
-        ASSERT_TRUE(qztest::WaitUntil([&] { return mServer.OnlineClients("ZQVpuppets") == 2; }));
+        // The room server's and the connections' threads answer these: a wait ends only once
+        // they stood still.
+        ASSERT_TRUE(qztest::WaitUntil([&] { return mServer.OnlineClients("ZQVpuppets") == 2; },
+                                      qztest::OtherThreadsCpuUs));
         // The hooks follow the client that connected last, through a task its connection
         // thread posts before it reads the server's first answer: once that answer is in,
         // the task is queued, and the game's client takes the hooks back after it.
-        ASSERT_TRUE(qztest::WaitUntil([&] { return PeerHeardTheServer(); }));
+        ASSERT_TRUE(qztest::WaitUntil([&] { return PeerHeardTheServer(); }, qztest::OtherThreadsCpuUs));
         mGame.OnGameThread([] {
             Game_DrainGameThreadTasks();
             Kelsto_GetInstance()->RegisterHooks();
@@ -166,7 +169,6 @@ class CoopPuppetDrawTest : public testing::Test {
         Nametag_Reset();
     }
 
-    // Turns the game (posted work, then a frame) until done holds; false when it never did.
     // The draws of model at the other player's place (the local player may share its model).
     size_t DrawsAtPeer(const void* model) const {
         size_t count = 0;
@@ -177,17 +179,26 @@ class CoopPuppetDrawTest : public testing::Test {
         return count;
     }
 
+    // Turns the game (posted work, then a frame) until done holds; false when it never did
+    // within the budget below.
     template <typename Done> bool TurnUntil(Done done) {
-        bool turned = true;
-        const bool held = qztest::WaitUntil([&] {
+        for (int turn = 0; turn < kTurnBudget; turn++) {
             mGame.OnGameThread(Game_DrainGameThreadTasks);
-            turned = turned && mGame.RunTurns(1);
+            if (!mGame.RunTurns(1)) {
+                return false;
+            }
             bool now = false;
             mGame.OnGameThread([&] { now = done(); });
-            return !turned || now;
-        });
-        return held && turned;
+            if (now) {
+                return true;
+            }
+        }
+        return false;
     }
+
+    // The turns a wait may take: the game's frames, whose pace a loaded machine slows
+    // as much as the connection threads' that the room's answers come through.
+    static constexpr int kTurnBudget = 6000;
 
     bool PeerHeardTheServer() {
         std::lock_guard lock(mPeer.incomingMutex);

@@ -5,6 +5,8 @@
 #include "core1/graphics_thread.h"
 #include "port/OS/OSMesg.h"
 #include "port/OS/OSThreadId.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "support/ContextFixture.h"
 #include "support/LogCapture.h"
 #include "support/WaitUntil.h"
 
@@ -87,6 +89,29 @@ TEST_F(ThreadWatchdogTest, FlagsASlotOnlyOnceItsGapExceedsTheThreshold) {
         ThreadWatchdog_Heartbeat(c.slot);
         PassFor(500);
         EXPECT_FALSE(ThreadWatchdog_IsStalled(c.slot)) << "beating again, slot " << c.slot;
+    }
+}
+
+// The configured stall bound replaces the 5 s one and doubles for the controller and
+// audio slots; a bound past the limits is held to them, and none (or 0) keeps the
+// defaults.
+TEST_F(ThreadWatchdogTest, AConfiguredStallBoundScalesEverySlot) {
+    qztest::ContextScope context;
+    struct Case {
+        int32_t configured;
+        int32_t slot;
+        int64_t boundMs;
+    };
+    for (const Case& c : { Case { 30000, 2, 30000 }, Case { 30000, 6, 60000 }, Case { 0, 1, 5000 },
+                           Case { -4, 5, 10000 }, Case { 200, 1, 1000 }, Case { 2000000000, 7, 3600000 } }) {
+        CVarSetInteger("gDeveloperTools.WatchdogStallMs", c.configured);
+        ThreadWatchdog_Reset();
+        ThreadWatchdog_Heartbeat(c.slot);
+        PassFor(500);
+        PassFor(c.boundMs);
+        EXPECT_FALSE(ThreadWatchdog_IsStalled(c.slot)) << c.configured << ", slot " << c.slot;
+        PassFor(500);
+        EXPECT_TRUE(ThreadWatchdog_IsStalled(c.slot)) << c.configured << ", slot " << c.slot;
     }
 }
 

@@ -79,9 +79,7 @@ class ProgramFlatMapPlayTest : public qztest::ProgramHarness {
         std::optional<WindowPicture> paused;
         const auto shown = [&] { return paused.has_value() && qztest::PauseMenuBands(*paused).size() == boxes; };
         for (int press = 0; press < 20 && !shown() && !Ended(); press++) {
-            EXPECT_TRUE(mScreen.SendKey("Quorvane", XK_space, true));
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            EXPECT_TRUE(mScreen.SendKey("Quorvane", XK_space, false));
+            TapKey(XK_space);
             paused = WaitForPicture(shows, 40);
         }
         return shown() ? paused : std::nullopt;
@@ -108,7 +106,7 @@ TEST_F(ProgramFlatMapPlayTest, WalksThePlayerAwayWhenTheStickIsPushedForward) {
     EXPECT_TRUE(standing->Save(qztest::ScreenshotPath("1-standing.png")));
 
     // The floor holds the player up: it still stands there a moment later.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    (void)CaptureAfter(10);
     const auto later = WaitForStillPlayer();
     ASSERT_TRUE(later.has_value()) << WaitFailure();
     EXPECT_EQ(BoxOf(*later, kPlayer), before) << "the player did not stand on the floor";
@@ -292,9 +290,7 @@ TEST_F(ProgramFlatMapPlayTest, StartOpensThePauseMenuAndStartAgainLeavesIt) {
     std::optional<WindowPicture> paused;
     for (int press = 0; press < 20 && !(paused.has_value() && qztest::PauseMenuBands(*paused).size() == 3) && !Ended();
          press++) {
-        ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_space, true));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_space, false));
+        TapKey(XK_space);
         paused = WaitForPicture(showsMenu, 40);
     }
     ASSERT_GT(mPid, 0) << "the program ended";
@@ -346,13 +342,6 @@ TEST_F(ProgramFlatMapPlayTest, TheWayBackToTheLairStaysHiddenInALevelWithoutOne)
     }
 }
 
-// Presses a key for a few frames and lets it go.
-void Tap(qztest::XScreen& screen, unsigned long keysym) {
-    EXPECT_TRUE(screen.SendKey("Quorvane", keysym, true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    EXPECT_TRUE(screen.SendKey("Quorvane", keysym, false));
-}
-
 // The pause menu's totals pages and back, while frame pacing draws several frames for
 // each game frame: each page change rebuilds the large font's recoloured glyphs (the
 // totals pages tint them by world) while the frames still drawn name the old ones. The
@@ -382,7 +371,7 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     std::optional<WindowPicture> main;
     for (int press = 0; press < 20 && !(main.has_value() && qztest::PauseMenuBands(*main).size() == 3) && !Ended();
          press++) {
-        Tap(mScreen, XK_space);
+        TapKey(XK_space);
         main = WaitForPicture(showsBoxes(3), 40);
     }
     ASSERT_GT(mPid, 0) << "the program ended";
@@ -405,7 +394,7 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
          move++) {
         const WindowPicture before = *onTotals;
         const unsigned long key = qztest::PauseMenuSelectedBand(before) > kTotalsBand ? XK_w : XK_s;
-        Tap(mScreen, key);
+        TapKey(key);
         ASSERT_GT(mPid, 0) << "the program ended moving the cursor";
         onTotals = settled();
     }
@@ -420,7 +409,7 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
 
     // Right and left switch the world the totals are of, then B goes back to the main page.
     for (const unsigned long key : { XK_d, XK_d, XK_a }) {
-        Tap(mScreen, key);
+        TapKey(key);
         const auto switched = WaitForPicture(showsBoxes(4));
         ASSERT_GT(mPid, 0) << "the program ended switching worlds";
         ASSERT_TRUE(switched.has_value()) << WaitFailure();
@@ -436,7 +425,7 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     });
     ASSERT_GT(mPid, 0) << "the program ended leaving the menu";
     ASSERT_TRUE(resumed.has_value() && qztest::PauseMenuBands(*resumed).empty()) << "the menu stayed" << ": " << WaitFailure();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    (void)CaptureAfter(40);
     ASSERT_FALSE(Ended()) << "the program ended after the menu";
     Quit();
 }

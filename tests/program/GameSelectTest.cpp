@@ -249,20 +249,23 @@ TEST_F(ProgramGameSelectTest, AGameLoadedFromItsSlotIsSavedWithWhatItKept) {
     ASSERT_TRUE(menu.has_value() && qztest::PauseMenuSelectedBand(*menu) == kSaveAndQuitBand)
         << "save and quit was not reached";
     EXPECT_TRUE(menu->Save(qztest::ScreenshotPath("5-save-and-quit.png")));
-    // A asks "ARE YOU SURE?" in the chosen box, whose text is typed again; A pressed
-    // once more saves and leaves.
+    // A asks "ARE YOU SURE?" in the chosen box, whose text is typed again: it is held
+    // until the picture changes from the menu at rest. A pressed once more saves and
+    // leaves; a press while the question is still typed may only finish it, so A is
+    // tapped until the file is written.
     const WindowPicture chosen = *menu;
-    ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_x, true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_x, false));
-    const auto asking = WaitForPicture([&](const WindowPicture& picture) { return picture.pixels != chosen.pixels; });
+    const auto asking =
+        HoldKeyUntil(XK_x, [&](const WindowPicture& picture) { return picture.pixels != chosen.pixels; });
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(asking.has_value() && asking->pixels != chosen.pixels) << "no question was asked" << ": " << WaitFailure();
     EXPECT_TRUE(asking->Save(qztest::ScreenshotPath("6-are-you-sure.png")));
-    (void)HoldKeyUntil(
-        XK_x, [&](const WindowPicture&) { return std::filesystem::last_write_time("saves/file1.json") != written; });
+    const auto fileWritten = [&] { return std::filesystem::last_write_time("saves/file1.json") != written; };
+    for (int tap = 0; tap < 20 && !fileWritten() && !Ended(); tap++) {
+        TapKey(XK_x);
+        (void)WaitForPicture([&](const WindowPicture&) { return fileWritten(); }, 60);
+    }
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_NE(std::filesystem::last_write_time("saves/file1.json"), written) << "the game was not saved";
+    ASSERT_TRUE(fileWritten()) << "the game was not saved";
 
     const nlohmann::json expected = nlohmann::json::parse(kGameOneFile)["corran"];
     const nlohmann::json saved = RetentionOf("saves/file1.json");

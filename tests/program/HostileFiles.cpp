@@ -7,13 +7,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 
 namespace qztest {
+
+namespace {
+
+// What a stop may take: the CPU time of saving the configuration and taking the
+// threads, the window and the renderer down (under the sanitizers), and the frames
+// the window presents while the game thread ends the turn it was in.
+constexpr int64_t kStopCpuMs = 2000;
+constexpr int64_t kStopFrames = 8;
+
+} // namespace
 
 uint64_t PeakMemory(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -44,16 +53,23 @@ void HostileFilesHarness::RunAttack(const HostileFilesAttack& attack) {
     const uint64_t peak = PeakMemory(mPid);
     EXPECT_LT(peak, uint64_t { 1 } << 30);
 
-    const auto signalled = std::chrono::steady_clock::now();
-    ASSERT_EQ(kill(mPid, SIGTERM), 0);
-    const int status = WaitForExit();
-    const auto took = std::chrono::steady_clock::now() - signalled;
+    // The end is measured in what the program does after the signal, not in the time
+    // it takes: a loaded machine makes its threads wait for a processor, but neither
+    // adds to the CPU time the stop uses nor makes it present more frames. The stop
+    // waits on no frame and no timeout, so that work is all it takes.
+    const Ending ending = SignalAndWaitForExit(SIGTERM);
+    const int status = ending.status;
     ASSERT_NE(status, -1) << "the program did not end";
-    EXPECT_LT(took, std::chrono::seconds(2));
+    testing::Test::RecordProperty("stop_cpu_ms", std::to_string(ending.cpuMs));
+    testing::Test::RecordProperty("stop_frames", std::to_string(ending.frames));
+    EXPECT_LT(ending.cpuMs, kStopCpuMs);
+    EXPECT_LE(ending.frames, kStopFrames);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
     const std::string log = ReadFile("logs/Quorvane.log");
+    // No thread of the game held the stop up until its join gave up on it.
+    EXPECT_EQ(log.find("did not reach their exit check"), std::string::npos) << log;
     // The configuration the program leaves reads back.
     const std::string config = ReadFile("quorvane.cfg.json");
     EXPECT_LE(config.size(), size_t { 16 } << 20);

@@ -1,8 +1,9 @@
 #pragma once
 // The program started over files an attacker could hand a user, laid in its home
 // beside a game archive whose boot map draws a yellow rectangle: it must draw the
-// game, keep below 1 GiB, end within 2 s of a termination signal with status 0 and
-// leave a configuration that reads back.
+// game, keep below 1 GiB, end on a termination signal with status 0 having used at
+// most 2 s of CPU time and presented only the frames of its last turn, and leave a
+// configuration that reads back.
 #include "ProgramHarness.h"
 
 #include <cstdint>

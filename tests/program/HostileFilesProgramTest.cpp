@@ -4,7 +4,8 @@
 // shader template does not compile or declares less than its stream holds, a mod
 // folder whose name would forge log lines, and a loose mod folder holding a game
 // configuration as if it were a romhack overlay. Each time the program draws the game,
-// keeps below 1 GiB, ends within 2 s of a termination signal and leaves its files intact.
+// keeps below 1 GiB, ends on a termination signal having used at most 2 s of CPU time
+// and presented only the frames of the turn it was in, and leaves its files intact.
 #include "HostileFiles.h"
 
 #include "support/Files.h"

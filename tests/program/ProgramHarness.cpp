@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -131,22 +133,50 @@ void ProgramHarness::Start(std::vector<std::string> arguments) {
     mScreen.FollowProcess(mPid);
 }
 
+int64_t ProgramHarness::FramesPresented() {
+    const int64_t frames = mDamageReported ? mScreen.FramesPresented("Quorvane") : -1;
+    mDamageReported = frames >= 0;
+    return mDamageReported ? frames : mLooks * kFramesPerLook;
+}
+
+void ProgramHarness::NextLook() {
+    mLooks++;
+    std::this_thread::sleep_for(std::chrono::milliseconds(mDamageReported ? 10 : 50));
+}
+
 std::optional<WindowPicture> ProgramHarness::CaptureAfter(int looks) {
-    for (int look = 1; look < looks && !Ended(); look++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const int64_t start = FramesPresented();
+    const auto giveUp = std::chrono::steady_clock::now() + kWaitSafetyNet;
+    (void)WaitUntil(
+        [&] {
+            if (Ended() || FramesPresented() - start >= int64_t { looks } * kFramesPerLook ||
+                std::chrono::steady_clock::now() > giveUp) {
+                return true;
+            }
+            NextLook();
+            return false;
+        },
+        [&] { return CpuTicks(mPid); });
     return mScreen.Capture("Quorvane");
 }
 
-void ProgramHarness::NoteWaitFailure(bool answered, int looks, const std::optional<WindowPicture>& last) {
+void ProgramHarness::TapKey(unsigned long keysym, int looks) {
+    EXPECT_TRUE(mScreen.SendKey("Quorvane", keysym, true));
+    (void)CaptureAfter(looks);
+    EXPECT_TRUE(mScreen.SendKey("Quorvane", keysym, false));
+    (void)CaptureAfter(looks);
+}
+
+void ProgramHarness::NoteWaitFailure(bool answered, int64_t frames, const std::optional<WindowPicture>& last) {
+    const std::string presented = std::to_string(frames) + " frames presented";
     if (mPid == 0) {
         mWaitFailure = "the program ended (status " + std::to_string(mStatus) + ") before the picture came";
     } else if (!answered) {
         mWaitFailure = "the program stood still for the stall guard before the picture came";
     } else if (!last.has_value()) {
-        mWaitFailure = "no window of the program showed in " + std::to_string(looks) + " looks";
+        mWaitFailure = "no window of the program showed in " + presented;
     } else {
-        mWaitFailure = "the picture never came in " + std::to_string(looks) + " looks";
+        mWaitFailure = "the picture never came in " + presented;
     }
     static int kept = 0;
     const std::string path = ScreenshotPath("timeout-" + std::to_string(++kept) + ".png");
@@ -165,9 +195,26 @@ int ProgramHarness::WaitForExit() {
     return WaitUntil([&] { return Ended(); }, [&] { return CpuTicks(mPid); }) ? mStatus : -1;
 }
 
+ProgramHarness::Ending ProgramHarness::SignalAndWaitForExit(int signal) {
+    Ending ending;
+    const int64_t framesBefore = FramesPresented();
+    const int64_t cpuMsBefore = CpuTicks(mPid) * 1000 / sysconf(_SC_CLK_TCK);
+    if (mPid <= 0 || kill(mPid, signal) != 0) {
+        return ending;
+    }
+    ending.status = WaitForExit();
+    ending.cpuMs = mCpuMsAtEnd - cpuMsBefore;
+    // The window's last reports are in once the program has gone.
+    ending.frames = FramesPresented() - framesBefore;
+    return ending;
+}
+
 bool ProgramHarness::Ended() {
-    if (mPid > 0 && waitpid(mPid, &mStatus, WNOHANG) == mPid) {
+    rusage usage {};
+    if (mPid > 0 && wait4(mPid, &mStatus, WNOHANG, &usage) == mPid) {
         mPid = 0;
+        const auto ms = [](const timeval& time) { return int64_t { time.tv_sec } * 1000 + time.tv_usec / 1000; };
+        mCpuMsAtEnd = ms(usage.ru_utime) + ms(usage.ru_stime);
     }
     return mPid == 0;
 }

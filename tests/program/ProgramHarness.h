@@ -63,8 +63,19 @@ class ProgramHarness : public testing::Test {
     // stood still (used no CPU time) for the guard.
     bool WaitForLog(const std::string& text);
 
-    // A picture that never answers ends a wait after this many looks.
+    // The waits below are bounded by the program's own progress, the frames it has
+    // presented, counted in looks of kFramesPerLook frames each (about what a look
+    // every 50 ms saw on an idle machine): a loaded machine that slows the program gives
+    // it as many frames. The stall guard ends a wait on a program that used no CPU time
+    // for a whole guard, and kWaitSafetyNet only keeps a program that neither presents
+    // nor stands still from holding the test forever.
+    static constexpr int kFramesPerLook = 3;
     static constexpr int kMaxLooks = 400;
+    static constexpr auto kWaitSafetyNet = std::chrono::minutes(10);
+
+    // The frames the program's window has presented since the test first looked for
+    // it; without the server's damage reports, the looks the harness took instead.
+    int64_t FramesPresented();
 
     // The window's picture once every pixel of it has the colour; nothing when it never
     // came (see WaitForPicture below).
@@ -73,24 +84,35 @@ class ProgramHarness : public testing::Test {
             [&](const WindowPicture& picture) { return picture.Count(colour) == picture.pixels.size(); });
     }
 
-    // The first picture that shows what the test expects, within maxLooks. Nothing when
-    // it never came: the program ended, stood still for the guard or showed something
-    // else for maxLooks looks. WaitFailure() then says which, and the last capture is
-    // kept beside the test's screenshots.
+    // The first picture that shows what the test expects, while the program presents
+    // the frames of at most maxLooks looks. Nothing when it never came: the program
+    // ended, stood still for the guard or presented those frames showing something else. WaitFailure()
+    // then says which, and the last capture is kept beside the test's screenshots.
+    // Once the window showed, each look waits for a frame presented since the one
+    // before: two equal looks in a row are a picture that a new frame kept.
     template <typename Shows> std::optional<WindowPicture> WaitForPicture(Shows shows, int maxLooks = kMaxLooks) {
         std::optional<WindowPicture> last;
         bool shown = false;
-        int looks = 0;
+        int64_t frames = 0;
+        int64_t lookedAt = -1;
+        const int64_t start = FramesPresented();
+        const auto giveUp = std::chrono::steady_clock::now() + kWaitSafetyNet;
         const bool answered = WaitUntil(
             [&] {
-                if (Ended() || looks >= maxLooks) {
+                frames = FramesPresented() - start;
+                if (Ended() || frames >= int64_t { maxLooks } * kFramesPerLook ||
+                    std::chrono::steady_clock::now() > giveUp) {
                     return true;
                 }
-                looks++;
+                if (last.has_value() && frames == lookedAt) {
+                    NextLook();
+                    return false;
+                }
+                lookedAt = frames;
                 last = mScreen.Capture("Quorvane");
                 shown = last.has_value() && shows(*last);
                 if (!shown) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    NextLook();
                 }
                 return shown;
             },
@@ -99,29 +121,50 @@ class ProgramHarness : public testing::Test {
             mWaitFailure.clear();
             return last;
         }
-        NoteWaitFailure(answered, looks, last);
+        NoteWaitFailure(answered, frames, last);
         return std::nullopt;
     }
 
-    // The picture after looks looks, whatever it shows: lets the program run on a while
-    // (after a click or a key) and shows where it got to; nothing when it has no window.
+    // The picture once the program has presented the frames of looks more looks,
+    // whatever it shows:
+    // lets the program run on a while (after a click or a key, so that frames see it)
+    // and shows where it got to; nothing when it has no window.
     std::optional<WindowPicture> CaptureAfter(int looks);
 
     // Why the last wait for a picture came back empty ("" after one that succeeded).
     const std::string& WaitFailure() const { return mWaitFailure; }
 
+    // Presses a key, lets the program present the frames of looks looks, then lets it
+    // go and lets as many more pass: a tap that the program's frames see whatever its
+    // pace.
+    void TapKey(unsigned long keysym, int looks = 3);
+
     // Holds a key down until the picture shows what the test expects (or the wait
     // gives up as above), then lets it go: a frame sees the key down whatever the pace
     // of the program. The picture that showed it, or nothing.
-    template <typename Shows> std::optional<WindowPicture> HoldKeyUntil(unsigned long keysym, Shows shows) {
+    template <typename Shows>
+    std::optional<WindowPicture> HoldKeyUntil(unsigned long keysym, Shows shows, int maxLooks = kMaxLooks) {
         EXPECT_TRUE(mScreen.SendKey("Quorvane", keysym, true));
-        auto picture = WaitForPicture(shows);
+        auto picture = WaitForPicture(shows, maxLooks);
         EXPECT_TRUE(mScreen.SendKey("Quorvane", keysym, false));
         return picture;
     }
 
     // The exit status, or -1 when the program stood still for the guard without ending.
     int WaitForExit();
+
+    // What the program did from a signal to its end: a clean stop takes a little CPU
+    // time and presents at most the frame it was drawing, however long a loaded
+    // machine makes it wait for a processor in between.
+    struct Ending {
+        // The exit status, or -1 when it did not end (see WaitForExit).
+        int status = -1;
+        // The CPU time its threads used after the signal, in milliseconds.
+        int64_t cpuMs = 0;
+        // The frames it presented after the signal.
+        int64_t frames = 0;
+    };
+    Ending SignalAndWaitForExit(int signal);
 
     // Whether the program has ended (its status then in mStatus).
     bool Ended();
@@ -134,9 +177,17 @@ class ProgramHarness : public testing::Test {
     int mStatus = 0;
 
   private:
-    void NoteWaitFailure(bool answered, int looks, const std::optional<WindowPicture>& last);
+    void NoteWaitFailure(bool answered, int64_t frames, const std::optional<WindowPicture>& last);
+    // Sleeps a little between looks; without damage reports each look counts as a frame.
+    void NextLook();
 
     std::string mWaitFailure;
+    // Whether the server reports damage, and the looks counted in its place otherwise.
+    bool mDamageReported = true;
+    int64_t mLooks = 0;
+    // The CPU time, in milliseconds, that the program used in its whole run; set once
+    // it ended.
+    int64_t mCpuMsAtEnd = 0;
 };
 
 } // namespace qztest

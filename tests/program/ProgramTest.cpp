@@ -89,7 +89,7 @@ TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
         EXPECT_EQ(box.right, 319) << "look " << look;
         EXPECT_EQ(box.bottom, 179) << "look " << look;
         EXPECT_EQ(picture->Count(yellow) + picture->Count(black), picture->pixels.size()) << "look " << look;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        (void)CaptureAfter(5);
     }
     ASSERT_EQ(kill(mPid, GetParam()), 0);
 
@@ -121,17 +121,8 @@ TEST_F(ProgramGuiTest, DrawsTheStatsWindowOverTheGame) {
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
 
     const qztest::Rgb titleBar { 41, 74, 122 };
-    std::optional<qztest::WindowPicture> picture;
-    ASSERT_TRUE(qztest::WaitUntil(
-        [&] {
-            picture = mScreen.Capture("Quorvane");
-            if (Ended() || (picture.has_value() && picture->Count(titleBar) > 0)) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            return false;
-        },
-        [&] { return CpuTicks(mPid); }));
+    const auto picture =
+        WaitForPicture([&](const qztest::WindowPicture& shown) { return shown.Count(titleBar) > 0; });
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(picture.has_value()) << WaitFailure();
     int left = picture->width;
@@ -221,7 +212,7 @@ TEST_F(ProgramHostilePackTest, AnOversizedShaderTemplateIsRefusedAndTheProgramDr
         ASSERT_GT(mPid, 0) << "the program ended";
         ASSERT_TRUE(picture.has_value() && picture->Count(yellow) > 0) << "look " << look << ": the game was not drawn\n"
                                                                  << qztest::ReadFile("logs/Quorvane.log");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        (void)CaptureAfter(5);
     }
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     const int status = WaitForExit();
@@ -295,44 +286,25 @@ TEST_F(ProgramGuiTest, EscapeShowsThePortMenuAndASecondEscapeHidesIt) {
     ASSERT_TRUE(blank.has_value()) << WaitFailure();
     EXPECT_EQ(WhiteRows(*blank), 0);
 
-    // Each press is held until the picture answers, so that a frame sees the key down;
-    // a picture that never answers ends the wait after a bounded number of looks.
-    // The menu: its bar over the dark background. The game alone: black throughout. A
-    // capture taken while the window is being presented may show neither.
+    // Each press is held until the picture answers, so that a frame sees the key down,
+    // and the release is seen by frames of its own before the next press. The menu: its
+    // bar over the dark background. The game alone: black throughout. A capture taken
+    // while the window is being presented may show neither.
     const auto showsMenu = [](const qztest::WindowPicture& picture) {
         return WhiteRows(picture) >= 3 && picture.Count({ 0, 0, 0 }) > picture.pixels.size() / 2;
     };
     const auto showsGameAlone = [](const qztest::WindowPicture& picture) {
         return picture.Count({ 0, 0, 0 }) == picture.pixels.size();
     };
-    const auto pressEscapeUntil = [&](bool menuShown) {
-        std::optional<qztest::WindowPicture> picture;
-        int looks = 0;
-        EXPECT_TRUE(mScreen.SendKey("Quorvane", XK_Escape, true));
-        (void)qztest::WaitUntil(
-            [&] {
-                picture = mScreen.Capture("Quorvane");
-                const bool answered =
-                    picture.has_value() && (menuShown ? showsMenu(*picture) : showsGameAlone(*picture));
-                if (++looks > kMaxLooks || Ended() || answered) {
-                    return true;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                return false;
-            },
-            [&] { return CpuTicks(mPid); });
-        EXPECT_TRUE(mScreen.SendKey("Quorvane", XK_Escape, false));
-        return picture;
-    };
 
-    const auto shown = pressEscapeUntil(true);
+    const auto shown = HoldKeyUntil(XK_Escape, showsMenu);
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(shown.has_value()) << WaitFailure();
     EXPECT_GE(WhiteRows(*shown), 3) << "the bar is four pixels high";
     EXPECT_GT(shown->Count({ 0, 0, 0 }), shown->pixels.size() / 2) << "the menu's dark background";
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    (void)CaptureAfter(3);
 
-    const auto hidden = pressEscapeUntil(false);
+    const auto hidden = HoldKeyUntil(XK_Escape, showsGameAlone);
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(hidden.has_value()) << WaitFailure();
     EXPECT_EQ(WhiteRows(*hidden), 0);

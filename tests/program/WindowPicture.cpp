@@ -11,6 +11,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -198,6 +199,96 @@ struct FakeInput {
 };
 
 } // namespace
+
+namespace {
+
+// The server's damage reports, through the extension's library opened when first
+// needed (as the test extension's is); the report's layout is that library's.
+struct DamageReports {
+    struct Notify {
+        int type;
+        unsigned long serial;
+        Bool sendEvent;
+        Display* display;
+        Drawable drawable;
+        unsigned long damage;
+        int level;
+        Bool more;
+        Time timestamp;
+        XRectangle area;
+        XRectangle geometry;
+    };
+    using Query = Bool (*)(Display*, int*, int*);
+    using Create = unsigned long (*)(Display*, Drawable, int);
+    using Destroy = void (*)(Display*, unsigned long);
+    // Every drawing into the window reported as its own rectangle.
+    static constexpr int kRawRectangles = 0;
+    Query query = nullptr;
+    Create create = nullptr;
+    Destroy destroy = nullptr;
+
+    DamageReports() {
+        void* library = dlopen("libXdamage.so.1", RTLD_NOW);
+        if (library != nullptr) {
+            query = reinterpret_cast<Query>(dlsym(library, "XDamageQueryExtension"));
+            create = reinterpret_cast<Create>(dlsym(library, "XDamageCreate"));
+            destroy = reinterpret_cast<Destroy>(dlsym(library, "XDamageDestroy"));
+        }
+    }
+    static const DamageReports& Get() {
+        static const DamageReports reports;
+        return reports;
+    }
+    // The event type of a damage report on this connection; -1 without the extension.
+    static int EventType(Display* display) {
+        const DamageReports& reports = Get();
+        int eventBase = 0;
+        int errorBase = 0;
+        if (reports.query == nullptr || reports.create == nullptr || reports.destroy == nullptr ||
+            !reports.query(display, &eventBase, &errorBase)) {
+            return -1;
+        }
+        return eventBase;
+    }
+};
+
+} // namespace
+
+int64_t XScreen::FramesPresented(const std::string& titlePrefix) {
+    if (DamageReports::EventType(mDisplay) < 0) {
+        return -1;
+    }
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);
+    if (window != 0 && window != mDamageWindow) {
+        if (mDamage != 0) {
+            DamageReports::Get().destroy(mDisplay, mDamage);
+        }
+        mDamage = DamageReports::Get().create(mDisplay, window, DamageReports::kRawRectangles);
+        mDamageWindow = window;
+        XSync(mDisplay, False);
+    }
+    CountPresents();
+    return mFrames;
+}
+
+void XScreen::CountPresents() {
+    const int damageEvent = DamageReports::EventType(mDisplay);
+    XSync(mDisplay, False);
+    while (XPending(mDisplay) > 0) {
+        XEvent event;
+        XNextEvent(mDisplay, &event);
+        DamageReports::Notify notify {};
+        static_assert(sizeof(notify) <= sizeof(event));
+        std::memcpy(&notify, &event, sizeof(notify));
+        // A swap puts the whole picture, in one piece or in bands from the top: the
+        // piece that spans the width and reaches the bottom row ends a frame.
+        if (event.type == damageEvent && notify.damage == mDamage && notify.area.x == 0 &&
+            notify.area.width == notify.geometry.width &&
+            notify.area.y + notify.area.height == notify.geometry.height) {
+            mFrames++;
+        }
+    }
+}
 
 bool XScreen::MovePointer(const std::string& titlePrefix, int x, int y) {
     const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);

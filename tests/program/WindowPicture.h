@@ -57,9 +57,24 @@ class XScreen {
     // Presses or releases the left mouse button where the pointer is, as the mouse would.
     bool PressButton(bool press);
 
+    // How many whole pictures the window titled so has been given since this was first
+    // asked (the program's buffer swaps, as the server's damage reports tell them): the
+    // program's own count of frames presented, whatever the pace of the machine. It
+    // counts from when the window first showed to this call, and keeps counting a window
+    // that went away; -1 when the server reports no damage.
+    int64_t FramesPresented(const std::string& titlePrefix);
+
   private:
+    // Takes the damage reports queued for this connection into mFrames.
+    void CountPresents();
+
     _XDisplay* mDisplay = nullptr;
     long mPid = 0;
+    // The window whose damage is followed, the server's damage object on it, and the
+    // whole pictures it was given.
+    unsigned long mDamageWindow = 0;
+    unsigned long mDamage = 0;
+    int64_t mFrames = 0;
 };
 
 } // namespace qztest

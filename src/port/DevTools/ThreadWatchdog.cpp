@@ -2,10 +2,12 @@
 #include "ThreadWatchdog.h"
 
 #include "ThreadWatchdogSlots.h"
+#include "libquillon/bridge/consolevariablebridge.h"
 #include "port/OS/OSThreadId.h"
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -21,6 +23,14 @@ constexpr int64_t kNsPerMs = 1000000;
 constexpr int64_t kWatcherHeldUpNs = 2000 * kNsPerMs;
 constexpr int64_t kRepeatReportNs = 10000 * kNsPerMs;
 constexpr auto kPollPeriod = 500ms;
+
+// The stall bound in milliseconds, when set, of the slots bound to 5 s; the slots
+// bound to 10 s keep twice it. A slower machine (a debugger, a loaded build host)
+// sets a longer one.
+constexpr const char* kStallBoundKey = "gDeveloperTools.WatchdogStallMs";
+constexpr int64_t kDefaultStallBoundMs = 5000;
+constexpr int64_t kShortestStallBoundMs = 1000;
+constexpr int64_t kLongestStallBoundMs = 3600 * 1000;
 
 const std::array<WatchdogSlotInfo, kWatchdogSlotCount> kSlotInfo = { {
     { "vi-ticker", "osCreateViManager ticker (OS_VI.cpp)", "sleep_until; OS_SendEventMesg -> sMesgMutex", 5000 },
@@ -74,6 +84,16 @@ std::thread sWatcherThread;
 
 bool ValidSlot(int32_t slot) {
     return slot >= 0 && slot < kWatchdogSlotCount;
+}
+
+// How long the slot may go without a beat: its own bound, scaled to the configured
+// one (0 or less: none configured).
+int64_t StallBoundMs(int32_t slot, int32_t configured) {
+    if (configured <= 0) {
+        return kSlotInfo[slot].thresholdMs;
+    }
+    const int64_t bound = std::clamp<int64_t>(configured, kShortestStallBoundMs, kLongestStallBoundMs);
+    return bound * kSlotInfo[slot].thresholdMs / kDefaultStallBoundMs;
 }
 
 void LogReportIfDue(const bool* stalled, int64_t now) {
@@ -145,6 +165,7 @@ void ThreadWatchdog_CheckNow(void) {
     const int32_t depth = sExpectedDepth.load();
     const bool reset = now - sWatcher.previousPass > kWatcherHeldUpNs || depth > 0 || sWatcher.suppressedBefore;
     sWatcher.suppressedBefore = depth > 0;
+    const int32_t configuredBound = CVarGetInteger(kStallBoundKey, 0);
     bool stalled[kWatchdogSlotCount] = {};
     for (int32_t slot = 0; slot < kWatchdogSlotCount; slot++) {
         WatchdogSlot& entry = sSlots[slot];
@@ -158,7 +179,7 @@ void ThreadWatchdog_CheckNow(void) {
         if (count != entry.lastSeen || reset) {
             entry.lastSeen = count;
             entry.lastChange.store(now);
-        } else if (now - entry.lastChange.load() > kSlotInfo[slot].thresholdMs * kNsPerMs) {
+        } else if (now - entry.lastChange.load() > StallBoundMs(slot, configuredBound) * kNsPerMs) {
             stalled[slot] = true;
         }
     }
