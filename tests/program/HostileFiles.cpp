@@ -73,7 +73,7 @@ void HostileFilesHarness::RunAttack(const HostileFilesAttack& attack) {
     // The configuration the program leaves reads back.
     const std::string config = ReadFile("quorvane.cfg.json");
     EXPECT_LE(config.size(), size_t { 16 } << 20);
-    EXPECT_NO_THROW((void)nlohmann::json::parse(config)) << config.substr(0, 200);
+    EXPECT_TRUE(nlohmann::json::accept(config)) << config.substr(0, 200);
     if (attack.check) {
         attack.check(log);
     }

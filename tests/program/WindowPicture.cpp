@@ -254,6 +254,21 @@ struct DamageReports {
 
 } // namespace
 
+void XScreen::FollowProcess(long pid) {
+    if (pid == mPid) {
+        return;
+    }
+    mPid = pid;
+    // The server may give a new program's window the id an ended one's had: the damage
+    // followed is made anew for whatever window the new process shows.
+    if (mDamage != 0 && DamageReports::EventType(mDisplay) >= 0) {
+        CountPresents();
+        DamageReports::Get().destroy(mDisplay, mDamage);
+    }
+    mDamage = 0;
+    mDamageWindow = 0;
+}
+
 int64_t XScreen::FramesPresented(const std::string& titlePrefix) {
     if (DamageReports::EventType(mDisplay) < 0) {
         return -1;

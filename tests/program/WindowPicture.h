@@ -41,7 +41,7 @@ class XScreen {
 
     bool IsOpen() const { return mDisplay != nullptr; }
     // From now on only windows that process made count (their _NET_WM_PID); 0: any.
-    void FollowProcess(long pid) { mPid = pid; }
+    void FollowProcess(long pid);
     // Paints the root window white, so a new window whose program has not drawn yet
     // shows white where it has no picture of its own.
     void WhitenRoot();
