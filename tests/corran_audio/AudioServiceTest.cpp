@@ -8,9 +8,9 @@
 #include "support/ContextFixture.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/WaitUntil.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -187,16 +187,17 @@ TEST_F(AudioServiceTest, TheChannelExportReopensOnlyOnAChangeAndWritesNothing) {
 }
 
 TEST_F(AudioServiceTest, ExportsPlayThroughTheCurrentPlayer) {
-    // SDL's "disk" driver takes its first device buffer at once, then waits a second:
-    // meanwhile the queue holds what was played.
+    // SDL's "disk" driver takes a device buffer, then waits a second: once it took a
+    // frame played, the queue holds what is played next.
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("SDL_DISKAUDIODELAY", "1000", 1);
     Save("Window.AudioBackend", "sdl");
     Start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(AudioPlayerGetDesiredBuffered(), 2208);
-    EXPECT_EQ(AudioPlayerBuffered(), 0);
+    const std::vector<int16_t> taken(2, 100);
+    AudioPlayerPlayFrame(taken.data(), taken.size() * sizeof(int16_t));
+    ASSERT_TRUE(qztest::WaitUntil([] { return AudioPlayerBuffered() == 0; }));
     const std::vector<int16_t> frame(736 * 2, 100);
     AudioPlayerPlayFrame(frame.data(), frame.size() * sizeof(int16_t));
     EXPECT_EQ(AudioPlayerBuffered(), 736);

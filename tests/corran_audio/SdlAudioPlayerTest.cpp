@@ -2,11 +2,10 @@
 #include "corran/audio/NullAudioPlayer.h"
 #include "corran/audio/SDLAudioPlayer.h"
 #include "support/LogCapture.h"
+#include "support/WaitUntil.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -53,8 +52,15 @@ class HeldQueueTest : public SdlPlayerTest {
 
     static void OpenHeld(Corran::SDLAudioPlayer& player) {
         ASSERT_TRUE(player.Init());
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_EQ(player.Buffered(), 0);
+        WaitForTheHold(player);
+    }
+
+    // A frame played and taken by the device: the driver has taken a buffer and holds
+    // the queue still for its pause (at most one more pause when it had already taken
+    // its first buffer, of silence, before the frame came).
+    static void WaitForTheHold(Corran::SDLAudioPlayer& player) {
+        Play(player, 1);
+        ASSERT_TRUE(qztest::WaitUntil([&] { return player.Buffered() == 0; }));
     }
 };
 
@@ -82,8 +88,8 @@ TEST_F(HeldQueueTest, AChannelChangeOpensANewDeviceWithAnEmptyQueue) {
     mLog.Clear();
     EXPECT_TRUE(player.SetAudioChannels(AudioChannelsSetting::Matrix51));
     EXPECT_TRUE(mLog.Has(spdlog::level::info, "SDL Audio initialized: 6 channels, 22000 Hz")) << mLog.Text();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(player.Buffered(), 0);
+    WaitForTheHold(player);
     // Stereo frames in, as many six-channel frames queued.
     Play(player, 500);
     EXPECT_EQ(player.Buffered(), 500);

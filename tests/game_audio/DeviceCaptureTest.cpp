@@ -12,14 +12,12 @@
 #include "support/ContextFixture.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <gtest/gtest.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -65,16 +63,6 @@ testing::AssertionResult HoldsInOrderWithSilenceBetween(const std::vector<int16_
     return testing::AssertionSuccess();
 }
 
-bool WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 500; i++) {
-        if (done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 TEST(DeviceCapture, TheDeviceReceivesTheOfflineRenderAtTheMasterVolume) {
     const auto rendered = RenderOffline();
     std::vector<std::vector<int16_t>> expected;
@@ -99,12 +87,11 @@ TEST(DeviceCapture, TheDeviceReceivesTheOfflineRenderAtTheMasterVolume) {
 
         // Paced as the audio thread paces itself: a frame whenever the queue is short.
         for (const auto& frame : rendered) {
-            ASSERT_TRUE(WaitUntil([] { return AudioPlayerBuffered() < 4000; }));
+            ASSERT_TRUE(qztest::WaitUntil([] { return AudioPlayerBuffered() < 4000; }));
             OSCall_SubmitAudioFrame(frame.data(), static_cast<uint32_t>(frame.size() * sizeof(int16_t)));
         }
-        ASSERT_TRUE(WaitUntil([] { return AudioPlayerBuffered() == 0; }));
-        // The driver writes the device buffer it took last; closing the device ends it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        // The driver writes the device buffer it took last before it sees the close.
+        ASSERT_TRUE(qztest::WaitUntil([] { return AudioPlayerBuffered() == 0; }));
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
     }

@@ -380,9 +380,9 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
 
     // The selected box is the highlighted one, its portrait at full brightness; on the
     // way down to the totals the cursor passes the exit to the hub, off the screen (no
-    // box highlighted). Each move is a tap and a look once the page stands still: a
-    // tap the game missed is tapped again, a move too many (a held key repeats) is
-    // walked back.
+    // box highlighted). Each move holds the key until the highlight leaves its box (a
+    // game frame saw it, however many frames the pacing drew meanwhile) and looks once
+    // the page stands still: a move too many (a held key repeats) is walked back.
     const auto settled = [&] { return WaitForPicture(showsBoxes(3)); };
     auto onTotals = WaitForPicture([still = showsBoxes(3)](const WindowPicture& picture) {
         return still(picture) && qztest::PauseMenuSelectedBand(picture) == 0;
@@ -392,10 +392,12 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     constexpr int kTotalsBand = 1;
     for (int move = 0; move < 12 && onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) != kTotalsBand;
          move++) {
-        const WindowPicture before = *onTotals;
-        const unsigned long key = qztest::PauseMenuSelectedBand(before) > kTotalsBand ? XK_w : XK_s;
-        TapKey(key);
+        const int from = qztest::PauseMenuSelectedBand(*onTotals);
+        const unsigned long key = from > kTotalsBand ? XK_w : XK_s;
+        const auto moved = HoldKeyUntil(
+            key, [from](const WindowPicture& picture) { return qztest::PauseMenuSelectedBand(picture) != from; });
         ASSERT_GT(mPid, 0) << "the program ended moving the cursor";
+        ASSERT_TRUE(moved.has_value()) << "the cursor did not move from band " << from << ": " << WaitFailure();
         onTotals = settled();
     }
     ASSERT_TRUE(onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) == kTotalsBand)

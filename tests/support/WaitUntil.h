@@ -46,11 +46,6 @@ class StallGuard {
     return true;
 }
 
-// Polls `condition`; false when it has not held within the guard.
-[[nodiscard]] inline bool WaitUntil(const std::function<bool()>& condition) {
-    return WaitUntil(condition, [] { return int64_t { 0 }; });
-}
-
 // The CPU time, in microseconds, that the process's threads but the calling one have
 // used: the progress of code that runs on threads of its own.
 inline int64_t OtherThreadsCpuUs() {
@@ -60,6 +55,12 @@ inline int64_t OtherThreadsCpuUs() {
         return static_cast<int64_t>(time.tv_sec) * 1'000'000 + time.tv_nsec / 1000;
     };
     return micros(CLOCK_PROCESS_CPUTIME_ID) - micros(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// Polls `condition` while the process's other threads (the code under test) make
+// progress; false when they stood still for the guard before it held.
+[[nodiscard]] inline bool WaitUntil(const std::function<bool()>& condition) {
+    return WaitUntil(condition, OtherThreadsCpuUs);
 }
 
 } // namespace qztest
