@@ -6,14 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 // A menu with a registry of the test's own, never initialised, so that nothing but
-// these entries can be found.
+// these entries can be found; the module entries other menus drew are set aside.
 class MenuSearchTest : public testing::Test {
   protected:
     void SetUp() override {
+        mOtherModuleEntries.swap(ModuleEntries());
         mShell.Bind();
         mMenu.AddHeader("Settings", "gSettings.Menu.SettingsSidebarSection");
         mMenu.AddSidebarEntry("Settings", "General", 1);
@@ -32,6 +34,8 @@ class MenuSearchTest : public testing::Test {
         Add({ "Enhancements", "Camera", 0 }, "Private vsync", WidgetType::CVarCheckbox).excludeFromSearch = true;
     }
 
+    void TearDown() override { ModuleEntries().swap(mOtherModuleEntries); }
+
     WidgetInfo& Add(WidgetPath path, const std::string& name, WidgetType type) {
         WidgetInfo& widget = mMenu.AddWidget(path, name, type);
         widget.cvar = "gTest.Search";
@@ -48,6 +52,7 @@ class MenuSearchTest : public testing::Test {
         });
     }
 
+    std::vector<ModuleEntry> mOtherModuleEntries;
     qztest::HeadlessShell mShell;
     QuorvaneGui::QuorvaneMenu mMenu { "gOpenWindows.Menu", "Port Menu" };
 };
