@@ -213,8 +213,8 @@ TEST_F(TeamSaveTest, TheQueueReplaysOnlyQueuedTypesThroughTheDispatcher) {
     EXPECT_EQ(Toasts("Save updated from team"), 1u) << "a queue alone touches no save";
 }
 
-// A queue element that is no packet is skipped with one line for the queue; the state
-// and every other element apply.
+// A queue element that is no packet (no text, text that is no JSON, JSON nesting too
+// deep) is skipped with one line for the queue; the state and every other element apply.
 TEST_F(TeamSaveTest, ABadQueueEntrySpoilsNeitherTheStateNorTheOtherEntries) {
     const struct {
         const char* name;
@@ -222,10 +222,14 @@ TEST_F(TeamSaveTest, ABadQueueEntrySpoilsNeitherTheStateNorTheOtherEntries) {
         const char* reason;
     } rows[] = {
         { "no text", 7, "type must be string, but is number" },
+        { "not JSON", "{", "parse error" },
+        { "nesting too deep", "{\"x\":" + std::string(100, '['), "nests deeper than" },
     };
     int32_t flag = 90;
     for (const auto& row : rows) {
         mLog.Clear();
+        // The file holds nothing the team state lacks, which would ask before applying it.
+        flags_progress_clear_all();
         json packet = Team(StateWithFlag(96));
         packet["queue"] =
             json::array({ Flag("SET_FLAG", 0, flag).dump(), row.bad, Flag("SET_FLAG", 0, flag + 1).dump() });

@@ -432,12 +432,12 @@ bool Kelsto::SendPacket_RequestTeamState(bool force) {
     if (GetRoomState().syncItemsAndFlags == 0 || (!force && !Kelsto_IsInPlay())) {
         return false;
     }
-    SendJsonToRemote({ { "type", "REQUEST_TEAM_STATE" }, { "targetTeamId", OwnTeam() } });
     if (Clock().NowNs() < teamStateRetryNs.load()) {
         SPDLOG_DEBUG("[Kelsto] Not asking for the team state, which was too large to receive");
         return false;
     }
     isTeamStateAsked.store(true);
+    SendJsonToRemote({ { "type", "REQUEST_TEAM_STATE" }, { "targetTeamId", OwnTeam() } });
     return true;
 }
 
