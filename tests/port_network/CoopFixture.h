@@ -68,9 +68,12 @@ class CoopTest : public testing::Test {
         return found;
     }
 
-    // Toasts shown since the test began whose message is text.
-    size_t Toasts(const std::string& text) const {
-        const std::vector<Notification::Options> all = ToastsAfter(mToastsBefore);
+    // Toasts still queued whose message is text: those emitted since the test began, or
+    // since the toast of id `after`. The queue keeps only the newest few, so a case counts
+    // from a point after which it emits no more than those.
+    size_t Toasts(const std::string& text) const { return Toasts(text, mToastsBefore); }
+    static size_t Toasts(const std::string& text, int32_t after) {
+        const std::vector<Notification::Options> all = ToastsAfter(after);
         return std::count_if(all.begin(), all.end(),
                              [&](const Notification::Options& toast) { return toast.message == text; });
     }

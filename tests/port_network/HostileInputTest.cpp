@@ -168,8 +168,7 @@ std::vector<HostileRow> KeyRows() {
     std::vector<HostileRow> rows;
     for (const PacketTemplate& t : Templates()) {
         const std::string type = t.packet["type"];
-        json whole = t.packet;
-        whole["clientId"] = kTeammate;
+        const json whole = json::parse(Text(t.packet));
         for (const std::string& key : t.required) {
             const json::json_pointer pointer(key);
             json missing = whole;
@@ -443,15 +442,20 @@ TEST_F(HostileInputTest, TwentyThousandServerMessagesShowAFewToastsAndEveryFrame
     mServer.SendRaw(burst);
     size_t mostWaiting = 0;
     size_t mostToasts = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        {
-            std::lock_guard<std::mutex> lock(mClient->incomingMutex);
-            mostWaiting = std::max(mostWaiting, mClient->incomingPackets.size());
-        }
-        GameTurn();
-        mostToasts = std::max(mostToasts, Notification::GetQueued().size());
-        return flags_progress_get(41);
-    }));
+    // Packets handed to the game's frames: the wait lasts as long as they keep coming.
+    int64_t handed = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            {
+                std::lock_guard<std::mutex> lock(mClient->incomingMutex);
+                mostWaiting = std::max(mostWaiting, mClient->incomingPackets.size());
+                handed += static_cast<int64_t>(mClient->incomingPackets.size());
+            }
+            GameTurn();
+            mostToasts = std::max(mostToasts, Notification::GetQueued().size());
+            return flags_progress_get(41);
+        },
+        [&] { return handed; }));
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The server's toasts and the opened door's.
     const int32_t toasts = NewestToastId() - before;

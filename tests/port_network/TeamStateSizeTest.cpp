@@ -36,16 +36,21 @@ class TeamStateSizeTest : public TeamTest {
                       { "filler", std::string(fillerBytes, 'x') } });
     }
 
+    // The client's connections to the room so far (the teammate's handshake is not one).
+    size_t Connections() const {
+        return mLog.CountContaining(spdlog::level::info, "[Network] Connection to server established!");
+    }
+
     // Cuts the client's connection and plays the game's frames until the client has
-    // shaken hands `handshakes` times in all and the room's list has answered the last:
+    // connected `connections` times in all and the room's list has answered the last:
     // what the client does on connecting has been done then.
-    void Rejoin(size_t handshakes) {
-        const size_t joins = handshakes - ReceivedOfType("HANDSHAKE").size();
+    void Rejoin(size_t connections) {
+        const size_t joins = connections - Connections();
         const size_t lists = mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"");
         mServer.CloseClient("ZQVprogress", mClient->clientId.load());
         ASSERT_TRUE(WaitUntil([&] {
             GameTurn();
-            return ReceivedOfType("HANDSHAKE").size() == handshakes &&
+            return Connections() == connections &&
                    mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"") >= lists + joins;
         }));
         GameTurn();
@@ -55,7 +60,7 @@ class TeamStateSizeTest : public TeamTest {
     uint32_t mPeerId = 0;
 };
 
-TEST_F(TeamStateSizeTest, DISABLED_AJoinerTakesTheNewestOfAQueueThatPassedTheServersCap) {
+TEST_F(TeamStateSizeTest, AJoinerTakesTheNewestOfAQueueThatPassedTheServersCap) {
     // Three flags of 1.5 MB each: together past what one message holds.
     for (const int32_t flag : { 91, 92, 93 }) {
         QueueFlag(flag, 1'500'000);
@@ -76,11 +81,11 @@ TEST_F(TeamStateSizeTest, DISABLED_AJoinerTakesTheNewestOfAQueueThatPassedTheSer
     EXPECT_FALSE(flags_progress_get(91)) << "the oldest made way at the server";
     EXPECT_EQ(Toasts("Save updated from team"), saves + 1);
     EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[Network] A message grew past"), 0u);
-    EXPECT_EQ(ReceivedOfType("HANDSHAKE").size(), 2u) << "joined once more, and stayed";
+    EXPECT_EQ(Connections(), 2u) << "joined once more, and stayed";
     EXPECT_EQ(Toasts(kTooLarge), 0u);
 }
 
-TEST_F(TeamStateSizeTest, DISABLED_ATeamStateTooLargeToReceiveIsToldOnceAndNotAskedForAgain) {
+TEST_F(TeamStateSizeTest, ATeamStateTooLargeToReceiveIsToldOnceAndNotAskedForAgain) {
     // A stored save of 3 MB and a queue of 1.8 MB: the answer to a joiner is past 4 MiB.
     mPeer->Send({ { "type", "UPDATE_TEAM_STATE" },
                   { "targetTeamId", "default" },
@@ -108,7 +113,7 @@ TEST_F(TeamStateSizeTest, DISABLED_ATeamStateTooLargeToReceiveIsToldOnceAndNotAs
         GameTurn();
         return flags_progress_get(94);
     }));
-    EXPECT_EQ(ReceivedOfType("HANDSHAKE").size(), 3u);
+    EXPECT_EQ(Connections(), 3u);
 
     // Another reconnection within the back-off asks for nothing either.
     Rejoin(4);
