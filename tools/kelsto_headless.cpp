@@ -414,11 +414,14 @@ void PrintProgressChanges(std::bitset<PROGRESS_FLAG_COUNT>& flags, std::bitset<k
     }
 }
 
-void PrintNewToasts(size_t& printed) {
-    const std::vector<Notification::Options> toasts = Notification::GetQueued();
-    for (; printed < toasts.size(); printed++) {
-        std::printf("[Toast] %s%s%s\n", toasts[printed].prefix.c_str(), toasts[printed].prefix.empty() ? "" : " ",
-                    toasts[printed].message.c_str());
+// The toasts queued since the one of id lastPrinted (the queue keeps only the newest few).
+void PrintNewToasts(int32_t& lastPrinted) {
+    for (const Notification::Options& toast : Notification::GetQueued()) {
+        if (toast.id > lastPrinted) {
+            std::printf("[Toast] %s%s%s\n", toast.prefix.c_str(), toast.prefix.empty() ? "" : " ",
+                        toast.message.c_str());
+            lastPrinted = toast.id;
+        }
     }
     std::fflush(stdout);
 }
@@ -603,7 +606,7 @@ int main(int argc, char** argv) {
 
     bool paused = false;
     bool running = true;
-    size_t toastsPrinted = 0;
+    int32_t toastsPrinted = -1;
     std::string clientsPrinted;
     std::string roomPrinted;
     std::string puppetsPrinted;

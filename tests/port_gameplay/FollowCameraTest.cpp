@@ -3,6 +3,7 @@
 #include "GameplayFixture.h"
 
 #include "port/UI/Notification.h"
+#include "support/NewToasts.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,15 @@ TEST_F(FollowCameraTest, EachSettingAnswersInNormalPlay) {
 
 TEST_F(FollowCameraTest, APressOfRTogglesAndAHoldDoesNot) {
     Commit("gEnhancements.Camera.Follow", 2);
-    const size_t before = Notification::GetQueued().size();
+    const int32_t before = qztest::NewestToastId();
     Gameplay().buttons[kButtonR] = 2;
     Frame();
     EXPECT_FALSE(Follows(true)) << "held without a press";
     Gameplay().buttons.clear();
     Frame(kButtonR);
     EXPECT_TRUE(Follows(false));
-    auto queued = Notification::GetQueued();
-    ASSERT_EQ(queued.size(), before + 1);
+    auto queued = qztest::ToastsAfter(before);
+    ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued.back().prefix, "Follow Camera");
     EXPECT_EQ(queued.back().message, "on");
     Frame(kButtonR);

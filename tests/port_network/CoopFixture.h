@@ -12,6 +12,7 @@
 #include "support/ContextFixture.h"
 #include "support/KelstoTestServer.h"
 #include "support/LogCapture.h"
+#include "support/NewToasts.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ class CoopTest : public testing::Test {
         ASSERT_TRUE(mContext.Get()->InitEventSystem());
         PortEnhancements_RegisterEventNames();
         ASSERT_TRUE(mServer.Start());
-        mToastsBefore = Notification::GetQueued().size();
+        mToastsBefore = NewestToastId();
     }
 
     void TearDown() override {
@@ -67,17 +68,20 @@ class CoopTest : public testing::Test {
         return found;
     }
 
-    // Toasts shown since the test began whose message is text.
-    size_t Toasts(const std::string& text) const {
-        const std::vector<Notification::Options> all = Notification::GetQueued();
-        return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(mToastsBefore), all.end(),
+    // Toasts still queued whose message is text: those emitted since the test began, or
+    // since the toast of id `after`. The queue keeps only the newest few, so a case counts
+    // from a point after which it emits no more than those.
+    size_t Toasts(const std::string& text) const { return Toasts(text, mToastsBefore); }
+    static size_t Toasts(const std::string& text, int32_t after) {
+        const std::vector<Notification::Options> all = ToastsAfter(after);
+        return std::count_if(all.begin(), all.end(),
                              [&](const Notification::Options& toast) { return toast.message == text; });
     }
 
     ContextScope mContext;
     LogCapture mLog;
     KelstoTestServer mServer;
-    size_t mToastsBefore = 0;
+    int32_t mToastsBefore = -1;
 };
 
 } // namespace qztest

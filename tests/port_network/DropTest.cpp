@@ -149,8 +149,7 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
                    mLog.CountContaining(spdlog::level::err, kSendLine);
         };
         const size_t recvLines = lossLines();
-        const size_t lost = Toasts(kLost);
-        const size_t back = Toasts(kBack);
+        const int32_t toasts = NewestToastId();
         const uint64_t accepted = mServer.AcceptedCount();
         const size_t answers = Answers();
         const size_t pauses = Pauses();
@@ -168,8 +167,10 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
             EXPECT_GE(losses, 1u) << c.name;
         }
         EXPECT_EQ(lossLines() - recvLines, losses) << c.name;
-        EXPECT_EQ(Toasts(kLost) - lost, losses) << c.name;
-        EXPECT_EQ(Toasts(kBack) - back, losses) << c.name;
+        ASSERT_LE(NewestToastId() - toasts, static_cast<int32_t>(Notification::kMaxShown))
+            << c.name << ": every toast of the drop is still queued";
+        EXPECT_EQ(Toasts(kLost, toasts), losses) << c.name;
+        EXPECT_EQ(Toasts(kBack, toasts), losses) << c.name;
         EXPECT_LE(Pauses() - pauses, 1u) << c.name << ": back after at most one pause";
         EXPECT_EQ(mClient->clientId.load(), id) << c.name;
         EXPECT_EQ(mServer.OnlineClients("ZQVdrops"), 1u) << c.name;
@@ -178,7 +179,7 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
         mServer.SendRaw("{\"type\":\"SERVER_MESSAGE\",\"message\":\"" + whole + "\"}\0"s);
         ASSERT_TRUE(WaitUntil([&] {
             GameTurn();
-            return Toasts(whole) == 1;
+            return Toasts(whole, toasts) == 1;
         })) << c.name;
         EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "Failed to parse json"), 0u) << c.name;
         SendMarked(after);

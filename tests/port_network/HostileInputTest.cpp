@@ -8,12 +8,14 @@
 #include "port/Network/Kelsto/DummyPlayer.h"
 #include "port/Network/MessageFraming.h"
 
+#include <chrono>
 #include <optional>
 
 namespace qztest {
 namespace {
 
 constexpr auto kErr = spdlog::level::err;
+constexpr auto kWarn = spdlog::level::warn;
 constexpr auto kDebug = spdlog::level::debug;
 constexpr const char* kHandlerFailed = "[Kelsto] Exception while processing incoming packet ";
 constexpr const char* kParseFailed = "[Network] Failed to parse json: \n";
@@ -153,8 +155,9 @@ json OtherType(const json& value) {
     return value.is_string() ? json(7) : json("x");
 }
 
+// The packet as the room relays it from the teammate; the room's own client list names no sender.
 std::string Text(json packet) {
-    if (!packet.contains("clientId")) {
+    if (!packet.contains("clientId") && packet.value("type", "") != "ALL_CLIENT_STATE") {
         packet["clientId"] = kTeammate;
     }
     return packet.dump();
@@ -165,8 +168,7 @@ std::vector<HostileRow> KeyRows() {
     std::vector<HostileRow> rows;
     for (const PacketTemplate& t : Templates()) {
         const std::string type = t.packet["type"];
-        json whole = t.packet;
-        whole["clientId"] = kTeammate;
+        const json whole = json::parse(Text(t.packet));
         for (const std::string& key : t.required) {
             const json::json_pointer pointer(key);
             json missing = whole;
@@ -268,11 +270,17 @@ std::vector<HostileRow> LiteralRows() {
         { "a team state with oversized arrays", Text(bigTeamState), kErr, kHandlerFailed },
         { "a scoped state with an oversized flag array", Text(longLevelFlags), kErr, "" },
         { "a client list one longer than the cap", Text(manyClients), kErr, "more than 256 entries" },
+        { "a client list relayed from a client, naming another id as the own",
+          json({ { "type", "ALL_CLIENT_STATE" },
+                 { "clientId", kTeammate },
+                 { "state", { { { "clientId", 77 }, { "online", true }, { "self", true } } } } })
+              .dump(),
+          kWarn, "Refusing a client list that came from a client" },
         { "a position of 65536 numbers", Text(longPosition), kDebug, "\"pos\" is out of range" },
         { "nesting one level past the cap", deep, kErr, kParseFailed },
         { "a packet nesting past the cap inside", "{\"type\":\"SET_FLAG\",\"x\":" + deep + "}", kErr, kParseFailed },
         { "a packet nesting to the cap", deepInside, kErr, "" },
-        { "a queue entry nesting 100000 levels", Text(deepQueueEntry), kErr, "message nests deeper than 64 levels" },
+        { "a queue entry nesting 100000 levels", Text(deepQueueEntry), kWarn, "message nests deeper than 64 levels" },
     };
 }
 
@@ -335,7 +343,7 @@ class HostileInputTest : public TeamTest {
             uint32_t owner = 0;
             s["podiums"].push_back(PodiumSync_GetOwner(podium, &owner) ? owner : 0);
         }
-        s["toasts"] = Notification::GetQueued().size();
+        s["toasts"] = NewestToastId();
         return s;
     }
 
@@ -346,6 +354,8 @@ class HostileInputTest : public TeamTest {
         const auto message = [](const std::string& text) {
             return json({ { "type", "SERVER_MESSAGE" }, { "message", text } }).dump() + std::string(1, '\0');
         };
+        // The two messages come within the server messages' burst.
+        mClient->serverMessageLimit.Reset();
         mServer.SendRaw(message(before) + bytes + std::string(1, '\0') + message(after));
         return WaitUntil([&] {
                    GameTurn();
@@ -363,7 +373,7 @@ class HostileInputTest : public TeamTest {
             mLog.Clear();
             ASSERT_TRUE(DeliverBetween(row.bytes, mRows++)) << row.name;
             json after = Snapshot();
-            after["toasts"] = after["toasts"].get<size_t>() - 2;
+            after["toasts"] = after["toasts"].get<int32_t>() - 2;
             EXPECT_EQ(after, before) << row.name;
             // A handler's failure is two lines: the error, then the packet.
             const size_t errors = row.level != kErr || row.logged.empty() ? 0 : row.logged == kParseFailed ? 1 : 2;
@@ -413,6 +423,50 @@ TEST_F(HostileInputTest, EveryTemplateIsTakenWhole) {
     }
 }
 
+// Twenty thousand server messages of a kilobyte in one burst (any teammate can have the
+// room send them): a few toasts at the messages' pace with one line, the toasts and the
+// waiting packets within their caps at every frame, and the teammate's flag sent after
+// them still handled. (The time read bounds what the pace may admit; nothing waits on it.)
+TEST_F(HostileInputTest, TwentyThousandServerMessagesShowAFewToastsAndEveryFrameStaysBounded) {
+    constexpr int kMessages = 20'000;
+    const std::string text(1000, 'm');
+    std::string burst;
+    for (int n = 0; n < kMessages; n++) {
+        burst += json({ { "type", "SERVER_MESSAGE" }, { "message", text + std::to_string(n) } }).dump() + '\0';
+    }
+    burst += Text({ { "type", "SET_FLAG" }, { "flagSpace", 0 }, { "flag", 41 } }) + '\0';
+    mClient->serverMessageLimit.Reset();
+    mLog.Clear();
+    const int32_t before = NewestToastId();
+    const auto start = std::chrono::steady_clock::now();
+    mServer.SendRaw(burst);
+    size_t mostWaiting = 0;
+    size_t mostToasts = 0;
+    // Packets handed to the game's frames: the wait lasts as long as they keep coming.
+    int64_t handed = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            {
+                std::lock_guard<std::mutex> lock(mClient->incomingMutex);
+                mostWaiting = std::max(mostWaiting, mClient->incomingPackets.size());
+                handed += static_cast<int64_t>(mClient->incomingPackets.size());
+            }
+            GameTurn();
+            mostToasts = std::max(mostToasts, Notification::GetQueued().size());
+            return flags_progress_get(41);
+        },
+        [&] { return handed; }));
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The server's toasts and the opened door's.
+    const int32_t toasts = NewestToastId() - before;
+    EXPECT_GE(toasts, Kelsto::kServerMessageBurst + 1);
+    EXPECT_LE(toasts, Kelsto::kServerMessageBurst + 1 + 1 + static_cast<int32_t>(seconds / 2.0));
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "[Kelsto] Server messages come faster than 5 at once"), 1u);
+    EXPECT_LE(mostToasts, Notification::kMaxShown);
+    EXPECT_LE(mostWaiting, Kelsto::kMaxIncomingPackets);
+    EXPECT_TRUE(mClient->IsConnected());
+}
+
 // What the log shows of a peer's message is its first few hundred bytes, whether the
 // message failed to parse, its handler threw, or it was merely received.
 TEST_F(HostileInputTest, LoggedMessagesAreCutToAFewHundredBytes) {
@@ -459,13 +513,15 @@ TEST_F(HostileInputTest, FramesSplitAtEveryByteOrJoinedAreHandledTheSame) {
             }
         }
         EXPECT_EQ(framer.Held(), 0u) << cut;
-        const size_t toasts = Notification::GetQueued().size();
+        const int32_t newest = NewestToastId();
         const size_t parseErrors = mLog.CountContaining(kErr, kParseFailed);
         flags_progress_write(3, 0, 0);
+        direct.serverMessageLimit.Reset();
         direct.ProcessIncomingPacketQueue();
-        ASSERT_EQ(Notification::GetQueued().size(), toasts + 2) << cut;
-        EXPECT_EQ(Notification::GetQueued()[toasts].message, "one") << cut;
-        EXPECT_EQ(Notification::GetQueued()[toasts + 1].message, "two") << cut;
+        const std::vector<Notification::Options> shown = ToastsAfter(newest);
+        ASSERT_EQ(shown.size(), 2u) << cut;
+        EXPECT_EQ(shown[0].message, "one") << cut;
+        EXPECT_EQ(shown[1].message, "two") << cut;
         EXPECT_TRUE(flags_progress_get(3)) << cut;
         EXPECT_EQ(mLog.CountContaining(kErr, kParseFailed), parseErrors) << "the parse error was logged on receipt";
     }

@@ -2,6 +2,7 @@
 // filter and stamp, the dispatcher's rules, lost connections with their toasts, and
 // packets that could not be written going out again after the reconnection.
 #include "CoopFixture.h"
+#include "RawPeer.h"
 #include "support/ConfigWrites.h"
 #include "support/FakeGameServices.h"
 #include "port/EngineVersion.h"
@@ -9,6 +10,8 @@
 #include "port/Network/Kelsto/KelstoPacketBytes.h"
 
 #include <atomic>
+#include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace qztest {
@@ -316,6 +319,69 @@ TEST_F(KelstoClientTest, TheOwnIdIsSavedOnlyWhenItChanges) {
     Deliver(list(own + 7));
     EXPECT_EQ(writes.Take(), 1);
     EXPECT_EQ(CVarGetInteger("gRemote.Kelsto.LastClientId", 0), static_cast<int32_t>(own + 7));
+}
+
+// The own id as the configuration file holds it (null when the file does not name one).
+nlohmann::json SavedClientId() {
+    std::ifstream file("quorvane.cfg.json");
+    const nlohmann::json config = nlohmann::json::parse(file, nullptr, false);
+    const nlohmann::json::json_pointer at("/CVars/gRemote/Kelsto/LastClientId");
+    return config.is_object() && config.contains(at) ? config.at(at) : nlohmann::json();
+}
+
+// Client lists that keep changing the own id (two hundred, alternating) write the file
+// twice at once at most (the connection's own list may have taken one) and then at most
+// once an interval; the id they ended on is written when the client is disabled. (The
+// time read bounds the writes allowed; nothing waits on it.)
+TEST_F(KelstoClientTest, AnOwnIdThatKeepsChangingIsWrittenAtMostOnceAnInterval) {
+    Connect();
+    ConfigWrites writes;
+    const uint32_t own = mClient->clientId.load();
+    std::string lists;
+    for (int n = 0; n < 200; n++) {
+        const uint32_t self = n % 2 == 0 ? own + 7 : own;
+        lists += nlohmann::json({ { "type", "ALL_CLIENT_STATE" },
+                                  { "state", { { { "clientId", self }, { "online", true }, { "self", true } } } } })
+                     .dump() +
+                 "\0"s;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Deliver(lists);
+    const auto intervals =
+        (std::chrono::steady_clock::now() - start) / std::chrono::nanoseconds(Kelsto::kClientIdSaveIntervalNs);
+    const int during = writes.Take();
+    EXPECT_GE(during, 1);
+    EXPECT_LE(during, Kelsto::kClientIdSaveBurst + static_cast<int64_t>(intervals));
+    EXPECT_EQ(CVarGetInteger("gRemote.Kelsto.LastClientId", 0), static_cast<int32_t>(own));
+
+    mClient->Disable();
+    GameTurn();
+    EXPECT_LE(writes.Take(), 1);
+    EXPECT_EQ(SavedClientId(), own);
+}
+
+// A client list that a client sent, which the room relays with its sender's id, is
+// refused: only the room's own list says who this client is.
+TEST_F(KelstoClientTest, AClientListRelayedFromAClientIsRefused) {
+    Connect();
+    const uint32_t own = mClient->clientId.load();
+    RawPeer forger(mServer.Port());
+    ASSERT_NE(forger.Join("ZQVtest-room", "default"), 0u);
+    ASSERT_TRUE(WaitUntil([&] {
+        GameTurn();
+        return mClient->clients.size() == 2;
+    }));
+    mLog.Clear();
+    forger.Send({ { "type", "ALL_CLIENT_STATE" },
+                  { "state", { { { "clientId", 77 }, { "online", true }, { "self", true } } } } });
+    ASSERT_TRUE(WaitUntil([&] {
+        GameTurn();
+        return mLog.CountContaining(spdlog::level::warn, "Refusing a client list that came from a client") == 1;
+    }));
+    EXPECT_EQ(mClient->clientId.load(), own);
+    EXPECT_EQ(mClient->clients.count(77), 0u);
+    EXPECT_EQ(mClient->clients.size(), 2u);
+    EXPECT_EQ(CVarGetInteger("gRemote.Kelsto.LastClientId", 0), static_cast<int32_t>(own));
 }
 
 TEST_F(KelstoClientTest, DisableShowsNoToastAndForgetsTheRoomsClients) {

@@ -22,8 +22,8 @@ TEST_F(SharedProgressTest, AnOpenedDoorIsSetAndToldOnceWithTheTeammatesName) {
     EXPECT_TRUE(flags_progress_get(41));
     const std::string opened = "opened "s + GameStatus_GetLevelName(2);
     EXPECT_EQ(Toasts(opened), 1u);
-    const std::vector<Notification::Options> toasts = Notification::GetQueued();
-    EXPECT_EQ(toasts.back().prefix, "Bo");
+    EXPECT_EQ(Notification::GetQueued().back().prefix, "Bo");
+    const int32_t firstToast = NewestToastId();
 
     Deliver(Flag("SET_FLAG", 0, 41));
     EXPECT_EQ(Toasts(opened), 1u) << "a flag already set is told no more";
@@ -32,7 +32,7 @@ TEST_F(SharedProgressTest, AnOpenedDoorIsSetAndToldOnceWithTheTeammatesName) {
     EXPECT_EQ(Toasts("opened the door to Jelvessa"), 1u);
     Deliver(Flag("SET_FLAG", 0, 100));
     EXPECT_TRUE(flags_progress_get(100));
-    EXPECT_EQ(Notification::GetQueued().size(), toasts.size() + 1) << "flag 100 opens nothing to tell of";
+    EXPECT_EQ(ToastsAfter(firstToast).size(), 1u) << "flag 100 opens nothing to tell of";
     // Applying a teammate's flag sends nothing back.
     EXPECT_EQ(SentOfType("SET_FLAG"), 0u);
 }

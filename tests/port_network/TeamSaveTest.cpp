@@ -211,12 +211,38 @@ TEST_F(TeamSaveTest, TheQueueReplaysOnlyQueuedTypesThroughTheDispatcher) {
     EXPECT_TRUE(mClient->IsEnabled()) << "a type teammates never queue is dropped";
     EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "which the team does not share"), 1u);
     EXPECT_EQ(Toasts("Save updated from team"), 1u) << "a queue alone touches no save";
+}
 
-    // A queue element that is no text refuses the whole packet.
-    Deliver({ { "type", "UPDATE_TEAM_STATE" }, { "queue", json::array({ Flag("SET_FLAG", 0, 42).dump(), 7 }) } });
-    GameTurn();
-    EXPECT_FALSE(flags_progress_get(42));
-    EXPECT_EQ(Errors("type must be string, but is number"), 1u);
+// A queue element that is no packet (no text, text that is no JSON, JSON nesting too
+// deep) is skipped with one line for the queue; the state and every other element apply.
+TEST_F(TeamSaveTest, ABadQueueEntrySpoilsNeitherTheStateNorTheOtherEntries) {
+    const struct {
+        const char* name;
+        json bad;
+        const char* reason;
+    } rows[] = {
+        { "no text", 7, "type must be string, but is number" },
+        { "not JSON", "{", "parse error" },
+        { "nesting too deep", "{\"x\":" + std::string(100, '['), "nests deeper than" },
+    };
+    int32_t flag = 90;
+    for (const auto& row : rows) {
+        mLog.Clear();
+        // The file holds nothing the team state lacks, which would ask before applying it.
+        flags_progress_clear_all();
+        json packet = Team(StateWithFlag(96));
+        packet["queue"] =
+            json::array({ Flag("SET_FLAG", 0, flag).dump(), row.bad, Flag("SET_FLAG", 0, flag + 1).dump() });
+        Deliver(packet);
+        GameTurn();
+        EXPECT_TRUE(flags_progress_get(96)) << row.name << ": the state applies";
+        EXPECT_TRUE(flags_progress_get(flag)) << row.name << ": the entry before the bad one";
+        EXPECT_TRUE(flags_progress_get(flag + 1)) << row.name << ": the entry after it";
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "Skipped 1 entries of the team's queue"), 1u) << row.name;
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, row.reason), 1u) << row.name;
+        EXPECT_EQ(Errors(""), 0u) << row.name;
+        flag += 2;
+    }
 }
 
 // The puzzle packets the client sends for the team's queue come back from the room's

@@ -1,16 +1,11 @@
 // Our room server as plain peers see it: who receives a targeted packet, the team's
 // stored save and queue, and who owns the room.
+#include "RawPeer.h"
 #include "support/KelstoTestServer.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -21,131 +16,6 @@ namespace qztest {
 namespace {
 
 using json = nlohmann::json;
-
-// A peer that writes and reads the wire format by hand.
-class RawPeer {
-  public:
-    explicit RawPeer(uint16_t port) {
-        mFd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        mConnected = ::connect(mFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    }
-    ~RawPeer() { Close(); }
-
-    void Close() {
-        if (mFd >= 0) {
-            ::close(mFd);
-            mFd = -1;
-        }
-    }
-
-    bool Connected() const { return mConnected; }
-
-    void Send(const json& packet) {
-        std::string text = packet.dump();
-        text.push_back('\0');
-        for (size_t sent = 0; sent < text.size();) {
-            const ssize_t count = ::send(mFd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-            if (count <= 0) {
-                return;
-            }
-            sent += static_cast<size_t>(count);
-        }
-    }
-
-    // Writes the packets' messages back to back in one write.
-    void SendTogether(const std::vector<json>& packets) {
-        std::string text;
-        for (const json& packet : packets) {
-            text += packet.dump();
-            text.push_back('\0');
-        }
-        for (size_t sent = 0; sent < text.size();) {
-            const ssize_t count = ::send(mFd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-            if (count <= 0) {
-                return;
-            }
-            sent += static_cast<size_t>(count);
-        }
-    }
-
-    // Joins a room with a client state on a team; answers the id the room gave.
-    uint32_t Join(const std::string& room, const std::string& team) {
-        Send({ { "type", "HANDSHAKE" },
-               { "roomId", room },
-               { "clientId", 0 },
-               { "roomState", { { "syncItemsAndFlags", 1 } } },
-               { "clientState", { { "name", team + "-player" }, { "teamId", team } } } });
-        const json all = WaitFor("ALL_CLIENT_STATE");
-        for (const json& entry : all.value("state", json::array())) {
-            if (entry.value("self", false)) {
-                return entry.at("clientId").get<uint32_t>();
-            }
-        }
-        return 0;
-    }
-
-    // The oldest packet of that type not yet taken (null when none came in time).
-    json WaitFor(const std::string& type) {
-        json found;
-        const bool came = WaitUntil([&] {
-            Pump();
-            for (size_t i = 0; i < mPackets.size(); i++) {
-                if (!mTaken[i] && mPackets[i].value("type", "") == type) {
-                    mTaken[i] = true;
-                    found = mPackets[i];
-                    return true;
-                }
-            }
-            return false;
-        });
-        return came ? found : json();
-    }
-
-    // Every packet that came, in order.
-    const std::vector<json>& Packets() {
-        Pump();
-        return mPackets;
-    }
-
-    // The "marker" values of the packets of that type that came.
-    std::vector<std::string> Markers(const std::string& type) {
-        std::vector<std::string> markers;
-        for (const json& packet : Packets()) {
-            if (packet.value("type", "") == type && packet.contains("marker")) {
-                markers.push_back(packet["marker"].get<std::string>());
-            }
-        }
-        return markers;
-    }
-
-  private:
-    void Pump() {
-        pollfd entry { mFd, POLLIN, 0 };
-        while (mFd >= 0 && ::poll(&entry, 1, 0) > 0) {
-            char block[4096];
-            const ssize_t count = ::recv(mFd, block, sizeof(block), 0);
-            if (count <= 0) {
-                return;
-            }
-            mBuffer.append(block, static_cast<size_t>(count));
-            for (size_t end; (end = mBuffer.find('\0')) != std::string::npos;) {
-                mPackets.push_back(json::parse(mBuffer.substr(0, end)));
-                mTaken.push_back(false);
-                mBuffer.erase(0, end + 1);
-            }
-        }
-    }
-
-    int mFd = -1;
-    bool mConnected = false;
-    std::string mBuffer;
-    std::vector<json> mPackets;
-    std::vector<bool> mTaken;
-};
 
 class TestServerTest : public testing::Test {
   protected:
@@ -289,6 +159,36 @@ TEST_F(TestServerTest, TheTeamSaveAndQueueAreKeptAnsweredAndCleared) {
     const json cleared = mBlue->WaitFor("UPDATE_TEAM_STATE");
     EXPECT_EQ(cleared["state"], json::object());
     EXPECT_EQ(cleared["queue"], json::array());
+}
+
+// The team's queue is capped in bytes as the answer to a joiner holds them, so that the
+// answer stays within what a client reads: the oldest packets make way, and a packet
+// larger than the whole cap is passed on but not kept.
+TEST_F(TestServerTest, TheTeamsQueueKeepsItsNewestPacketsWithinItsByteCap) {
+    const auto queue = [&](const std::string& marker, size_t fillerBytes) {
+        mRed1->Send({ { "type", "SET_FLAG" },
+                      { "addToQueue", true },
+                      { "marker", marker },
+                      { "filler", std::string(fillerBytes, 'x') } });
+        Fence("after " + marker);
+    };
+    const size_t large = KelstoTestServer::kMaxQueuedBytes * 3 / 4;
+    queue("first", large);
+    queue("second", large);
+    queue("third", large);
+    queue("over the cap", KelstoTestServer::kMaxQueuedBytes);
+    queue("small", 0);
+    EXPECT_EQ(mBlue->Markers("SET_FLAG"),
+              (std::vector<std::string> { "first", "second", "third", "over the cap", "small" }));
+
+    mBlue->Send({ { "type", "REQUEST_TEAM_STATE" }, { "targetTeamId", "red" } });
+    const json answer = mBlue->WaitFor("UPDATE_TEAM_STATE");
+    std::vector<std::string> kept;
+    for (const json& text : answer.at("queue")) {
+        kept.push_back(json::parse(text.get<std::string>()).at("marker").get<std::string>());
+    }
+    EXPECT_EQ(kept, (std::vector<std::string> { "third", "small" }));
+    EXPECT_LE(answer.dump().size(), KelstoTestServer::kMaxQueuedBytes + 100);
 }
 
 TEST_F(TestServerTest, TheFirstClientOwnsTheRoomThenTheLowestOnlineId) {

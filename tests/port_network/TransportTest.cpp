@@ -5,7 +5,9 @@
 #include "port/Network/Network.h"
 #include "support/ManualClock.h"
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace qztest {
 namespace {
@@ -236,6 +238,47 @@ TEST(TransportRetryTest, AttemptsRepeatAfterThePause) {
     }
     EXPECT_EQ(log.Count(spdlog::level::trace, "[Network] Attempting to make connection to server..."), 2u);
     network.Disable();
+}
+
+} // namespace
+} // namespace qztest
+
+namespace qztest {
+namespace {
+
+// A wait for bytes ends when another thread wakes the socket, whether the wake comes
+// during the wait or before it, and the wake is spent by that one wait.
+TEST_F(TransportTest, AWakeEndsAWaitForBytes) {
+    NetAddress address;
+    std::string error;
+    ASSERT_TRUE(NetSocket_Resolve("127.0.0.1", mServer.Port(), address, error)) << error;
+    NetSocket socket;
+    ASSERT_TRUE(socket.Connect(address, Network::kPollMs, [] { return true; })) << socket.LastError();
+    ASSERT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 1; }));
+
+    // What a wait without a time limit returned, on a thread of its own; -2 when it had
+    // not ended by the guard (the server then closes the connection, which ends it).
+    const auto wokenWait = [&](bool wakeFirst) {
+        if (wakeFirst) {
+            socket.Wake();
+        }
+        std::atomic<int> result { -2 };
+        std::thread waiter([&] { result.store(socket.WaitReadable(-1)); });
+        if (!wakeFirst) {
+            socket.Wake();
+        }
+        const bool ended = WaitUntil([&] { return result.load() != -2; });
+        if (!ended) {
+            mServer.CloseAll();
+        }
+        waiter.join();
+        return ended ? result.load() : -2;
+    };
+    EXPECT_EQ(wokenWait(false), 0) << "woken during the wait, with nothing to read";
+    EXPECT_EQ(wokenWait(true), 0) << "woken before it";
+    EXPECT_EQ(socket.WaitReadable(0), 0) << "the wake is spent";
+    mServer.SendRaw("x");
+    EXPECT_EQ(socket.WaitReadable(-1), 1);
 }
 
 } // namespace

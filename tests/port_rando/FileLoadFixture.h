@@ -13,6 +13,7 @@
 #include "port/UI/Notification.h"
 
 #include "libquillon/bridge/eventbridge.h"
+#include "support/NewToasts.h"
 #include "support/NullPortHooks.h"
 
 #include <vector>
@@ -25,7 +26,7 @@ class FileLoadTest : public GenerationTest {
         GenerationTest::SetUp();
         Rando_RegisterMiscBehaviors();
         CVarSetInteger("gRandoSettings.Enable", 1);
-        mToastsBefore = Notification::GetQueued().size();
+        mToastsBefore = qztest::NewestToastId();
     }
 
     void TearDown() override {
@@ -62,11 +63,8 @@ class FileLoadTest : public GenerationTest {
     }
 
     // The notifications emitted since the test began.
-    std::vector<Notification::Options> NewToasts() const {
-        const auto all = Notification::GetQueued();
-        return std::vector<Notification::Options>(all.begin() + static_cast<std::ptrdiff_t>(mToastsBefore), all.end());
-    }
+    std::vector<Notification::Options> NewToasts() const { return qztest::ToastsAfter(mToastsBefore); }
 
   private:
-    size_t mToastsBefore = 0;
+    int32_t mToastsBefore = -1;
 };

@@ -19,6 +19,7 @@
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "support/FakeGameServices.h"
+#include "support/NewToasts.h"
 #include "support/NullPortHooks.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ class RandomizedSlotTest : public qztest::NullPortHooksTest {
         Rando_SetCurrentSlot(0);
         Rando_RegisterMiscBehaviors();
         GoTo(1);
-        mToastsBefore = Notification::GetQueued().size();
+        mToastsBefore = qztest::NewestToastId();
     }
 
     void TearDown() override {
@@ -110,10 +111,7 @@ class RandomizedSlotTest : public qztest::NullPortHooksTest {
         return RandoRecord_GetCheck(*mRecord, check).obtained;
     }
 
-    std::vector<Notification::Options> NewToasts() const {
-        const auto all = Notification::GetQueued();
-        return std::vector<Notification::Options>(all.begin() + static_cast<std::ptrdiff_t>(mToastsBefore), all.end());
-    }
+    std::vector<Notification::Options> NewToasts() const { return qztest::ToastsAfter(mToastsBefore); }
 
     qztest::FakeGameServices game;
     std::unique_ptr<SaveBuffer> mRecord = std::make_unique<SaveBuffer>();
@@ -131,7 +129,7 @@ class RandomizedSlotTest : public qztest::NullPortHooksTest {
 
   private:
     static inline RandomizedSlotTest* sCurrent = nullptr;
-    size_t mToastsBefore = 0;
+    int32_t mToastsBefore = -1;
 
     static const CustomObjectGame kFakeGame;
 };

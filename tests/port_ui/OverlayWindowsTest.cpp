@@ -1,5 +1,6 @@
 // Notifications, modal popups and the aiming reticle, drawn by the GUI shell.
 #include "support/HeadlessGui.h"
+#include "support/LogCapture.h"
 
 #include "corran/config/ConsoleVariable.h"
 #include "port/CrosshairFade.h"
@@ -18,12 +19,26 @@ namespace {
 
 constexpr float kHeight = 720.0f;
 
-// Steps until every queued notification has expired, so tests start from none.
+// Steps until every queued notification and the fold line have expired, so tests start
+// from none.
 void DrainNotifications(qztest::HeadlessShell& shell) {
-    for (int i = 0; i < 2000 && !Notification::GetQueued().empty(); i++) {
+    for (int i = 0; i < 4000 && (!Notification::GetQueued().empty() || Notification::GetFolded() > 0); i++) {
         shell.Step();
     }
     ASSERT_TRUE(Notification::GetQueued().empty());
+    ASSERT_EQ(Notification::GetFolded(), 0u);
+}
+
+// The notification windows the GUI library holds that were drawn in the last frame.
+std::vector<std::string> ShownNotificationWindows() {
+    std::vector<std::string> names;
+    const int frame = ImGui::GetFrameCount();
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        if (std::string(window->Name).rfind("notification#", 0) == 0 && window->LastFrameActive == frame) {
+            names.push_back(window->Name);
+        }
+    }
+    return names;
 }
 
 Notification::Options Toast(const char* message, float seconds) {
@@ -110,7 +125,7 @@ TEST_F(NotificationTest, HiddenNotificationsStillAge) {
     mShell.Context().CVars()->ClearVariable("gSettings.Notifications.Position");
 }
 
-TEST_F(NotificationTest, NotificationsFromManyThreadsAllArrive) {
+TEST_F(NotificationTest, NotificationsFromManyThreadsAllArriveAndTheNewestAreKept) {
     constexpr int kThreads = 8;
     constexpr int kEach = 50;
     std::vector<std::thread> threads;
@@ -125,13 +140,48 @@ TEST_F(NotificationTest, NotificationsFromManyThreadsAllArrive) {
         thread.join();
     }
     const auto queued = Notification::GetQueued();
-    ASSERT_EQ(queued.size(), static_cast<size_t>(kThreads * kEach));
+    ASSERT_EQ(queued.size(), Notification::kMaxShown);
+    EXPECT_EQ(Notification::GetFolded(), size_t { kThreads * kEach } - Notification::kMaxShown)
+        << "every one counted once";
     std::set<int32_t> ids;
     for (const auto& notification : queued) {
         ids.insert(notification.id);
     }
     EXPECT_EQ(ids.size(), queued.size());
-    EXPECT_EQ(*ids.rbegin() - *ids.begin() + 1, kThreads * kEach);
+    EXPECT_EQ(*ids.rbegin() - *ids.begin() + 1, static_cast<int32_t>(Notification::kMaxShown)) << "the newest";
+}
+
+// A burst draws as many windows as a few notifications do: the newest, and one line
+// that counts the rest. The fold is logged once a burst and goes when its time is up.
+TEST_F(NotificationTest, ABurstShowsTheNewestAndFoldsTheRestIntoOneLine) {
+    qztest::LogCapture log;
+    constexpr size_t kBurst = 20000;
+    for (size_t i = 0; i < kBurst; i++) {
+        Notification::Emit(Toast(("burst " + std::to_string(i)).c_str(), 2.0f));
+    }
+    mShell.Steps(2);
+    const auto queued = Notification::GetQueued();
+    ASSERT_EQ(queued.size(), Notification::kMaxShown);
+    EXPECT_EQ(queued.back().message, "burst " + std::to_string(kBurst - 1));
+    EXPECT_EQ(queued.front().message, "burst " + std::to_string(kBurst - Notification::kMaxShown));
+    const std::vector<std::string> shown = ShownNotificationWindows();
+    EXPECT_EQ(shown.size(), Notification::kMaxShown + 1) << "the kept ones and the fold line";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "notification#more"), 1);
+    EXPECT_EQ(Notification::GetFolded(), kBurst - Notification::kMaxShown);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "[Notification] More than 8 notifications at once"), 1u);
+
+    // Two seconds at 60 frames a second: the burst and its fold line expire together.
+    mShell.Steps(121);
+    EXPECT_TRUE(Notification::GetQueued().empty());
+    EXPECT_EQ(Notification::GetFolded(), 0u);
+    EXPECT_TRUE(ShownNotificationWindows().empty());
+
+    // The next burst is logged again.
+    for (size_t i = 0; i <= Notification::kMaxShown; i++) {
+        Notification::Emit(Toast("again", 1.0f));
+    }
+    EXPECT_EQ(Notification::GetFolded(), 1u);
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "[Notification] More than 8 notifications at once"), 2u);
 }
 
 class ModalTest : public testing::Test {

@@ -63,7 +63,9 @@ struct ClientEntry {
 
 struct TeamStore {
     json state = json::object();
+    // Each packet's text as an element of the answer's "queue" (a JSON string), and their bytes.
     std::deque<std::string> queue;
+    size_t queueBytes = 0;
 };
 
 struct Room {
@@ -140,6 +142,8 @@ struct KelstoTestServer::State {
     void OnHandshake(uint64_t id, Connection& connection, const json& packet);
     void OnTeamState(Connection& connection, const Room& room, json packet);
     void Relay(Connection& from, json packet);
+    // Adds the packet's text to the team's queue within its caps.
+    static void KeepInQueue(TeamStore& team, const std::string& text);
     void RelayText(Connection& from, const std::string& text, const std::string& targetTeam, bool addToQueue,
                    std::optional<uint32_t> targetClientId);
     void SendAllClientState(const std::string& roomId);
@@ -472,11 +476,14 @@ void KelstoTestServer::State::OnMessage(uint64_t id, const std::string& text) {
         }
     } else if (type == "REQUEST_TEAM_STATE") {
         const TeamStore& team = room.teams[StringOr(packet, "targetTeamId", TeamOf(room, connection.clientId))];
-        json queue = json::array();
+        std::string queue = "[";
         for (const std::string& queued : team.queue) {
-            queue.push_back(queued);
+            queue += queue.size() > 1 ? "," : "";
+            queue += queued;
         }
-        Queue(connection, { { "type", "UPDATE_TEAM_STATE" }, { "state", team.state }, { "queue", queue } });
+        queue += "]";
+        QueueText(connection,
+                  "{\"queue\":" + queue + ",\"state\":" + Text(team.state) + ",\"type\":\"UPDATE_TEAM_STATE\"}");
     } else if (type == "UPDATE_TEAM_STATE") {
         OnTeamState(connection, room, std::move(packet));
     } else {
@@ -551,11 +558,7 @@ void KelstoTestServer::State::RelayText(Connection& from, const std::string& tex
                                         bool addToQueue, std::optional<uint32_t> targetClientId) {
     Room& room = rooms[from.roomId];
     if (addToQueue) {
-        TeamStore& team = room.teams[targetTeam.empty() ? TeamOf(room, from.clientId) : targetTeam];
-        if (team.queue.size() >= kMaxQueuedPackets) {
-            team.queue.pop_front();
-        }
-        team.queue.push_back(text);
+        KeepInQueue(room.teams[targetTeam.empty() ? TeamOf(room, from.clientId) : targetTeam], text);
     }
     if (targetClientId) {
         if (Connection* target = ConnectionOf(from.roomId, *targetClientId)) {
@@ -574,6 +577,22 @@ void KelstoTestServer::State::RelayText(Connection& from, const std::string& tex
         }
         QueueText(other, text);
     }
+}
+
+void KelstoTestServer::State::KeepInQueue(TeamStore& team, const std::string& text) {
+    std::string element = json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+    if (element.size() > kMaxQueuedBytes) {
+        std::fprintf(stderr, "kelsto test server: not queueing a packet of %zu bytes, over the queue's %zu\n",
+                     text.size(), kMaxQueuedBytes);
+        return;
+    }
+    while (!team.queue.empty() &&
+           (team.queue.size() >= kMaxQueuedPackets || team.queueBytes + element.size() > kMaxQueuedBytes)) {
+        team.queueBytes -= team.queue.front().size();
+        team.queue.pop_front();
+    }
+    team.queueBytes += element.size();
+    team.queue.push_back(std::move(element));
 }
 
 void KelstoTestServer::State::SendAllClientState(const std::string& roomId) {

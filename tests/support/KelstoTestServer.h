@@ -25,8 +25,10 @@
 // - Bounds: kMaxConnections connections (one more is answered with a "SERVER_MESSAGE"
 //   saying the server is full, closed, and told of on standard error), kMaxMessageBytes
 //   per message (a longer one closes the connection), kMaxPendingBytes waiting to be written per connection (a
-//   connection that lets more pile up is closed, and told of on standard error), kMaxQueuedPackets per team queue
-//   (the oldest go first), kMaxRoomClients remembered clients per room (offline ones
+//   connection that lets more pile up is closed, and told of on standard error), kMaxQueuedPackets and
+//   kMaxQueuedBytes (their text as the answer to "REQUEST_TEAM_STATE" holds it) per team queue (the oldest go
+//   first; a packet larger than the whole cap is not kept, and told of on standard error), so that the
+//   answer stays within what a client reads, kMaxRoomClients remembered clients per room (offline ones
 //   are forgotten first), kMaxRecorded packets kept for the tests to read.
 // - Fault switches: close or reset each connection right after accepting it, stall
 //   (read and write nothing while it lasts), hold new connections unaccepted in the
@@ -53,6 +55,8 @@ class KelstoTestServer {
     static constexpr size_t kMaxMessageBytes = 4u * 1024u * 1024u;
     static constexpr size_t kMaxPendingBytes = 8u * 1024u * 1024u;
     static constexpr size_t kMaxQueuedPackets = 1024;
+    // Half of a message: the other half is left to the team's stored state.
+    static constexpr size_t kMaxQueuedBytes = kMaxMessageBytes / 2;
     static constexpr size_t kMaxRoomClients = 256;
     static constexpr size_t kMaxRecorded = 4096;
     static constexpr size_t kMaxArrivals = 1u << 20;

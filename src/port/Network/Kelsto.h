@@ -15,6 +15,7 @@
 // Everything read from peers is bounded where it is read: at most kMaxClients entries
 // of a client list, texts cut to kMaxPeerTextBytes, numbers within their field's range;
 // a packet that breaks a bound changes nothing. The room id never reaches the log.
+#include "port/Network/Kelsto/KelstoRateLimit.h"
 #include "port/Network/Kelsto/KelstoState.h"
 #include "port/Network/Kelsto/KelstoStoreLimit.h"
 #include "port/Network/Network.h"
@@ -32,6 +33,7 @@ struct Vtx;
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +65,17 @@ class Kelsto : public Network {
     static constexpr size_t kMaxClients = 256;
     // Bytes kept of a peer's name, version, team or game name.
     static constexpr size_t kMaxPeerTextBytes = 128;
+    // After a team state too large to receive, the team state is not asked for during
+    // this back-off, doubled after each further one up to the longest.
+    static constexpr int64_t kTeamStateBackOffNs = 60'000'000'000;
+    static constexpr int64_t kMaxTeamStateBackOffNs = 1'920'000'000'000;
+    // The configuration file is written for a changed own id this many times at once,
+    // then at most once an interval.
+    static constexpr int64_t kClientIdSaveBurst = 2;
+    static constexpr int64_t kClientIdSaveIntervalNs = 20'000'000'000;
+    // Server messages shown as toasts: this many at once, then one every interval.
+    static constexpr int64_t kServerMessageBurst = 5;
+    static constexpr int64_t kServerMessageIntervalNs = 2'000'000'000;
 
     explicit Kelsto(std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock());
     ~Kelsto() override;
@@ -77,7 +90,8 @@ class Kelsto : public Network {
 
     // The one send entry of every packet: drops it when not connected or when the room
     // shares no items and flags (unless the type is always allowed), stamps the own
-    // client id, and queues it for the receive thread ("HANDSHAKE" is written at once).
+    // client id, and queues it for the receive thread, which it wakes ("HANDSHAKE" is
+    // written at once).
     void SendJsonToRemote(nlohmann::json packet) override;
     // Game thread, once per frame while connected: hands every received packet to its
     // handler, oldest first.
@@ -134,7 +148,9 @@ class Kelsto : public Network {
     void ConfirmTeamState();
     void HandlePacket_RequestTeamState(const nlohmann::json& packet);
     // A team state is read and checked whole (every member's type, range and length)
-    // before any of it is applied; a bad one throws and changes nothing.
+    // before any of it is applied; a bad one throws and changes nothing. An entry of the
+    // queue that is no packet is skipped with one line; the state and the other entries
+    // still apply.
     void HandlePacket_UpdateTeamState(const nlohmann::json& packet);
     // Teleporting to another player is allowed by the room's settings.
     bool CanTeleportTo(uint32_t id) const;
@@ -232,6 +248,9 @@ class Kelsto : public Network {
     // The client asked last to teleport to (0: none); only its TELEPORT_TO moves the
     // player. Game thread.
     uint32_t pendingTeleportTarget = 0;
+    // The pace of the server messages' toasts (any peer can send them). Game thread.
+    KelstoRateLimit serverMessageLimit { "Server messages", "further ones are dropped until they slow down",
+                                         kServerMessageBurst, kServerMessageIntervalNs };
 
     // Forgets the per-level co-op state (broken objects, huts, egg tolls, puzzle steps,
     // carried objects) of every level no one is on any more: not the map's level, the
@@ -292,6 +311,11 @@ class Kelsto : public Network {
     // Any thread: the own id in the room, stamped on every packet sent.
     std::atomic<uint32_t> clientId { 0 };
     std::atomic<bool> isAwaitingTeamState { false };
+    // A team state was asked for and has not come yet; until when it is not asked for
+    // again, and how many in a row were too large to receive (Enable clears them).
+    std::atomic<bool> isTeamStateAsked { false };
+    std::atomic<int64_t> teamStateRetryNs { INT64_MIN };
+    std::atomic<uint32_t> teamStateRefusals { 0 };
     std::atomic<bool> isTeamSaveMismatch { false };
     // The next applied team state reloads the map.
     bool reloadAfterTeamState = false;
@@ -315,6 +339,10 @@ class Kelsto : public Network {
     void OnIncomingJson(nlohmann::json value) override;
     void OnConnected() override;
     void OnDisconnected() override;
+    // A message too large to receive while a team state was asked for is taken to be
+    // that state: it is not asked for again until the back-off has passed, and the first
+    // such loss shows a toast.
+    void OnOversizedMessage() override;
     void ProcessOutgoingPackets() override;
     bool CanTakeIncoming() override;
 
@@ -333,6 +361,9 @@ class Kelsto : public Network {
 
   private:
     void DispatchPacket(const nlohmann::json& packet);
+    // Writes the configuration file when the own id differs from the one it holds: at
+    // once when `now` or within the pace of its writes, else from a later frame.
+    void SaveClientId(bool now);
     void ShowTeamSaveMismatch(const std::string& stored);
     // Queues the packets of a team's queue after the waiting ones: only the types
     // teammates send with "addToQueue"; the dispatcher's rules apply to them as to any.
@@ -345,6 +376,14 @@ class Kelsto : public Network {
     // Game thread, and under outgoingMutex.
     KelstoStoreLimit deferredLimit { "packets held back for the team save", kMaxDeferredPackets, kMaxDeferredBytes };
     KelstoStoreLimit outgoingLimit { "packets waiting to be written", kMaxOutgoingPackets, kMaxOutgoingBytes };
+
+    // The own id as the configuration file holds it (known from the first client list
+    // on), the pace of its writes, and whether a changed one waits to be written. Game
+    // thread.
+    std::optional<int32_t> savedClientId;
+    KelstoRateLimit clientIdSaveLimit { "Changes of the own id", "the configuration file takes the last one later",
+                                        kClientIdSaveBurst, kClientIdSaveIntervalNs };
+    bool isClientIdSavePending = false;
 
     // Receive thread.
     bool isReconnecting = false;

@@ -29,8 +29,25 @@ bool NetSocket_Resolve(const std::string& host, uint16_t port, NetAddress& out, 
     return true;
 }
 
+NetSocket::NetSocket() {
+    int ends[2];
+    if (::pipe(ends) == 0) {
+        for (const int fd : ends) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+        mWakeRead = ends[0];
+        mWakeWrite = ends[1];
+    }
+}
+
 NetSocket::~NetSocket() {
     Close();
+    for (const int fd : { mWakeRead, mWakeWrite }) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
 }
 
 namespace {
@@ -107,8 +124,8 @@ int NetSocket::WaitReadable(int ms) {
         mLastError = "Socket is not open";
         return -1;
     }
-    pollfd entry { static_cast<int>(mHandle), POLLIN, 0 };
-    const int ready = ::poll(&entry, 1, ms);
+    pollfd entries[2] = { { static_cast<int>(mHandle), POLLIN, 0 }, { mWakeRead, POLLIN, 0 } };
+    const int ready = ::poll(entries, mWakeRead >= 0 ? 2 : 1, ms);
     if (ready < 0) {
         if (errno == EINTR) {
             return 0;
@@ -116,7 +133,23 @@ int NetSocket::WaitReadable(int ms) {
         mLastError = SystemError();
         return -1;
     }
-    return ready > 0 ? 1 : 0;
+    if (entries[1].revents != 0) {
+        char drained[64];
+        while (::read(mWakeRead, drained, sizeof(drained)) > 0) {
+        }
+        // Cleared after the drain, so that no pending wake lacks its byte; a wake in between
+        // is served by the caller's work that follows this return.
+        mWakePending.store(false);
+    }
+    return entries[0].revents != 0 ? 1 : 0;
+}
+
+void NetSocket::Wake() {
+    if (mWakeWrite >= 0 && !mWakePending.exchange(true)) {
+        const char byte = 1;
+        // A full pipe already wakes the wait.
+        [[maybe_unused]] const ssize_t written = ::write(mWakeWrite, &byte, 1);
+    }
 }
 
 int NetSocket::Receive(void* buffer, size_t size) {

@@ -3,6 +3,7 @@
 // connection opened without blocking (so a caller can give up between waits), and
 // reads, polls and whole-message writes on it. One owner closes it; the calls report
 // failures through their results and LastError, never by throwing.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,7 +20,7 @@ bool NetSocket_Resolve(const std::string& host, uint16_t port, NetAddress& out, 
 
 class NetSocket {
   public:
-    NetSocket() = default;
+    NetSocket();
     ~NetSocket();
     NetSocket(const NetSocket&) = delete;
     NetSocket& operator=(const NetSocket&) = delete;
@@ -32,7 +33,11 @@ class NetSocket {
     void Close();
 
     // Waits up to ms for bytes (or the peer's close) to read: 1 ready, 0 not, -1 error.
+    // Wake cuts the wait short.
     int WaitReadable(int ms);
+    // Any thread: the current wait of WaitReadable, or the next one, returns at once
+    // (on Winsock, whose select waits on sockets alone, at the end of its time).
+    void Wake();
     // Reads what is there, up to size bytes: the count, 0 when the peer closed, -1 on
     // an error (also when nothing was there to read).
     int Receive(void* buffer, size_t size);
@@ -47,6 +52,10 @@ class NetSocket {
 
   private:
     intptr_t mHandle = -1;
+    // The wake-up pipe's two ends, and whether a byte of it waits unread.
+    int mWakeRead = -1;
+    int mWakeWrite = -1;
+    std::atomic<bool> mWakePending { false };
     std::string mLastError;
     std::string mSendError;
 };

@@ -48,6 +48,12 @@ void Network::Disable() {
 
 void Network::OnIncomingData(const uint8_t*, size_t) {}
 
+void Network::WakeSender() {
+    mSocket.Wake();
+    { std::lock_guard<std::mutex> lock(mWakeMutex); }
+    mWake.notify_all();
+}
+
 bool Network::KeepWaiting(int64_t deadlineNs) {
     return mEnabled.load() && mClock->NowNs() < deadlineNs;
 }
@@ -129,6 +135,7 @@ void Network::ReadUntilLost() {
         OnIncomingData(block, static_cast<size_t>(count));
         if (!mFramer.Append(block, static_cast<size_t>(count))) {
             SPDLOG_ERROR("[Network] A message grew past {} bytes; closing the connection", kMaxMessageBytes);
+            OnOversizedMessage();
             return;
         }
         std::string message;

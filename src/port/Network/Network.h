@@ -1,7 +1,8 @@
 #pragma once
 // The co-op transport: one TCP connection to the room server, kept by a receive thread
 // that connects, reconnects after a loss, reads and frames the NUL-ended JSON messages
-// and flushes the derived class's outgoing packets on every poll. The derived class
+// and flushes the derived class's outgoing packets on every poll, and at once when the
+// derived class wakes it. The derived class
 // answers the virtual operations; it calls Disable in its own destructor, before its
 // members go. Enable and Disable come from one thread at a time (never the receive
 // thread); SendDataToRemote from any thread.
@@ -50,6 +51,13 @@ class Network {
     bool SendDataToRemote(const nlohmann::json& value);
 
   protected:
+    // Any thread: the receive thread leaves its poll at once to flush the outgoing packets.
+    void WakeSender();
+    // The clock the transport waits by, for the derived class's own timing.
+    HostOs::Clock& Clock() const { return *mClock; }
+    // Just before the connection is closed because a message grew past kMaxMessageBytes,
+    // on the receive thread.
+    virtual void OnOversizedMessage() {}
     // After every read, with the bytes read.
     virtual void OnIncomingData(const uint8_t* block, size_t count);
     // Every message that parsed.
@@ -92,5 +100,5 @@ class Network {
     std::atomic<bool> mConnected { false };
     std::atomic<bool> mWriteFailed { false };
     std::mutex mWakeMutex;
-    std::condition_variable mWake; // Disable cuts the retry pause short
+    std::condition_variable mWake; // Disable cuts the retry pause short; WakeSender a held read's wait
 };

@@ -3,6 +3,8 @@
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/UI/BoundedSettings.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <mutex>
 
@@ -14,6 +16,9 @@ struct Queue {
     std::mutex mutex;
     std::vector<Options> notifications;
     int32_t nextId = 0;
+    // The "+N more" line: N, and its seconds left.
+    size_t folded = 0;
+    float foldedTime = 0.0f;
 };
 
 Queue& Process() {
@@ -24,6 +29,8 @@ Queue& Process() {
 constexpr float kCornerMargin = 30.0f;
 constexpr float kStackGap = 10.0f;
 constexpr int32_t kHidden = 4;
+// The id the "+N more" line is drawn with; emitted ones count up from 0.
+constexpr int32_t kFoldLineId = -1;
 // The ranges of the menu's sliders.
 constexpr float kMinDuration = 3.0f;
 constexpr float kMaxDuration = 30.0f;
@@ -38,13 +45,27 @@ void Emit(Options notification) {
             QuorvaneGui::BoundedCVarFloat("gSettings.Notifications.Duration", 10.0f, kMinDuration, kMaxDuration);
     }
     std::lock_guard lock(Process().mutex);
-    notification.id = Process().nextId++;
-    Process().notifications.push_back(std::move(notification));
+    Queue& queue = Process();
+    notification.id = queue.nextId++;
+    if (queue.notifications.size() >= kMaxShown) {
+        queue.notifications.erase(queue.notifications.begin());
+        if (queue.folded++ == 0) {
+            SPDLOG_WARN("[Notification] More than {} notifications at once; the oldest are folded into \"+N more\"",
+                        kMaxShown);
+        }
+        queue.foldedTime = std::max(queue.foldedTime, notification.remainingTime);
+    }
+    queue.notifications.push_back(std::move(notification));
 }
 
 std::vector<Options> GetQueued() {
     std::lock_guard lock(Process().mutex);
     return Process().notifications;
+}
+
+size_t GetFolded() {
+    std::lock_guard lock(Process().mutex);
+    return Process().folded;
 }
 
 float FadeAlpha(float remainingTime) {
@@ -58,6 +79,12 @@ void Window::UpdateElement() {
     for (auto it = queue.begin(); it != queue.end();) {
         it->remainingTime -= elapsed;
         it = it->remainingTime <= 0.0f ? queue.erase(it) : it + 1;
+    }
+    if (Process().folded > 0) {
+        Process().foldedTime -= elapsed;
+        if (Process().foldedTime <= 0.0f) {
+            Process().folded = 0;
+        }
     }
 }
 
@@ -80,7 +107,19 @@ void Window::Draw() {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f * scale, 6.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f * scale, 8.0f));
 
-    const std::vector<Options> queued = GetQueued();
+    std::vector<Options> queued;
+    {
+        std::lock_guard lock(Process().mutex);
+        queued = Process().notifications;
+        if (Process().folded > 0) {
+            Options more;
+            more.id = kFoldLineId;
+            more.message = "+" + std::to_string(Process().folded) + " more";
+            more.messageColor = ImVec4(0.7f, 0.7f, 0.7f, 1.0f);
+            more.remainingTime = Process().foldedTime;
+            queued.push_back(std::move(more));
+        }
+    }
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                                    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                                    ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMouseInputs |
@@ -90,7 +129,9 @@ void Window::Draw() {
         const Options& notification = queued[i];
         // In its last second a notification is fully transparent.
         ImGui::PushStyleVar(ImGuiStyleVar_Alpha, std::max(FadeAlpha(notification.remainingTime), 0.0f));
-        ImGui::Begin(("notification#" + std::to_string(notification.id)).c_str(), nullptr, flags);
+        const std::string name = notification.id == kFoldLineId ? std::string("notification#more")
+                                                                : "notification#" + std::to_string(notification.id);
+        ImGui::Begin(name.c_str(), nullptr, flags);
         ImGui::SetWindowFontScale(scale);
         const ImVec2 size = ImGui::GetWindowSize();
         const float offset = (size.y + kStackGap) * static_cast<float>(i);

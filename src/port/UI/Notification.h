@@ -23,16 +23,24 @@ struct Options {
     float remainingTime = 0.0f;
 };
 
-// Queues the notification behind the others. Any thread.
+// Notifications shown at once. A notification emitted while that many are shown makes
+// the oldest give way: it is folded into one line, "+N more", which lasts as long as a
+// notification emitted then and counts every notification folded until it expires.
+inline constexpr size_t kMaxShown = 8;
+
+// Queues the notification behind the others, folding the oldest when kMaxShown are
+// queued (the first fold of a burst logs one line). Any thread.
 void Emit(Options notification);
-// A copy of the queue, oldest first. Any thread.
+// A copy of the queue, oldest first: at most kMaxShown. Any thread.
 std::vector<Options> GetQueued();
+// The N of the "+N more" line; 0 while it is not shown. Any thread.
+size_t GetFolded();
 // The opacity of a notification with that many seconds left: it fades out from four
 // seconds to one second before it expires.
 float FadeAlpha(float remainingTime);
 
-// Draws every queued notification, stacked from the chosen corner, whatever the
-// window's own visibility; ages the queue every frame.
+// Draws every queued notification and the "+N more" line, stacked from the chosen
+// corner, whatever the window's own visibility; ages them every frame.
 class Window : public Corran::GuiWindow {
   public:
     using Corran::GuiWindow::GuiWindow;

@@ -14,6 +14,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -52,12 +53,16 @@ void Kelsto::Enable() {
     clientId.store(static_cast<uint32_t>(CVarGetInteger("gRemote.Kelsto.LastClientId", 0)));
     SetRoomState(KelstoRoomState {});
     isTeamSaveMismatch.store(false);
+    isTeamStateAsked.store(false);
+    teamStateRetryNs.store(INT64_MIN);
+    teamStateRefusals.store(0);
     Network::Enable(host.c_str(), static_cast<uint16_t>(port));
 }
 
 void Kelsto::Disable() {
     Network::Disable();
     Game_PostToGameThread([this] {
+        SaveClientId(true);
         clients.clear();
         SyncPuppetsWithClients();
         Authority_Reset();
@@ -83,7 +88,22 @@ void Kelsto::OnConnected() {
     });
 }
 
+void Kelsto::OnOversizedMessage() {
+    if (!isTeamStateAsked.exchange(false)) {
+        return;
+    }
+    const uint32_t refusals = teamStateRefusals.fetch_add(1);
+    const int64_t backOff = std::min(kTeamStateBackOffNs << std::min(refusals, 5u), kMaxTeamStateBackOffNs);
+    teamStateRetryNs.store(Clock().NowNs() + backOff);
+    SPDLOG_WARN("[Kelsto] The team state was too large to receive; it is not asked for again for {} s",
+                backOff / 1'000'000'000);
+    if (refusals == 0) {
+        Kelsto_Notify("", "The team save is too large to receive; playing on without it");
+    }
+}
+
 void Kelsto::OnDisconnected() {
+    isTeamStateAsked.store(false);
     if (IsEnabled()) {
         isReconnecting = true;
         Kelsto_Notify("", "Lost connection to Kelsto, reconnecting");
@@ -145,15 +165,19 @@ void Kelsto::SendJsonToRemote(nlohmann::json packet) {
         return;
     }
     const size_t bytes = Kelsto_PacketBytes(packet);
-    std::lock_guard<std::mutex> lock(outgoingMutex);
-    if (outgoingPackets.empty()) {
-        outgoingLimit.Rearm();
-        outgoingBytes = 0;
-    }
-    if (outgoingLimit.AdmitsBytes(outgoingPackets.size(), outgoingBytes, bytes)) {
+    {
+        std::lock_guard<std::mutex> lock(outgoingMutex);
+        if (outgoingPackets.empty()) {
+            outgoingLimit.Rearm();
+            outgoingBytes = 0;
+        }
+        if (!outgoingLimit.AdmitsBytes(outgoingPackets.size(), outgoingBytes, bytes)) {
+            return;
+        }
         outgoingPackets.push_back(std::move(packet));
         outgoingBytes += bytes;
     }
+    WakeSender();
 }
 
 void Kelsto::ProcessOutgoingPackets() {
@@ -190,6 +214,11 @@ void Kelsto::OnIncomingJson(nlohmann::json value) {
     }
     if (!value.contains("quiet") && ShowsPayloads()) {
         SPDLOG_DEBUG("[Kelsto] Received payload:\n{}", LogText(value));
+    }
+    // The answer to the request comes from the room server, without a sender.
+    if (value["type"] == "UPDATE_TEAM_STATE" && !value.contains("clientId")) {
+        isTeamStateAsked.store(false);
+        teamStateRefusals.store(0);
     }
     const size_t bytes = Kelsto_PacketBytes(value);
     std::lock_guard<std::mutex> lock(incomingMutex);

@@ -8,6 +8,8 @@
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/Enhancements/Cosmetics/PlayerColors.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <set>
 #include <stdexcept>
@@ -80,6 +82,11 @@ void CopyPublished(const KelstoClientState& from, KelstoClientState& to) {
 } // namespace
 
 void Kelsto::HandlePacket_AllClientState(const json& packet) {
+    // The room server's list carries no sender; one relayed from a client does.
+    if (packet.contains("clientId")) {
+        SPDLOG_WARN("[Kelsto] Refusing a client list that came from a client: only the room server sends one");
+        return;
+    }
     const json& list = packet.at("state");
     if (!list.is_array()) {
         throw std::runtime_error("\"state\" is not an array");
@@ -109,10 +116,13 @@ void Kelsto::HandlePacket_AllClientState(const json& packet) {
         KelstoClientState& stored = clients[state.clientId];
         if (entry.self) {
             clientId.store(state.clientId);
-            // The file is written only when the id it keeps changes.
-            if (CVarGetInteger("gRemote.Kelsto.LastClientId", 0) != static_cast<int32_t>(state.clientId)) {
+            const int32_t kept = CVarGetInteger("gRemote.Kelsto.LastClientId", 0);
+            if (!savedClientId) {
+                savedClientId = kept;
+            }
+            if (kept != static_cast<int32_t>(state.clientId)) {
                 CVarSetInteger("gRemote.Kelsto.LastClientId", static_cast<int32_t>(state.clientId));
-                CVarSave();
+                SaveClientId(false);
             }
             stored.self = true;
         } else {
@@ -176,4 +186,18 @@ void Kelsto::HandlePacket_GameComplete(const json& packet) {
         found->second.isGameComplete = true;
         PublishClients();
     }
+}
+
+void Kelsto::SaveClientId(bool now) {
+    const int32_t id = CVarGetInteger("gRemote.Kelsto.LastClientId", 0);
+    isClientIdSavePending = false;
+    if (!savedClientId || id == *savedClientId) {
+        return;
+    }
+    if (!now && !clientIdSaveLimit.Admit(Clock().NowNs())) {
+        isClientIdSavePending = true;
+        return;
+    }
+    CVarSave();
+    savedClientId = id;
 }

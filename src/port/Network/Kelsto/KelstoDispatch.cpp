@@ -94,6 +94,9 @@ bool Kelsto::IsAlwaysAllowedPacket(const std::string& type) {
 }
 
 void Kelsto::ProcessIncomingPacketQueue() {
+    if (isClientIdSavePending) {
+        SaveClientId(false);
+    }
     std::deque<nlohmann::json> packets;
     {
         std::lock_guard<std::mutex> lock(incomingMutex);

@@ -63,6 +63,8 @@ bool NetSocket_Resolve(const std::string& host, uint16_t port, NetAddress& out, 
     return true;
 }
 
+NetSocket::NetSocket() = default;
+
 NetSocket::~NetSocket() {
     Close();
 }
@@ -137,6 +139,9 @@ int NetSocket::WaitReadable(int ms) {
     }
     return ready;
 }
+
+// select waits on sockets alone: the wait ends at its time, as before any wake.
+void NetSocket::Wake() {}
 
 int NetSocket::Receive(void* buffer, size_t size) {
     if (mHandle == -1) {

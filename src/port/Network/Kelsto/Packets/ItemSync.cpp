@@ -88,6 +88,9 @@ void Kelsto::HandlePacket_ServerMessage(const json& packet) {
     if (!text.is_string()) {
         throw std::runtime_error(std::string("type must be string, but is ") + text.type_name());
     }
+    if (!serverMessageLimit.Admit(Clock().NowNs())) {
+        return;
+    }
     const std::string message = KelstoRead::Cut(text.get<std::string>(), kMaxServerMessageBytes);
     Notification::Emit({ .itemIcon = nullptr,
                          .prefix = "Server:",

@@ -56,6 +56,42 @@ constexpr const char* kRandoFlagsKey = "randoFlags";
 // The replayed queue's limits are warned of once a run.
 bool sQueueWarned = false;
 
+// The packets of a team's queue, each a teammate's packet held to the wire's own limits.
+// An entry that is not such a packet is skipped: one line for the queue tells how many
+// and why the first was.
+std::vector<json> ReadQueue(const json& list) {
+    if (!list.is_array()) {
+        throw std::runtime_error(std::string("type must be array, but is ") + list.type_name());
+    }
+    std::vector<json> queue;
+    size_t skipped = 0;
+    std::string firstReason;
+    for (const json& text : list) {
+        if (queue.size() == Kelsto::kMaxQueuedPackets) {
+            if (!std::exchange(sQueueWarned, true)) {
+                SPDLOG_WARN("[Kelsto] The team's queue holds more than {} packets; the rest are dropped",
+                            Kelsto::kMaxQueuedPackets);
+            }
+            break;
+        }
+        try {
+            if (!text.is_string()) {
+                throw std::runtime_error(std::string("type must be string, but is ") + text.type_name());
+            }
+            queue.push_back(Message_Parse(text.get_ref<const std::string&>()));
+        } catch (const std::exception& e) {
+            if (skipped++ == 0) {
+                firstReason = Message_LogExcerpt(e.what());
+            }
+        }
+    }
+    if (skipped > 0) {
+        SPDLOG_WARN("[Kelsto] Skipped {} entries of the team's queue that are no packets; the first: {}", skipped,
+                    firstReason);
+    }
+    return queue;
+}
+
 using Section = void (*)(int32_t* size, uint8_t** data);
 
 struct ByteMember {
@@ -396,6 +432,11 @@ bool Kelsto::SendPacket_RequestTeamState(bool force) {
     if (GetRoomState().syncItemsAndFlags == 0 || (!force && !Kelsto_IsInPlay())) {
         return false;
     }
+    if (Clock().NowNs() < teamStateRetryNs.load()) {
+        SPDLOG_DEBUG("[Kelsto] Not asking for the team state, which was too large to receive");
+        return false;
+    }
+    isTeamStateAsked.store(true);
     SendJsonToRemote({ { "type", "REQUEST_TEAM_STATE" }, { "targetTeamId", OwnTeam() } });
     return true;
 }
@@ -517,24 +558,7 @@ void Kelsto::HandlePacket_UpdateTeamState(const json& packet) {
     }
     std::vector<json> queue;
     if (packet.contains("queue")) {
-        const json& list = packet.at("queue");
-        if (!list.is_array()) {
-            throw std::runtime_error(std::string("type must be array, but is ") + list.type_name());
-        }
-        for (const json& text : list) {
-            if (!text.is_string()) {
-                throw std::runtime_error(std::string("type must be string, but is ") + text.type_name());
-            }
-            if (queue.size() == kMaxQueuedPackets) {
-                if (!std::exchange(sQueueWarned, true)) {
-                    SPDLOG_WARN("[Kelsto] The team's queue holds more than {} packets; the rest are dropped",
-                                kMaxQueuedPackets);
-                }
-                break;
-            }
-            // Each entry is a teammate's packet, held to the wire's own limits.
-            queue.push_back(Message_Parse(text.get_ref<const std::string&>()));
-        }
+        queue = ReadQueue(packet.at("queue"));
     }
 
     if (own) {
