@@ -5,6 +5,7 @@
 #include "PadPlay.h"
 #include "WorldRun.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/gc/dialog.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/map/gsworld.h"
@@ -45,22 +46,33 @@ TEST(BeachBurrowerTest, TwoEggsInTheReceiverOpenTheWayAndItsBlowDestroysTheBurro
     ASSERT_TRUE(world.Step(5));
     ASSERT_EQ(worldtest::LiveActors(kBurrowerId).size(), 1u);
     worldtest::LearnEveryMove(world);
-    world.game.OnGameThread([] { gamestate_item_set(ITEM_EGGS, 30); });
+    // The moves' first-use hints, whose jingle is the receiver's own, were seen before.
+    world.game.OnGameThread([] {
+        ability_hints_show_all();
+        gamestate_item_set(ITEM_EGGS, 30);
+    });
     world.ClearTrace();
 
     worldtest::PadPlay pad(world);
     ASSERT_TRUE(pad.WalkTo(worldtest::ShortOf(kReceiverAt, worldtest::PadPlay::Position(), 350.0f), 30.0f));
     ASSERT_TRUE(pad.TurnTo(kReceiverAt));
-    for (int32_t shot = 0; shot < 20 && CountOf(world.TraceOf("track"), "track(43)") < 1; shot++) {
-        ASSERT_TRUE(pad.EggsForward(1));
-    }
-    ASSERT_EQ(CountOf(world.TraceOf("track"), "track(43)"), 1) << "the receiver took an egg";
+    // Eggs shot one at a time, each followed until it lands, until the receiver has
+    // taken the given number (its jingle for each).
+    const auto feed = [&](int32_t eggs) {
+        const auto taken = [&] { return CountOf(world.TraceOf("track"), "track(43)") >= eggs; };
+        for (int32_t shot = 0; shot < 20 && !taken(); shot++) {
+            if (!pad.EggsForward(1)) {
+                return false;
+            }
+            worldtest::StepUntil(world, 30, taken);
+        }
+        return taken();
+    };
+    ASSERT_TRUE(feed(1)) << "the receiver took an egg";
     ASSERT_TRUE(world.Step(45));
     EXPECT_EQ(worldtest::LiveActors(kBurrowerId).size(), 1u) << "one egg opens nothing";
 
-    for (int32_t shot = 0; shot < 20 && !dialog_is_open(); shot++) {
-        ASSERT_TRUE(pad.EggsForward(1));
-    }
+    ASSERT_TRUE(feed(2));
     ASSERT_TRUE(flags_level_get(kWayOpen)) << "the second egg opens the way";
     EXPECT_TRUE(Seen(world.TraceOf("dialog"), "dialog(2600)"));
     ASSERT_EQ(worldtest::LiveActors(kBurrowerId).size(), 1u) << "the blow waits for the text";
