@@ -12,7 +12,10 @@
 #include "support/CachedAssets.h"
 #include "support/ContextFixture.h"
 #include "support/ModelImage.h"
+#include "core2/lair/lair.h"
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Enhancements/Events/PortEvents.h"
 #include "port/Enhancements/Modes/MirroredWorld.h"
 #include "yarro/Gfx.h"
 
@@ -195,13 +198,28 @@ bool Holds(const std::vector<Gfx>& list, uint64_t w0, uint64_t w1) {
     return std::any_of(list.begin(), list.end(), [&](const Gfx& g) { return g.w0 == w0 && g.w1 == w1; });
 }
 
+constexpr const char* kMirrorMode = "gEnhancements.Modes.MirroredWorld.Mode";
+
+// The mirrored-world mode switched as the port menu does: the console variable set and
+// the mode's init function run (called by name: this area links the game's archive
+// without taking it whole, so a module kept only by its start-up registration is left
+// out); the state follows at the next frame's end.
+void SwitchMirrorMode(int32_t mode) {
+    CVarSetInteger(kMirrorMode, mode);
+    MirroredWorld_Init();
+    GameFrameUpdateArgs frame = {};
+    EventSystemCallEvent(PortEventIds::GameFrameUpdate, &frame, __FILE__, __LINE__, "test");
+}
+
 TEST_F(ActorDrawTest, InTheMirroredWorldTheCostSignsAndTheHubLightDrawUnmirrored) {
-    ContextScope context; // the mode's console variable
+    ContextScope context; // the mode's console variables
+    PortEventIds::GameFrameUpdate = EventSystemRegisterEvent("GameFrameUpdate");
+    constexpr int16_t kLightModel = 1379;
     CacheAsset(gSharedKind872.modelId, TwoVertexModel(), true);
     CacheAsset(gSharedKind876.modelId, TwoVertexModel(), true);
-    MirroredWorld_InstallDrawWrappers();
-    MirroredWorld_InstallDrawWrappers();
-    CVarSetInteger("gEnhancements.Modes.MirroredWorld.State", 1);
+    CacheAsset(kLightModel, TwoVertexModel(), true);
+    SwitchMirrorMode(1);
+    ASSERT_EQ(MirroredWorld_GetState(), 1);
     const Vec3i at = { 0, 0, -500 };
     struct Case {
         const char* name;
@@ -211,8 +229,10 @@ TEST_F(ActorDrawTest, InTheMirroredWorldTheCostSignsAndTheHubLightDrawUnmirrored
     ActorDescriptor plain = gSharedKind872;
     plain.actorId = 871;
     ActorDescriptor light = gSharedKind872;
-    light.actorId = 739;
     light.markerKind = 614;
+    light.actorId = 739;
+    light.modelId = kLightModel;
+    light.draw = hub_world_light_draw;
     for (const Case& c : { Case { "cost sign", gSharedKind872, true }, Case { "cost sign 876", gSharedKind876, true },
                            Case { "hub light", light, true }, Case { "another kind", plain, false } }) {
         SCOPED_TRACE(c.name);
@@ -225,10 +245,11 @@ TEST_F(ActorDrawTest, InTheMirroredWorldTheCostSignsAndTheHubLightDrawUnmirrored
         EXPECT_EQ(Holds(drawn, 0x3AFFFFFF, 1), c.unmirrored);
         EXPECT_FALSE(MirroredWorld_ConsumeToggle(false)) << "the mark ends with the draw";
     }
-    CVarSetInteger("gEnhancements.Modes.MirroredWorld.State", 0);
+    SwitchMirrorMode(0);
+    EXPECT_EQ(MirroredWorld_GetState(), 0);
     ActorRecord* sign = actor_new(&at, 0, &gSharedKind872, 0);
     EXPECT_FALSE(Holds(MirroredDraw(sign), 0x3AFFFFFE, 0)) << "an unmirrored world draws it as it is";
-    CVarClear("gEnhancements.Modes.MirroredWorld.State");
+    CVarClear(kMirrorMode);
     actor_patch_clear_all();
 }
 

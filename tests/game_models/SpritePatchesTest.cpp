@@ -1,7 +1,6 @@
 // The prepared sprite records: built at the sprite's own size without disturbing the
 // draw state the caller set, shared until the cache is cleared and kept after that
 // until the frames that may still call them have been shown.
-#include "core1/heap.h"
 #include "core2/sprite/spritedraw.h"
 #include "port/GfxTaskFrames.h"
 #include "port/Patches/SpritePatches.h"
@@ -11,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,32 +31,62 @@ const Vtx* Vertices(const SpriteDrawState* state) {
     return gfx > commands ? reinterpret_cast<const Vtx*>(static_cast<uintptr_t>(commands[0].w1)) : nullptr;
 }
 
+// The whole draw state a caller may set before a draw: a render type whose combine
+// uses the colour, the alpha and the environment colour, the display size, and a
+// dither mode not yet set since the frame began.
+void SetCallerState() {
+    sprite_type_set(9);
+    sprite_colour_set(200, 100, 50);
+    sprite_env_colour_set(10, 20, 30, 40);
+    sprite_alpha_set(128);
+    sprite_param_set(64, 48);
+    sprite_render_mode_reset();
+}
+
+// What a draw of frame 0 emits: its command words and its vertices' positions.
+struct CallerDraw {
+    std::vector<std::pair<uint64_t, uint64_t>> commands;
+    std::vector<std::array<float, 3>> corners;
+};
+
+CallerDraw DrawFrame(const void* sprite, Vtx* vertices) {
+    Gfx commands[64] = {};
+    Gfx* gfx = commands;
+    Vtx* vtx = vertices;
+    sprite_draw_3d(&gfx, &vtx, sprite, 0);
+    CallerDraw drawn;
+    for (const Gfx* command = commands; command < gfx; command++) {
+        drawn.commands.emplace_back(command->w0, command->w1);
+    }
+    for (const Vtx* v = vertices; v < vtx; v++) {
+        drawn.corners.push_back({ v->pos[0], v->pos[1], v->pos[2] });
+    }
+    return drawn;
+}
+
 class SpritePatchesTest : public testing::Test {
   protected:
+    void SetUp() override { sprite_draw_state_push(); }
     void TearDown() override {
         SpritePatches_ClearTextureCache();
         RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
-        sprite_type_set(-1);
+        sprite_draw_state_pop();
     }
 };
 
 TEST_F(SpritePatchesTest, BuildingARecordLeavesTheDrawStateAsTheCallerSetIt) {
     const qztest::SpriteAssetImage fetched(Layout(32));
     const qztest::SpriteAssetImage drawn(Layout(32));
-    sprite_type_set(-1);
-    sprite_param_set(64, 48);
-    SpriteDrawState* before = sprite_frames_to_textures(drawn.Data());
+    Vtx vertices[8] = {};
+    SetCallerState();
+    const CallerDraw expected = DrawFrame(drawn.Data(), vertices);
+    ASSERT_FALSE(expected.corners.empty());
+
+    SetCallerState();
     ASSERT_NE(SpritePatches_FindReplacement(const_cast<void*>(static_cast<const void*>(fetched.Data()))), nullptr);
-    SpriteDrawState* after = sprite_frames_to_textures(drawn.Data());
-    ASSERT_NE(Vertices(before), nullptr);
-    ASSERT_NE(Vertices(after), nullptr);
-    for (int32_t v = 0; v < 4; v++) {
-        SCOPED_TRACE(v);
-        EXPECT_EQ(Vertices(after)[v].pos[0], Vertices(before)[v].pos[0]) << "still at the caller's 64 by 48";
-        EXPECT_EQ(Vertices(after)[v].pos[1], Vertices(before)[v].pos[1]);
-    }
-    heap_free(before);
-    heap_free(after);
+    const CallerDraw after = DrawFrame(drawn.Data(), vertices);
+    EXPECT_EQ(after.commands, expected.commands) << "the caller's combine, colours, alpha and dither";
+    EXPECT_EQ(after.corners, expected.corners) << "still at the caller's 64 by 48";
 }
 
 TEST_F(SpritePatchesTest, AClearedRecordLivesUntilTheFramesInFlightAreShown) {

@@ -8,9 +8,11 @@
 #include "core2/util/rand.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "port/RetiredTextures.h"
 #include "support/NullPortHooks.h"
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace qztest {
@@ -249,6 +251,29 @@ TEST_F(ColourFontTest, ThirtyTwoBitGlyphsAreColouredByTheMapTexture) {
     EXPECT_EQ(kind, FONT_IMAGE_RGBA32);
     const auto* texel = static_cast<const uint8_t*>(glyph->image) + 8;
     EXPECT_EQ(std::vector<uint8_t>(texel, texel + 4), (std::vector<uint8_t> { 248, 16, 8, 0xC8 }));
+}
+
+TEST_F(ColourFontTest, FreedGlyphCopiesStayWholeUntilTheFramesThatDrewThemAreShown) {
+    FontFixture small;
+    small.format = kFontRGBA32;
+    small.glyphs = { { 4, 2, std::string("\x00\x00\xF8\xC8", 4) } };
+    FontFixture colour;
+    colour.format = kFontRGBA16;
+    colour.glyphs = { { 8, 8, std::string("\xF8\x83", 2) } };
+    StartFonts({ { kSmallFont, small }, { kDefaultColour, colour } });
+    font_print_add(100, 50, "!");
+    ASSERT_EQ(FlushGlyphs().size(), 1u);
+    int32_t kind = 0;
+    const FontGlyph* glyph = font_glyph_get(0, &kind);
+    ASSERT_NE(glyph, nullptr);
+    const auto* texel = static_cast<const uint8_t*>(glyph->image) + 8;
+    RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
+
+    font_free_all();
+    EXPECT_GE(RetiredTextures_Count(), 1u);
+    EXPECT_EQ(texel[0], 248) << "a sent frame still draws the coloured copy";
+    EXPECT_GE(RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max()), 1u);
+    EXPECT_EQ(RetiredTextures_Count(), 0u);
 }
 
 TEST_F(ColourFontTest, WithoutFontsNothingIsDrawn) {

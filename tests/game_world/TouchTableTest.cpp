@@ -354,6 +354,8 @@ constexpr RowCase kRows[] = {
     { 568, "xxxxxxxxxx." }, { 569, "xxxxxxxxxx." }, { 355, "xxxxxxxxxx." }, { 356, "xxxxxxxxxx." },
     { 357, "xxxxxxxxxx." }, { 381, "xxxxxxxxxx." }, { 548, "xxxxxxxxxx1" }, { 549, "xxxxxxxxxx1" },
     { 557, "xxxxxxxxxx." }, { 558, "xxxxxxxxxx." },
+    // The plain breakable objects of every map and the hub's.
+    { 622, "xxxxxxxxxx." }, { 623, "xxxxxxxxxx." }, { 624, "xxxxxxxxxx." },
 };
 
 // Rows whose words are given as they stand, checked word by word elsewhere.

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -264,11 +266,19 @@ bool PassedNow() {
     return ThreadWatchdog_Slot(1).lastChange.load() == sNow.load();
 }
 
+// The threads this process runs now.
+size_t ProcessThreads() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
 TEST_F(ThreadWatchdogTest, StartTwiceAndStopTwiceAreHarmless) {
     ThreadWatchdog_Stop();
+    const size_t threads = ProcessThreads();
     ThreadWatchdog_Heartbeat(1);
     ThreadWatchdog_Start();
     ThreadWatchdog_Start();
+    EXPECT_EQ(ProcessThreads(), threads + 1) << "one watcher";
     EXPECT_TRUE(qztest::WaitUntil(PassedNow)) << "the watcher runs its passes";
     ThreadWatchdog_Stop();
     ThreadWatchdog_Stop();

@@ -7,12 +7,14 @@
 #include "port/Romhack/GameConfigState.h"
 #include "port/ResourceHelpers.h"
 #include "support/Files.h"
+#include "support/ZipFixture.h"
 
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/archive/FolderArchive.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -274,6 +276,52 @@ TEST_F(LooseFolderConfigTest, OverAnOverlayTheOverlaysConfigurationHolds) {
     EXPECT_EQ(GameConfig_GetNotesMax(), 120);
     EXPECT_STREQ(GameConfig_GetRomName(), "Gloomfen");
     EXPECT_EQ(ConfigLines(), (std::vector<std::string> { kWarning, "info|[GameConfig] Loaded romhack: Gloomfen" }));
+}
+
+// A language pack holding a configuration is no romhack overlay either: its copy is
+// passed over with a warning.
+class LanguagePackConfigTest : public qztest::RomhackTest {
+  protected:
+    static constexpr const char* kPack = "mods/~lang/brackwater/fr.v2k";
+
+    // Mounts the overlay (none when null), then the pack, and loads the configuration.
+    void MountPackOver(const QZ64::GameConfigData* overlay) {
+        QZ64::GameConfigData packed;
+        packed.romName = "Brackwater";
+        packed.constants = { { 15, 900 } };
+        const auto blob = QZ64::WriteGameConfig(packed);
+        std::filesystem::create_directories("mods/~lang/brackwater");
+        qztest::WriteZip(kPack, { { "assets/aGameConfig", std::string(blob.begin(), blob.end()) } });
+        Mount(overlay);
+        GameConfig_Reset();
+        log.Clear();
+        mContext.Get()->GetResourceManager()->GetArchiveManager()->AddArchive(std::string(kPack));
+        LoadGameConfig();
+    }
+
+    static std::string Warning() {
+        return std::string("warning|[GameConfig] Ignoring the game configuration in the language pack ") + kPack +
+               ": a romhack plays only from its overlay archive (a .v2k file below mods/)";
+    }
+};
+
+TEST_F(LanguagePackConfigTest, OverTheBaseGameItLeavesTheBaseGame) {
+    MountPackOver(nullptr);
+    EXPECT_FALSE(GameConfig_IsRomhackActive());
+    EXPECT_EQ(GameConfig_GetNotesMax(), -1);
+    EXPECT_STREQ(GameConfig_GetRomName(), "");
+    EXPECT_EQ(ConfigLines(), std::vector<std::string> { Warning() });
+}
+
+TEST_F(LanguagePackConfigTest, OverAnOverlayTheOverlaysConfigurationHolds) {
+    QZ64::GameConfigData overlay;
+    overlay.romName = "Gloomfen";
+    overlay.constants = { { 15, 120 } };
+    MountPackOver(&overlay);
+    EXPECT_TRUE(GameConfig_IsRomhackActive());
+    EXPECT_EQ(GameConfig_GetNotesMax(), 120);
+    EXPECT_STREQ(GameConfig_GetRomName(), "Gloomfen");
+    EXPECT_EQ(ConfigLines(), (std::vector<std::string> { Warning(), "info|[GameConfig] Loaded romhack: Gloomfen" }));
 }
 
 TEST_F(GameConfigTest, AnUnknownDigestIsReportedAsUnidentified) {

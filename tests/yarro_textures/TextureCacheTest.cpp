@@ -1,11 +1,14 @@
 // The converted-texture cache: hits, keys, least-recently-used eviction with reused
 // ids, clears and invalidations; and the blended-texture command.
 #include "TextureFixture.h"
+#include "port/RetiredTextures.h"
 #include "support/LogCapture.h"
 #include "yarro/resource/type/Texture.h"
 
 #include <gmock/gmock.h>
 
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,22 @@ TEST_F(TextureCacheTest, RemovedEntryOfAUnitIsImportedAgain) {
     TakeUploads();
     interpreter->ImportTexture(0, 0, false);
     EXPECT_EQ(TakeUploads().size(), 1u);
+}
+
+TEST_F(TextureCacheTest, ABlockRetiredWholeIsForgottenOnceItsFramesArePresented) {
+    RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
+    auto block = std::make_shared<std::vector<uint8_t>>(512);
+    TextureKey palette = KeyAt(0);
+    palette.PaletteSources[0] = block->data() + 32;
+    TextureKey texelsKey = KeyAt(0);
+    texelsKey.Address = block->data() + 64;
+    interpreter->TextureCacheLookup(0, palette);
+    interpreter->TextureCacheLookup(1, texelsKey);
+    RetiredTextures_KeepRange(block, block->data(), block->size());
+    block.reset();
+    EXPECT_EQ(interpreter->TextureCache.size(), 2u) << "frames in flight still draw them";
+    RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
+    EXPECT_TRUE(interpreter->TextureCache.empty()) << "a later block at those addresses is converted afresh";
 }
 
 // G_REGBLENDEDTEX: slot 1 names the texture, slot 2 carries the mask and the replacement.

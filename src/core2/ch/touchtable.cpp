@@ -19,6 +19,8 @@ constexpr uint16_t kRowKinds[TOUCH_TABLE_ROWS] = {
     557, 558, 565, 355, 569, 566, 567, 568, 611, 381, 159, 160, 255, 263, 264, 265, 280, 281, 282, 286, 287,
     289, 291, 498, 499, 548, 549, 162, 425, 405, 406, 407, 47,  404, 390, 387, 388, 356, 357, 228, 229, 230,
     178, 421, 422, 365, 366, 367, 368, 369, 370, 604, 605, 634, 639, 606, 608, 641, 642, 643, 644,
+    // The plain breakable objects of every map and the hub's, which break when attacked.
+    622, 623, 624,
 };
 
 // A touch-attribute word from its fields: the actor's health part and the divisor of
@@ -343,6 +345,9 @@ constexpr TouchInteraction kKnownRows[] = {
     Attacked(549, kBreaks, kHits),
     Attacked(557, kBreaks, 0),
     Attacked(558, kBreaks, 0),
+    Attacked(622, kBreaks, 0),
+    Attacked(623, kBreaks, 0),
+    Attacked(624, kBreaks, 0),
     // The seasons hub's floor switches: a pound presses one through its hit callback.
     Pounded(306, kHits),
     Pounded(304, kHits),

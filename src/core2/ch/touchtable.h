@@ -12,7 +12,7 @@
 extern "C" {
 #endif
 
-#define TOUCH_TABLE_ROWS 187
+#define TOUCH_TABLE_ROWS 190
 #define TOUCH_TABLE_COLUMNS 11
 /* Marker kinds 0 to 680 have an index entry; higher kinds have no row, nor has a kind
  * whose row holds no reaction in any column. */

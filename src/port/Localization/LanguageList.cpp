@@ -89,6 +89,10 @@ void AddPackLanguages(LanguageList& list, EntryIndex& index, const std::shared_p
 
 } // namespace
 
+bool Language_IsPackPath(const std::string& path) {
+    return path.find(kPackFolder) != std::string::npos;
+}
+
 bool Language_IsRomhackPackPath(const std::string& path) {
     const size_t folder = path.find(kPackFolder);
     return folder != std::string::npos &&

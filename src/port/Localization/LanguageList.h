@@ -45,3 +45,5 @@ LanguageList Language_BuildList(uint32_t baseVersion, const std::vector<std::sha
                                 bool romhackActive);
 // True for a pack below "/~lang/" in a folder of its own (named after a romhack).
 bool Language_IsRomhackPackPath(const std::string& path);
+// True for an archive below "/~lang/": a language pack, the base game's or a romhack's.
+bool Language_IsPackPath(const std::string& path);
