@@ -268,7 +268,6 @@ TEST_P(CavernWhaleDoorwayTest, RaisedByThePadThePlayerWalksOntoHisDoorwayAndGoes
 
 // The whale raised by hand with the player set on the doorway;
 // RaisedByThePadThePlayerWalksOntoHisDoorwayAndGoesInside is the pad case.
-
 TEST_P(CavernWhaleDoorwayTest, RaisedHisDoorwaySurfaceWarpsThePlayerInsideOncePerVisit) {
     worldtest::WorldRun world(WhaleMap({ 5500, 1150, 0 }), kCavernMap);
     qztest::Seams().kitMaps[34] = caverntest::Flat();

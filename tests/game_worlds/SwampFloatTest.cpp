@@ -61,8 +61,7 @@ class SwampFloatTest : public testing::Test {
 };
 
 // The player walks onto the float and stands on it: it dips on his arrival and holds
-// shallower while he stands; he walks off and it rebounds. Standing, he goes down with
-// the float only while the game carries its rider.
+// shallower while he stands; he walks off and it rebounds.
 TEST_F(SwampFloatTest, WalkedOntoItDipsStandingHoldsShallowerAndWalkedOffRebounds) {
     const Vec3f onFloat = { static_cast<float>(kFloatAt.x), 0.0f, static_cast<float>(kFloatAt.z) };
     worldtest::PadPlay pad(*world);
