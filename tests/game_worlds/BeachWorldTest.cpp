@@ -232,6 +232,42 @@ TEST(PopupTest, PlacedPopupsRiseAfterTheirWait) {
     EXPECT_EQ(rose[338] - rose[339], 10);
 }
 
+// The player shoots two eggs into the receiver from in front of it: the way opens (its
+// text), and once the text is read away the player is taken into the sandcastle.
+TEST(EggReceiverTest, TwoEggsShotIntoItOpenTheWayIntoTheSandcastle) {
+    constexpr int32_t kSandcastleMap = 10;
+    constexpr int32_t kEggAbility = 6;
+    auto kit = Kit();
+    kit->Spawn(30, { 0, 0, 500 });
+    kit->Draw(1306);
+    qztest::Seams().kitMaps[kSandcastleMap] = Kit();
+    WorldRun world(kit, kBeachMap);
+    ASSERT_TRUE(world.Boot());
+    // Eggs learned, their first-use hints seen, and eggs carried.
+    OnGame(world, [] {
+        ability_set_optional_event(kEggAbility, 1, 0);
+        ability_hints_show_all();
+        gamestate_item_set(ITEM_EGGS, 20);
+    });
+    const Vec3f receiver = { 0.0f, 0.0f, 500.0f };
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 250.0f }, 30.0f));
+    ASSERT_TRUE(pad.TurnTo(receiver));
+    for (int32_t shot = 0; shot < 8 && !flags_level_get(2); shot++) {
+        ASSERT_TRUE(pad.EggsForward(1));
+        ASSERT_TRUE(world.Step(20));
+    }
+    ASSERT_TRUE(flags_level_get(2)) << "the way stays shut";
+    EXPECT_TRUE(flags_level_get(5));
+    EXPECT_EQ(CountOf(world.TraceOf("track"), "track(43)"), 2);
+    EXPECT_TRUE(Seen(world.TraceOf("dialog"), "dialog(2600)"));
+    EXPECT_LT(gamestate_item_get(ITEM_EGGS), 19) << "the player's own eggs";
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    ASSERT_TRUE(worldtest::StepUntil(world, 150, [] { return map_current_id() == kSandcastleMap; }))
+        << "still on map " << map_current_id();
+}
+
+// The eggs given by hand; EggReceiverTest.TwoEggsShotIntoItOpenTheWayIntoTheSandcastle shoots them with the pad.
 TEST(EggReceiverTest, TwoEggsOpenTheWayAndLaterEggsAreUsedUpWithoutEffect) {
     auto kit = Kit();
     kit->Spawn(30, { 600, 0, 600 });
@@ -263,6 +299,7 @@ float Health(const ActorRecord* skuttel) {
     return creature::LocalFloat(skuttel, 0);
 }
 
+// His attack and hurt called by hand; SkuttelTest.ThePlayersRollsHurtHimAndTheThirdFellsHim is the pad case.
 TEST(SkuttelTest, HisAttacksShortenAsHeWeakens) {
     auto kit = Kit();
     kit->Spawn(279, { 0, 0, 1500 });
@@ -368,6 +405,7 @@ TEST(SkuttelTest, TwoHitsOfTheTeamSetHealthFortyWithoutTheHurt) {
     EXPECT_NE(actor_state_get(skuttel), 4);
 }
 
+// His last hurt called by hand; SkuttelTest.ThePlayersRollsHurtHimAndTheThirdFellsHim is the pad case.
 TEST(SkuttelTest, HeIsDefeatedOnlyOnceHeHasFallen) {
     auto kit = Kit();
     kit->Spawn(279, { 0, 0, 1500 });
@@ -449,6 +487,7 @@ TEST_P(DumbolThanksTest, TheThanksTextFollowsWhetherPieceTwentyWasCollected) {
 
 INSTANTIATE_TEST_SUITE_P(PieceTwenty, DumbolThanksTest, testing::Bool());
 
+// The bite called by hand; ClamTest.AClamBitesThePlayerWhoWalksIntoItAndARollKillsIt is the pad case.
 TEST(ClamTest, ABiteDropsOneOfEachItemAndShowsTheMeetingTextOnce) {
     auto kit = Kit();
     kit->Spawn(105, { 1500, 0, 1500 });
@@ -508,6 +547,7 @@ TEST(ClamTest, AClamBitesThePlayerWhoWalksIntoItAndARollKillsIt) {
 }
 
 // While the player is shielded after a hurt, a bite takes nothing and says nothing.
+// The bite called by hand; ClamTest.AClamBitesThePlayerWhoWalksIntoItAndARollKillsIt is the pad case.
 TEST(ClamTest, AShieldedPlayerIsNotBitten) {
     auto kit = Kit();
     kit->Spawn(105, { 1500, 0, 1500 });

@@ -88,6 +88,7 @@ TEST(CavernBladeTest, BladesOnTheSwitchRoomSit64FurtherAlongZ) {
     EXPECT_EQ(blade->position.z, 364.0f);
 }
 
+// The strikes called by hand; WalkingIntoABladeAndRollingIntoItSoundItsTouchAndItsStrike is the pad case.
 TEST(CavernBladeTest, StrikesClankAtMostOnceWhileTheyKeepComing) {
     worldtest::WorldRun world(BladeMap(), kCavernMap);
     ASSERT_TRUE(world.Boot());

@@ -3,11 +3,14 @@
 // without a sound. Cover 654 stays away once piece 24 is known.
 #include "CavernWorld.h"
 #include "CoopFake.h"
+#include "PadPlay.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
 #include "core2/hud/plinketscore.h"
+#include "core2/state/gamestate.h"
 #include "core2/zv/player.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +23,12 @@ using caverntest::Seen;
 constexpr Vec3i kCoverAt = { 600, 0, 600 };
 constexpr int32_t kCoverKind = 425;
 
+// Each cover drawn with its model (652-654 with 1077-1079), which the player's eggs and
+// strikes reach.
 std::shared_ptr<qztest::WorldKitMap> CoverMap(int32_t coverId) {
     auto kit = caverntest::Flat();
     kit->Spawn(coverId, kCoverAt);
+    kit->Draw(1077 + coverId - 652);
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
     return kit;
 }
@@ -33,6 +39,55 @@ void Strike(int32_t coverId) {
     marker_collision_callback_call(cover->marker, player_marker_get(), 2);
 }
 
+struct PadCoverCase {
+    int32_t id;
+    // What the strike plays: the crumble's sound, or the rise's track.
+    const char* heard;
+};
+
+class CavernPadCoverTest : public testing::TestWithParam<PadCoverCase> {};
+
+// The player shoots an egg at a cover, which only plays its jingle, then rolls into it:
+// it goes (the crumbling ones at once, 654 after its rise) and the team is told of the
+// break.
+TEST_P(CavernPadCoverTest, AnEggJinglesARollBreaksIt) {
+    const PadCoverCase& c = GetParam();
+    worldtest::WorldRun world(CoverMap(c.id), kCavernMap);
+    worldtest::CoopFake team;
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        ability_learn_all();
+        gamestate_item_set(ITEM_EGGS, 20);
+    });
+    ASSERT_TRUE(world.Step(2));
+    const Vec3f cover = { 600.0f, 0.0f, 600.0f };
+    const int32_t id = c.id;
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo(worldtest::ShortOf(cover, { 0.0f, 0.0f, 0.0f }, 300.0f), 30.0f));
+    ASSERT_TRUE(pad.TurnTo(cover));
+    const auto jingled = [&world] { return Seen(world.TraceOf("track"), "track(43)"); };
+    for (int32_t shot = 0; shot < 4 && !jingled(); shot++) {
+        ASSERT_TRUE(pad.EggsForward(1));
+        ASSERT_TRUE(world.Step(15));
+    }
+    ASSERT_TRUE(jingled()) << "the egg's jingle was not heard";
+    ASSERT_NE(actor_find_by_id(id), nullptr) << "an egg breaks nothing";
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 0.0f }));
+    const auto struck = [id] { return actor_find_by_id(id) == nullptr || actor_state_get(actor_find_by_id(id)) != 1; };
+    ASSERT_TRUE(pad.Roll(cover, 300.0f, struck));
+    ASSERT_TRUE(worldtest::StepUntil(world, 60, [id] { return actor_find_by_id(id) == nullptr; })) << "the cover stays";
+    EXPECT_TRUE(Seen(world.Trace(), c.heard));
+    EXPECT_TRUE(Seen(team.sent, "BREAK_OBJECT(425, 600, 0, 600)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, CavernPadCoverTest,
+                         testing::Values(PadCoverCase { 652, "sound(30)" }, PadCoverCase { 653, "sound(30)" },
+                                         PadCoverCase { 654, "track(45)" }),
+                         [](const testing::TestParamInfo<PadCoverCase>& info) {
+                             return std::to_string(info.param.id);
+                         });
+
+// The strike given by hand, frame by frame; CavernPadCoverTest plays it with the pad.
 class CavernCrumblingCoverTest : public testing::TestWithParam<int32_t> {};
 
 TEST_P(CavernCrumblingCoverTest, StruckItCrumblesAtOnceAndTellsTheTeam) {
@@ -51,6 +106,7 @@ TEST_P(CavernCrumblingCoverTest, StruckItCrumblesAtOnceAndTellsTheTeam) {
 
 INSTANTIATE_TEST_SUITE_P(Covers, CavernCrumblingCoverTest, testing::Values(652, 653));
 
+// The strike given by hand; CavernPadCoverTest.AnEggJinglesARollBreaksIt/654 plays it with the pad.
 TEST(CavernCoverTest, StruckCover654RisesTwoHundredFiftyInASecondThenGoes) {
     worldtest::WorldRun world(CoverMap(654), kCavernMap);
     ASSERT_TRUE(world.Boot());
@@ -68,6 +124,7 @@ TEST(CavernCoverTest, StruckCover654RisesTwoHundredFiftyInASecondThenGoes) {
     EXPECT_FALSE(Seen(world.TraceOf("sound"), "sound(30)")) << "a second strike while rising does nothing";
 }
 
+// The egg's touch given by hand; CavernPadCoverTest shoots an egg at a cover with the pad.
 TEST(CavernCoverTest, TouchingACoverPlaysItsJingle) {
     worldtest::WorldRun world(CoverMap(652), kCavernMap);
     ASSERT_TRUE(world.Boot());

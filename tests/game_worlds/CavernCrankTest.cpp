@@ -125,6 +125,7 @@ TEST(CavernCrankTest, ThePlayersThirdWalkThroughPlaysTheSceneAndRaisesJorrum) {
 
 // The crossing's own arithmetic, the touch given by hand: a player who stays inside
 // after a pass, back and forth through the plane, has passed once.
+// ThePlayersThirdWalkThroughPlaysTheSceneAndRaisesJorrum is the pad case.
 TEST(CavernCrankTest, StayingInsideAfterAPassCountsItOnce) {
     worldtest::WorldRun world(CrankMap(), kCavernMap);
     ASSERT_TRUE(world.Boot());

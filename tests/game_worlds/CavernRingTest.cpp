@@ -45,6 +45,8 @@ void Ring(worldtest::WorldRun& world, int32_t n) {
     ASSERT_TRUE(world.Step());
 }
 
+// The rings passed by hand; CavernRingTest.WalkingThroughTheMapsRingsPassesThemInOrderAndPassedRingsVanish is
+// the pad case.
 TEST(CavernRingTest, AWrongRingOnlySoundsAndRingOneStartsTheCountdown) {
     worldtest::WorldRun world(InsideMap(), kInsideMap);
     ASSERT_TRUE(world.Boot());
@@ -72,6 +74,8 @@ struct FailCase {
     bool leaveArea;
 };
 
+// The rings given by hand and the player's place or the countdown forced;
+// CavernRingPadFailTest plays both ways of failing with the pad.
 class CavernRingFailTest : public testing::TestWithParam<FailCase> {};
 
 TEST_P(CavernRingFailTest, TheChallengeFailsWithItsJingleAndStartsAgainAtRingOne) {
@@ -105,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, CavernRingFailTest,
                          testing::Values(FailCase{ "LeavingTheArea", true }, FailCase{ "TimeUp", false }),
                          [](const testing::TestParamInfo<FailCase>& info) { return info.param.name; });
 
+// The rings passed by hand; CavernRingTest.WalkingThroughTheEightRingsInOrderPaysPiece28AndRaisesTheWater is the
+// pad case.
 TEST(CavernRingTest, TheEighthRingPaysPiece28AndRaisesTheWater) {
     worldtest::WorldRun world(InsideMap(), kInsideMap);
     ASSERT_TRUE(world.Boot());
@@ -194,6 +200,40 @@ TEST(CavernRingTest, WalkingThroughTheMapsRingsPassesThemInOrderAndPassedRingsVa
     ASSERT_TRUE(world.Step(30));
     EXPECT_EQ(RingState(1), 3) << "gone a second after its pass";
 }
+
+class CavernRingPadFailTest : public testing::TestWithParam<FailCase> {};
+
+// The player walks out of the ring area before ring 1 (nothing fails), then through
+// ring 1, and either walks out of the area again or stands until the countdown runs
+// out: the challenge fails with its jingle and starts again at ring 1.
+TEST_P(CavernRingPadFailTest, WalkedOutOrOutOfTimeTheChallengeStartsAgainAtRingOne) {
+    worldtest::WorldRun world(RingsMap(), kInsideMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    worldtest::PadPlay pad(world);
+    const Vec3f outside = { 1800.0f, 0.0f, 0.0f };
+    ASSERT_TRUE(pad.WalkTo(outside));
+    EXPECT_TRUE(world.TraceOf("track").empty()) << "before ring 1 nothing can fail";
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, 100.0f }));
+    ASSERT_TRUE(WalkTo(world, 800.0f));
+    ASSERT_EQ(overlay2_challenge_next_ring(), 2) << "ring 1 passed";
+    ASSERT_EQ(gamestate_item_get(6), 1);
+    world.ClearTrace();
+    const auto failed = [&world] { return caverntest::Seen(world.TraceOf("track"), "track(60)"); };
+    if (GetParam().leaveArea) {
+        ASSERT_TRUE(worldtest::PlayUntil(world, failed, 300, [&pad, outside](int32_t) { pad.WalkToward(outside); }))
+            << "walked out without failing";
+    } else {
+        ASSERT_TRUE(worldtest::StepUntil(world, 50 * 30, failed)) << "the countdown never ran out";
+    }
+    EXPECT_EQ(world.TraceOf("track"), std::vector<std::string>{ "track(60)" });
+    EXPECT_EQ(gamestate_item_get(6), 0);
+    EXPECT_EQ(overlay2_challenge_next_ring(), 1) << "started again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CavernRingPadFailTest,
+                         testing::Values(FailCase{ "LeavingTheArea", true }, FailCase{ "TimeUp", false }),
+                         [](const testing::TestParamInfo<FailCase>& info) { return info.param.name; });
 
 // The eight rings in a row along z through the ring area, ring n at z -2400 + 600 (n - 1);
 // the player enters before ring 1 with the water's mesh aside.

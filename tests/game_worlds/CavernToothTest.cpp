@@ -51,8 +51,10 @@ std::vector<std::string> Jingles(const worldtest::WorldRun& world) {
     return tracks;
 }
 
-TEST(CavernToothTest, ThreeOfThePlayersEggsOpenTheFirstTooth) {
+// Once open and its text read away, the player walks into it and is taken inside Jorrum.
+TEST(CavernToothTest, ThreeOfThePlayersEggsOpenTheFirstToothAndHeWalksIn) {
     worldtest::WorldRun world(TeethMap(), kCavernMap);
+    qztest::Seams().kitMaps[34] = caverntest::Flat();
     worldtest::CoopFake team;
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] {
@@ -77,8 +79,17 @@ TEST(CavernToothTest, ThreeOfThePlayersEggsOpenTheFirstTooth) {
     EXPECT_NE(flags_level_get(0), 0);
     EXPECT_EQ(flags_level_get(1), 0);
     EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string>{ "dialog(3376)" });
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    EXPECT_TRUE(caverntest::Logged("warp(").empty());
+    const Vec3f tooth = actor_find_by_id(kFirstTooth)->position;
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return !caverntest::Logged("warp(").empty(); }, 200,
+                                     [&pad, tooth](int32_t) { pad.WalkToward(tooth); }))
+        << "the open tooth let him nowhere";
+    EXPECT_EQ(caverntest::Logged("warp(").front(), "warp(34, 7)");
 }
 
+// The partner's hits replayed through the co-op fake; ThreeOfThePlayersEggsOpenTheFirstToothAndHeWalksIn is the
+// pad case.
 TEST(CavernToothTest, PartnersHitsAreReplayedAndTheTextsFollowTheTeethOpenSoFar) {
     worldtest::WorldRun world(TeethMap(), kCavernMap);
     worldtest::CoopFake team;
@@ -102,6 +113,7 @@ TEST(CavernToothTest, PartnersHitsAreReplayedAndTheTextsFollowTheTeethOpenSoFar)
     EXPECT_TRUE(team.sent.empty()) << "replayed hits are not told back";
 }
 
+// The player's place set by hand; ThreeOfThePlayersEggsOpenTheFirstToothAndHeWalksIn is the pad case.
 TEST(CavernToothTest, AnOpenToothLetsThePlayerIntoJorrum) {
     worldtest::WorldRun world(TeethMap(), kCavernMap);
     qztest::Seams().kitMaps[34] = caverntest::Flat();

@@ -167,6 +167,29 @@ TEST(CavernWhaleTest, WithPiece23KnownHeStartsRaisedAndNeverRisesOrGreets) {
     EXPECT_FALSE(Seen(world.TraceOf("dialog"), "dialog(3371)"));
 }
 
+// The player walks up to his talk point on the floor and hears his greeting, reads it
+// away, walks off and comes back: the greeting came once.
+TEST(CavernWhaleTest, ChainedHeGreetsThePlayerWhoWalksUpToHimOncePerVisit) {
+    auto kit = WhaleMap({ 2500, -300, 700 });
+    kit->Spawn(59, { 2500, -300, 0 });
+    worldtest::WorldRun world(kit, kCavernMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(10));
+    EXPECT_TRUE(world.TraceOf("dialog").empty()) << "700 away is not near";
+    worldtest::PadPlay pad(world);
+    const Vec3f talkPoint = { 2500.0f, -300.0f, 0.0f };
+    const Vec3f away = { 2500.0f, -300.0f, 700.0f };
+    ASSERT_TRUE(worldtest::PlayUntil(world, [&world] { return !world.TraceOf("dialog").empty(); }, 200,
+                                     [&pad, talkPoint](int32_t) { pad.WalkToward(talkPoint); }))
+        << "no greeting";
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    ASSERT_TRUE(pad.WalkTo(away));
+    ASSERT_TRUE(pad.WalkTo(talkPoint));
+    ASSERT_TRUE(pad.Idle(10));
+    EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string>{ "dialog(3371)" });
+}
+
+// The player's place set by hand; ChainedHeGreetsThePlayerWhoWalksUpToHimOncePerVisit is the pad case.
 TEST(CavernWhaleTest, ChainedHeGreetsThePlayerAtHisTalkPointOncePerVisit) {
     auto kit = WhaleMap({ 2500, 0, 600 });
     kit->Spawn(59, { 2500, 0, 0 });
@@ -215,6 +238,36 @@ struct Doorway {
 
 class CavernWhaleDoorwayTest : public testing::TestWithParam<Doorway> {};
 
+// His back low under the crank, with a doorway surface of the kind at its far end (x 4550
+// to 4850): the player turns the crank by the pad, rides him up, then walks onto the
+// doorway and is taken inside.
+TEST_P(CavernWhaleDoorwayTest, RaisedByThePadThePlayerWalksOntoHisDoorwayAndGoesInside) {
+    worldtest::WorldRun world(CrankOnHisBackMap(), kCavernMap);
+    qztest::Seams().kitMaps[34] = caverntest::Flat();
+    auto back = std::make_shared<qztest::CollisionMeshBuilder>(0);
+    back->Floor(-650.0f, -1000.0f, 1000.0f, 1000.0f, kCrankFloor);
+    back->Floor(-950.0f, -150.0f, -650.0f, 150.0f, kCrankFloor, GetParam().surfaceFlags);
+    back->Build();
+    qztest::Seams().meshModels[kWhaleModel] = back;
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(30));
+    ASSERT_TRUE(TurnTheCrankThrice(world));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return overlay2_jorrum_state() == 3; }, 30 * 30,
+                                     worldtest::ReadingTexts(world)))
+        << "he was not raised";
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    EXPECT_TRUE(caverntest::Logged("warp(").empty()) << "not on the doorway yet";
+    const Vec3f doorway = { kWhaleX - 800.0f, 0.0f, 0.0f };
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return !caverntest::Logged("warp(").empty(); }, 300,
+                                     [&pad, doorway](int32_t) { pad.WalkToward(doorway); }))
+        << "the doorway took him nowhere";
+    ASSERT_TRUE(world.Step(5));
+    EXPECT_EQ(caverntest::Logged("warp("), std::vector<std::string>{ GetParam().warp });
+}
+
+// The whale raised by hand with the player set on the doorway;
+// RaisedByThePadThePlayerWalksOntoHisDoorwayAndGoesInside is the pad case.
 TEST_P(CavernWhaleDoorwayTest, RaisedHisDoorwaySurfaceWarpsThePlayerInsideOncePerVisit) {
     worldtest::WorldRun world(WhaleMap({ 5500, 1150, 0 }), kCavernMap);
     qztest::Seams().kitMaps[34] = caverntest::Flat();

@@ -3,6 +3,7 @@
 // coffin's lid breaks open when struck, the world-5 door swings open and the world-6
 // lobby coffin opens; each keeps its result in its flag for every later load.
 #include "HubWorld.h"
+#include "PadPlay.h"
 
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
@@ -137,8 +138,35 @@ TEST(HubGrilleTest, TheGrilleRisesAwayOnceItsPieceIsCollected) {
     EXPECT_EQ(CountOf(world.TraceOf("sound"), "sound(127)"), 1u);
 }
 
+// The player rolls into the lid on the coffin: it breaks open, sets its flag and is gone,
+// and the next load brings no lid.
+TEST(HubCoffinTest, RolledIntoTheLidBreaksOpenAndStaysOpen) {
+    worldtest::WorldRun world(hubtest::Floor(), kHubMap);
+    auto kit = With(kCoffinId);
+    kit->Draw(1297);
+    qztest::Seams().kitMaps[kOtherHubMap] = kit;
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
+    worldtest::LearnEveryMove(world);
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_NE(Only(kLidId), nullptr);
+    world.ClearTrace();
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.Roll({ 600.0f, 0.0f, 600.0f }, 300.0f, [] { return flags_progress_get(158); }));
+    ASSERT_TRUE(flags_progress_get(158)) << "the roll did not break the lid";
+    ASSERT_TRUE(worldtest::StepUntil(world, 150, [] { return Only(kLidId) == nullptr; })) << "the lid stays";
+    const auto sounds = world.TraceOf("sound");
+    EXPECT_EQ(CountOf(sounds, "sound(276)"), 1u);
+    EXPECT_EQ(CountOf(sounds, "sound(1017)"), 1u);
+    ASSERT_TRUE(world.ChangeMap(kHubMap));
+    ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
+    ASSERT_TRUE(world.Step(3));
+    EXPECT_TRUE(worldtest::LiveActors(kLidId).empty());
+}
+
 // The coffin sets its lid on itself; struck, the lid breaks open (sound 276, then 1017),
 // sets its flag and is gone, and the next load brings no lid.
+// The strike given by hand; HubCoffinTest.RolledIntoTheLidBreaksOpenAndStaysOpen plays it with the pad.
 TEST(HubCoffinTest, TheStruckLidBreaksOpenAndStaysOpen) {
     worldtest::WorldRun world(hubtest::Floor(), kHubMap);
     LoadWith(world, kCoffinId, [] {});

@@ -2,6 +2,7 @@
 // podium with a piece held, the player places it, the picture completes and the
 // world's door swings open in the scene the opening warp brings him back to.
 #include "HubWorld.h"
+#include "PadPlay.h"
 
 #include "core1/joy.h"
 #include "core2/actor/actor_ops.h"
@@ -24,6 +25,11 @@ using worldtest::IndexOf;
 constexpr int32_t kDoorId = 526;
 constexpr int32_t kPieces = 38;
 
+int32_t PodiumState() {
+    ActorRecord* podium = actor_find_by_id(hubtest::kPodiumId);
+    return podium != nullptr ? actor_state_get(podium) : -1;
+}
+
 TEST(HubOpeningTest, ThePlayerCompletesPictureOneOnItsPodiumAndTheWorldsDoorSwingsOpen) {
     auto kit = hubtest::Floor();
     kit->Node(hubtest::Numbered(hubtest::kPodiumId, { 0, 0, 0 }, 1));
@@ -44,17 +50,13 @@ TEST(HubOpeningTest, ThePlayerCompletesPictureOneOnItsPodiumAndTheWorldsDoorSwin
     EXPECT_EQ(door->yaw, 0.0f);
 
     // The player walks onto the podium, which claims him.
-    qztest::Seams().stick = std::array<float, 2> { 0.0f, 1.0f };
-    int32_t state = 1;
-    for (int32_t turn = 0; turn < 300 && state != 4; turn++) {
-        ASSERT_TRUE(world.Step());
-        ActorRecord* podium = actor_find_by_id(hubtest::kPodiumId);
-        state = podium != nullptr ? actor_state_get(podium) : -1;
-        if (state != 1) {
-            qztest::Seams().stick = std::array<float, 2> { 0.0f, 0.0f };
-        }
-    }
-    ASSERT_EQ(state, 4) << "the player never took the podium";
+    worldtest::PadPlay pad(world);
+    const Vec3f podium = { 0.0f, 0.0f, 0.0f };
+    ASSERT_TRUE(worldtest::PlayUntil(world, [] { return PodiumState() != 1; }, 300,
+                                     [&pad, podium](int32_t) { pad.SteerAt(podium); }))
+        << "the podium never claimed the player";
+    ASSERT_TRUE(worldtest::StepUntil(world, 300, [] { return PodiumState() == 4; }))
+        << "the player never took the podium (state " << PodiumState() << ")";
     world.ClearTrace();
     ASSERT_TRUE(world.game.Press(PAD_BIT_A, 2));
     ASSERT_TRUE(world.Step(30 * 12));

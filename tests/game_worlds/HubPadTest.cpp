@@ -3,6 +3,7 @@
 // once, and the pad circles its place, fading in when its switch was only pressed; the
 // eyes pay their piece only after both are struck, and never twice.
 #include "HubWorld.h"
+#include "PadPlay.h"
 
 #include "core1/vec3.h"
 #include "core1/vimgr.h"
@@ -184,6 +185,33 @@ void Strike(worldtest::WorldRun& world, int32_t eyeId) {
     ASSERT_TRUE(world.Step(30));
 }
 
+// With the world's switch pressed, the player rolls into the risen eyes until both are
+// struck: each sinks and the piece's jingle plays.
+TEST(HubEyePadTest, RolledIntoBothEyesTheyPayThePiece) {
+    auto kit = With(kLeftEyeId);
+    kit->Draw(1287).Draw(1288);
+    worldtest::WorldRun world(kit, kHubMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] { flags_global_set(188, 1); });
+    ASSERT_TRUE(worldtest::StepUntil(world, 120, [] { return flags_progress_get(155); })) << "the eyes rise";
+    world.ClearTrace();
+    const Vec3f eyes = { 600.0f, 0.0f, 600.0f };
+    worldtest::PadPlay pad(world);
+    const auto bothStruck = [] { return flags_progress_get(156) && flags_progress_get(157); };
+    for (int32_t run = 0; run < 3 && !bothStruck(); run++) {
+        ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, -600.0f }));
+        ASSERT_TRUE(pad.Roll(eyes, 300.0f, bothStruck));
+    }
+    ASSERT_TRUE(bothStruck()) << "left " << flags_progress_get(156) << ", right " << flags_progress_get(157);
+    ASSERT_TRUE(world.Step(30));
+    EXPECT_LT(Height(kLeftEyeId), -50.0f) << "the struck eyes sink";
+    EXPECT_LT(Height(kRightEyeId), -50.0f);
+    const auto tracks = world.TraceOf("track");
+    EXPECT_EQ(std::count(tracks.begin(), tracks.end(), "track(45)"), 1);
+}
+
+// The strikes given by hand; HubEyePadTest.RolledIntoBothEyesTheyPayThePiece plays them with the pad.
 class HubEyeTest : public testing::TestWithParam<bool> {};
 
 TEST_P(HubEyeTest, ThePieceComesOnlyAfterBothEyesAndNeverWhenKnown) {

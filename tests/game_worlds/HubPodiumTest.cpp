@@ -77,6 +77,7 @@ bool PressAndSettle(worldtest::WorldRun& world, uint16_t button) {
     return world.game.Press(button, 2) && world.Step(40);
 }
 
+// The podium put to its input state by hand; HubOpeningTest walks onto it with the pad.
 TEST(HubPodiumTest, PictureOneTakesItsPieceAndOpensItsWorldTwoSecondsLater) {
     worldtest::WorldRun world(PodiumMap(1, 0, 0, { 0, 0, 600 }), kHubMap);
     ASSERT_TRUE(world.Boot());
@@ -116,6 +117,7 @@ TEST(HubPodiumTest, PictureOneTakesItsPieceAndOpensItsWorldTwoSecondsLater) {
     EXPECT_EQ(hub_picture_placed_count(1), 1);
 }
 
+// The podium put to its input state by hand; HubOpeningTest walks onto it with the pad.
 TEST(HubPodiumTest, PlaceAllWithThreeHeldAndTwoMissingPlacesTwo) {
     worldtest::WorldRun world(hubtest::Floor(), kHubMap);
     ASSERT_TRUE(Enter(world, PodiumMap(3), [] {
@@ -132,6 +134,7 @@ TEST(HubPodiumTest, PlaceAllWithThreeHeldAndTwoMissingPlacesTwo) {
 
 // A teammate of a lower client id claims the podium the player is using: the podium
 // goes back to idle and stays refused while the claim lasts.
+// The podium put to its input state by hand; HubOpeningTest walks onto it with the pad.
 TEST(HubPodiumTest, ATeammatesClaimPutsThePodiumBackToIdle) {
     worldtest::CoopFake team;
     worldtest::WorldRun world(hubtest::Floor(), kHubMap);
@@ -169,6 +172,7 @@ struct OrderCase {
 
 class HubPodiumOrderTest : public testing::TestWithParam<OrderCase> {};
 
+// The podium put to its input state by hand; HubOpeningTest walks onto it with the pad.
 TEST_P(HubPodiumOrderTest, ARemovedPiecePlacedAgainShowsTheSameSlot) {
     const OrderCase& c = GetParam();
     worldtest::WorldRun world(hubtest::Floor(), kHubMap);
@@ -228,6 +232,7 @@ class HubPodiumHealthTest : public testing::TestWithParam<bool> {};
 
 // Completing the double-health picture blocks the pause menu until the grant; a map
 // change that drops the grant still lifts the block.
+// The podium put to its input state by hand; HubOpeningTest walks onto it with the pad.
 TEST_P(HubPodiumHealthTest, TheGrantsPauseBlockIsLiftedWithOrWithoutTheGrant) {
     const bool leaveEarly = GetParam();
     worldtest::WorldRun world(hubtest::Floor(), kHubMap);

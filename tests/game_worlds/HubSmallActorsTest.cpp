@@ -2,6 +2,7 @@
 // their break sets and whose flag removes them at the next load, the minions whose
 // strength sets their critter settings, and the sound trigger heard once a visit.
 #include "HubWorld.h"
+#include "PadPlay.h"
 
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
@@ -41,6 +42,34 @@ void Contact(worldtest::WorldRun& world, int32_t actorId, int32_t which) {
     });
 }
 
+// The player walks onto the refill with one egg and leaves with the most he can carry;
+// back onto it with one egg again, it gives nothing.
+TEST(HubRefillTest, WalkedOntoTheEggRefillFillsEggsOncePerVisit) {
+    auto kit = With(kEggRefillId);
+    kit->Draw(1351);
+    worldtest::WorldRun world(kit, kHubMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    int32_t most = 0;
+    world.game.OnGameThread([&most] {
+        gamestate_item_fill(kEggs);
+        most = gamestate_item_get(kEggs);
+        gamestate_item_set(kEggs, 1);
+    });
+    ASSERT_GT(most, 1);
+    const Vec3f refill = { 600.0f, 0.0f, 600.0f };
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(world, [most] { return gamestate_item_get(kEggs) == most; }, 200,
+                                     [&pad, refill](int32_t) { pad.SteerAt(refill); }))
+        << "the refill gave no eggs";
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, -600.0f }));
+    world.game.OnGameThread([] { gamestate_item_set(kEggs, 1); });
+    ASSERT_TRUE(pad.Push(refill, 60));
+    EXPECT_EQ(gamestate_item_get(kEggs), 1) << "spent for this visit";
+    ASSERT_EQ(worldtest::LiveActors(kEggRefillId).size(), 1u) << "it stays, spent";
+}
+
+// The touch given by hand; HubRefillTest.WalkedOntoTheEggRefillFillsEggsOncePerVisit plays it with the pad.
 TEST(HubRefillTest, TheEggRefillFillsEggsToTheMaximumOncePerVisit) {
     worldtest::WorldRun world(With(kEggRefillId), kHubMap);
     ASSERT_TRUE(world.Boot());
@@ -70,8 +99,35 @@ struct BreakCase {
     int32_t actorId;
     int32_t number;
     int32_t flag;
+    int32_t model;
 };
 
+// The player rolls into the object on its map: the roll sets its flag, and the next
+// load of the map brings it no more.
+class HubPadBreakableTest : public testing::TestWithParam<BreakCase> {};
+
+TEST_P(HubPadBreakableTest, RolledIntoItSetsItsFlagWhichRemovesItAtTheNextLoad) {
+    const BreakCase& c = GetParam();
+    worldtest::WorldRun world(hubtest::Floor(), kHubMap);
+    auto kit = With(c.actorId, c.number);
+    kit->Draw(c.model);
+    qztest::Seams().kitMaps[kOtherHubMap] = kit;
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
+    worldtest::LearnEveryMove(world);
+    ASSERT_TRUE(world.Step(2));
+    ASSERT_EQ(worldtest::LiveActors(c.actorId).size(), 1u);
+    const int32_t flag = c.flag;
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.Roll({ 600.0f, 0.0f, 600.0f }, 300.0f, [flag] { return flags_progress_get(flag); }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 3, [flag] { return flags_progress_get(flag); }))
+        << "the roll broke nothing";
+    ASSERT_TRUE(world.ChangeMap(kHubMap));
+    ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
+    EXPECT_TRUE(worldtest::LiveActors(c.actorId).empty());
+}
+
+// The strike given by hand; HubPadBreakableTest plays it with the pad.
 class HubBreakableTest : public testing::TestWithParam<BreakCase> {};
 
 // A strike sets the object's flag (a cobweb's by its spawn number); the flag removes it
@@ -96,15 +152,24 @@ TEST_P(HubBreakableTest, AStrikeSetsItsFlagWhichRemovesItAtTheNextLoad) {
     EXPECT_TRUE(worldtest::LiveActors(c.actorId).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Objects, HubBreakableTest,
-                         testing::Values(BreakCase { "CobwebOne", 560, 1, 203 }, BreakCase { "CobwebTwo", 560, 2, 204 },
-                                         BreakCase { "Grate", 544, 0, 194 }),
-                         [](const testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+const BreakCase kBreakables[] = {
+    { "CobwebOne", 560, 1, 203, 1215 },
+    { "CobwebTwo", 560, 2, 204, 1215 },
+    { "Grate", 544, 0, 194, 1207 },
+};
+
+std::string BreakName(const testing::TestParamInfo<BreakCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, HubPadBreakableTest, testing::ValuesIn(kBreakables), BreakName);
+INSTANTIATE_TEST_SUITE_P(Objects, HubBreakableTest, testing::ValuesIn(kBreakables), BreakName);
 
 struct MinionCase {
     const char* name;
     int32_t actorId;
     int32_t strength;
+    int32_t model;
 };
 
 // The critter settings of strength s, as the minion's first update (and the romhack
@@ -150,8 +215,34 @@ TEST_P(HubMinionTest, ItsStrengthSetsItsCritterSettings) {
     EXPECT_EQ(worldtest::LiveActors(c.actorId).size(), 1u) << "it goes on living";
 }
 
+// The player rolls into the minion coming at him: it dies with its sound and its burst.
+TEST_P(HubMinionTest, RolledIntoAMinionDies) {
+    const MinionCase& c = GetParam();
+    auto kit = With(c.actorId);
+    kit->Draw(c.model);
+    worldtest::WorldRun world(kit, kHubMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    ASSERT_TRUE(world.Step(3));
+    const auto live = worldtest::LiveActors(c.actorId);
+    ASSERT_EQ(live.size(), 1u);
+    const ActorRecord* minion = live[0];
+    world.ClearTrace();
+    worldtest::PadPlay pad(world);
+    const auto dead = [minion] { return actor_state_get(minion) == 5; };
+    for (int32_t run = 0; run < 4 && !dead(); run++) {
+        const Vec3f at = minion->position;
+        pad.TryRoll(at, 300.0f, dead);
+    }
+    ASSERT_TRUE(dead()) << "the minion lives (state " << actor_state_get(minion) << ")";
+    EXPECT_EQ(minion->marker->slotWord & MARKER_COLLIDABLE, 0u);
+    const auto sounds = world.TraceOf("sound");
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound(194)"), 1);
+}
+
 // Struck, a minion dies: its death state, sound 194, a burst (actor 76) at it, no more
 // collisions, and its fall sounds.
+// The strike given by hand; HubMinionTest.RolledIntoAMinionDies plays it with the pad.
 TEST_P(HubMinionTest, AStruckMinionDies) {
     const MinionCase& c = GetParam();
     worldtest::WorldRun world(With(c.actorId), kHubMap);
@@ -178,8 +269,8 @@ TEST_P(HubMinionTest, AStruckMinionDies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strengths, HubMinionTest,
-                         testing::Values(MinionCase { "Strong", 871, 2 }, MinionCase { "Middle", 959, 1 },
-                                         MinionCase { "Weak", 960, 0 }),
+                         testing::Values(MinionCase { "Strong", 871, 2, 1354 }, MinionCase { "Middle", 959, 1, 1377 },
+                                         MinionCase { "Weak", 960, 0, 1378 }),
                          [](const testing::TestParamInfo<MinionCase>& info) { return std::string(info.param.name); });
 
 void StandAt(worldtest::WorldRun& world, Vec3f at) {

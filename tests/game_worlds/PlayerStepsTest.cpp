@@ -1,10 +1,10 @@
 // The real player walking a kit floor: each step sounds by the floor's surface kind.
+#include "PadPlay.h"
 #include "WorldRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -27,9 +27,8 @@ TEST_P(PlayerStepsTest, WalkingAFloorSoundsItsSurfaceKindsStep) {
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(5));
     world.ClearTrace();
-    qztest::Seams().stick = std::array<float, 2> { 0.0f, 1.0f };
-    ASSERT_TRUE(world.Step(60));
-    qztest::Seams().stick = std::array<float, 2> { 0.0f, 0.0f };
+    // The stick held fully forward on the controller for two seconds.
+    ASSERT_TRUE(worldtest::PadPlay(world).Hold(0, 60, 0.0f, 1.0f));
     const auto sounds = world.TraceOf("sound");
     EXPECT_GE(std::count(sounds.begin(), sounds.end(), "sound(" + std::to_string(c.sound) + ")"), 2)
         << "kind " << c.kind;

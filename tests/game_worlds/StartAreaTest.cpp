@@ -255,6 +255,7 @@ TEST(StartAbilitiesTest, GrantingMarksTheNineInOrderAndAnyOneCounts) {
 
 // A rock spawned now and hit at once and after each of its updates: hits go unheard
 // until it waits in state 2 (from its third update on), and the first one then bursts it.
+// The hits called by hand; DolmoDropTest bursts the rocks with the pad's rolls.
 TEST(DolmoTest, ARockIsImmuneInItsFirstThreeFrames) {
     WorldRun world(Kit(), kStartMap);
     ASSERT_TRUE(world.Boot());

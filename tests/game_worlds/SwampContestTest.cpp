@@ -259,6 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Scores, SwampBoutEndTest,
                          testing::Values(BoutEnd{ 3, 3, 1, 6, "track(60)" }, BoutEnd{ 2, 5, 2, 6, "track(60)" },
                                          BoutEnd{ 4, 3, 1, 8, "track(59)" }, BoutEnd{ 4, 3, 3, 9, "track(59)" }));
 
+// The bout imposed and its time run out by hand; no pad case stands beside it (see SwampBiteTest).
 TEST(SwampContestTest, ALostBoutIsToldThenDraspBitesAndTheContestWaitsABoutBack) {
     Field field;
     field.draspAt = { 0, 0, -400 };
@@ -345,6 +346,9 @@ TEST(SwampContestTest, ASpeedListenerSlowsDraspInTheSameFrame) {
     EXPECT_LE(slowed, 1.2f) << "20 a second from the frame after the listener first heard";
 }
 
+// The bout imposed through the co-op record and the chase entered by hand: no pad case
+// stands beside it, since the kit maps serve no texts and Drasp's offer, a question,
+// closes unanswered (declined) before the pad can accept it.
 class SwampBiteTest : public testing::TestWithParam<std::pair<uint8_t, int32_t>> {};
 
 // Below bout 3 the bite knocks the player back at the cost of one health, the

@@ -1,5 +1,6 @@
 // The swamp's floating platform: the real player landing on it makes it dip deep, hold
 // shallower while standing and rebound on leaving; one without a path never fades.
+#include "PadPlay.h"
 #include "PlayerOverride.h"
 #include "SwampWorld.h"
 
@@ -59,6 +60,37 @@ class SwampFloatTest : public testing::Test {
     std::unique_ptr<worldtest::WorldRun> world;
 };
 
+// The player walks onto the float and stands on it: it dips on his arrival and holds
+// shallower while he stands; he walks off and it rebounds.
+TEST_F(SwampFloatTest, WalkedOntoItDipsStandingHoldsShallowerAndWalkedOffRebounds) {
+    const Vec3f onFloat = { static_cast<float>(kFloatAt.x), 0.0f, static_cast<float>(kFloatAt.z) };
+    worldtest::PadPlay pad(*world);
+    float low = 0.0f;
+    ASSERT_TRUE(worldtest::PlayUntil(
+        *world,
+        [&low] {
+            low = std::min(low, Sink());
+            return low < -20.0f;
+        },
+        300, [&pad, onFloat](int32_t) { pad.WalkToward(onFloat); }))
+        << "no landing dip; the lowest sink " << low;
+    ASSERT_TRUE(pad.Idle(40));
+    EXPECT_NEAR(Sink(), -7.0f, 1.0f) << "the hold while standing";
+    const Vec3f away = { -1200.0f, 0.0f, -1200.0f };
+    float high = Sink();
+    ASSERT_TRUE(worldtest::PlayUntil(
+        *world,
+        [&high, onFloat] {
+            high = std::max(high, Sink());
+            return worldtest::FlatDistance(worldtest::PadPlay::Position(), onFloat) > 600.0f;
+        },
+        300, [&pad, away](int32_t) { pad.WalkToward(away); }));
+    const auto [leaveLow, leaveHigh] = SinkOver(20);
+    EXPECT_GT(std::max(high, leaveHigh), 5.0f) << "the rebound";
+}
+
+// The player set on the float and his sinking forced; WalkedOntoItDipsStandingHoldsShallowerAndWalkedOffRebounds
+// is the pad case.
 TEST_F(SwampFloatTest, LandingDipsDeepStandingHoldsShallowerAndLeavingRebounds) {
     const auto [quietLow, quietHigh] = SinkOver(10);
     EXPECT_EQ(quietLow, 0.0f);
