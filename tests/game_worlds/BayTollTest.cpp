@@ -5,6 +5,7 @@
 #include "CoopFake.h"
 
 #include "core2/level/world_actors.h"
+#include "core2/state/gamestate.h"
 #include "core2/xqb/bay.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ namespace {
 using baytest::kBayMap;
 
 constexpr int32_t kTollId = 370;
+constexpr int32_t kTollModel = 1026;
 
 struct Toll {
     int32_t id;
@@ -63,7 +65,9 @@ class BayTollTest : public testing::Test {
         world.ClearTrace();
     }
 
-    // count eggs into the toll within one frame, then frames more.
+    // count eggs into the toll within one frame, then frames more (the egg's hook called
+    // by hand: beside these cases, ThePlayersOwnEggsPayTheTollAndItsMoverMoves plays it
+    // from the pad).
     bool Eggs(int32_t id, int32_t count, int32_t frames = 5) {
         world.game.OnGameThread([id, count] {
             for (int32_t egg = 0; egg < count; egg++) {
@@ -89,6 +93,34 @@ class BayTollTest : public testing::Test {
     worldtest::CoopFake team;
     worldtest::WorldRun world { TollMap(), kBayMap };
 };
+
+// The player walks up to the four-egg toll and shoots his eggs into it from the pad: the
+// fourth pays its stage, and its scene moves the mover to its place.
+TEST(BayTollPadTest, ThePlayersOwnEggsPayTheTollAndItsMoverMoves) {
+    worldtest::CoopFake team;
+    auto kit = TollMap();
+    kit->Draw(kTollModel);
+    worldtest::WorldRun world(kit, kBayMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] { gamestate_item_set(ITEM_EGGS, 50); });
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_NE(TollOf(19), nullptr);
+    const Vec3f toll = TollOf(19)->position;
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ toll.x, toll.y, toll.z + 250.0f }, 20.0f, 900));
+    ASSERT_TRUE(pad.TurnTo(toll));
+    for (int32_t shot = 0; shot < 16 && actor_state_get(TollOf(19)) == 1; shot++) {
+        ASSERT_TRUE(pad.EggsForward(1));
+    }
+    EXPECT_EQ(actor_state_get(TollOf(19)), 3) << "paid: its scene runs";
+    EXPECT_TRUE(worldtest::Seen(team.sent, "EGG_TOLL(49, 19, 1)"));
+    ASSERT_TRUE(world.Step(5 * 30));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("camera"), "camera(1)")) << "its scene";
+    EXPECT_EQ(MoverOf(1)->endPosition.z, 0.0f) << "moved to its paid place";
+    EXPECT_EQ(actor_state_get(TollOf(19)), 4);
+    EXPECT_LE(gamestate_item_get(ITEM_EGGS), 46) << "the player's own eggs";
+}
 
 struct PayCase {
     int32_t id;

@@ -3,10 +3,13 @@
 // rises 33 frames later, stays up 295 frames and sinks, and the count starts again.
 // A pot takes an egg only with a linked flyer and not while it wobbles.
 #include "DesertWorld.h"
+#include "PadPlay.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/fx/projectile.h"
 #include "core2/level/world_actors.h"
 #include "core2/map/mapspecificflags.h"
+#include "core2/state/gamestate.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/player.h"
 
@@ -28,6 +31,8 @@ constexpr int32_t kPop = 484;
 constexpr int32_t kPot = 289;
 constexpr int32_t kFlyer = 281;
 constexpr int32_t kEgg = 1;
+constexpr int32_t kTargetModel = 993;
+constexpr int32_t kHurt = 14;
 constexpr uint32_t kFlyerLink = 7;
 enum { kTune = 1, kRest = 2, kCharming = 3, kWaitingForSnake = 4, kSpeaking = 5 };
 enum { kDown = 1, kStirring = 2, kAboutToRise = 3, kRising = 4, kUp = 5, kSinking = 6 };
@@ -40,7 +45,8 @@ std::shared_ptr<qztest::WorldKitMap> Chamber() {
     return kit;
 }
 
-// The target is hit: what the egg's touch does with a marker of kind 171.
+// The target is hit: what the egg's touch does with a marker of kind 171 (beside the
+// cases that hit it so, EggsShotAtTheTargetFromThePadRaiseTheSnake plays it from the pad).
 bool Hit(worldtest::WorldRun& world) {
     world.game.OnGameThread([] {
         if (overlay4_counter_get() < overlay4_counter_target()) {
@@ -52,6 +58,44 @@ bool Hit(worldtest::WorldRun& world) {
 
 bool StepUntilState(worldtest::WorldRun& world, int32_t actorId, int32_t state, int32_t frames) {
     return worldtest::StepUntil(world, frames, [actorId, state] { return worldtest::StateOf(actorId) == state; });
+}
+
+// The player shoots his eggs from the pad at the target beyond him, one egg of a volley
+// at a time, each once he stands free again and faces the target: five hits make the
+// charmer explain (read away with A) and play, and the snake rises.
+TEST(DesertCharmerTest, EggsShotAtTheTargetFromThePadRaiseTheSnake) {
+    auto kit = Chamber();
+    kit->Draw(kTargetModel);
+    kit->Spawn(kTarget, { -3300, 80, 650 });
+    worldtest::WorldRun world(kit, kChamberMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        ability_hints_show_all();
+        gamestate_item_set(ITEM_EGGS, 60);
+    });
+    ASSERT_TRUE(world.Step(3));
+    world.ClearTrace();
+    worldtest::PadPlay pad(world);
+    for (int32_t shot = 0; shot < 40 && overlay4_counter_get() < 5; shot++) {
+        ASSERT_TRUE(worldtest::PlayUntil(
+            world, [] { return worldtest::PadPlay::State() != kHurt; }, 90, [](int32_t) {}));
+        const Vec3f target = actor_find_by_id(kTarget)->position;
+        ASSERT_TRUE(pad.Face(target));
+        // One egg of a volley, watched frame by frame.
+        const int32_t eggs = gamestate_item_get(ITEM_EGGS);
+        ASSERT_TRUE(worldtest::PlayUntil(
+            world, [eggs] { return gamestate_item_get(ITEM_EGGS) < eggs || worldtest::PadPlay::State() == kHurt; }, 60,
+            [&world](int32_t frame) { world.game.deck->SetPad(0, worldtest::EggVolleyButtons(frame)); }));
+        ASSERT_TRUE(pad.Idle(20));
+    }
+    EXPECT_EQ(overlay4_counter_get(), 5);
+    EXPECT_EQ(CountOf(world.TraceOf("track"), "track(43)"), 5);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return worldtest::StateOf(kSnake) == kRising; }, 300, worldtest::ReadingTexts(world)))
+        << "the snake rises to the tune";
+    EXPECT_EQ(CountOf(world.TraceOf("dialog"), "dialog(2672)"), 1) << "the charmer explains";
+    EXPECT_EQ(worldtest::StateOf(kCharmer), kCharming);
 }
 
 TEST(DesertCharmerTest, FiveHitsMakeTheCharmerExplainAndPlayAndTheSnakeRisesStaysAndSinks) {
@@ -103,6 +147,7 @@ TEST(DesertCharmerTest, FiveHitsMakeTheCharmerExplainAndPlayAndTheSnakeRisesStay
     EXPECT_EQ(worldtest::StateOf(kCharmer), kCharming);
 }
 
+// Beside EggsShotAtTheTargetFromThePadRaiseTheSnake, the egg is spawned by hand.
 TEST(DesertCharmerTest, AnEggThatHitsTheTargetCountsUntilTheCountIsFull) {
     auto kit = deserttest::Wide();
     kit->Draw(993);
@@ -121,6 +166,8 @@ TEST(DesertCharmerTest, AnEggThatHitsTheTargetCountsUntilTheCountIsFull) {
     EXPECT_EQ(overlay4_counter_get(), 1);
 }
 
+// Beside DesertFlyerTest.ThePlayersEggOnThePotSendsTheFlyerOnItsTrip, the egg's hook is
+// called by hand.
 TEST(DesertPotTest, APotWithALinkedFlyerTakesOneEggAndPassesEggsWhileItWobbles) {
     auto kit = deserttest::Wide();
     NodeProp pot = qztest::KitSpawn(kPot, { -2800, 0, 600 });

@@ -2,6 +2,7 @@
 // (kept to what its counter holds), the rising door's rise and stay, the drop gate that
 // closes behind a player entering by entrance 7, and the countdown starters.
 #include "DesertWorld.h"
+#include "PadPlay.h"
 
 #include "core2/ch/creaturekit.h"
 #include "core2/map/mapspecificflags.h"
@@ -24,6 +25,8 @@ using deserttest::kValleyMap;
 constexpr int32_t kTimedDoor = 322;
 constexpr int32_t kRisingDoor = 323;
 constexpr int32_t kDropGate = 501;
+constexpr int32_t kTimedDoorSwitch = 324;
+constexpr int32_t kTimedDoorSwitchModel = 983;
 
 std::optional<int32_t> sAskedSeconds;
 
@@ -61,6 +64,8 @@ class DesertDoorsTest : public testing::Test {
         world.ClearTrace();
     }
 
+    // The switch's flag set by hand (beside these cases, DesertDoorsPadTest's player
+    // works the switches from the pad).
     void SetFlag(int32_t flag) {
         world.game.OnGameThread([flag] { flags_map_set(flag, 1); });
     }
@@ -70,6 +75,36 @@ class DesertDoorsTest : public testing::Test {
     worldtest::WorldRun world { deserttest::Wide(), kValleyMap };
     uint64_t mListener = 0;
 };
+
+// The player walks from his entrance into the timed door's switch: the door swings open
+// for its 25 seconds, the HUD counting them, and shuts again.
+TEST_F(DesertDoorsTest, WalkingIntoItsSwitchOpensTheTimedDoorForItsCountdown) {
+    auto kit = Doors();
+    kit->Spawn(kTimedDoorSwitch, { -3000, 0, 800 });
+    kit->Draw(kTimedDoorSwitchModel);
+    qztest::Seams().kitMaps[kPyramidMap] = kit;
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.ChangeMap(kPyramidMap, 1));
+    ActorRecord* door = Find(kTimedDoor);
+    ASSERT_NE(door, nullptr);
+    ASSERT_EQ(actor_state_get(door), 1);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [door] { return actor_state_get(door) != 1; }, 600,
+        [&pad](int32_t) { pad.SteerAt({ -3000.0f, 0.0f, 900.0f }); }))
+        << "the switch's touch opens the door";
+    EXPECT_EQ(actor_state_get(door), 6);
+    world.game.OnGameThread([] {
+        EXPECT_TRUE(flags_map_get(5));
+        EXPECT_EQ(gamestate_item_get(6), 1) << "the HUD counts";
+    });
+    ASSERT_TRUE(worldtest::StepUntil(world, 200, [door] { return actor_state_get(door) == 7; }));
+    EXPECT_FLOAT_EQ(door->pitch, 90.0f);
+    ASSERT_TRUE(worldtest::StepUntil(world, 25 * 24 + 10, [door] { return actor_state_get(door) == 8; }))
+        << "its 25 seconds run out";
+    ASSERT_TRUE(worldtest::StepUntil(world, 90, [door] { return actor_state_get(door) == 1; }));
+    world.game.OnGameThread([] { EXPECT_FALSE(flags_map_get(5)); });
+}
 
 struct TimerCase {
     const char* name;
@@ -194,6 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Starters, DesertStarterTest, testing::Values(StarterCas
 namespace {
 
 constexpr int32_t kLift = 320;
+constexpr int32_t kLiftSwitch = 319;
+constexpr int32_t kLiftSwitchModel = 1024;
 
 // The lift at the start of a path that does not loop.
 std::shared_ptr<qztest::WorldKitMap> LiftMap() {
@@ -205,6 +242,30 @@ std::shared_ptr<qztest::WorldKitMap> LiftMap() {
     return kit;
 }
 
+// The player pounds the lift's switch from the pad: the lift rides its path to the end.
+TEST(DesertLiftTest, APoundOnItsSwitchSendsTheLiftToThePathsEnd) {
+    auto kit = LiftMap();
+    kit->Spawn(kLiftSwitch, { -3000, 0, 800 });
+    kit->Draw(kLiftSwitchModel);
+    worldtest::WorldRun world(kit, kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    ASSERT_TRUE(world.Step(2));
+    ActorRecord* lift = actor_find_by_id(kLift);
+    ASSERT_NE(lift, nullptr);
+    const float start = lift->pathProgress;
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ -3000.0f, 0.0f, 600.0f }, 20.0f, 900));
+    ASSERT_TRUE(pad.Idle(10));
+    ASSERT_TRUE(pad.PoundOnto({ -3000.0f, 0.0f, 800.0f }));
+    ASSERT_TRUE(worldtest::StepUntil(world, 10, [] { return flags_map_get(4) != 0; })) << "moving";
+    ASSERT_TRUE(worldtest::StepUntil(world, 60 * 30, [] { return flags_map_get(3) == 0; }))
+        << "map flag 3 cleared at the path's end";
+    EXPECT_GT(lift->pathProgress, 0.9f);
+    EXPECT_GT(lift->pathProgress, start);
+}
+
+// Beside APoundOnItsSwitchSendsTheLiftToThePathsEnd, the switch's flag is set by hand.
 TEST(DesertLiftTest, TheRideEndsAtTheEndOfAPathThatDoesNotLoop) {
     worldtest::WorldRun world(LiftMap(), kValleyMap);
     ASSERT_TRUE(world.Boot());

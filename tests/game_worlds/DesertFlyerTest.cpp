@@ -4,9 +4,11 @@
 // the flyer's height. The phantom flickers out when a pause node stops it, waits unseen,
 // flickers back in, and fires only while it moves in view.
 #include "DesertWorld.h"
+#include "PadPlay.h"
 
 #include "core2/fx/projectile.h"
 #include "core2/level/world_actors.h"
+#include "core2/state/gamestate.h"
 #include "core2/zv/player.h"
 #include "support/PathNodes.h"
 
@@ -146,7 +148,8 @@ std::shared_ptr<qztest::WorldKitMap> PotAndFlyer() {
     return kit;
 }
 
-// An egg from the player at the first entrance, straight at the pot.
+// An egg from the player at the first entrance, straight at the pot, spawned by hand
+// (beside it, ThePlayersEggOnThePotSendsTheFlyerOnItsTrip shoots it from the pad).
 bool ThrowEggAtPot(worldtest::WorldRun& world) {
     int32_t egg = -1;
     world.game.OnGameThread([&egg] {
@@ -161,6 +164,36 @@ bool PotTakesEggs(worldtest::WorldRun& world, ActorRecord* pot) {
     bool takes = false;
     world.game.OnGameThread([&] { takes = egg_can_hit_kind174(pot->marker); });
     return takes;
+}
+
+// The player at his entrance turns to the pot and shoots an egg at it from the pad: the
+// pot wobbles, and its end sends the flyer once round its loop, firing.
+TEST(DesertFlyerTest, ThePlayersEggOnThePotSendsTheFlyerOnItsTrip) {
+    worldtest::WorldRun world(PotAndFlyer(), kChamberMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] { gamestate_item_set(ITEM_EGGS, 20); });
+    ASSERT_TRUE(world.Step(30));
+    ActorRecord* pot = Only(kPot);
+    ActorRecord* flyer = Only(kFlyer);
+    ASSERT_NE(pot, nullptr);
+    ASSERT_NE(flyer, nullptr);
+    const float start = flyer->pathProgress;
+    worldtest::PadPlay pad(world);
+    const Vec3f potAt = { static_cast<float>(kPotAt.x), static_cast<float>(kPotAt.y), static_cast<float>(kPotAt.z) };
+    ASSERT_TRUE(pad.TurnTo(potAt));
+    for (int32_t shot = 0; shot < 8 && actor_state_get(pot) != 2 && Local(flyer, kMoving) == 0.0f; shot++) {
+        ASSERT_TRUE(pad.EggsForward(1));
+    }
+    ASSERT_TRUE(worldtest::StepUntil(world, 90, [flyer] { return Local(flyer, kMoving) != 0.0f; }))
+        << "the pot's wobble sets the flyer moving";
+    const size_t logStart = qztest::SeamLog::Calls().size();
+    ASSERT_TRUE(worldtest::StepUntil(world, 900, [flyer] { return Local(flyer, kMoving) == 0.0f; }))
+        << "the trip ends";
+    EXPECT_NE(flyer->pathProgress, start);
+    EXPECT_LT(flyer->pathProgress, 0.1f) << "it stops just past the loop's wrap";
+    EXPECT_GT(Fired(10, kFlyer, logStart), 0) << "it fires as it flies";
+    EXPECT_LT(gamestate_item_get(ITEM_EGGS), 20) << "the player's own egg";
 }
 
 TEST(DesertFlyerTest, AnEggOnItsPotSendsTheFlyerOnceRoundItsLoopFiringAndItStopsWhereThePathWraps) {

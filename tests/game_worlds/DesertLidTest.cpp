@@ -1,6 +1,7 @@
 // The lid opens only for a player on its opening side and shuts once the player leaves;
 // the coffin opens 33 frames after progress flag 163 and stands open with flag 164.
 #include "DesertWorld.h"
+#include "PadPlay.h"
 
 #include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
@@ -35,6 +36,36 @@ ActorRecord* LidAt(const Vec3i& at) {
     return nullptr;
 }
 
+// The player walks from his entrance up to a lid whose opening side faces him, which
+// opens, and away again, behind which it shuts.
+TEST(DesertLidTest, ALidOpensForThePlayerWalkingUpAndShutsBehindHimWhenHeWalksAway) {
+    constexpr Vec3i kFar { -3000, 0, 1500 };
+    auto kit = deserttest::Wide();
+    kit->Node(qztest::KitSpawn(kLid, kFar, 90));
+    worldtest::WorldRun world(kit, kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ActorRecord* lid = LidAt(kFar);
+    ASSERT_NE(lid, nullptr);
+    ASSERT_EQ(actor_state_get(lid), kShut) << "the player is far";
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [lid] { return actor_state_get(lid) != kShut; }, 600,
+        [&pad](int32_t) { pad.SteerAt({ -3000.0f, 0.0f, 1300.0f }); }))
+        << "it opens as the player comes near";
+    EXPECT_GT(worldtest::PadPlay::Position().z, 900.0f) << "within its reach";
+    ASSERT_TRUE(worldtest::StepUntil(world, 60, [lid] { return actor_state_get(lid) == kOpen; }));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [lid] { return actor_state_get(lid) == kShutting; }, 600,
+        [&pad](int32_t) { pad.SteerAt({ -3000.0f, 0.0f, -1000.0f }); }))
+        << "it shuts once the player leaves";
+    EXPECT_LT(worldtest::PadPlay::Position().z, 900.0f);
+    ASSERT_TRUE(worldtest::StepUntil(world, 60, [lid] { return actor_state_get(lid) == kShut; }));
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("track"), "track(61)"), 1u);
+}
+
+// Beside ALidOpensForThePlayerWalkingUpAndShutsBehindHimWhenHeWalksAway, the player is
+// set down by hand.
 TEST(DesertLidTest, OnlyTheLidWhoseOpeningSideFacesThePlayerOpensAndItShutsWhenThePlayerLeaves) {
     auto kit = deserttest::Wide();
     kit->Node(qztest::KitSpawn(kLid, kBeyond, 90));

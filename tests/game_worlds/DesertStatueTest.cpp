@@ -3,8 +3,10 @@
 // map flag 16, with or without its scene.
 #include "CoopFake.h"
 #include "DesertWorld.h"
+#include "PadPlay.h"
 
 #include "core2/map/mapspecificflags.h"
+#include "core2/state/gamestate.h"
 #include "core2/map/warp.h"
 #include "support/PathNodes.h"
 
@@ -36,6 +38,79 @@ std::shared_ptr<qztest::WorldKitMap> StatueMap() {
     return kit;
 }
 
+// The statue's two targets as the map holds them: warp triggers (node kind 3) of
+// handlers 7 and 8 that an egg's marker (trigger id 9) enters, each 250 in front of a
+// place the player shoots from.
+constexpr int32_t kWarpTrigger = 3;
+constexpr int32_t kEggTrigger = 9;
+constexpr Vec3i kTargetA { 1700, 50, 2500 };
+constexpr Vec3i kTargetB { 2300, 50, 2500 };
+
+NodeProp Target(int32_t handler, Vec3i at) {
+    NodeProp node = qztest::KitNode(kWarpTrigger, handler, at, 80);
+    node.triggerId = kEggTrigger;
+    return node;
+}
+
+std::shared_ptr<qztest::WorldKitMap> StatueMapWithTargets() {
+    auto kit = StatueMap();
+    kit->Node(Target(7, kTargetA)).Node(Target(8, kTargetB));
+    return kit;
+}
+
+// Walks to 250 behind the target and shoots eggs at it until it counts (its map flag).
+bool ShootTarget(worldtest::WorldRun& world, worldtest::PadPlay& pad, Vec3i target, int32_t flag) {
+    const Vec3f at = { static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.z) };
+    if (!pad.WalkTo({ at.x, 0.0f, at.z + 250.0f }, 20.0f, 900) || !pad.TurnTo(at)) {
+        return false;
+    }
+    for (int32_t shot = 0; shot < 10; shot++) {
+        bool hit = false;
+        world.game.OnGameThread([flag, &hit] { hit = flags_map_get(flag); });
+        if (hit) {
+            return true;
+        }
+        if (!pad.EggsForward(1)) {
+            return false;
+        }
+    }
+    bool hit = false;
+    world.game.OnGameThread([flag, &hit] { hit = flags_map_get(flag); });
+    return hit;
+}
+
+// The player shoots his eggs into both targets from the pad: the statue opens, map flag
+// 16 is set and the slab slides.
+TEST(DesertStatuePadTest, EggsShotIntoBothTargetsOpenTheStatueAndTheSlabSlides) {
+    worldtest::WorldRun world(StatueMapWithTargets(), kValleyMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] { gamestate_item_set(ITEM_EGGS, 40); });
+    ASSERT_TRUE(world.Step(2));
+    const ActorRecord* slab = actor_find_by_id(kSlab);
+    ASSERT_NE(slab, nullptr);
+    const float from = slab->position.z;
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(ShootTarget(world, pad, kTargetA, 0)) << "target A counts";
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world,
+        [&world] {
+            return worldtest::Seen(world.TraceOf("dialog"), "dialog(2684)") && worldtest::StateOf(kStatue) == 1;
+        },
+        300, worldtest::ReadingTexts(world)))
+        << "the statue reacts with its hint and stands again";
+    ASSERT_TRUE(ShootTarget(world, pad, kTargetB, 1)) << "target B counts";
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return flags_map_get(16) != 0; }, 300, worldtest::ReadingTexts(world)))
+        << "the statue opens";
+    ASSERT_TRUE(worldtest::PlayFor(world, 5 * 30, worldtest::ReadingTexts(world)));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(45)")) << "the jingle after the second hit";
+    EXPECT_GT(slab->position.z, from) << "the slab slides";
+    EXPECT_LT(gamestate_item_get(ITEM_EGGS), 39) << "the player's own eggs";
+}
+
+// The targets entered by a stand-in projectile's marker through the handlers; beside
+// these cases DesertStatuePadTest shoots them with the pad.
 class DesertStatueTest : public testing::Test {
   protected:
     void Boot() {

@@ -183,6 +183,23 @@ TEST_F(DesertTilesTest, AnUpTileIsNotStampedAgain) {
     EXPECT_EQ(overlay4_tiles_pairs(), 1);
 }
 
+// The player stamps one tile, which starts the clock, and leaves the rest: the clock
+// runs out on its own and the game is lost, with no piece.
+TEST_F(DesertTilesTest, TheClockRunningOutAfterTheFirstStampLosesTheGame) {
+    Boot();
+    ASSERT_TRUE(Stamp(400));
+    ASSERT_EQ(overlay4_tiles_stage(), kRunning);
+    ASSERT_TRUE(StepOff());
+    ASSERT_TRUE(worldtest::StepUntil(world, 6100, [] { return overlay4_tiles_stage() != kRunning; }))
+        << "the clock's 100 seconds ran out";
+    EXPECT_EQ(overlay4_tiles_stage(), kLost);
+    EXPECT_EQ(gamestate_item_get(6), 0) << "the clock is gone";
+    ASSERT_TRUE(world.Step(60));
+    EXPECT_FALSE(worldtest::Seen(world.TraceOf("track"), "track(45)"));
+    EXPECT_TRUE(world.TraceOf("spawn").empty()) << "no piece";
+}
+
+// Beside TheClockRunningOutAfterTheFirstStampLosesTheGame, the clock is stopped by hand.
 TEST_F(DesertTilesTest, RunningOutOfTimeLosesTheGame) {
     Boot();
     ASSERT_TRUE(Stamp(400));

@@ -35,6 +35,8 @@ std::shared_ptr<qztest::WorldKitMap> Pyramid(bool surface = true) {
     return kit;
 }
 
+// The player set on the plate and the gates' egg hook called by hand; beside these
+// cases DesertWaterEggsTest breaks every gate with the pad.
 class DesertWaterTest : public testing::Test {
   protected:
     // Boots on the valley with the water step already reached, then enters the pyramid.

@@ -4,9 +4,12 @@
 // filled shows as filled without counting.
 #include "CoopFake.h"
 #include "MansionWorld.h"
+#include "PadPlay.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/level/levelspecificflags.h"
+#include "core2/state/gamestate.h"
 #include "core2/zwm/mansion.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@ namespace {
 using mansiontest::kMansionMap;
 
 constexpr int32_t kReceiver = 37;
+constexpr int32_t kReceiverModel = 942;
 constexpr int32_t kEmpty = 1;
 constexpr int32_t kFilled = 2;
 
@@ -27,6 +31,14 @@ std::shared_ptr<qztest::WorldKitMap> FiveReceivers() {
     return kit;
 }
 
+// The receivers drawn with their model, whose size gives their markers the radius an
+// egg's touch reaches.
+std::shared_ptr<qztest::WorldKitMap> FiveDrawnReceivers() {
+    auto kit = FiveReceivers();
+    kit->Draw(kReceiverModel);
+    return kit;
+}
+
 // The egg code's call for an egg that reached the receiver.
 bool Egg(worldtest::WorldRun& world, ActorRecord* receiver) {
     bool taken = false;
@@ -35,6 +47,38 @@ bool Egg(worldtest::WorldRun& world, ActorRecord* receiver) {
     return taken;
 }
 
+// The player walks up to each receiver in turn and shoots eggs at it from the pad until
+// it shows filled; the fifth fill releases the piece.
+TEST(MansionReceiverTest, EggsShotFromThePadFillAllFiveAndReleasePiece99) {
+    worldtest::WorldRun world(FiveDrawnReceivers(), kMansionMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] {
+        ability_hints_show_all();
+        gamestate_item_set(ITEM_EGGS, 100);
+    });
+    ASSERT_TRUE(world.Step(2));
+    const std::vector<ActorRecord*> receivers = worldtest::LiveActors(kReceiver);
+    ASSERT_EQ(receivers.size(), 5u);
+    worldtest::PadPlay pad(world);
+    for (size_t n = 0; n < receivers.size(); n++) {
+        const Vec3f at = receivers[n]->position;
+        ASSERT_TRUE(pad.WalkTo({ at.x, at.y, at.z + 250.0f }, 20.0f, 900)) << n;
+        ASSERT_TRUE(pad.TurnTo(at)) << n;
+        for (int32_t shot = 0; shot < 12 && actor_state_get(receivers[n]) != kFilled; shot++) {
+            ASSERT_TRUE(pad.EggsForward(1));
+        }
+        EXPECT_EQ(actor_state_get(receivers[n]), kFilled) << n;
+        EXPECT_EQ(overlay3_receivers_left(), 4 - static_cast<int32_t>(n));
+    }
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("track"), "track(43)"), 4u);
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("track"), "track(45)"), 1u);
+    EXPECT_EQ(qztest::SeamLog::Count("piece(99)"), 1u);
+    EXPECT_LE(gamestate_item_get(ITEM_EGGS), 95) << "the player's own eggs";
+}
+
+// Beside EggsShotFromThePadFillAllFiveAndReleasePiece99, the fills call the egg's hook.
 TEST(MansionReceiverTest, TheFifthDistinctFillReleasesPiece99AboveItsReceiver) {
     worldtest::WorldRun world(FiveReceivers(), kMansionMap);
     ASSERT_TRUE(world.Boot());
@@ -63,6 +107,7 @@ TEST(MansionReceiverTest, TheFifthDistinctFillReleasesPiece99AboveItsReceiver) {
     EXPECT_EQ(overlay3_receivers_left(), 0);
 }
 
+// Beside EggsShotFromThePadFillAllFiveAndReleasePiece99, the fills call the egg's hook.
 TEST(MansionReceiverTest, AFilledReceiverLetsTheEggFlyOnAndAnEmptyCounterPaysNothing) {
     worldtest::WorldRun world(FiveReceivers(), kMansionMap);
     ASSERT_TRUE(world.Boot());
@@ -84,6 +129,7 @@ TEST(MansionReceiverTest, AFilledReceiverLetsTheEggFlyOnAndAnEmptyCounterPaysNot
     EXPECT_EQ(overlay3_receivers_left(), 0);
 }
 
+// Beside EggsShotFromThePadFillAllFiveAndReleasePiece99, the fills call the egg's hook.
 TEST(MansionReceiverTest, AFillIsReportedToTheTeamAndAPartnersFillShowsWithoutCounting) {
     worldtest::CoopFake coop;
     const Vec3i partnerFilled = { -500, 0, -1500 };
@@ -101,6 +147,7 @@ TEST(MansionReceiverTest, AFillIsReportedToTheTeamAndAPartnersFillShowsWithoutCo
     EXPECT_TRUE(worldtest::Seen(coop.sent, "BREAK_OBJECT(52, -1000, 0, -1500)")) << coop.sent.size();
 }
 
+// Beside EggsShotFromThePadFillAllFiveAndReleasePiece99, the fill calls the egg's hook.
 TEST(MansionReceiverTest, TheCounterOutlivesTheWorldsMapsAndTheWorldEntryResetsIt) {
     worldtest::WorldRun world(FiveReceivers(), kMansionMap);
     qztest::Seams().kitMaps[mansiontest::kChurchMap] = mansiontest::Flat();

@@ -2,6 +2,7 @@
 // creaking floor wakes it once per visit (its speech once per world visit), and
 // without a piece in the room it leaves at once.
 #include "MansionWorld.h"
+#include "PadPlay.h"
 
 #include "core2/level/levelspecificflags.h"
 #include "core2/zwm/mansion.h"
@@ -28,6 +29,29 @@ std::shared_ptr<qztest::WorldKitMap> Room(bool piece) {
     return kit;
 }
 
+// The player walks from the room's entrance onto the creaking floor, which wakes the
+// ghost; its speech is read away with A.
+TEST(MansionSleeperTest, WalkingOntoTheCreakingFloorWakesTheGhost) {
+    worldtest::WorldRun world(Room(true), kRoomMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_TRUE(overlay3_sleeper_room_quiet());
+    ASSERT_EQ(worldtest::StateOf(kGhost), 1);
+    world.ClearTrace();
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return !overlay3_sleeper_room_quiet(); }, 600,
+        [&pad](int32_t) { pad.SteerAt(kOnCreakingFloor); }))
+        << "the floor creaks under the player";
+    EXPECT_GT(worldtest::PadPlay::Position().x, 1000.0f) << "on the creaking floor";
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return worldtest::StateOf(kGhost) == 2; }, 60, worldtest::ReadingTexts(world)))
+        << "awake and watching";
+    EXPECT_EQ(world.TraceOf("dialog"), std::vector<std::string> { "dialog(2775)" });
+    EXPECT_TRUE(flags_level_get(27));
+}
+
+// Beside WalkingOntoTheCreakingFloorWakesTheGhost, the player is set down on the floor.
 TEST(MansionSleeperTest, TheCreakingFloorWakesItOncePerVisitAndItsSpeechOncePerWorldVisit) {
     worldtest::WorldRun world(Room(true), kRoomMap);
     qztest::Seams().kitMaps[mansiontest::kChurchMap] = mansiontest::Flat();

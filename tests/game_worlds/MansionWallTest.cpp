@@ -3,6 +3,7 @@
 // countdown; then it turns back 1.3 degrees a frame and closes with its music cue. A
 // wall spawned turned closes by itself after half a second without the cue.
 #include "MansionWorld.h"
+#include "PadPlay.h"
 
 #include "core2/map/mapspecificflags.h"
 #include "core2/state/gamestate.h"
@@ -16,6 +17,10 @@ using mansiontest::kMansionMap;
 
 constexpr int32_t kWall = 276;
 constexpr Vec3i kWallAt = { 1500, 0, -1500 };
+// The switch whose pound asks the wall to turn (map flag 0).
+constexpr int32_t kSwitch = 509;
+constexpr int32_t kSwitchModel = 1085;
+constexpr Vec3f kSwitchAt = { 0.0f, 0.0f, -500.0f };
 
 float Yaw() {
     const ActorRecord* wall = actor_find_by_id(kWall);
@@ -33,6 +38,36 @@ bool RunUntilState(worldtest::WorldRun& world, int32_t state, int32_t frames) {
     return worldtest::StepUntil(world, frames, [state] { return worldtest::StateOf(kWall) == state; });
 }
 
+// The player walks up to the switch and pounds it from the pad: the wall turns open,
+// stands open for its countdown and turns back shut with its cue.
+TEST(MansionWallTest, APoundOnTheSwitchTurnsTheWallOpenForItsCountdown) {
+    auto kit = WallMap(0);
+    kit->Spawn(kSwitch, { static_cast<int32_t>(kSwitchAt.x), 0, static_cast<int32_t>(kSwitchAt.z) });
+    kit->Draw(kSwitchModel);
+    worldtest::WorldRun world(kit, kMansionMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    ASSERT_TRUE(world.Step(2));
+    ASSERT_EQ(worldtest::StateOf(kWall), 1);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ kSwitchAt.x, 0.0f, kSwitchAt.z + 200.0f }, 20.0f, 900));
+    ASSERT_TRUE(pad.Idle(10));
+    ASSERT_TRUE(pad.PoundOnto(kSwitchAt));
+    ASSERT_TRUE(RunUntilState(world, 6, 10)) << "the pound asks the wall to turn";
+    EXPECT_TRUE(flags_map_get(0));
+    ASSERT_TRUE(RunUntilState(world, 7, 400)) << "it turns open";
+    EXPECT_FLOAT_EQ(Yaw(), 270.0f);
+    EXPECT_TRUE(flags_map_get(1)) << "the passage is open";
+    EXPECT_EQ(gamestate_item_get(6), 1) << "the countdown runs";
+    ASSERT_TRUE(RunUntilState(world, 8, 15 * 30)) << "its 14 seconds run out";
+    ASSERT_TRUE(RunUntilState(world, 1, 300)) << "it turns back shut";
+    EXPECT_FLOAT_EQ(Yaw(), 0.0f);
+    EXPECT_FALSE(flags_map_get(0));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(60)"));
+}
+
+// Beside APoundOnTheSwitchTurnsTheWallOpenForItsCountdown, the request and the
+// countdown's end are set by hand.
 TEST(MansionWallTest, ARequestTurnsItOpenPerFrameRunsTheCountdownAndClosesWithTheCue) {
     worldtest::WorldRun world(WallMap(0), kMansionMap);
     ASSERT_TRUE(world.Boot());

@@ -3,6 +3,7 @@
 // 46; a partner's present makes its child happy without a dialog; the bear at home
 // thanks once all three are served.
 #include "CoopFake.h"
+#include "PadPlay.h"
 #include "PeakWorld.h"
 
 #include "core2/gc/dialog.h"
@@ -45,7 +46,9 @@ ActorRecord* Child() {
 
 using worldtest::StepUntil;
 
-// The player picks the present up and walks it to its child, who takes it.
+// The player picks the present up and walks it to its child, who takes it; set down by
+// hand and the texts closed (beside it, APresentWalkedToItsChildFromThePadCompletesTheThird
+// plays the delivery with the pad).
 void Deliver(worldtest::WorldRun& world) {
     worldtest::PutPlayer(world, { static_cast<float>(kPresentAt.x), 0.0f, static_cast<float>(kPresentAt.z) });
     ASSERT_TRUE(StepUntil(world, 30, [] { return gamestate_item_get(32) == 1; })) << "the present is picked up";
@@ -54,6 +57,45 @@ void Deliver(worldtest::WorldRun& world) {
     ASSERT_TRUE(world.Step(2));
     worldtest::PutPlayer(world, { 0.0f, 0.0f, 1700.0f });
     ASSERT_TRUE(StepUntil(world, 200, [] { return flags_level_get(17) != 0; })) << "the present lands at the child";
+}
+
+// With two presents given (as a save holds them), the player walks to the third from
+// the pad, reads its note away, carries it to its child, and reads the thanks away:
+// piece 46 comes out.
+TEST(PeakFamilyTest, APresentWalkedToItsChildFromThePadCompletesTheThird) {
+    worldtest::WorldRun world(FamilyKit(), kPeakMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        flags_level_set(18, 1);
+        flags_level_set(19, 1);
+    });
+    ASSERT_TRUE(world.Step(2));
+    worldtest::PadPlay pad(world);
+    const Vec3f present = { static_cast<float>(kPresentAt.x), 0.0f, static_cast<float>(kPresentAt.z) };
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return gamestate_item_get(32) == 1; }, 600, [&pad, present](int32_t) { pad.SteerAt(present); }))
+        << "the present is picked up";
+    ASSERT_TRUE(StepUntil(world, 30, [] { return dialog_current_id() == 3104; })) << "the present's own note";
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    // A text the child opens on the way is read away.
+    const auto read = worldtest::ReadingTexts(world);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return flags_level_get(17) != 0; }, 900,
+        [&pad, &read](int32_t frame) {
+            if (dialog_is_open()) {
+                read(frame);
+            } else {
+                pad.SteerAt({ 0.0f, 0.0f, 1850.0f });
+            }
+        }))
+        << "the present reaches the child";
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return Seen(qztest::SeamLog::Calls({ "piece" }), "piece(46)"); }, 600,
+        worldtest::ReadingTexts(world)))
+        << "the third thanks' close gives the piece";
+    EXPECT_EQ(flags_level_get(17), 1);
+    EXPECT_TRUE(Seen(world.TraceOf("dialog"), "dialog(3097)"));
+    EXPECT_TRUE(Seen(world.TraceOf("track"), "track(45)"));
 }
 
 TEST(PeakFamilyTest, APresentCarriedToItsChildIsThankedByTheNumberGiven) {

@@ -2,6 +2,7 @@
 // down his path against the player, the gates tell who passed them, the race music's
 // tempo follows the gap and the winner's prize comes out; the racer's speed, lean and
 // the gates' crossing test as tables.
+#include "PadPlay.h"
 #include "PeakWorld.h"
 
 #include "core2/gc/dialog.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@ constexpr int32_t kFirstPieceOfRaceOne = 48;
 // The player stands beside the racer's line, between the posts.
 constexpr float kPlayerX = 160.0f;
 constexpr int32_t kRaceSled = 386;
+constexpr int32_t kSledModel = 850;
 constexpr int32_t kSledSunk = 40;
 constexpr int32_t kWalrusForm = 4;
 // The course's entrance (CourseKit).
@@ -167,6 +170,67 @@ std::shared_ptr<qztest::WorldKitMap> RaceKit() {
     return kit;
 }
 
+// The stick a racer holds to win against the racer's rubber band (who speeds up to 780
+// while led and slows to 575 while leading, faster than the sled's 700 either way): he
+// trails the racer closely, his stick eased off when too near, until the last stretch,
+// and then sleds flat out past him to the finish.
+constexpr float kTrailing = 200.0f;
+constexpr float kLastStretch = 3600.0f;
+
+float TrailingDeflection(float playerZ, float racerZ) {
+    if (static_cast<float>(GateZ(kGates)) - playerZ < kLastStretch) {
+        return 1.0f;
+    }
+    const float behind = racerZ - playerZ;
+    return behind < kTrailing ? 0.6f : 1.0f;
+}
+
+// The player, turned into the walrus as the shaman's spell leaves him, walks from the
+// entrance onto the race sled, reads the racer's intro away with A and sleds down the
+// course with the stick alone through every gate, overtaking the racer on the last
+// stretch.
+TEST(PeakRacePadTest, TheWalrusSleddingDownTheCourseFromThePadWinsPieceFortyEight) {
+    auto kit = RaceKit();
+    kit->Draw(kSledModel);
+    worldtest::WorldRun world(kit, kPeakMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    world.game.OnGameThread([] { player_interrupt_transform(kWalrusForm); });
+    ASSERT_TRUE(worldtest::StepUntil(world, 200, [] { return player_transform_get_fwd() == kWalrusForm; }));
+    ASSERT_TRUE(world.Step(30));
+    ASSERT_TRUE(flags_map_get(4)) << "the race-1 sled is available";
+    worldtest::PadPlay pad(world);
+    const Vec3f sled = { kPlayerX, 0.0f, 300.0f };
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return player_movement_class() == MOVEMENT_CLASS_SLED; }, 600,
+        [&pad, sled](int32_t) { pad.SteerAt(sled); }))
+        << "the walrus gets on the sled";
+    ASSERT_TRUE(worldtest::StepUntil(world, 60, [] { return dialog_is_open(); }));
+    EXPECT_EQ(dialog_current_id(), 3075);
+    ASSERT_TRUE(worldtest::ReadAway(world));
+    ASSERT_TRUE(worldtest::StepUntil(world, 60, [] { return RacerState() == kRacerRacing; }));
+    const auto read = worldtest::ReadingTexts(world);
+    const float finish = static_cast<float>(kCourseEnd);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return race_state_get() != kRefereeRunning; }, 60 * 30,
+        [&pad, &read, finish](int32_t frame) {
+            if (dialog_is_open()) {
+                read(frame);
+                return;
+            }
+            const Vec3f at = worldtest::PadPlay::Position();
+            pad.SteerAt({ kPlayerX, 0.0f, std::min(at.z + 1000.0f, finish) },
+                        TrailingDeflection(at.z, Racer()->position.z));
+        }))
+        << "the race ends";
+    ASSERT_TRUE(worldtest::PlayFor(world, 90, read));
+    const auto calls = SeamLog::Calls({ "track", "piece" });
+    EXPECT_TRUE(Seen(calls, "track(59)")) << "the win jingle";
+    EXPECT_TRUE(Seen(calls, "piece(48)"));
+    EXPECT_FALSE(Seen(calls, "track(60)"));
+    EXPECT_EQ(RacerState(), 10) << "the racer takes his defeat";
+}
+
 // Boots the course and starts race 1 the game's way: the player, in the walrus form, gets
 // on the race sled and comes sledding while the racer waits; the racer's intro text is
 // closed once it shows.
@@ -195,7 +259,8 @@ void StartRace(worldtest::WorldRun& world) {
     ASSERT_EQ(RacerState(), kRacerRacing);
 }
 
-// Steps with the player held at the point until the seam log shows the line.
+// Steps with the player held at the point until the seam log shows the line (beside
+// these cases, PeakRacePadTest sleds the course with the pad).
 bool WaitFor(worldtest::WorldRun& world, const std::string& line, Vec3f at, int frames) {
     for (int frame = 0; frame < frames; frame++) {
         if (SeamLog::Count(line) > 0) {
@@ -255,6 +320,7 @@ TEST(PeakRaceTest, FourGatesBehindStopsThePlayerOnceAndSendsHimBack) {
     EXPECT_EQ(race_state_get(), kRefereeIdle);
 }
 
+// Beside PeakRacePadTest, both gate calls are made by hand in one update.
 TEST(PeakRaceTest, WhenBothFinishInOneUpdateThePlayerWins) {
     worldtest::WorldRun world(RaceKit(), kPeakMap);
     StartRace(world);
@@ -270,6 +336,7 @@ TEST(PeakRaceTest, WhenBothFinishInOneUpdateThePlayerWins) {
     EXPECT_EQ(RacerState(), 10);
 }
 
+// Beside PeakRacePadTest, the warp slots are called by hand.
 TEST(PeakRaceTest, TheWarpSlotsJumpAndFinishSwitchTheTouchingRacer) {
     worldtest::WorldRun world(RaceKit(), kPeakMap);
     StartRace(world);

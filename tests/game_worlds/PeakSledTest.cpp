@@ -1,6 +1,7 @@
 // The two sleds of the peak: the race sled stands ready only while the first race is
 // available and takes only the walrus-form player landing on it from above; the ride
 // sled carries the player in his own form down its path with its five cameras.
+#include "PadPlay.h"
 #include "PeakWorld.h"
 
 #include "core2/actor/markers.h"
@@ -18,6 +19,7 @@ using namespace peaktest;
 
 constexpr int32_t kRideSled = 385;
 constexpr int32_t kRaceSled = 386;
+constexpr int32_t kSledModel = 850;
 const Vec3i kSledAt = { 400, 0, 400 };
 
 std::shared_ptr<qztest::WorldKitMap> SledKit(int32_t sled) {
@@ -56,6 +58,7 @@ struct MountCase {
 class PeakRaceSledMountTest : public testing::TestWithParam<MountCase> {};
 
 // A touch the sled refuses leaves it ready, whatever the player's state would answer.
+// Beside it the race's pad case (PeakRaceTest) jumps the walrus onto the sled.
 TEST_P(PeakRaceSledMountTest, OnlyTheWalrusFromMoreThanTwentyAboveIsTaken) {
     const MountCase& c = GetParam();
     worldtest::WorldRun world(SledKit(kRaceSled), kPeakMap);
@@ -81,13 +84,42 @@ INSTANTIATE_TEST_SUITE_P(Touches, PeakRaceSledMountTest,
                                          MountCase { "walrus_level", 4, 10.0f }),
                          [](const testing::TestParamInfo<MountCase>& info) { return std::string(info.param.name); });
 
-TEST(PeakSledTest, TheRideSledTakesThePlayerDownWithItsFiveCameras) {
+// The ride sled on a path of 900 units, which it rides in nine seconds.
+std::shared_ptr<qztest::WorldKitMap> RideKit() {
     auto kit = SledKit(kRideSled);
-    // A path of 900 units, which the sled rides in nine seconds.
     kit->Node(qztest::KitPathNode(1, 2, { 400, 0, 400 }))
         .Node(qztest::KitPathNode(2, 3, { 400, 0, 850 }))
         .Node(qztest::KitPathNode(3, 0, { 400, 0, 1300 }));
+    return kit;
+}
+
+// The player walks from his entrance into the ride sled, which takes him down its path.
+TEST(PeakSledTest, ThePlayerWalkingIntoTheRideSledIsCarriedToItsEnd) {
+    auto kit = RideKit();
+    kit->Draw(kSledModel);
     worldtest::WorldRun world(kit, kPeakMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(2));
+    ASSERT_EQ(actor_state_get(Sled(kRideSled)), 1);
+    worldtest::PadPlay pad(world);
+    const Vec3f sled = { static_cast<float>(kSledAt.x), 0.0f, static_cast<float>(kSledAt.z) };
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return Sled(kRideSled) == nullptr || actor_state_get(Sled(kRideSled)) != 1; }, 600,
+        [&pad, sled](int32_t) { pad.SteerAt(sled); }))
+        << "the sled takes the player who walks into it";
+    EXPECT_TRUE(flags_map_get(11));
+    ASSERT_TRUE(worldtest::StepUntil(world, 400, [] { return flags_map_get(1) != 0; }))
+        << "the arrival at the path's end";
+    EXPECT_TRUE(flags_map_get(9)) << "ridden";
+    EXPECT_GT(worldtest::PadPlay::Position().z, 1000.0f) << "carried down the path";
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_EQ(Sled(kRideSled), nullptr) << "the sled is gone";
+}
+
+// Beside ThePlayerWalkingIntoTheRideSledIsCarriedToItsEnd, the touch is called by hand
+// to time the cameras from its frame.
+TEST(PeakSledTest, TheRideSledTakesThePlayerDownWithItsFiveCameras) {
+    worldtest::WorldRun world(RideKit(), kPeakMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     ASSERT_NE(Sled(kRideSled), nullptr);

@@ -2,6 +2,7 @@
 // the player, and sounds when touched even when it emits nothing; the glints burst
 // their kind's model at their reference points while drawn, unless the player's
 // velocity is exactly (0, -1, 0).
+#include "PadPlay.h"
 #include "PeakWorld.h"
 
 #include "core2/actor/markers.h"
@@ -55,6 +56,22 @@ struct SmokeCase {
 
 class PeakSmokeTest : public testing::TestWithParam<SmokeCase> {};
 
+// The player walks from his entrance into the smoke source ahead, whose touch sounds.
+TEST(PeakSmokePadTest, ThePlayerWalkingIntoTheSourceSoundsIt) {
+    worldtest::WorldRun world(SourceKit(kSmoke, kNear, true), kPeakMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    const std::string touched = "packed_at(150, 0, 0, 300, 1000, 2000)";
+    qztest::SeamLog::Clear();
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [&touched] { return Seen(qztest::SeamLog::Calls({ "packed_at" }), touched); }, 300,
+        [&pad](int32_t) { pad.SteerAt({ 0.0f, 0.0f, 400.0f }); }))
+        << "the source sounds at the player's touch";
+    EXPECT_LT(worldtest::FlatDistance(worldtest::PadPlay::Position(), { 0.0f, 0.0f, 300.0f }), 200.0f);
+}
+
+// Beside PeakSmokePadTest, the touch is called by hand for each place.
 TEST_P(PeakSmokeTest, EmitsInViewOrNearThePlayerAndSoundsWhenTouched) {
     const SmokeCase& c = GetParam();
     worldtest::WorldRun world(SourceKit(kSmoke, c.at, true), kPeakMap);
@@ -99,6 +116,25 @@ struct GlintCase {
 };
 
 class PeakGlintTest : public testing::TestWithParam<GlintCase> {};
+
+// The player walks about near a glint from the pad, his velocity his own: it bursts.
+TEST(PeakGlintPadTest, AGlintBurstsWhileThePlayerWalksAboutNearIt) {
+    worldtest::WorldRun world(SourceKit(853, kNear, true), kPeakMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    qztest::SeamLog::Clear();
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayFor(world, kFrames, [&pad](int32_t frame) {
+        pad.SteerAt(frame < kFrames / 2 ? Vec3f { 300.0f, 0.0f, 0.0f } : Vec3f { -300.0f, 0.0f, 0.0f });
+    }));
+    const auto bursts = qztest::SeamLog::Calls({ "model_burst" });
+    EXPECT_FALSE(bursts.empty());
+    for (const std::string& burst : bursts) {
+        EXPECT_EQ(burst, "model_burst(1808)");
+    }
+}
+
+// Beside PeakGlintPadTest, the player's velocity is set by hand.
 
 TEST_P(PeakGlintTest, BurstsItsKindsModelWhileDrawnUnlessThePlayerStandsDeadStill) {
     const GlintCase& c = GetParam();

@@ -6,6 +6,7 @@
 #include "WoodWorld.h"
 
 #include "core2/level/levelspecificflags.h"
+#include "core2/state/gamestate.h"
 #include "core2/zzw/wood.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,40 @@ bool EnterByMapChange(worldtest::WorldRun& world, int32_t map, std::shared_ptr<q
     return world.Boot() && world.ChangeMap(map);
 }
 
+// The spawns of actor 76 in the trace.
+size_t Drops(const worldtest::WorldRun& world) {
+    size_t drops = 0;
+    for (const std::string& line : world.TraceOf("spawn")) {
+        drops += line.rfind("spawn(76,", 0) == 0 ? 1 : 0;
+    }
+    return drops;
+}
+
+// The player rolls into the winter critter from the pad until one roll strikes it; its
+// drop comes out once.
+TEST(WoodBrixelTest, ACritterStruckByARollDropsActor76Once) {
+    auto kit = woodtest::Wide(Vec3i { 0, 0, -600 });
+    kit->Spawn(885, { 0, 0, 0 });
+    worldtest::WorldRun world(woodtest::Wide(), kSpring);
+    ASSERT_TRUE(EnterByMapChange(world, woodtest::kWinter, kit));
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] { gamestate_item_set(ITEM_HEALTH, 5); });
+    ASSERT_TRUE(world.Step(5));
+    ASSERT_NE(actor_find_by_id(885), nullptr);
+    world.ClearTrace();
+    worldtest::PadPlay pad(world);
+    for (int32_t roll = 0; roll < 8 && worldtest::StateOf(885) != 5; roll++) {
+        const Vec3f critter = actor_find_by_id(885)->position;
+        ASSERT_TRUE(pad.Roll(critter));
+    }
+    ASSERT_EQ(worldtest::StateOf(885), 5) << "struck";
+    ASSERT_TRUE(world.Step(3));
+    EXPECT_EQ(Drops(world), 1u);
+    ASSERT_TRUE(world.Step(60));
+    EXPECT_EQ(Drops(world), 1u) << "a struck critter drops once";
+}
+
+// Beside ACritterStruckByARollDropsActor76Once, the strike is called twice by hand.
 TEST(WoodBrixelTest, AStruckCritterDropsActor76Once) {
     auto kit = woodtest::Wide();
     kit->Spawn(885, { 0, 0, 0 });
@@ -149,11 +184,7 @@ TEST(WoodBrixelTest, AStruckCritterDropsActor76Once) {
         overlay10_critter_struck(critter->marker, player_marker_get(), 0);
     });
     ASSERT_TRUE(world.Step(3));
-    size_t drops = 0;
-    for (const std::string& line : world.TraceOf("spawn")) {
-        drops += line.rfind("spawn(76,", 0) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(drops, 1u);
+    EXPECT_EQ(Drops(world), 1u);
     EXPECT_EQ(worldtest::StateOf(885), 5);
 }
 
