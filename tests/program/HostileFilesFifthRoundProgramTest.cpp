@@ -184,6 +184,7 @@ struct PresetAttack {
 // the list at start-up).
 constexpr const char* kEnabledMods = "a|b";
 constexpr const char* kDisabledMods = "c";
+constexpr const char* kRefusal = "[Presets] Preset \"Shared\" is not applied: ";
 
 // Whether a row of the picture is white over nine tenths of the width or more: the
 // port menu's bar under its header row.
@@ -272,7 +273,13 @@ class ProgramHostileFilesFifthRoundPresetTest : public qztest::HostileFilesHarne
         });
         EXPECT_TRUE(pressed.has_value()) << "the button did not answer the press: " << WaitFailure();
         ASSERT_TRUE(mScreen.PressButton(false));
-        ASSERT_TRUE(WaitForLog("[Presets] Preset \"Shared\"")) << qztest::ReadFile("logs/Quorvane.log");
+        // The refusal, looked for while the program presents the frames of a picture's
+        // wait: a program that applies the preset instead never writes it.
+        const auto refused = WaitForPicture([](const qztest::WindowPicture&) {
+            return Logged(qztest::ReadFile("logs/Quorvane.log"), kRefusal);
+        });
+        ASSERT_GT(mPid, 0) << "the program ended\n" << qztest::ReadFile("logs/Quorvane.log");
+        EXPECT_TRUE(refused.has_value()) << "no refusal: " << WaitFailure();
         const auto closed =
             HoldKeyUntil(XK_Escape, [](const qztest::WindowPicture& shown) { return MenuBarBottom(shown) < 0; });
         ASSERT_GT(mPid, 0) << "the program ended";
@@ -303,10 +310,9 @@ TEST_P(ProgramHostileFilesFifthRoundPresetTest, ApplyingItRefusesItWholeAndKeeps
                               R"("}, "blocks": {"settings": {"gSettings": )" + preset.settings + "}}}");
     };
     attack.check = [&preset](const std::string& log) {
-        const std::string refusal = "[Presets] Preset \"Shared\" is not applied: ";
-        const size_t first = log.find(refusal);
+        const size_t first = log.find(kRefusal);
         EXPECT_NE(first, std::string::npos) << log;
-        EXPECT_EQ(log.find(refusal, first + 1), std::string::npos) << "refused more than once\n" << log;
+        EXPECT_EQ(log.find(kRefusal, first + 1), std::string::npos) << "refused more than once\n" << log;
         EXPECT_TRUE(Logged(log, preset.fault)) << log;
         const auto config = nlohmann::json::parse(qztest::ReadFile(kConfig), nullptr, false);
         const nlohmann::json::json_pointer enabled("/CVars/gSettings/EnabledMods");
