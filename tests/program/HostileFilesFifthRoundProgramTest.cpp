@@ -275,9 +275,8 @@ class ProgramHostileFilesFifthRoundPresetTest : public qztest::HostileFilesHarne
         ASSERT_TRUE(mScreen.PressButton(false));
         // The refusal, looked for while the program presents the frames of a picture's
         // wait: a program that applies the preset instead never writes it.
-        const auto refused = WaitForPicture([](const qztest::WindowPicture&) {
-            return Logged(qztest::ReadFile("logs/Quorvane.log"), kRefusal);
-        });
+        const auto refused = WaitForPicture(
+            [](const qztest::WindowPicture&) { return Logged(qztest::ReadFile("logs/Quorvane.log"), kRefusal); });
         ASSERT_GT(mPid, 0) << "the program ended\n" << qztest::ReadFile("logs/Quorvane.log");
         EXPECT_TRUE(refused.has_value()) << "no refusal: " << WaitFailure();
         const auto closed =
