@@ -256,16 +256,32 @@ class ProgramHostileFilesFifthRoundPresetTest : public qztest::HostileFilesHarne
     // answers: the button lights under the pointer and changes again while pressed,
     // and the click is done once the log has the refusal.
     void ApplyFromThePortMenu() {
-        const auto menu =
-            HoldKeyUntil(XK_Escape, [](const qztest::WindowPicture& shown) { return ApplyButton(shown).Area() > 0; });
+        const auto opened =
+            HoldKeyUntil(XK_Escape, [](const qztest::WindowPicture& shown) { return MenuBarBottom(shown) >= 0; });
+        ASSERT_GT(mPid, 0) << "the program ended";
+        ASSERT_TRUE(opened.has_value()) << "the menu did not open: " << WaitFailure();
+        // The pointer rests in the sidebar's empty foot, off every button (an earlier
+        // case may have left it where the Apply button is drawn), and the button is
+        // taken from a picture that a following one keeps.
+        ASSERT_TRUE(mScreen.MovePointer("Quorvane", 2, opened->height - 3));
+        qztest::Box seen { 0, 0, -1, -1 };
+        const auto menu = WaitForPicture([&](const qztest::WindowPicture& shown) {
+            const qztest::Box box = ApplyButton(shown);
+            const bool kept = box.Area() > 0 && box == seen;
+            seen = box;
+            return kept;
+        });
         ASSERT_GT(mPid, 0) << "the program ended";
         ASSERT_TRUE(menu.has_value()) << "no Apply button: " << WaitFailure();
         EXPECT_TRUE(menu->Save(qztest::ScreenshotPath("menu.png")));
         const qztest::Box apply = ApplyButton(*menu);
         const size_t resting = CountIn(*menu, apply, kRowButton);
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", (apply.left + apply.right) / 2, (apply.top + apply.bottom) / 2));
-        const auto hovered = WaitForPicture(
-            [&](const qztest::WindowPicture& shown) { return CountIn(shown, apply, kRowButton) < resting / 2; });
+        // Lit: the body in another colour, not the background of a button gone.
+        const qztest::Rgb background { 0, 0, 0 };
+        const auto hovered = WaitForPicture([&](const qztest::WindowPicture& shown) {
+            return CountIn(shown, apply, kRowButton) < resting / 2 && CountIn(shown, apply, background) < resting / 2;
+        });
         ASSERT_TRUE(hovered.has_value()) << "the button did not light: " << WaitFailure();
         ASSERT_TRUE(mScreen.PressButton(true));
         const auto pressed = WaitForPicture([&](const qztest::WindowPicture& shown) {
