@@ -62,6 +62,7 @@ void HostileFilesHarness::RunAttack(const HostileFilesAttack& attack, const std:
         EXPECT_TRUE(after->Save(ScreenshotPath("acted.png")));
     }
     const uint64_t peak = PeakMemory(mPid);
+    testing::Test::RecordProperty("peak_mib", std::to_string(peak >> 20));
     EXPECT_LT(peak, uint64_t { 1 } << 30);
 
     // The end is measured in what the program does after the signal, not in the time
