@@ -35,7 +35,7 @@ uint64_t PeakMemory(pid_t pid) {
     return 0;
 }
 
-void HostileFilesHarness::RunAttack(const HostileFilesAttack& attack) {
+void HostileFilesHarness::RunAttack(const HostileFilesAttack& attack, const std::function<void()>& act) {
     ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     const FillRectangle fill { 73, 27, 145, 80, 255, 255, 0 };
     WriteGameArchive({ { kBootMapModelId, "assets/models/BOOT_MAP" } },
@@ -50,7 +50,19 @@ void HostileFilesHarness::RunAttack(const HostileFilesAttack& attack) {
     ASSERT_TRUE(picture.has_value() && picture->Count(yellow) > 0) << "the game was not drawn\n"
                                                                    << ReadFile("logs/Quorvane.log");
     EXPECT_TRUE(picture->Save(ScreenshotPath("drawn.png")));
+    if (act) {
+        act();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The act leaves the game in view, and the program goes on drawing it.
+        const auto after = WaitForPicture([&](const WindowPicture& shown) { return shown.Count(yellow) > 0; });
+        ASSERT_GT(mPid, 0) << "the program ended\n" << ReadFile("logs/Quorvane.log");
+        ASSERT_TRUE(after.has_value()) << "the game is no longer drawn: " << WaitFailure();
+        EXPECT_TRUE(after->Save(ScreenshotPath("acted.png")));
+    }
     const uint64_t peak = PeakMemory(mPid);
+    testing::Test::RecordProperty("peak_mib", std::to_string(peak >> 20));
     EXPECT_LT(peak, uint64_t { 1 } << 30);
 
     // The end is measured in what the program does after the signal, not in the time

@@ -1,9 +1,10 @@
 #pragma once
 // The program started over files an attacker could hand a user, laid in its home
 // beside a game archive whose boot map draws a yellow rectangle: it must draw the
-// game, keep below 1 GiB, end on a termination signal with status 0 having used at
-// most 2 s of CPU time and presented only the frames of its last turn, and leave a
-// configuration that reads back.
+// game (and go on drawing it through what a user does with the files), keep below
+// 1 GiB, end on a termination signal with status 0 having used at most 2 s of CPU
+// time and presented only the frames of its last turn, and leave a configuration
+// that reads back.
 #include "ProgramHarness.h"
 
 #include <cstdint>
@@ -28,8 +29,9 @@ uint64_t PeakMemory(pid_t pid);
 class HostileFilesHarness : public ProgramHarness {
   protected:
     // Lays the game archive, "mods/~lang" and the attack, runs the program through the
-    // common checks, then the attack's own.
-    void RunAttack(const HostileFilesAttack& attack);
+    // common checks, then the attack's own. act, when given, is what a user does in the
+    // running program once the game is drawn; it leaves the game in view again.
+    void RunAttack(const HostileFilesAttack& attack, const std::function<void()>& act = {});
 };
 
 } // namespace qztest

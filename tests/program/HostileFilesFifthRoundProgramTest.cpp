@@ -2,10 +2,11 @@
 // entry whose name shares the path hash of a shader template, asset tables in a mod
 // folder and past their entry cap, a mods folder that links to the whole file system,
 // a pack of more entries than an archive is read with, language packs past their
-// number and their strings' totals, more loose mod folders than are mounted, and a
-// controller database that is a named pipe or past its size. Each time the program
-// refuses with its line, draws the game, keeps below 1 GiB, ends within 2 s of a
-// termination signal and keeps the user's settings.
+// number and their strings' totals, more loose mod folders than are mounted, a
+// controller database that is a named pipe or past its size, and a shared preset
+// whose members do not fit the user's settings, applied from the port menu. Each
+// time the program refuses with its line, draws the game, keeps below 1 GiB, ends
+// within 2 s of a termination signal and keeps the user's settings.
 #include "BootMapModel.h"
 #include "HostileFiles.h"
 
@@ -16,10 +17,12 @@
 #include "support/PathHashCollision.h"
 #include "support/ZipFixture.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -163,5 +166,189 @@ INSTANTIATE_TEST_SUITE_P(Attacks, ProgramHostileFilesFifthRoundTest, testing::Va
                          [](const testing::TestParamInfo<qztest::HostileFilesAttack>& info) {
                              return std::string(info.param.name);
                          });
+
+// A shared preset whose settings hold members of other kinds than the user's mod
+// lists, applied from the port menu: the program refuses it whole with one line, goes
+// on drawing, and the mod lists come through the stop as the user left them.
+struct PresetAttack {
+    const char* name;
+    const char* strategy;
+    // The preset's "gSettings" family.
+    const char* settings;
+    // What the refusal names.
+    const char* fault;
+};
+
+// The user's mod lists, kept by name in the configuration, name archives of the mods
+// folder by their names without the extension (a name without its archive leaves
+// the list at start-up).
+constexpr const char* kEnabledMods = "a|b";
+constexpr const char* kDisabledMods = "c";
+constexpr const char* kRefusal = "[Presets] Preset \"Shared\" is not applied: ";
+
+// Whether a row of the picture is white over nine tenths of the width or more: the
+// port menu's bar under its header row.
+bool IsWhiteRow(const qztest::WindowPicture& picture, int y) {
+    const qztest::Rgb white { 255, 255, 255 };
+    const auto row = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
+    return std::count(row, row + picture.width, white) * 10 >= static_cast<std::ptrdiff_t>(picture.width) * 9;
+}
+
+// The bottom row of the menu's bar; -1 when the menu is not shown.
+int MenuBarBottom(const qztest::WindowPicture& picture) {
+    int bottom = -1;
+    for (int y = 0; y < picture.height; y++) {
+        if (IsWhiteRow(picture, y)) {
+            bottom = y;
+        } else if (bottom >= 0) {
+            break;
+        }
+    }
+    return bottom;
+}
+
+// The body of the menu's row buttons (Apply, Edit, Delete) at rest.
+constexpr qztest::Rgb kRowButton { 115, 115, 115 };
+
+// The leftmost row button below the menu's bar, the preset's Apply: the first run of
+// columns that hold its body's colour; empty when there is none.
+qztest::Box ApplyButton(const qztest::WindowPicture& picture) {
+    qztest::Box box { picture.width, picture.height, -1, -1 };
+    const int top = MenuBarBottom(picture) + 1;
+    if (top <= 0) {
+        return box;
+    }
+    for (int x = 0; x < picture.width; x++) {
+        bool held = false;
+        for (int y = top; y < picture.height; y++) {
+            if (picture.At(x, y) == kRowButton) {
+                held = true;
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+        }
+        if (held) {
+            box.left = std::min(box.left, x);
+            box.right = x;
+        } else if (box.right >= 0) {
+            break;
+        }
+    }
+    return box;
+}
+
+// The pixels of a colour inside a box.
+size_t CountIn(const qztest::WindowPicture& picture, const qztest::Box& box, qztest::Rgb colour) {
+    size_t count = 0;
+    for (int y = box.top; y <= box.bottom; y++) {
+        for (int x = box.left; x <= box.right; x++) {
+            count += picture.At(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+class ProgramHostileFilesFifthRoundPresetTest : public qztest::HostileFilesHarness,
+                                                public testing::WithParamInterface<PresetAttack> {
+  protected:
+    // Opens the port menu on its presets page, where the user left it, clicks the
+    // preset's Apply and closes the menu again. Each step is held until the picture
+    // answers: the button lights under the pointer and changes again while pressed,
+    // and the click is done once the log has the refusal.
+    void ApplyFromThePortMenu() {
+        const auto opened =
+            HoldKeyUntil(XK_Escape, [](const qztest::WindowPicture& shown) { return MenuBarBottom(shown) >= 0; });
+        ASSERT_GT(mPid, 0) << "the program ended";
+        ASSERT_TRUE(opened.has_value()) << "the menu did not open: " << WaitFailure();
+        // The pointer rests in the sidebar's empty foot, off every button (an earlier
+        // case may have left it where the Apply button is drawn), and the button is
+        // taken from a picture that a following one keeps.
+        ASSERT_TRUE(mScreen.MovePointer("Quorvane", 2, opened->height - 3));
+        qztest::Box seen { 0, 0, -1, -1 };
+        const auto menu = WaitForPicture([&](const qztest::WindowPicture& shown) {
+            const qztest::Box box = ApplyButton(shown);
+            const bool kept = box.Area() > 0 && box == seen;
+            seen = box;
+            return kept;
+        });
+        ASSERT_GT(mPid, 0) << "the program ended";
+        ASSERT_TRUE(menu.has_value()) << "no Apply button: " << WaitFailure();
+        EXPECT_TRUE(menu->Save(qztest::ScreenshotPath("menu.png")));
+        const qztest::Box apply = ApplyButton(*menu);
+        const size_t resting = CountIn(*menu, apply, kRowButton);
+        ASSERT_TRUE(mScreen.MovePointer("Quorvane", (apply.left + apply.right) / 2, (apply.top + apply.bottom) / 2));
+        // Lit: the body in another colour, not the background of a button gone.
+        const qztest::Rgb background { 0, 0, 0 };
+        const auto hovered = WaitForPicture([&](const qztest::WindowPicture& shown) {
+            return CountIn(shown, apply, kRowButton) < resting / 2 && CountIn(shown, apply, background) < resting / 2;
+        });
+        ASSERT_TRUE(hovered.has_value()) << "the button did not light: " << WaitFailure();
+        ASSERT_TRUE(mScreen.PressButton(true));
+        const auto pressed = WaitForPicture([&](const qztest::WindowPicture& shown) {
+            return CountIn(shown, apply, hovered->At(apply.left + 3, (apply.top + apply.bottom) / 2)) < resting / 2;
+        });
+        EXPECT_TRUE(pressed.has_value()) << "the button did not answer the press: " << WaitFailure();
+        ASSERT_TRUE(mScreen.PressButton(false));
+        // The refusal, looked for while the program presents the frames of a picture's
+        // wait: a program that applies the preset instead never writes it.
+        const auto refused = WaitForPicture(
+            [](const qztest::WindowPicture&) { return Logged(qztest::ReadFile("logs/Quorvane.log"), kRefusal); });
+        ASSERT_GT(mPid, 0) << "the program ended\n" << qztest::ReadFile("logs/Quorvane.log");
+        EXPECT_TRUE(refused.has_value()) << "no refusal: " << WaitFailure();
+        const auto closed =
+            HoldKeyUntil(XK_Escape, [](const qztest::WindowPicture& shown) { return MenuBarBottom(shown) < 0; });
+        ASSERT_GT(mPid, 0) << "the program ended";
+        ASSERT_TRUE(closed.has_value()) << "the menu did not close: " << WaitFailure();
+    }
+};
+
+TEST_P(ProgramHostileFilesFifthRoundPresetTest, ApplyingItRefusesItWholeAndKeepsTheUsersModLists) {
+    const PresetAttack& preset = GetParam();
+    qztest::HostileFilesAttack attack;
+    attack.name = preset.name;
+    attack.lay = [&preset] {
+        qztest::WriteFile(
+            kConfig,
+            nlohmann::json {
+                { "CVars",
+                  { { "gSettings",
+                      { { "EnabledMods", kEnabledMods },
+                        { "DisabledMods", kDisabledMods },
+                        { "Menu", { { "ActiveHeader", "Settings" }, { "SettingsSidebarSection", "Presets" } } } } } } },
+                { "Window", { { "Width", 1024 }, { "Height", 600 } } } }
+                .dump());
+        for (const char* mod : { "a.v2k", "b.v2k", "c.v2k" }) {
+            qztest::WriteZip(std::string("mods/") + mod, { { "readme.txt", "a mod" } });
+        }
+        qztest::WriteFile("presets/shared.json",
+                          std::string(R"({"presetName": "Shared", "blockStrategy": {"settings": ")") + preset.strategy +
+                              R"("}, "blocks": {"settings": {"gSettings": )" + preset.settings + "}}}");
+    };
+    attack.check = [&preset](const std::string& log) {
+        const size_t first = log.find(kRefusal);
+        EXPECT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find(kRefusal, first + 1), std::string::npos) << "refused more than once\n" << log;
+        EXPECT_TRUE(Logged(log, preset.fault)) << log;
+        const auto config = nlohmann::json::parse(qztest::ReadFile(kConfig), nullptr, false);
+        const nlohmann::json::json_pointer enabled("/CVars/gSettings/EnabledMods");
+        const nlohmann::json::json_pointer disabled("/CVars/gSettings/DisabledMods");
+        ASSERT_TRUE(config.is_object() && config.contains(enabled) && config.contains(disabled))
+            << config.dump().substr(0, 400);
+        EXPECT_EQ(config[enabled], std::string(kEnabledMods));
+        EXPECT_EQ(config[disabled], std::string(kDisabledMods));
+    };
+    RunAttack(attack, [this] { ApplyFromThePortMenu(); });
+}
+
+const PresetAttack kPresetAttacks[] = {
+    { "MergingAGroupIntoAText", "merge", R"({"DisabledMods": {"x": 1}})",
+      "\"gSettings.DisabledMods\" is a group of settings where the setting is a text" },
+    { "OverwritingTheListsWithAnArrayAndAGroup", "overwrite", R"({"EnabledMods": [1, 2], "DisabledMods": {"x": 1}})",
+      // The members are checked in the order of their names.
+      "\"gSettings.DisabledMods\" is a group of settings where the setting is a text" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Presets, ProgramHostileFilesFifthRoundPresetTest, testing::ValuesIn(kPresetAttacks),
+                         [](const testing::TestParamInfo<PresetAttack>& info) { return std::string(info.param.name); });
 
 } // namespace
