@@ -9,6 +9,8 @@
 #include "core2/state/gamestate.h"
 #include "core2/zv/player.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +66,32 @@ TEST(MountainCritterTest, ItHurtsThePlayerWhoWalksIntoItAndARollKillsItWithItsSo
     EXPECT_TRUE(Heard(sounds, 194));
     EXPECT_TRUE(Heard(sounds, 2));
     EXPECT_TRUE(Heard(sounds, 31));
+}
+
+// Down to one health, the player who walks into the critter dies of it, and his death
+// reloads the world, which frees the critter. The walk at where it stood keeps its own
+// copy of the point: it plays on through the reload and fails as a move that never
+// arrives fails, with no read of the freed critter.
+TEST(MountainCritterTest, AWalkAtTheCritterOutlivesTheWorldThePlayersDeathReloads) {
+    worldtest::WorldRun world(CritterMap(), mountaintest::kMountainMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_NE(Critter(), nullptr);
+    world.game.OnGameThread([] { gamestate_item_set(ITEM_HEALTH, 1); });
+    const size_t resets = qztest::SeamLog::Count("world_reset(2)");
+    worldtest::PadPlay pad(world);
+    testing::TestPartResultArray failures;
+    bool walked = false;
+    {
+        const testing::ScopedFakeTestPartResultReporter intercept(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        walked = pad.WalkTo(Critter()->position, 40.0f, 600);
+    }
+    EXPECT_GT(qztest::SeamLog::Count("world_reset(2)"), resets) << "the player did not die";
+    EXPECT_FALSE(walked);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_THAT(failures.GetTestPartResult(0).message(), testing::HasSubstr("the player did not reach"));
 }
 
 } // namespace
