@@ -263,7 +263,9 @@ TEST(ActorLifeTest, APlatformCarriesThePlayerAcrossTheActorUpdate) {
     // The deck's first triangle: (-100, 20, -100), (-100, 20, 100), (100, 20, 100).
     static const QZCollisionTri triangle = { { 0, 1, 2 }, 0, 0 };
     int32_t before = 0;
-    int32_t height = 0;
+    // The deck's top in the world: 20 up in the platform's own space, scaled with it
+    // (its spawn scale is 150 percent).
+    float deck = 0.0f;
     game.OnGameThread([&] {
         ActorRecord* platform = actor_find_by_id(kPlatformKind);
         ASSERT_NE(platform, nullptr);
@@ -271,18 +273,17 @@ TEST(ActorLifeTest, APlatformCarriesThePlayerAcrossTheActorUpdate) {
         platform->vertexCopies[1] = DeckVertices();
         platform->marker->touchCache = touch_sphere_new();
         before = platform->marker->prop->x;
-        height = platform->marker->prop->y;
-        const Vec3f contact = { static_cast<float>(before) + 5.0f, static_cast<float>(height) + 20.0f, 1200.0f };
+        deck = static_cast<float>(platform->marker->prop->y) + 20.0f * platform->scale;
+        const Vec3f contact = { static_cast<float>(before) + 5.0f, deck, 1200.0f };
         platform_marker_remember(platform->marker, &triangle, &contact);
         qztest::SeamLog::Clear();
     });
     ASSERT_TRUE(game.RunTurns(1));
-    game.OnGameThread([&] { height = actor_find_by_id(kPlatformKind)->marker->prop->y; });
     const int32_t after = before + 10;
     EXPECT_EQ(qztest::SeamLog::Calls({ "touch_sphere_sweep", "slide", "touch_sphere_test", "player_offset_to" }),
               (std::vector<std::string> { fmt::format("touch_sphere_sweep({}, {})", before, before + 5), "slide",
                                           fmt::format("touch_sphere_test({}, {})", after, before + 5),
-                                          fmt::format("player_offset_to({}, {}, 1200)", after + 5, height + 10) }));
+                                          fmt::format("player_offset_to({}, {:.0f}, 1200)", after + 5, deck - 10.0f) }));
 
     qztest::SeamLog::Clear();
     ASSERT_TRUE(game.RunTurns(1));
