@@ -6,6 +6,7 @@
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "core2/zv/player.h"
 
@@ -21,6 +22,9 @@ namespace {
 
 constexpr int32_t kCritterId = 6;
 constexpr int32_t kDying = 5;
+// The lives counter, and the progress flag of the first death's closing dialog shown.
+constexpr int32_t kLives = 22;
+constexpr int32_t kFirstDeathShown = 168;
 
 bool Heard(const std::vector<std::string>& sounds, int32_t id) {
     return std::find(sounds.begin(), sounds.end(), "sound(" + std::to_string(id) + ")") != sounds.end();
@@ -78,8 +82,14 @@ TEST(MountainCritterTest, AWalkAtTheCritterOutlivesTheWorldThePlayersDeathReload
     worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(3));
     ASSERT_NE(Critter(), nullptr);
-    world.game.OnGameThread([] { gamestate_item_set(ITEM_HEALTH, 1); });
-    const size_t resets = qztest::SeamLog::Count("world_reset(2)");
+    // Past his first death (its closing dialog would wait for a press), with a life to
+    // spare.
+    world.game.OnGameThread([] {
+        gamestate_item_set(ITEM_HEALTH, 1);
+        gamestate_item_set(kLives, 3);
+        flags_progress_set(kFirstDeathShown, 1);
+    });
+    const size_t loads = qztest::SeamLog::Count("camera_map_start");
     worldtest::PadPlay pad(world);
     testing::TestPartResultArray failures;
     bool walked = false;
@@ -88,7 +98,7 @@ TEST(MountainCritterTest, AWalkAtTheCritterOutlivesTheWorldThePlayersDeathReload
             testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
         walked = pad.WalkTo(Critter()->position, 40.0f, 600);
     }
-    EXPECT_GT(qztest::SeamLog::Count("world_reset(2)"), resets) << "the player did not die";
+    EXPECT_GT(qztest::SeamLog::Count("camera_map_start"), loads) << "the player's death did not reload the map";
     EXPECT_FALSE(walked);
     ASSERT_EQ(failures.size(), 1);
     EXPECT_THAT(failures.GetTestPartResult(0).message(), testing::HasSubstr("the player did not reach"));
