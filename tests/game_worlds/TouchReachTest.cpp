@@ -41,10 +41,16 @@ const std::set<std::pair<int32_t, int32_t>> kPlayerReactions = {
 };
 
 // Kinds without a row whose defeat callback the area hit of a pound or a rush runs.
-const std::set<int32_t> kAreaHits = {};
+const std::set<int32_t> kAreaHits = {
+    211, 235, 237, 359, 360, 563, 576, 578, 579, 622, 623, 624,
+};
+// Kinds without a row whose defeat callback no area hit gets through to as they stand
+// once spawned (not collidable, or their filter refuses the player): what reaches them
+// is not yet shown, so they are left aside.
+const std::set<int32_t> kUnsettled = { 352, 564, 640 };
 
 // How the player reaches a kind's callback.
-enum class Reach { Nothing, Row, Egg, OwnReaction, AreaHit };
+enum class Reach { Nothing, Row, Egg, OwnReaction, AreaHit, Unsettled };
 
 // With a row, through a cell of it: a word on part 1 runs the hit callback, a word on
 // part 2 the defeat callback (and the hit callback at a blow that leaves part 2
@@ -59,6 +65,9 @@ Reach ReachOf(int32_t kind, int32_t callback) {
     if (row == nullptr) {
         if (kPlayerReactions.count({ kind, callback }) != 0) {
             return Reach::OwnReaction;
+        }
+        if (callback == 2 && kUnsettled.count(kind) != 0) {
+            return Reach::Unsettled;
         }
         return callback == 2 && kAreaHits.count(kind) != 0 ? Reach::AreaHit : Reach::Nothing;
     }
