@@ -3,6 +3,7 @@
 #include "core2/world/collision_mesh.h"
 #include "core2/nc/camera.h"
 #include "core2/ch/shared_actors.h"
+#include "core2/zv/playermodel.h"
 #include "support/PlayerOnMap.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST_F(CameraClipTest, UnderWaterTheProbeKeepsNearAtLeastTwentyFive) {
 
 TEST_F(CameraClipTest, APlayerCloseToTheLensPullsNearIn) {
     qztest::StartPlayerOnMap();
-    Seams().playerCameraFlag = true;
+    player_model_mode_set(1);
     // 90 from the eye once raised by 50.
     Seams().playerPosition = Vec3f { 0.0f, -50.0f, 90.0f };
     Update();
@@ -108,9 +109,9 @@ TEST_F(CameraClipTest, APlayerCloseToTheLensPullsNearIn) {
     Seams().playerPosition = Vec3f { 0.0f, -50.0f, 270.0f };
     Update();
     EXPECT_FLOAT_EQ(Planes().first, 130.0f);
-    Seams().playerCameraFlag = false;
+    player_model_mode_set(0);
     Update();
-    EXPECT_FLOAT_EQ(Planes().first, 156.25f);
+    EXPECT_FLOAT_EQ(Planes().first, 156.25f) << "a hidden player does not count";
 }
 
 TEST_F(CameraClipTest, OnMap145AndInLevel13NoRayIsCast) {

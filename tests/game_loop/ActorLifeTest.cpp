@@ -16,11 +16,13 @@
 #include "corran/Context.h"
 #include "support/ContextFixture.h"
 #include "support/GameLoopHarness.h"
+#include "support/WorldKit.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -234,16 +236,22 @@ constexpr int32_t kPlatformKind = 1002;
 const ActorDescriptor kPlatformDescriptor = { 35, kPlatformKind, 0, 0, nullptr, SlideAlong, nullptr, nullptr, 0, 0,
                                               0.0f, 0 };
 
-// A heap block whose first byte names it.
-void* NamedBlock(uint8_t name) {
-    auto* block = static_cast<uint8_t*>(heap_calloc(32));
-    block[0] = name;
+// A heap copy of a deck model's vertex list: a square 200 across at height 20, as the
+// actor's vertex copies are heap blocks of its own.
+void* DeckVertices() {
+    qztest::CollisionMeshBuilder deck(0);
+    deck.Floor(-100.0f, -100.0f, 100.0f, 100.0f, 20.0f);
+    deck.Build();
+    const size_t bytes = sizeof(QZVertexList) + deck.VertexList()->vertexCount * sizeof(QZVertex);
+    void* block = heap_calloc(bytes);
+    std::memcpy(block, deck.VertexList(), bytes);
     return block;
 }
 
-// The player stands on a platform: its contact is recorded on vertex copy 0 before the
-// actors update and looked up on copy 1 after, and the player is sent 10 below the
-// place the contact moved to. The platform is forgotten afterwards.
+// The player stands on a platform: his contact is recorded on the deck's triangle in
+// vertex copy 0 before the actors update and found again on copy 1 after, and the
+// player is sent 10 below the place the contact moved to. The platform is forgotten
+// afterwards.
 TEST(ActorLifeTest, APlatformCarriesThePlayerAcrossTheActorUpdate) {
     qztest::GameLoopHarness game;
     qztest::Seams().extraKinds = { { &kPlatformDescriptor, actor_new, 0 } };
@@ -252,31 +260,34 @@ TEST(ActorLifeTest, APlatformCarriesThePlayerAcrossTheActorUpdate) {
     qztest::Seams().spawnNodes[31] = { point };
     game.Boot();
     ASSERT_TRUE(game.RunTurns(2));
-    static QZCollisionTri triangle = {};
+    // The deck's first triangle: (-100, 20, -100), (-100, 20, 100), (100, 20, 100).
+    static const QZCollisionTri triangle = { { 0, 1, 2 }, 0, 0 };
     int32_t before = 0;
+    // The deck's top in the world: 20 up in the platform's own space, scaled with it
+    // (its spawn scale is 150 percent).
+    float deck = 0.0f;
     game.OnGameThread([&] {
         ActorRecord* platform = actor_find_by_id(kPlatformKind);
         ASSERT_NE(platform, nullptr);
-        platform->vertexCopies[0] = NamedBlock(0xA0);
-        platform->vertexCopies[1] = NamedBlock(0xA1);
-        platform->marker->touchCache = heap_calloc(32);
+        platform->vertexCopies[0] = DeckVertices();
+        platform->vertexCopies[1] = DeckVertices();
+        platform->marker->touchCache = touch_sphere_new();
         before = platform->marker->prop->x;
-        const Vec3f contact = { 105.0f, 20.0f, 1200.0f };
+        deck = static_cast<float>(platform->marker->prop->y) + 20.0f * platform->scale;
+        const Vec3f contact = { static_cast<float>(before) + 5.0f, deck, 1200.0f };
         platform_marker_remember(platform->marker, &triangle, &contact);
         qztest::SeamLog::Clear();
     });
-    qztest::Seams().platformContact = Vec3f { 115.0f, 20.0f, 1200.0f };
     ASSERT_TRUE(game.RunTurns(1));
     const int32_t after = before + 10;
     EXPECT_EQ(qztest::SeamLog::Calls({ "touch_sphere_sweep", "slide", "touch_sphere_test", "player_offset_to" }),
-              (std::vector<std::string> { fmt::format("touch_sphere_sweep(0xa0, {}, 105)", before), "slide",
-                                          fmt::format("touch_sphere_test(0xa1, {}, 105)", after),
-                                          "player_offset_to(115, 10, 1200)" }));
+              (std::vector<std::string> { fmt::format("touch_sphere_sweep({}, {})", before, before + 5), "slide",
+                                          fmt::format("touch_sphere_test({}, {})", after, before + 5),
+                                          fmt::format("player_offset_to({}, {:.0f}, 1200)", after + 5, deck - 10.0f) }));
 
     qztest::SeamLog::Clear();
     ASSERT_TRUE(game.RunTurns(1));
-    EXPECT_EQ(qztest::SeamLog::Count("player_offset_to(115, 10, 1200)"), 0u);
-    EXPECT_TRUE(qztest::SeamLog::Calls({ "touch_sphere_sweep", "touch_sphere_test" }).empty());
+    EXPECT_TRUE(qztest::SeamLog::Calls({ "touch_sphere_sweep", "touch_sphere_test", "player_offset_to" }).empty());
     game.OnGameThread([] { EXPECT_EQ(platform_marker_get(), nullptr); });
     ASSERT_TRUE(game.RunTurns(1));
 }

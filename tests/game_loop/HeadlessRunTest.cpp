@@ -7,6 +7,7 @@
 #include "core2/state/delaycall.h"
 #include "core2/state/gameloop.h"
 #include "core2/gc/pausemenu_internal.h"
+#include "core2/hud/text_menus_hud.h"
 #include "core2/map/gsworld.h"
 #include "core2/zv/playermodule.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -305,6 +306,23 @@ TEST(PauseTest, NoPauseWhileThePlayerIsNotInPlayOrOnLevelZero) {
     game.OnGameThread([] { gameloop_map_change_request_reset(31, 0, 0); });
     PressStartAfterPlay(game);
     EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
+}
+
+// A scene holds the pause shut with a block of its own: START opens nothing until the
+// block is lifted.
+TEST(PauseTest, AHeldPauseBlockKeepsStartFromOpeningThePause) {
+    qztest::GameLoopHarness game;
+    FloorsWithEntrances();
+    game.Boot();
+    game.OnGameThread([] { pausemenu_block_adjust(0); });
+    qztest::SeamLog::Clear();
+    PressStartAfterPlay(game);
+    EXPECT_EQ(gameloop_mode_get(), GAME_MODE_PLAY);
+    EXPECT_EQ(qztest::SeamLog::Count("pausemenu_open"), 0u);
+
+    game.OnGameThread([] { pausemenu_block_adjust(1); });
+    Pause(game);
+    EXPECT_EQ(qztest::SeamLog::Count("pausemenu_open"), 1u);
 }
 
 TEST(GameEndTest, StopRequestEndsTheGameAndUnloadsTheWorld) {

@@ -118,11 +118,6 @@ TEST_F(PlayerGroundAnswersTest, TheDiveIsRefusedWhereTheMapsWaterHurts) {
 
 class PlayerMapAnswersTest : public PlayerMapTest {
   protected:
-    void SetUp() override {
-        PlayerMapTest::SetUp();
-        // The player's own answer, not the camera tests' stand-in.
-        qztest::Seams().playerCameraFlag.reset();
-    }
     static void PressCUp(int32_t frames) {
         qztest::Seams().faceButtons = std::array<int32_t, 6> { 0, 0, 0, 0, frames, 0 };
     }

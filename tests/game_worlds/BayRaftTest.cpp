@@ -83,4 +83,45 @@ TEST(BayRaftTest, ThePlayerRidesTheRaftWhichTiltsUnderHimAndLevelsWhenHeLeaves) 
     EXPECT_EQ(baytest::LocalFloatOf(Raft(), kTiltRoll), 0.0f);
 }
 
+// Where the point lies on the raft's deck: in the raft's own frame, its offset from the
+// raft's middle turned back by the raft's swing and tilt.
+Vec3f OnDeck(const Vec3f& point) {
+    const ActorRecord* raft = Raft();
+    Vec3f local;
+    vec3f_sub(&local, &point, &raft->position);
+    vec3f_rotate_y_deg(&local, &local, -raft->yaw);
+    vec3f_rotate_x_deg(&local, &local, -raft->pitch);
+    vec3f_rotate_z_deg(&local, &local, -raft->roll);
+    return local;
+}
+
+// Standing still on the swinging raft, the player goes where his place on the deck goes:
+// he is carried every frame, so across the swing his place on the deck stays put while
+// the world sees him move.
+TEST(BayRaftTest, ThePlayerStandingOnTheRaftIsCarriedWithItsSwing) {
+    worldtest::WorldRun world(Harbour(), baytest::kBayMap);
+    RaftModel();
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_NE(Raft(), nullptr);
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 150.0f, 0.0f, 150.0f }));
+    ASSERT_TRUE(pad.Idle(10));
+
+    qztest::SeamLog::Clear();
+    const Vec3f start = worldtest::PadPlay::Position();
+    const Vec3f startOnDeck = OnDeck(start);
+    float moved = 0.0f;
+    float slipped = 0.0f;
+    for (int32_t frame = 0; frame < 90; frame++) {
+        ASSERT_TRUE(pad.Idle(1));
+        const Vec3f at = worldtest::PadPlay::Position();
+        moved = std::max(moved, worldtest::FlatDistance(at, start));
+        slipped = std::max(slipped, worldtest::FlatDistance(OnDeck(at), startOnDeck));
+    }
+    EXPECT_EQ(qztest::SeamLog::Calls({ "player_offset_to" }).size(), 90u) << "carried every frame";
+    EXPECT_GT(moved, 3.0f) << "the raft's swing takes him along";
+    EXPECT_LT(slipped, 1.0f) << "his place on the deck stays put";
+}
+
 } // namespace

@@ -14,14 +14,13 @@
 #include "core2/world/cubegrid.h"
 #include "core2/state/gameloop.h"
 #include "core2/map/gsworld.h"
+#include "core2/hud/text_menus_hud.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-extern "C" bool __real_pausemenu_allowed(void);
 
 namespace {
 
@@ -137,11 +136,11 @@ TEST_F(BeachStepsPadTest, TheLastStepsPauseBlockIsLiftedWhenTheMapChangesAtOnce)
     ASSERT_TRUE(pad.Idle(4));
     ASSERT_TRUE(pad.PoundOnto(spot));
     ASSERT_EQ(overlay5_step_counter(), 6);
-    ASSERT_FALSE(__real_pausemenu_allowed()) << "the last step blocks the pause menu";
+    ASSERT_FALSE(pausemenu_allowed()) << "the last step blocks the pause menu";
     world.game.OnGameThread([] { gameloop_map_change_request(kOtherMap, 0, 0); });
     ASSERT_TRUE(worldtest::PlayUntil(world, [] { return map_current_id() == kOtherMap; }, 60, [](int32_t) {}));
     ASSERT_TRUE(world.Step(2));
-    EXPECT_TRUE(__real_pausemenu_allowed());
+    EXPECT_TRUE(pausemenu_allowed());
 }
 
 } // namespace

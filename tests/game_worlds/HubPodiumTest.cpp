@@ -5,6 +5,7 @@
 #include "HubWorld.h"
 
 #include "core1/joy.h"
+#include "core2/hud/text_menus_hud.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/lair/jigsawpicture.h"
 #include "core2/lair/lair.h"
@@ -19,9 +20,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// The game's own answer, past the harness's seam that answers for the pause tests.
-extern "C" bool __real_pausemenu_allowed(void);
 
 namespace {
 
@@ -246,7 +244,7 @@ TEST_P(HubPodiumHealthTest, TheGrantsPauseBlockIsLiftedWithOrWithoutTheGrant) {
     bool blocked = false;
     for (int32_t turn = 0; turn < 120 && !blocked; turn++) {
         ASSERT_TRUE(world.Step());
-        blocked = !__real_pausemenu_allowed();
+        blocked = !pausemenu_allowed();
     }
     ASSERT_TRUE(blocked) << "the grant never blocked the pause menu";
     if (leaveEarly) {
@@ -257,7 +255,7 @@ TEST_P(HubPodiumHealthTest, TheGrantsPauseBlockIsLiftedWithOrWithoutTheGrant) {
         ASSERT_TRUE(world.Step(60));
         EXPECT_TRUE(flags_progress_get(185));
     }
-    EXPECT_TRUE(__real_pausemenu_allowed());
+    EXPECT_TRUE(pausemenu_allowed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Leaving, HubPodiumHealthTest, testing::Bool(),

@@ -6,9 +6,12 @@
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
+#include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "core2/zv/player.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +22,9 @@ namespace {
 
 constexpr int32_t kCritterId = 6;
 constexpr int32_t kDying = 5;
+// The lives counter, and the progress flag of the first death's closing dialog shown.
+constexpr int32_t kLives = 22;
+constexpr int32_t kFirstDeathShown = 168;
 
 bool Heard(const std::vector<std::string>& sounds, int32_t id) {
     return std::find(sounds.begin(), sounds.end(), "sound(" + std::to_string(id) + ")") != sounds.end();
@@ -64,6 +70,38 @@ TEST(MountainCritterTest, ItHurtsThePlayerWhoWalksIntoItAndARollKillsItWithItsSo
     EXPECT_TRUE(Heard(sounds, 194));
     EXPECT_TRUE(Heard(sounds, 2));
     EXPECT_TRUE(Heard(sounds, 31));
+}
+
+// Down to one health, the player who walks into the critter dies of it, and his death
+// reloads the world, which frees the critter. The walk at where it stood keeps its own
+// copy of the point: it plays on through the reload and fails as a move that never
+// arrives fails, with no read of the freed critter.
+TEST(MountainCritterTest, AWalkAtTheCritterOutlivesTheWorldThePlayersDeathReloads) {
+    worldtest::WorldRun world(CritterMap(), mountaintest::kMountainMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_NE(Critter(), nullptr);
+    // Past his first death (its closing dialog would wait for a press), with a life to
+    // spare.
+    world.game.OnGameThread([] {
+        gamestate_item_set(ITEM_HEALTH, 1);
+        gamestate_item_set(kLives, 3);
+        flags_progress_set(kFirstDeathShown, 1);
+    });
+    const size_t loads = qztest::SeamLog::Count("camera_map_start");
+    worldtest::PadPlay pad(world);
+    testing::TestPartResultArray failures;
+    bool walked = false;
+    {
+        const testing::ScopedFakeTestPartResultReporter intercept(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        walked = pad.WalkTo(Critter()->position, 40.0f, 600);
+    }
+    EXPECT_GT(qztest::SeamLog::Count("camera_map_start"), loads) << "the player's death did not reload the map";
+    EXPECT_FALSE(walked);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_THAT(failures.GetTestPartResult(0).message(), testing::HasSubstr("the player did not reach"));
 }
 
 } // namespace

@@ -144,7 +144,7 @@ void PadPlay::WalkToward(const Vec3f& point) {
     SteerAt(point, FlatDistance(Position(), point) < kSlowDownDistance ? 0.45f : 1.0f);
 }
 
-bool PadPlay::WalkTo(const Vec3f& target, float within, int32_t most) {
+bool PadPlay::WalkTo(Vec3f target, float within, int32_t most) {
     for (int32_t frame = 0; frame < most; frame++) {
         if (FlatDistance(Position(), target) <= within) {
             Release();
@@ -162,7 +162,7 @@ bool PadPlay::WalkTo(const Vec3f& target, float within, int32_t most) {
     return false;
 }
 
-bool PadPlay::Push(const Vec3f& point, int32_t frames) {
+bool PadPlay::Push(Vec3f point, int32_t frames) {
     for (int32_t frame = 0; frame < frames; frame++) {
         SteerAt(point);
         if (!mWorld.Step()) {
@@ -174,7 +174,7 @@ bool PadPlay::Push(const Vec3f& point, int32_t frames) {
     return true;
 }
 
-bool PadPlay::Face(const Vec3f& point) {
+bool PadPlay::Face(Vec3f point) {
     const Vec3f at = Position();
     // A light push turns the player on the spot before he walks off.
     for (int32_t frame = 0; frame < 6; frame++) {
@@ -187,7 +187,7 @@ bool PadPlay::Face(const Vec3f& point) {
     return Idle(4);
 }
 
-bool PadPlay::TurnTo(const Vec3f& point) {
+bool PadPlay::TurnTo(Vec3f point) {
     constexpr float kWithin = 5.0f;
     const auto off = [&point] {
         const Vec3f at = Position();
@@ -254,7 +254,7 @@ bool PadPlay::AwaitPoundImpact() {
     return buster_impact_get();
 }
 
-bool PadPlay::PoundOnto(const Vec3f& point) {
+bool PadPlay::PoundOnto(Vec3f point) {
     constexpr int32_t kJumpFrames = 8;
     constexpr float kOver = 30.0f;
     bool over = false;
@@ -315,13 +315,13 @@ bool PadPlay::Swipe() {
     return swiped && Idle(2);
 }
 
-bool PadPlay::Roll(const Vec3f& point, float reach, const std::function<bool()>& until) {
+bool PadPlay::Roll(Vec3f point, float reach, const std::function<bool()>& until) {
     const bool rolled = TryRoll(point, reach, until);
     EXPECT_TRUE(rolled) << "no roll came of a run at (" << point.x << ", " << point.z << ") (state " << State() << ")";
     return rolled;
 }
 
-bool PadPlay::TryRoll(const Vec3f& point, float reach, const std::function<bool()>& until) {
+bool PadPlay::TryRoll(Vec3f point, float reach, const std::function<bool()>& until) {
     for (int32_t frame = 0; frame < kRunUp || FlatDistance(Position(), point) >= reach; frame++) {
         if (frame == kMostRun) {
             Release();

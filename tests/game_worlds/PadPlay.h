@@ -8,7 +8,9 @@
 // A move that needs an ability (pound, peck, roll, eggs) needs the ability learned and,
 // for eggs, eggs carried: a case gives them (LearnEveryMove, gamestate_item_set) as
 // the game would have. Each call answers false when the game stalled or the move did not
-// come about within its frames (with a test failure naming it).
+// come about within its frames (with a test failure naming it). A move takes the point it
+// heads for as it stands when the move begins: an actor's position is copied, so a move
+// outlives the actor (and the world a death reloads).
 #include "WorldRun.h"
 
 #include "core1/joy.h"
@@ -51,15 +53,15 @@ class PadPlay {
 
     // Runs toward target until the player stands within `within` of it horizontally and
     // lets go; false when most frames pass first.
-    bool WalkTo(const Vec3f& target, float within = 40.0f, int32_t most = 600);
+    bool WalkTo(Vec3f target, float within = 40.0f, int32_t most = 600);
     // Holds the stick fully toward point for frames frames, whatever stands in the way,
     // and lets go.
-    bool Push(const Vec3f& point, int32_t frames);
+    bool Push(Vec3f point, int32_t frames);
     // Turns the player to face point with a short push of the stick, and lets go.
-    bool Face(const Vec3f& point);
+    bool Face(Vec3f point);
     // Face repeated until the player's facing lies within 5 degrees of point (a half
     // turn takes more than one short push); false when four pushes leave him further off.
-    bool TurnTo(const Vec3f& point);
+    bool TurnTo(Vec3f point);
 
     // A jump (A), until the player lands again.
     bool Jump();
@@ -71,7 +73,7 @@ class PadPlay {
     bool TryPound();
     // A jump toward point (the stick held its way), a ground pound once over it, played
     // until the frame the pound strikes the ground there.
-    bool PoundOnto(const Vec3f& point);
+    bool PoundOnto(Vec3f point);
     // A jump and the beak attack in the air (B), until the player lands.
     bool Peck();
     // The claw swipe standing (B), played until it ends.
@@ -81,8 +83,8 @@ class PadPlay {
     // answers true (a case watching what the roll does). The roll carries about 450, so
     // from reach it lands on the point. TryRoll is the same without a test failure when
     // no roll comes (the player struck on his run, say).
-    bool Roll(const Vec3f& point, float reach = 300.0f, const std::function<bool()>& until = nullptr);
-    bool TryRoll(const Vec3f& point, float reach = 300.0f, const std::function<bool()>& until = nullptr);
+    bool Roll(Vec3f point, float reach = 300.0f, const std::function<bool()>& until = nullptr);
+    bool TryRoll(Vec3f point, float reach = 300.0f, const std::function<bool()>& until = nullptr);
     // Crouched (Z held), eggs shot forward (C-up) or backward (C-down), a press at a
     // time with each shot played out, until at least count have left.
     bool EggsForward(int32_t count);

@@ -32,7 +32,6 @@ namespace {
 
 constexpr int32_t kIntroMap = 133;
 constexpr int32_t kHubMap = 105;
-constexpr int32_t kMountainMap = mountaintest::kMountainMap;
 // Warp triggers: into the hub's first room, and from there into the mountain.
 constexpr int32_t kWarpToHub = 86;
 constexpr int32_t kWarpToMountain = 23;
@@ -120,12 +119,7 @@ constexpr const char* kNoisyEvents[] = {
     "OnSnJItemState",     "OnJigsawPodiumInput",
 };
 
-// The egg counter is left out: it counts every shot, and when a shot comes depends on
-// the frame the pad reached.
 bool Kept(const std::string& line) {
-    if (line.rfind("item(13, ", 0) == 0) {
-        return false;
-    }
     for (const char* kind : { "map(", "flag(", "item(", "dialog(", "track(", "stop(", "event(" }) {
         if (line.rfind(kind, 0) == 0) {
             return std::none_of(std::begin(kNoisyEvents), std::end(kNoisyEvents), [&](const char* name) {
@@ -135,7 +129,6 @@ bool Kept(const std::string& line) {
     }
     return false;
 }
-
 
 std::function<bool()> OnMap(int32_t map) {
     return [map] { return map_current_id() == map; };
@@ -154,6 +147,8 @@ std::function<bool()> Reached(float z) {
         return at.z >= z;
     };
 }
+
+static_assert(kMountainMap == mountaintest::kMountainMap);
 
 } // namespace
 

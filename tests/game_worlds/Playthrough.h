@@ -20,6 +20,8 @@ namespace playthrough {
 constexpr int32_t kGameSelectMap = 145;
 constexpr int32_t kStartMap = 1;
 constexpr int32_t kStartEntrance = 18;
+// World 1, the mountain.
+constexpr int32_t kMountainMap = 2;
 constexpr int32_t kEggAbility = 6;
 // The moves the tutorial's skip grants.
 constexpr int32_t kStartingMoves[] = { 15, 4, 12, 11, 0, 10, 7, 8, 5, 3 };

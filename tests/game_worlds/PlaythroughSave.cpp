@@ -1,6 +1,7 @@
 #include "PlaythroughSave.h"
 
 #include "core2/gc/section.h"
+#include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
 #include "core2/state/gamestate.h"
 #include "port/Save/SaveSlotTables.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -54,9 +56,9 @@ int32_t Ones(const json& bits) {
     return ones;
 }
 
-// The saved value of item on the map where it changed: the file's own counters, and the
-// level's pieces and note score for the per-level counters.
-std::optional<int32_t> SavedItem(const json& slot, int32_t item, int32_t map) {
+// The saved value of item: the file's own counters, and the level's pieces and note
+// score for the per-level counters.
+std::optional<int32_t> SavedItem(const json& slot, int32_t item, int32_t level) {
     const json& saved = slot["savedItems"];
     switch (item) {
         case ITEM_EGGS:
@@ -74,7 +76,7 @@ std::optional<int32_t> SavedItem(const json& slot, int32_t item, int32_t map) {
         default:
             break;
     }
-    const SaveWorld* world = WorldOfLevel(map_level_of(map));
+    const SaveWorld* world = WorldOfLevel(level);
     if (world == nullptr) {
         return std::nullopt;
     }
@@ -88,9 +90,27 @@ std::optional<int32_t> SavedItem(const json& slot, int32_t item, int32_t map) {
     return std::nullopt;
 }
 
+// The loaded game's value of item: its counter, or the level's best note score and
+// collected pieces for the per-level counters.
+int32_t LoadedItem(int32_t item, int32_t level) {
+    switch (item) {
+        case ITEM_NOTES:
+            return gamestate_level_score_get(level);
+        case ITEM_PLINKETS_IN_LEVEL:
+            return puzzlepiece_level_count(level);
+        default:
+            return gamestate_item_get(item);
+    }
+}
+
 // What a game file does not keep: the countdowns, health and air.
 bool Unsaved(int32_t item) {
     return item < ITEM_NOTES || item == ITEM_HEALTH || item == ITEM_HEALTH_MAX || item == ITEM_AIR;
+}
+
+// The counters a level keeps of its own, which the file keeps by level.
+bool PerLevel(int32_t item) {
+    return item == ITEM_NOTES || item == ITEM_PLINKETS_IN_LEVEL;
 }
 
 // The hub's opening-shown flags (40-48), which the slot file has no row for: a loaded
@@ -99,11 +119,22 @@ bool UnfiledFlag(int32_t n) {
     return n >= 40 && n <= 48;
 }
 
-} // namespace
+// An item as the trace changed it: the level it changed in for a per-level counter (0
+// for the file's own), and the item.
+struct ItemKey {
+    int32_t level;
+    int32_t item;
+    auto operator<=>(const ItemKey&) const = default;
+};
 
-std::vector<std::string> SaveMismatches(const std::vector<std::string>& trace, const json& slot) {
+// The last value of each kept flag and item the trace changed.
+struct Changed {
     std::map<int32_t, int32_t> flags;
-    std::map<int32_t, std::pair<int32_t, int32_t>> items; // item -> (value, map)
+    std::map<ItemKey, int32_t> items;
+};
+
+Changed LastValues(const std::vector<std::string>& trace) {
+    Changed changed;
     int32_t map = 0;
     for (const std::string& line : trace) {
         int32_t a = 0;
@@ -113,27 +144,54 @@ std::vector<std::string> SaveMismatches(const std::vector<std::string>& trace, c
             map = a;
         } else if (std::sscanf(line.c_str(), "flag(%d, %d, %d)", &a, &b, &c) == 3 && a == FLAG_KIND_PROGRESS &&
                    !UnfiledFlag(b)) {
-            flags[b] = c;
+            changed.flags[b] = c;
         } else if (std::sscanf(line.c_str(), "item(%d, %d)", &a, &b) == 2 && !Unsaved(a)) {
-            items[a] = { b, map };
+            changed.items[{ PerLevel(a) ? map_level_of(map) : 0, a }] = b;
         }
     }
+    return changed;
+}
+
+std::string ItemName(const ItemKey& key) {
+    return key.level != 0 ? fmt::format("item {} of level {}", key.item, key.level) : fmt::format("item {}", key.item);
+}
+
+// A line for each changed flag and item whose value found differs from the trace's, or
+// that has none.
+std::vector<std::string> Mismatches(const Changed& changed, const char* where,
+                                    const std::function<std::optional<int32_t>(int32_t)>& flag,
+                                    const std::function<std::optional<int32_t>(const ItemKey&)>& item) {
     std::vector<std::string> mismatches;
-    for (const auto& [n, value] : flags) {
-        const std::optional<int32_t> saved = SavedFlag(slot, n);
-        if (saved != value) {
-            mismatches.push_back(saved ? fmt::format("progress flag {}: {} saved, {} played", n, *saved, value)
+    for (const auto& [n, value] : changed.flags) {
+        const std::optional<int32_t> found = flag(n);
+        if (found != value) {
+            mismatches.push_back(found ? fmt::format("progress flag {}: {} {}, {} played", n, *found, where, value)
                                        : fmt::format("progress flag {}: not in the file", n));
         }
     }
-    for (const auto& [item, last] : items) {
-        const std::optional<int32_t> saved = SavedItem(slot, item, last.second);
-        if (saved != last.first) {
-            mismatches.push_back(saved ? fmt::format("item {}: {} saved, {} played", item, *saved, last.first)
-                                       : fmt::format("item {}: not in the file", item));
+    for (const auto& [key, value] : changed.items) {
+        const std::optional<int32_t> found = item(key);
+        if (found != value) {
+            mismatches.push_back(found ? fmt::format("{}: {} {}, {} played", ItemName(key), *found, where, value)
+                                       : fmt::format("{}: not in the file", ItemName(key)));
         }
     }
     return mismatches;
+}
+
+} // namespace
+
+std::vector<std::string> SaveMismatches(const std::vector<std::string>& trace, const json& slot) {
+    return Mismatches(
+        LastValues(trace), "saved", [&slot](int32_t n) { return SavedFlag(slot, n); },
+        [&slot](const ItemKey& key) { return SavedItem(slot, key.item, key.level); });
+}
+
+std::vector<std::string> LoadedMismatches(const std::vector<std::string>& trace) {
+    return Mismatches(
+        LastValues(trace), "loaded",
+        [](int32_t n) { return std::optional<int32_t>(flags_progress_get(n) ? 1 : 0); },
+        [](const ItemKey& key) { return std::optional<int32_t>(LoadedItem(key.item, key.level)); });
 }
 
 } // namespace playthrough

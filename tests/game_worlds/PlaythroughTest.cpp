@@ -1,13 +1,14 @@
 // One game played from a fresh home by the pad alone (Playthrough.h), saved and quit
 // from the pause menu; a second process on the same home chooses the game again and
-// finds what was played, and the saved file holds every flag and item the trace changed.
-// The first process's whole trace is compared, each step's lines sorted, with the golden
-// trace kept in golden/playthrough.trace (QZ_WRITE_GOLDEN=1 writes it anew).
+// finds what was played: the saved file and the game it loads hold every flag and item
+// the trace changed. The first process's whole trace is compared line for line with the
+// golden trace kept in golden/playthrough.trace (QZ_WRITE_GOLDEN=1 writes it anew).
 #include "Playthrough.h"
 #include "PlaythroughSave.h"
 
 #include "core1/joy.h"
 #include "core2/actor/abilityprogress.h"
+#include "core2/gc/section.h"
 #include "core2/lair/jigsawpicture.h"
 #include "core2/map/gsworld.h"
 #include "core2/state/flags_bitfield.h"
@@ -48,7 +49,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The second process: game 2 chosen again. Checks what the game holds, and that the file
-// it loaded holds every flag and item the first process's trace changed.
+// and the game it loaded hold every flag and item the first process's trace changed.
 void LoadAndCheck(const std::filesystem::path& home, HubRoad road) {
     Player player(home, road);
     const std::vector<std::string> played = Lines(qztest::ReadFile(home / "playthrough.trace"));
@@ -64,9 +65,10 @@ void LoadAndCheck(const std::filesystem::path& home, HubRoad road) {
     EXPECT_EQ(gamestate_item_get(ITEM_PLINKET_TOTAL), 1);
     // The notes of world 1 stay its score: the starting area's count starts at none.
     EXPECT_EQ(gamestate_item_get(ITEM_NOTES), 0);
+    EXPECT_EQ(gamestate_level_score_get(map_level_of(kMountainMap)), kNotes) << "the notes collected in world 1";
     const nlohmann::json slot = nlohmann::json::parse(qztest::ReadFile(home / "saves/file2.json"));
-    EXPECT_EQ(slot["worlds"]["ZM"]["noteScore"], kNotes) << "the notes collected in world 1";
     EXPECT_EQ(SaveMismatches(played, slot), std::vector<std::string> {});
+    EXPECT_EQ(LoadedMismatches(played), std::vector<std::string> {});
     EXPECT_TRUE(flags_progress_get(kTutorialSkipped));
     for (const int32_t move : kStartingMoves) {
         EXPECT_EQ(ability_test_bit(move), 1) << move;
@@ -87,31 +89,6 @@ bool InChild(const std::function<void()>& body) {
     }
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// What each step of the trace did: its distinct lines, sorted. The harness hands a frame
-// its pad input a frame early or late, which moves the happenings of a step against one
-// another (an egg's flight against the flag its hit sets) and can make a held C-up fire
-// one egg more, so how often a step repeats a line is not compared.
-std::vector<std::string> InStepOrder(const std::vector<std::string>& lines) {
-    std::vector<std::string> ordered;
-    size_t stepStart = 0;
-    const auto sortStep = [&] {
-        const auto first = ordered.begin() + static_cast<std::ptrdiff_t>(stepStart);
-        std::sort(first, ordered.end());
-        ordered.erase(std::unique(first, ordered.end()), ordered.end());
-    };
-    for (const std::string& line : lines) {
-        if (line.rfind("step(", 0) == 0) {
-            sortStep();
-            ordered.push_back(line);
-            stepStart = ordered.size();
-        } else {
-            ordered.push_back(line);
-        }
-    }
-    sortStep();
-    return ordered;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -136,12 +113,10 @@ TEST(PlaythroughTest, ANewGameIsPlayedToAPieceSavedAndLoadedBack) {
     }
     ASSERT_TRUE(std::filesystem::exists("saves/file2.json")) << "game 2 was not saved";
     const std::vector<std::string> golden = Lines(qztest::ReadFile(GoldenPath()));
-    const std::vector<std::string> ran = InStepOrder(trace);
-    const std::vector<std::string> kept = InStepOrder(golden);
-    const auto [at, want] = std::mismatch(ran.begin(), ran.end(), kept.begin(), kept.end());
-    EXPECT_TRUE(at == ran.end() && want == kept.end())
-        << "the trace differs from the golden trace at line " << (at - ran.begin()) + 1 << " (steps' distinct lines sorted): ran \""
-        << (at != ran.end() ? *at : "(end)") << "\", golden \"" << (want != kept.end() ? *want : "(end)") << "\"";
+    const auto [at, want] = std::mismatch(trace.begin(), trace.end(), golden.begin(), golden.end());
+    EXPECT_TRUE(at == trace.end() && want == golden.end())
+        << "the trace differs from the golden trace at line " << (at - trace.begin()) + 1 << ": ran \""
+        << (at != trace.end() ? *at : "(end)") << "\", golden \"" << (want != golden.end() ? *want : "(end)") << "\"";
     EXPECT_TRUE(InChild([&path] { LoadAndCheck(path, HubRoad::ThroughThePicture); }))
         << "the second process failed";
 }

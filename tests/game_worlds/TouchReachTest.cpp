@@ -1,19 +1,27 @@
 // Every actor kind a world files answers the player: a kind whose marker carries a hit
 // callback (1) or a defeat callback (2) must be reachable by a row of the touch table
-// whose cells name that part, by the egg's own case of its kind, by the player's own
-// touch reaction to a kind without a row, or, for the defeat callback of a kind without
-// a row, by the area hit of a pound or a rush. Left aside: a callback that is the touch
-// callback itself and the breakables' touch callback on kinds it does nothing for.
+// whose cells name that part, by the egg's own case of its kind (shown by shooting eggs
+// at it), by the player's own touch reaction to a kind without a row, or, for the
+// defeat callback of a listed kind without a row, by the area hit of a pound or a rush
+// (which it must then let through). Left aside: a callback that is the touch callback
+// itself and the breakables' touch callback on kinds it does nothing for.
 #include "FiledKinds.h"
+#include "PadPlay.h"
 #include "WorldRun.h"
 
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor.h"
+#include "core2/actor/actor_record.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/actor/markers.h"
 #include "core2/actor/spawnable.h"
 #include "core2/ch/breakables.h"
 #include "core2/ch/touchtable.h"
+#include "core2/fx/projectile.h"
+#include "core2/fx/projectile_kinds.h"
+#include "core2/state/gamestate.h"
+#include "core2/zv/player.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +40,36 @@ const std::set<std::pair<int32_t, int32_t>> kPlayerReactions = {
     { 151, 1 }, { 186, 1 }, { 243, 1 }, { 293, 1 }, { 294, 1 }, { 433, 1 }, { 158, 2 }, { 161, 2 }, { 430, 2 },
 };
 
-// Whether the player reaches the kind's callback. With a row, through a cell of it: a
-// word on part 1 runs the hit callback, a word on part 2 the defeat callback (and the
-// hit callback at a blow that leaves part 2 standing). Without one, the area hits of the
-// pound and the rush run the defeat callback, and the player's own reaction what it
-// names.
-bool Reaches(int32_t kind, int32_t callback) {
+// Kinds without a row whose defeat callback the area hit of a pound or a rush runs.
+const std::set<int32_t> kAreaHits = {
+    211, 235, 237, 359, 360, 563, 576, 578, 579, 622, 623, 624,
+};
+// Kinds without a row whose defeat callback no area hit gets through to as they stand
+// once spawned (not collidable, or their filter refuses the player): what reaches them
+// is not yet shown, so they are left aside.
+const std::set<int32_t> kUnsettled = { 352, 564, 640 };
+
+// How the player reaches a kind's callback.
+enum class Reach { Nothing, Row, Egg, OwnReaction, AreaHit, Unsettled };
+
+// With a row, through a cell of it: a word on part 1 runs the hit callback, a word on
+// part 2 the defeat callback (and the hit callback at a blow that leaves part 2
+// standing). Without one, the egg's case of the kind, the player's own reaction what
+// it names, and the area hits of the pound and the rush the defeat callback of the
+// kinds listed.
+Reach ReachOf(int32_t kind, int32_t callback) {
     if (kEggCases.count(kind) != 0) {
-        return true;
+        return Reach::Egg;
     }
     const TouchInteraction* row = actor_touch_row(kind);
     if (row == nullptr) {
-        return callback == 2 || kPlayerReactions.count({ kind, callback }) != 0;
+        if (kPlayerReactions.count({ kind, callback }) != 0) {
+            return Reach::OwnReaction;
+        }
+        if (callback == 2 && kUnsettled.count(kind) != 0) {
+            return Reach::Unsettled;
+        }
+        return callback == 2 && kAreaHits.count(kind) != 0 ? Reach::AreaHit : Reach::Nothing;
     }
     for (uint16_t cell : row->cell) {
         const int32_t part = touchattr_bits_10_11(&cell);
@@ -52,10 +78,10 @@ bool Reaches(int32_t kind, int32_t callback) {
             continue;
         }
         if (part == callback || (callback == 1 && part == 2 && divisor > 1)) {
-            return true;
+            return Reach::Row;
         }
     }
-    return false;
+    return Reach::Nothing;
 }
 
 std::shared_ptr<qztest::WorldKitMap> Ground() {
@@ -64,10 +90,31 @@ std::shared_ptr<qztest::WorldKitMap> Ground() {
     return kit;
 }
 
+// The kinds whose touch ended a flying egg (its own case or its row took the egg).
+std::set<int32_t> sEggsEndedOn;
+
+} // namespace
+
+// Passed on to the game; notes the kind an egg's touch ended on.
+extern "C" int32_t __real_fx_egg_touch(uint8_t prop, int32_t unused);
+extern "C" int32_t __wrap_fx_egg_touch(uint8_t prop, int32_t unused) {
+    const int32_t egg = fx_projectile_current();
+    const int32_t kind = __real_fx_egg_touch(prop, unused);
+    if (kind != 0 && !fx_projectile_is_live(egg)) {
+        sEggsEndedOn.insert(kind);
+    }
+    return kind;
+}
+
+namespace {
+
 struct Callbacks {
     int32_t kind;
     bool hit;
     bool defeat;
+    // Whether a pound's or a rush's area hit gets through to it: collidable, and its
+    // filter lets the player by.
+    bool areaHitPasses;
 };
 
 // The breakables' touch callback answers only the two props with a jingle; on any other
@@ -75,6 +122,48 @@ struct Callbacks {
 bool Idle(ActorMarker* marker) {
     const int32_t kind = marker_kind_get(marker);
     return marker->collision1 == object_touched && kind != 548 && kind != 549;
+}
+
+ActorRecord* Spawn(worldtest::WorldRun& world, uint32_t id, Vec3i at) {
+    ActorRecord* spawned = nullptr;
+    world.game.OnGameThread([&] { spawned = spawnable_spawn(static_cast<int32_t>(id), &at, 0); });
+    return spawned;
+}
+
+// The live actor of marker, or null once it is gone.
+ActorRecord* LiveActorOf(const ActorMarker* marker) {
+    for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+        ActorRecord* actor = actor_array_at(slot);
+        if (actor->marker == marker && !actor_removal_pending(actor)) {
+            return actor;
+        }
+    }
+    return nullptr;
+}
+
+// Actor id of a kind shot at with eggs by the pad from 250 away: whether an egg's
+// flight ended on the kind.
+bool EggsEndOn(worldtest::WorldRun& world, uint32_t id, int32_t kind) {
+    const Vec3f from = worldtest::PadPlay::Position();
+    const Vec3i at = { static_cast<int32_t>(from.x), static_cast<int32_t>(from.y), static_cast<int32_t>(from.z) + 250 };
+    ActorRecord* spawned = Spawn(world, id, at);
+    if (spawned == nullptr || !world.Step(3)) {
+        return false;
+    }
+    ActorMarker* marker = spawned->marker;
+    world.game.OnGameThread([] {
+        ability_learn_all();
+        gamestate_item_set(ITEM_EGGS, 20);
+    });
+    sEggsEndedOn.clear();
+    worldtest::PadPlay pad(world);
+    const bool shot = pad.TurnTo({ from.x, from.y, from.z + 250.0f }) && pad.EggsForward(3) && world.Step(60);
+    world.game.OnGameThread([marker] {
+        if (LiveActorOf(marker) != nullptr) {
+            actor_remove(marker);
+        }
+    });
+    return shot && world.Step() && sEggsEndedOn.count(kind) != 0;
 }
 
 class TouchReachTest : public testing::TestWithParam<int32_t> {};
@@ -89,40 +178,40 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
         ids.insert(filed[1]);
     }
     std::map<int32_t, std::set<uint32_t>> unreached;
+    // The kinds reached through the egg's case alone, each with an actor of it.
+    std::map<int32_t, uint32_t> byEggs;
     for (uint32_t id : ids) {
-        ActorMarker* marker = nullptr;
-        world.game.OnGameThread([&] {
-            const Vec3i at = { 300, 0, 300 };
-            if (ActorRecord* actor = spawnable_spawn(static_cast<int32_t>(id), &at, 0)) {
-                marker = actor->marker;
-            }
-        });
-        if (marker == nullptr) {
+        ActorRecord* spawned = Spawn(world, id, { 300, 0, 300 });
+        if (spawned == nullptr) {
             continue;
         }
+        ActorMarker* marker = spawned->marker;
         ASSERT_TRUE(world.Step(3));
-        Callbacks seen = { -1, false, false };
+        Callbacks seen = { -1, false, false, false };
         world.game.OnGameThread([&] {
-            for (int32_t slot = 0; slot < actor_array_count(); slot++) {
-                ActorRecord* actor = actor_array_at(slot);
-                if (actor->marker == marker && !actor_removal_pending(actor)) {
-                    // A callback that is the touch callback itself is run by the touch.
-                    const auto own = [marker](MarkerCollisionFn callback) {
-                        return callback != nullptr && callback != marker->collision0;
-                    };
-                    seen = { marker_kind_get(marker), own(marker->collision1) && !Idle(marker),
-                             own(marker->collision2) };
-                    actor_remove(marker);
-                }
+            if (LiveActorOf(marker) == nullptr) {
+                return;
             }
+            // A callback that is the touch callback itself is run by the touch.
+            const auto own = [marker](MarkerCollisionFn callback) {
+                return callback != nullptr && callback != marker->collision0;
+            };
+            seen = { marker_kind_get(marker), own(marker->collision1) && !Idle(marker), own(marker->collision2),
+                     (marker->slotWord & MARKER_COLLIDABLE) != 0 && marker_filter_accepts(marker, player_marker_get()) };
+            actor_remove(marker);
         });
         ASSERT_TRUE(world.Step());
         for (int32_t callback : { 1, 2 }) {
             const bool set = callback == 1 ? seen.hit : seen.defeat;
-            if (!set || Reaches(seen.kind, callback)) {
+            if (!set) {
                 continue;
             }
-            unreached[seen.kind * 10 + callback].insert(id);
+            const Reach reach = ReachOf(seen.kind, callback);
+            if (reach == Reach::Egg) {
+                byEggs.emplace(seen.kind, id);
+            } else if (reach == Reach::Nothing || (reach == Reach::AreaHit && !seen.areaHitPasses)) {
+                unreached[seen.kind * 10 + callback].insert(id);
+            }
         }
     }
     for (const auto& [key, actors] : unreached) {
@@ -131,6 +220,9 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
             list += " " + std::to_string(id);
         }
         ADD_FAILURE() << "kind " << key / 10 << ": nothing reaches callback " << key % 10 << " (actors" << list << ")";
+    }
+    for (const auto& [kind, id] : byEggs) {
+        EXPECT_TRUE(EggsEndOn(world, id, kind)) << "kind " << kind << ": no egg shot at actor " << id << " ends on it";
     }
 }
 

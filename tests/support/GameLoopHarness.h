@@ -80,9 +80,6 @@ struct SeamWorld {
     // complete whatever their placed pieces (hub_picture_is_complete); game thread, set
     // between turns.
     std::vector<int32_t> presentActors;
-    // Where the platform contact cache places the recorded contact after the actors
-    // moved (touch_sphere_test); none: it cannot place it.
-    std::optional<Vec3f> platformContact;
     std::vector<int32_t> completeHubPictures;
     // Every model asset fetched answers this zero-filled model (no parts).
     std::vector<uint8_t> emptyModel = std::vector<uint8_t>(256, 0);
@@ -92,7 +89,6 @@ struct SeamWorld {
     // C-down, C-up and C-right (pad_stick_get, pad_face_buttons_get); game thread.
     std::optional<std::array<float, 2>> stick;
     std::optional<std::array<int32_t, 6>> faceButtons;
-    std::atomic<bool> pauseMenuAllowed { true };
     // The next pause-menu update reports the end of the pause (then clears it).
     std::atomic<bool> pauseMenuCloses { false };
     // Frames the game submitted for presentation.
@@ -127,9 +123,6 @@ struct SeamWorld {
     // and the ground height under it (groundprobe_floor_height).
     std::optional<Vec3f> playerRotation;
     std::optional<float> playerGround;
-    // While set, what the player flag that pulls the camera's near distance in answers
-    // (player_flag_2964_get) instead of the player's own; false unless a test changes it.
-    std::optional<bool> playerCameraFlag = false;
     // Models with a collision mesh by asset id: a fetch of the id answers a model of its
     // own whose collision mesh and vertex list are the builder's (built).
     std::map<int32_t, std::shared_ptr<CollisionMeshBuilder>> meshModels;

@@ -275,15 +275,6 @@ extern "C" void __wrap_rumble_start_const(float strength, float duration) {
     __real_rumble_start_const(strength, duration);
 }
 
-QZ_SEAM_CUSTOM(player_flag_2964_get)
-extern "C" bool __real_player_flag_2964_get(void);
-extern "C" bool __wrap_player_flag_2964_get(void) {
-    if (const std::optional<bool> flag = Seams().playerCameraFlag) {
-        return *flag;
-    }
-    return __real_player_flag_2964_get();
-}
-
 QZ_SEAM_CUSTOM(player_pos_get)
 extern "C" void __real_player_pos_get(Vec3f* out);
 extern "C" void __wrap_player_pos_get(Vec3f* out) {
@@ -376,25 +367,26 @@ extern "C" ActorRecord* __wrap__Z16actor_find_by_idi(int32_t actorId) {
                                                                            : nullptr;
 }
 
-// The platform contact cache: each call is logged with the first byte of the vertex
-// list it got, the platform's position and the contact point.
+// The platform contact cache: each call is logged with the platform's position and the
+// contact point, then recorded or looked up by the game.
 QZ_SEAM_CUSTOM(touch_sphere_sweep)
-extern "C" void __wrap_touch_sphere_sweep(void*, const Vec3f* position, const Vec3f*, float, const Vec3f*,
-                                          const QZCollisionTri*, void* vertices, const Vec3f* contact) {
-    SeamLog::Add(fmt::format("touch_sphere_sweep({:#x}, {:.0f}, {:.0f})", *static_cast<const uint8_t*>(vertices),
-                             position->x, contact->x));
+extern "C" void __real_touch_sphere_sweep(void* cache, const Vec3f* position, const Vec3f* angles, float scale,
+                                          const Vec3f* pivot, const QZCollisionTri* hit, void* vertices,
+                                          const Vec3f* contact);
+extern "C" void __wrap_touch_sphere_sweep(void* cache, const Vec3f* position, const Vec3f* angles, float scale,
+                                          const Vec3f* pivot, const QZCollisionTri* hit, void* vertices,
+                                          const Vec3f* contact) {
+    SeamLog::Add(fmt::format("touch_sphere_sweep({:.0f}, {:.0f})", position->x, contact->x));
+    __real_touch_sphere_sweep(cache, position, angles, scale, pivot, hit, vertices, contact);
 }
 
 QZ_SEAM_CUSTOM(touch_sphere_test)
-extern "C" bool __wrap_touch_sphere_test(void*, const Vec3f* position, const Vec3f*, float, const Vec3f*,
-                                         void* vertices, const Vec3f* reference, Vec3f* out) {
-    SeamLog::Add(fmt::format("touch_sphere_test({:#x}, {:.0f}, {:.0f})", *static_cast<const uint8_t*>(vertices),
-                             position->x, reference->x));
-    if (!Seams().platformContact) {
-        return false;
-    }
-    *out = *Seams().platformContact;
-    return true;
+extern "C" bool __real_touch_sphere_test(void* cache, const Vec3f* position, const Vec3f* angles, float scale,
+                                         const Vec3f* pivot, void* vertices, const Vec3f* reference, Vec3f* out);
+extern "C" bool __wrap_touch_sphere_test(void* cache, const Vec3f* position, const Vec3f* angles, float scale,
+                                         const Vec3f* pivot, void* vertices, const Vec3f* reference, Vec3f* out) {
+    SeamLog::Add(fmt::format("touch_sphere_test({:.0f}, {:.0f})", position->x, reference->x));
+    return __real_touch_sphere_test(cache, position, angles, scale, pivot, vertices, reference, out);
 }
 
 // The ground probe's busy flag: set while the probe runs, or while the test sets it.
@@ -466,11 +458,6 @@ extern "C" void __wrap_pad_face_buttons_get(int32_t controller, int32_t* out) {
         return;
     }
     std::copy(Seams().faceButtons->begin(), Seams().faceButtons->end(), out);
-}
-
-QZ_SEAM_CUSTOM(pausemenu_allowed)
-extern "C" bool __wrap_pausemenu_allowed(void) {
-    return Seams().pauseMenuAllowed.load();
 }
 
 namespace {
