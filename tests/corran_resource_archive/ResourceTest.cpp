@@ -90,7 +90,7 @@ TEST(Resource, LastReferenceLogsTheUnload) {
     cached.reset();
     EXPECT_FALSE(log.HasPrefix(trace, "Resource Unloaded"));
     user.reset();
-    EXPECT_EQ(log.Count(trace, "Resource Unloaded: maps/one\n"), 1u);
+    EXPECT_EQ(log.Count(trace, "Resource Unloaded: maps/one"), 1u);
 }
 
 } // namespace

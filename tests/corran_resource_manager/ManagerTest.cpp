@@ -259,10 +259,10 @@ TEST_F(ManagerTest, UnloadingDropsTheCacheEntryButNotTheHeldObject) {
     Manager()->UnloadResource("not/cached");
     Manager()->UnloadResources("a/*");
     EXPECT_EQ(std::get<0>(Cached("a/blob")), ResourceLoadError::NotCached);
-    EXPECT_EQ(log.Count(trace, "Resource Unloaded: a/blob\n"), 0u);
+    EXPECT_EQ(log.Count(trace, "Resource Unloaded: a/blob"), 0u);
     EXPECT_EQ(BlobText(held), "hello");
     held.reset();
-    EXPECT_EQ(log.Count(trace, "Resource Unloaded: a/blob\n"), 1u);
+    EXPECT_EQ(log.Count(trace, "Resource Unloaded: a/blob"), 1u);
 }
 
 TEST_F(ManagerTest, ArchivesOfGameVersionsNotAcceptedAreRefused) {
