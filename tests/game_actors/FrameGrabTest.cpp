@@ -281,24 +281,36 @@ TEST_F(FrameGrabTest, TheWarpShrinksTheTileGridIntoTheTopLeftCorner) {
     framebuffer_effect_destroy(effect);
 }
 
-TEST_F(FrameGrabTest, TheWarpDrawsEachTileFromItsBlockOfTheFrameCopy) {
-    WarpEffect* effect = framebuffer_effect_new();
-    std::vector<Gfx> commands(1200);
-    std::vector<Vtx> vertices(400);
-    std::vector<Mtx> matrices(8);
+// Room for what the warp draws, and where each list has got to: each call draws on
+// from there.
+struct WarpDraw {
+    WarpDraw() = default;
+    WarpDraw(const WarpDraw&) = delete;
+    WarpDraw& operator=(const WarpDraw&) = delete;
+
+    void Call(WarpEffect* effect) { framebuffer_effect_call(effect, &gfx, &mtx, &vtx); }
+
+    std::vector<Gfx> commands = std::vector<Gfx>(1200);
+    std::vector<Vtx> vertices = std::vector<Vtx>(400);
+    std::vector<Mtx> matrices = std::vector<Mtx>(8);
     Gfx* gfx = commands.data();
     Vtx* vtx = vertices.data();
     Mtx* mtx = matrices.data();
-    framebuffer_effect_call(effect, &gfx, &mtx, &vtx);
-    EXPECT_EQ(gfx, commands.data()) << "no draw before the first progress";
+};
+
+TEST_F(FrameGrabTest, TheWarpDrawsEachTileFromItsBlockOfTheFrameCopy) {
+    WarpEffect* effect = framebuffer_effect_new();
+    WarpDraw draw;
+    draw.Call(effect);
+    EXPECT_EQ(draw.gfx, draw.commands.data()) << "no draw before the first progress";
 
     framebuffer_effect_start(effect, vimgr_fb_index());
     framebuffer_effect_progress(effect, 0.5f);
-    framebuffer_effect_call(effect, &gfx, &mtx, &vtx);
-    EXPECT_EQ(vtx - vertices.data(), 324);
+    draw.Call(effect);
+    EXPECT_EQ(draw.vtx - draw.vertices.data(), 324);
     std::vector<const Gfx*> images;
     std::vector<uint64_t> triangles;
-    for (const Gfx* g = commands.data(); g < gfx; g++) {
+    for (const Gfx* g = draw.commands.data(); g < draw.gfx; g++) {
         const uint32_t op = static_cast<uint32_t>(g->w0 >> 24);
         if (op == 0xFD) {
             images.push_back(g);
@@ -340,15 +352,11 @@ TEST_F(FrameGrabTest, TheWarpsDroppedFrameCopyStaysWholeUntilTheFramesThatDrewIt
         ASSERT_NE(effect, nullptr);
         framebuffer_effect_start(effect, vimgr_fb_index());
         framebuffer_effect_progress(effect, 0.5f);
-        std::vector<Gfx> commands(1200);
-        std::vector<Vtx> vertices(400);
-        std::vector<Mtx> matrices(8);
-        Gfx* gfx = commands.data();
-        Vtx* vtx = vertices.data();
-        Mtx* mtx = matrices.data();
-        framebuffer_effect_call(effect, &gfx, &mtx, &vtx);
-        const Gfx* image = std::find_if(commands.data(), gfx, [](const Gfx& g) { return (g.w0 >> 24) == 0xFD; });
-        ASSERT_LT(image, gfx);
+        WarpDraw draw;
+        draw.Call(effect);
+        const Gfx* image =
+            std::find_if(draw.commands.data(), draw.gfx, [](const Gfx& g) { return (g.w0 >> 24) == 0xFD; });
+        ASSERT_LT(image, draw.gfx);
         const auto* copy = reinterpret_cast<const uint16_t*>(static_cast<uintptr_t>(image->w1));
 
         c.drop(effect);
