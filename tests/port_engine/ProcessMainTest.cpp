@@ -97,8 +97,7 @@ int RunProgram(Findings& findings, const std::shared_ptr<qztest::TestGameWindow>
     std::thread helper([&] {
         // The start-up takes what the machine gives it, as long as the program works
         // at it; from the game's first frame on, both loops must keep turning.
-        const bool started =
-            qztest::WaitUntil([&] { return game_frame_count() >= 1 || ended.load(); }, qztest::OtherThreadsCpuUs);
+        const bool started = qztest::WaitUntil([&] { return game_frame_count() >= 1 || ended.load(); });
         findings.Check(started && !ended.load(), "the program starts its game frames");
         if (ended.load()) {
             return;
