@@ -1,6 +1,6 @@
 // Compact sequences as the music players hand them to the sequence reader: the input
 // is the sequence, read event by event (an endless loop is cut off after a while).
-// fuzz-links: qzgame kindrel
+// fuzz-links: qzgame quillon_bridge kindrel
 #include "core1/audiolib/cseq.h"
 
 #include <spdlog/spdlog.h>

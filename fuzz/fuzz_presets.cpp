@@ -1,7 +1,7 @@
 // Preset files: any bytes as a file of the presets folder, read by the preset loader;
 // the same bytes parsed and checked as a preset document, and a preset they make
 // saved again and read back.
-// fuzz-links: qzgame
+// fuzz-links: qzgame quillon_bridge
 #include "FuzzSupport.h"
 
 #include "port/Patches/Presets.h"

@@ -1,7 +1,7 @@
 // Quiz question assets as mods and language packs may carry them: the input holds the
 // language slot and the three options asked for, then the asset, copied into a buffer
 // of exactly its size. Every line read must lie inside the asset and end there.
-// fuzz-links: qzgame
+// fuzz-links: qzgame quillon_bridge
 #include "FuzzInput.h"
 
 #include "core2/quiz/questionasset.h"

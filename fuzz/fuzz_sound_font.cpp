@@ -2,7 +2,7 @@
 // into banks: a 16-bit length, that many descriptor bytes, and the rest as the payload
 // of every sound the descriptor names, each in a buffer of exactly its size. Every
 // record and sample byte of the built banks is read.
-// fuzz-links: qzgame
+// fuzz-links: qzgame quillon_bridge
 #include "Audio/AudioSoundFont.h"
 #include "GameFuzzing.h"
 #include "corran/utils/DmaRegion.h"

@@ -1,7 +1,7 @@
 // Wave tables as sound banks from archives and mods describe them: a loop, a codebook
 // and ADPCM bytes of any shape, played by a physical voice at any pitch for a few
 // blocks. The voice must stay inside the table's bytes and the executor's memory.
-// fuzz-links: qzgame kindrel
+// fuzz-links: qzgame quillon_bridge kindrel
 #include "FuzzInput.h"
 #include "core1/audiolib/pvoice.h"
 #include "core1/audiolib/synth.h"

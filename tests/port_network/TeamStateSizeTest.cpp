@@ -119,6 +119,11 @@ TEST_F(TeamStateSizeTest, ATeamStateTooLargeToReceiveIsToldOnceAndNotAskedForAga
     Rejoin(4);
     EXPECT_EQ(SentOfType("REQUEST_TEAM_STATE"), 2u);
     EXPECT_EQ(Toasts(kTooLarge), 1u);
+
+    // The player's own request from the room menu is told when to ask again instead.
+    mClient->AskForTeamState();
+    EXPECT_EQ(SentOfType("REQUEST_TEAM_STATE"), 2u);
+    EXPECT_EQ(Toasts("The team save is too large to receive; ask again in 1 min"), 1u);
     EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[Network] A message grew past"), 1u);
 }
 

@@ -139,6 +139,9 @@ class Kelsto : public Network {
     // The team save. Asks the room for the team's saved state when the room syncs items
     // and flags and (force or in play); true when the request went out.
     bool SendPacket_RequestTeamState(bool force);
+    // Game thread: the player's own request from the room menu. While a team state too
+    // large to receive is not asked for again, tells the player when it will be instead.
+    void AskForTeamState();
     // Clears the team's saved state on the server.
     void ClearTeamState(const std::string& teamId);
     // Clears the team's saved state and sends the own file's in its place.

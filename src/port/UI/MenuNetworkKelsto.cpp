@@ -90,11 +90,7 @@ void CurrentRoom(Kelsto& client) {
         request.tooltip = "Try this if you are missing items or flags that your team members have collected";
         if (UIWidgets::Button("Request Team State", request)) {
             // The client's game-thread state changes on the game thread.
-            Game_PostToGameThread([&client] {
-                if (client.SendPacket_RequestTeamState(false)) {
-                    client.reloadAfterTeamState = true;
-                }
-            });
+            Game_PostToGameThread([&client] { client.AskForTeamState(); });
         }
     }
     const auto roomWindow = std::dynamic_pointer_cast<KelstoRoomWindow>(QuorvaneGui::kelstoRoomWindow);

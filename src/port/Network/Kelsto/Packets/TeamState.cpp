@@ -441,6 +441,19 @@ bool Kelsto::SendPacket_RequestTeamState(bool force) {
     return true;
 }
 
+void Kelsto::AskForTeamState() {
+    constexpr int64_t kMinuteNs = 60'000'000'000;
+    const int64_t waitNs = teamStateRetryNs.load() - Clock().NowNs();
+    if (waitNs > 0) {
+        Kelsto_Notify("", fmt::format("The team save is too large to receive; ask again in {} min",
+                                      (waitNs + kMinuteNs - 1) / kMinuteNs));
+        return;
+    }
+    if (SendPacket_RequestTeamState(false)) {
+        reloadAfterTeamState = true;
+    }
+}
+
 void Kelsto::HandlePacket_RequestTeamState(const json&) {
     if (Kelsto_IsInPlay() && GetRoomState().syncItemsAndFlags != 0) {
         SendPacket_UpdateTeamState();
