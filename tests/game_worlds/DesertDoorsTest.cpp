@@ -4,6 +4,8 @@
 #include "DesertWorld.h"
 #include "PadPlay.h"
 
+#include "core1/math_trig.h"
+#include "core1/viewport.h"
 #include "core2/ch/creaturekit.h"
 #include "core2/map/mapspecificflags.h"
 #include "core2/state/flags_bitfield.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -64,8 +67,8 @@ class DesertDoorsTest : public testing::Test {
         world.ClearTrace();
     }
 
-    // The switch's flag set by hand (beside these cases, DesertDoorsPadTest's player
-    // works the switches from the pad).
+    // The switch's flag set by hand (beside these cases, WalkingIntoItsSwitchOpensTheTimedDoor
+    // and DesertRisingDoorPadTest work the switches from the pad).
     void SetFlag(int32_t flag) {
         world.game.OnGameThread([flag] { flags_map_set(flag, 1); });
     }
@@ -152,6 +155,87 @@ INSTANTIATE_TEST_SUITE_P(Seconds, DesertTimedDoorTest,
                                          TimerCase { "Negative", -5, 1 }),
                          [](const testing::TestParamInfo<TimerCase>& info) { return info.param.name; });
 
+constexpr int32_t kRisingDoorSwitch = 326;
+constexpr int32_t kRisingDoorSwitchModel = 994;
+constexpr int32_t kFlightPad = 228;
+constexpr int32_t kFlightPadModel = 1162;
+constexpr int32_t kFlight = 36;
+
+// The look's angle below the horizon (degrees).
+float DownAngle(const Vec3f& v) {
+    return std::atan2(-v.y, std::max(std::hypot(v.x, v.z), 1.0f)) * 180.0f / float(M_PI);
+}
+
+// One frame of flight at point: the stick turns the player toward it (R held for a sharp
+// turn) and tips the nose until the camera's look, along which a dive rushes, meets it;
+// then B dives. True when the dive began.
+bool FlyAt(worldtest::PadPlay& pad, const Vec3f& point, bool& stalled) {
+    const Vec3f at = worldtest::PadPlay::Position();
+    Vec3f look;
+    viewport_look_dir_get(&look);
+    const Vec3f to = { point.x - at.x, point.y - at.y, point.z - at.z };
+    const float along = to.x * look.x + to.y * look.y + to.z * look.z;
+    const Vec3f off = { to.x - along * look.x, to.y - along * look.y, to.z - along * look.z };
+    const float miss = std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z);
+    if (along > 300.0f && along < 2500.0f && miss < 50.0f) {
+        stalled = !pad.Hold(PAD_BIT_B, 2);
+        return true;
+    }
+    const float turn = std::fmod(vec3f_yaw_to(&at, &point) - worldtest::PadPlay::Facing() + 540.0f, 360.0f) - 180.0f;
+    const float x = std::clamp(-turn / 20.0f, -1.0f, 1.0f);
+    const uint16_t sharp = std::fabs(turn) > 30.0f ? PAD_BIT_R : 0;
+    const float y = std::fabs(turn) < 30.0f ? std::clamp((DownAngle(to) - DownAngle(look)) / 8.0f, -0.4f, 1.0f) : 0.0f;
+    stalled = !pad.Hold(sharp, 1, x, y);
+    return false;
+}
+
+// The rising door's switch answers the flying attack alone: the player, taught to fly and
+// carrying feathers as a save there would, takes off from a flight pad, dives into the
+// switch and sees the door rise.
+TEST(DesertRisingDoorPadTest, ADiveIntoItsSwitchRaisesTheRisingDoor) {
+    auto kit = deserttest::Wide();
+    kit->Spawn(kRisingDoor, { 2000, 0, 1000 });
+    kit->Spawn(kRisingDoorSwitch, { -3000, 0, 2200 }).Draw(kRisingDoorSwitchModel);
+    kit->Spawn(kFlightPad, { -3000, 0, 700 }).Draw(kFlightPadModel);
+    worldtest::WorldRun world(kit, kPyramidMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] { gamestate_item_set(ITEM_RED_FEATHERS, 20); });
+    ASSERT_TRUE(world.Step(2));
+    ActorRecord* door = actor_find_by_id(kRisingDoor);
+    ASSERT_NE(door, nullptr);
+    const float rest = door->position.y;
+    worldtest::PadPlay pad(world);
+    // A pound on the switch leaves it be.
+    ASSERT_TRUE(pad.WalkTo({ -3000.0f, 0.0f, 1950.0f }, 25.0f));
+    ASSERT_TRUE(pad.PoundOnto({ -3000.0f, 0.0f, 2200.0f }));
+    ASSERT_TRUE(pad.Idle(20));
+    EXPECT_FALSE(flags_map_get(6)) << "a pound works the switch";
+    // A walk onto the flight pad, and A.
+    ASSERT_TRUE(pad.WalkTo({ -3000.0f, 0.0f, 700.0f }, 25.0f));
+    ASSERT_TRUE(pad.Idle(4));
+    ASSERT_TRUE(pad.Press(PAD_BIT_A));
+    ASSERT_TRUE(worldtest::StepUntil(world, 120, [] { return worldtest::PadPlay::State() == kFlight; }))
+        << "no flight; state " << worldtest::PadPlay::State();
+    const Vec3f target = { -3000.0f, 30.0f, 2200.0f };
+    bool dove = false;
+    bool stalled = false;
+    for (int32_t frame = 0; frame < 600 && !dove && !stalled; frame++) {
+        dove = FlyAt(pad, target, stalled);
+    }
+    ASSERT_FALSE(stalled);
+    ASSERT_TRUE(dove) << "no dive at the switch";
+    EXPECT_EQ(actor_state_get(door), 1) << "the door waits for the switch";
+    ASSERT_TRUE(worldtest::StepUntil(world, 120, [] { return flags_map_get(6) != 0; }))
+        << "the dive missed the switch; player at " << worldtest::PadPlay::Position().x << " "
+        << worldtest::PadPlay::Position().y << " " << worldtest::PadPlay::Position().z;
+    ASSERT_TRUE(worldtest::StepUntil(world, 30, [door] { return actor_state_get(door) == 6; }));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(43)"));
+    ASSERT_TRUE(worldtest::StepUntil(world, 150, [door] { return actor_state_get(door) == 7; }));
+    EXPECT_GE(door->position.y, rest + 210.0f) << "risen";
+}
+
+// The switch's flag set by hand; beside it DesertRisingDoorPadTest dives into the switch.
 TEST_F(DesertDoorsTest, TheRisingDoorRisesStaysUpFifteenSecondsAndSinksBack) {
     Enter();
     ActorRecord* door = Find(kRisingDoor);

@@ -243,10 +243,10 @@ TEST(DesertTilesKnownTest, WithPiece64KnownOutsideTheBoardGameTheFloorStaysOff) 
     EXPECT_EQ(overlay4_tiles_stage(), kOff);
 }
 
-// The tile under the critter turns while it stands there: it is knocked over. The
-// critter is penned on tile 405 by a low fence, which the player jumps over with a pound
-// onto the tile's corner, clear of the critter (it hurts at a touch).
-TEST(DesertTilesCritterTest, ThePlayersPoundTurnsTheCrittersTileAndKnocksItOver) {
+// The critter comes out of its low fence after the player and is knocked over by his
+// pound beside it, which keeps clear enough of it not to be hurt (it hurts at a touch).
+// Beside it, AStampOnTheCrittersTileDropsItsHoneycombForThePlayer turns the tile under it.
+TEST(DesertTilesCritterTest, APoundBesideTheCritterKnocksItOverUnhurt) {
     auto kit = Floor();
     const Vec3f tile = TileCentre(405);
     constexpr float kPen = 90.0f;
@@ -273,13 +273,59 @@ TEST(DesertTilesCritterTest, ThePlayersPoundTurnsTheCrittersTileAndKnocksItOver)
     world.ClearTrace();
     const int32_t health = gamestate_item_get(ITEM_HEALTH);
     ASSERT_TRUE(pad.PoundOnto(corner));
-    // The tile turns under the critter, which falls over as it goes.
     constexpr int32_t kKnockedOver = 9;
     ASSERT_TRUE(worldtest::PlayUntil(
         world, [] { return worldtest::StateOf(kCritter) == kKnockedOver; }, 30, [](int32_t) {}))
         << "not knocked over; state " << worldtest::StateOf(kCritter);
-    EXPECT_NE(MotionOf(world, 405), kDown) << "the pound turns the tile";
     EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), health) << "the pound kept clear of the critter";
+}
+
+// One wide tile 405 reaching far south of the entrance, with the critter wandering on its
+// far end: a stamp on its near end, beyond the critter's reach and sight, turns it under
+// the critter.
+std::shared_ptr<qztest::WorldKitMap> WideTileWithCritter() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -3, -1, -4 }, Vec3i { 2, 0, 2 });
+    kit->MeshFloor(405, -1000.0f, -3200.0f, 1000.0f, -600.0f, 0.0f);
+    kit->Floor(-2000.0f, -600.0f, 2000.0f, 2000.0f, 0.0f);
+    kit->Floor(-2000.0f, -3400.0f, 2000.0f, -600.0f, -5.0f);
+    kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }));
+    kit->Spawn(kCritter, { 0, 0, -2000 });
+    return kit;
+}
+
+// The player stamps the tile the critter stands on: the critter falls over and its
+// honeycomb flies out of it; the player runs to where it came to rest and takes it.
+TEST(DesertTilesCritterTest, AStampOnTheCrittersTileDropsItsHoneycombForThePlayer) {
+    constexpr int32_t kHoneycomb = 80;
+    constexpr int32_t kKnockedOver = 9;
+    worldtest::WorldRun world(WideTileWithCritter(), kTilesMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    world.game.OnGameThread([] { gamestate_item_set(ITEM_HEALTH, 3); });
+    ASSERT_TRUE(world.Step());
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, -750.0f }, 30.0f, 900));
+    ASSERT_TRUE(pad.Idle(10));
+    world.ClearTrace();
+    ASSERT_TRUE(pad.Pound());
+    ASSERT_TRUE(worldtest::StepUntil(world, 5, [] { return !worldtest::LiveActors(kHoneycomb).empty(); }))
+        << "no honeycomb; critter state " << worldtest::StateOf(kCritter);
+    EXPECT_EQ(worldtest::StateOf(kCritter), kKnockedOver);
+    EXPECT_NE(MotionOf(world, 405), kDown) << "the stamp turns the tile";
+    EXPECT_EQ(worldtest::LiveActors(kCritter).size(), 1u) << "the critter stays where it was knocked over";
+    // The honeycomb flies, bounces and comes to rest.
+    ASSERT_TRUE(world.Step(60));
+    const auto combs = worldtest::LiveActors(kHoneycomb);
+    ASSERT_EQ(combs.size(), 1u);
+    const Vec3f rest = combs[0]->position;
+    EXPECT_GT(worldtest::FlatDistance(rest, worldtest::LiveActors(kCritter)[0]->position), 100.0f)
+        << "thrown clear of the critter";
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return worldtest::LiveActors(kHoneycomb).empty(); }, 300,
+        [&pad, rest](int32_t) { pad.SteerAt(rest); }))
+        << "the player did not take the honeycomb";
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("item"), "item(20, 4)")) << "one health back";
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("track"), "track(22)"));
 }
 
 } // namespace

@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Scores, SwampBoutEndTest,
                          testing::Values(BoutEnd{ 3, 3, 1, 6, "track(60)" }, BoutEnd{ 2, 5, 2, 6, "track(60)" },
                                          BoutEnd{ 4, 3, 1, 8, "track(59)" }, BoutEnd{ 4, 3, 3, 9, "track(59)" }));
 
-// The bout imposed and its time run out by hand; no pad case stands beside it (see SwampBiteTest).
+// The bout imposed and its time run out by hand; SwampBitePadTest plays a lost bout and the bite with the pad.
 TEST(SwampContestTest, ALostBoutIsToldThenDraspBitesAndTheContestWaitsABoutBack) {
     Field field;
     field.draspAt = { 0, 0, -400 };
@@ -346,9 +346,80 @@ TEST(SwampContestTest, ASpeedListenerSlowsDraspInTheSameFrame) {
     EXPECT_LE(slowed, 1.2f) << "20 a second from the frame after the listener first heard";
 }
 
-// The bout imposed through the co-op record and the chase entered by hand: no pad case
-// stands beside it, since the kit maps serve no texts and Drasp's offer, a question,
-// closes unanswered (declined) before the pad can accept it.
+// The player meets Drasp with the pad alone, his texts served as banks: the offer, a
+// question, stays open until the player's A accepts it; the player eats his way to a won
+// first bout, lets the second go, reads the loss away and is bitten: one health, the
+// contest waiting again a bout back.
+TEST(SwampBitePadTest, AcceptedAndWonOnceThenLostTheSecondBoutDraspBitesOneHealthAway) {
+    Field field;
+    field.draspAt = { 0, 0, -600 };
+    worldtest::WorldRun world(ContestKit(field), kContestMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] {
+        ServeContestTexts();
+        gamestate_item_set(kHealth, 5);
+    });
+    ASSERT_TRUE(world.Step(2));
+    ASSERT_TRUE(Crocodile(world));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return dialog_current_id() == kOfferText; }, 600,
+        [&pad](int32_t) { pad.SteerAt(Drasp()->position, 0.6f); }))
+        << "no offer; contest state " << actor_state_get(Controller());
+    // The question waits for its answer.
+    ASSERT_TRUE(pad.Idle(90));
+    ASSERT_EQ(dialog_current_id(), kOfferText);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return Read().state == 5; }, 600, worldtest::ReadingTexts(world)))
+        << "the bout did not start; contest state " << actor_state_get(Controller());
+    EXPECT_EQ(Read().bout, 1);
+    // Bout 1: to each hole that rises, and a bite.
+    for (int round = 0; round < 400 && Read().state == 5; round++) {
+        ActorRecord* risen = RisenHole();
+        if (risen == nullptr) {
+            ASSERT_TRUE(world.Step(3));
+            continue;
+        }
+        // Drasp may eat it first, or push the player aside: the player heads for it while
+        // it stays up, and bites once near.
+        const Vec3f at = risen->position;
+        const auto near = [at] { return worldtest::FlatDistance(worldtest::PadPlay::Position(), at) < 35.0f; };
+        for (int frame = 0; frame < 90 && nomlet_is_risen(risen->marker) && !near(); frame++) {
+            pad.WalkToward(at);
+            ASSERT_TRUE(world.Step());
+        }
+        if (nomlet_is_risen(risen->marker) && near()) {
+            ASSERT_TRUE(Bite(world));
+            ASSERT_TRUE(world.Step(15));
+        }
+    }
+    const EatGameState won = Read();
+    ASSERT_EQ(won.state, 8) << "bout 1 was not won: " << int(won.playerScore) << " to " << int(won.draspScore);
+    const int32_t health = gamestate_item_get(kHealth);
+    // Its text read away, bout 2 starts; the player keeps his mouth shut.
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return Read().state == 5; }, 600, worldtest::ReadingTexts(world)));
+    EXPECT_EQ(Read().bout, 2);
+    world.ClearTrace();
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return Read().state != 5; }, 60 * 30 + 60, [](int32_t) {}));
+    EXPECT_EQ(Read().state, 6) << "bout 2 lost";
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return dialog_current_id() == kSecondBoutLostText; }, 300, [](int32_t) {}));
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return actor_state_get(Controller()) == 7; }, 300, worldtest::ReadingTexts(world)));
+    EXPECT_EQ(actor_state_get(Drasp()), 4) << "Drasp chases the player";
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return Read().state == 1; }, 600, [](int32_t) {}))
+        << "the bite never ended; contest state " << actor_state_get(Controller());
+    ASSERT_TRUE(world.Step(10));
+    EXPECT_EQ(gamestate_item_get(kHealth), health - 1) << "below bout 3 the bite takes one health";
+    EXPECT_EQ(Read().bout, 1) << "bout 2 is played again";
+    EXPECT_EQ(world.TraceOf("dialog"), (std::vector<std::string>{ "dialog(3176)" }));
+}
+
+// The bout imposed through the co-op record and the chase entered by hand, for the bouts
+// the pad does not reach here (beside it, SwampBitePadTest plays the bite of bout 2).
 class SwampBiteTest : public testing::TestWithParam<std::pair<uint8_t, int32_t>> {};
 
 // Below bout 3 the bite knocks the player back at the cost of one health, the

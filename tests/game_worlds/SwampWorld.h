@@ -11,9 +11,12 @@
 #include "core2/state/gameloop.h"
 #include "core2/vqs/swamp.h"
 #include "core2/zv/player.h"
+#include "support/CachedAssets.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace swamptest {
@@ -94,6 +97,34 @@ inline EatGameState Running(uint8_t bout, uint8_t playerScore, uint8_t draspScor
     record.draspScore = draspScore;
     record.timeLeft = 3599;
     return record;
+}
+
+// A text as a text bank holds it in one language: one line of the speaker in the bottom
+// box, then the end line, at which the text waits for the player's answer (A yes, B no);
+// no top box. Written apart from the game's bank reader.
+inline std::vector<uint8_t> SpokenTextBank(const std::string& line) {
+    constexpr uint8_t kSectionAt = 3;
+    constexpr uint8_t kSpeaker = 0x80;
+    constexpr uint8_t kEnd = 3;
+    std::vector<uint8_t> bank = { 0, kSectionAt, 0, 2, kSpeaker, static_cast<uint8_t>(line.size() + 1) };
+    bank.insert(bank.end(), line.begin(), line.end());
+    bank.insert(bank.end(), { 0, kEnd, 1, 0, 0 });
+    return bank;
+}
+
+// The contest's texts of a first visit's first two bouts, which the kit maps lack:
+// Drasp's offer (a question), the accepted text, bout 1 won and bout 2 lost. Served
+// through the port's asset cache, where the game's bank fetch finds them.
+constexpr int32_t kOfferText = 3171;
+constexpr int32_t kAcceptedText = 3172;
+constexpr int32_t kFirstBoutWonText = 3175;
+constexpr int32_t kSecondBoutLostText = 3176;
+
+inline void ServeContestTexts() {
+    qztest::CacheAsset(kOfferText, SpokenTextBank("EAT FASTER THAN ME?"));
+    qztest::CacheAsset(kAcceptedText, SpokenTextBank("THEN EAT!"));
+    qztest::CacheAsset(kFirstBoutWonText, SpokenTextBank("LUCK. AGAIN!"));
+    qztest::CacheAsset(kSecondBoutLostText, SpokenTextBank("MINE! NOW A BITE OF YOU."));
 }
 
 // The player walks to the point by the pad and pounds there (his moves learned and

@@ -51,12 +51,17 @@ void MarkerKindSet(ActorMarker* marker, int32_t kind) {
                        (static_cast<uint32_t>(kind) << MARKER_KIND_SHIFT);
 }
 
-// The honeycomb bundle comes out of the critter, which is knocked over by it.
+// The honeycomb bundle flies out of the critter along its facing, and the critter is
+// knocked over. The bundle's member is a honeycomb of its own: spawned from the critter
+// (bundle_spawn_from_actor) the critter itself would take the bundle's only place and
+// fly off, and no honeycomb would come.
 void Drop(ActorMarker* marker) {
-    ActorRecord* critter = marker_get_actor(marker);
-    bundle_spawn_from_actor(kCombBundle, critter);
+    const Vec3f at = marker_get_actor(marker)->position;
+    bundle_set_angle(marker_get_actor(marker)->yaw);
+    bundle_spawn_at(kCombBundle, &at);
+    // The spawn may have moved the actor array.
     fx_actor_knockback(marker);
-    marker_collidable_set(critter);
+    marker_collidable_set(marker_get_actor(marker));
 }
 
 void Debris(int32_t capacity, void (*shower)(ParticleEmitter*, const ActorRecord*, int32_t),
