@@ -5,6 +5,8 @@
 // out freezes the boxes and clears the challenge's running and won flags.
 #include "BayWorld.h"
 
+#include "core1/joy.h"
+#include "core2/fx/piecelist.h"
 #include "core2/gc/dialog.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
@@ -183,6 +185,7 @@ bool WakeTheBox(worldtest::WorldRun& world) {
     return world.Step(2) && StateOf(kBigBox) == 2;
 }
 
+// Beside WithThePadEveryBoxIsBeatenAndThePieceCollected, the blows are dealt by hand.
 TEST(BayBoxBossTest, BlowsSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThePiece) {
     worldtest::WorldRun world(Room(), kBossRoom);
     ASSERT_TRUE(WakeTheBox(world));
@@ -320,6 +323,124 @@ TEST(BayBoxBossTest, WithThePadEachRollCountsOneBlowAndTheFourthSplitsTheBigBox)
     EXPECT_EQ(RollUntilBeaten(world, box), 4);
     ASSERT_EQ(actor_state_get(box), 5) << "beaten";
     ASSERT_TRUE(worldtest::PlayUntil(world, [&world] { return SpawnsOf(world, 642) == 2; }, 30 * 3, [](int32_t) {}));
+}
+
+// The live box that takes blows (hopping or knocked back) nearest the player; false when
+// none does. Read from the game each frame: boxes split and fade, and the ones left
+// move in the actor array.
+bool NearestBox(Vec3f* at, int32_t* actorId) {
+    const Vec3f player = worldtest::PadPlay::Position();
+    float nearest = 0.0f;
+    bool found = false;
+    for (const ActorRecord* box : Boxes()) {
+        const int32_t state = actor_state_get(box);
+        const float distance = worldtest::FlatDistance(player, box->position);
+        if ((state == 3 || state == 4) && (!found || distance < nearest)) {
+            nearest = distance;
+            *at = box->position;
+            *actorId = actor_id_of(box);
+            found = true;
+        }
+    }
+    return found;
+}
+
+// What the pad did to the boxes over a fight.
+struct FightByPad {
+    int32_t rolls = 0;
+    int32_t hurts = 0;
+    std::map<int32_t, int32_t> rollsAt;
+};
+
+// The player fights by the pad alone until piece 86 appears (at most frames frames): he
+// runs at the nearest box, steered from its position each frame, and once within reach
+// after a running start rolls into it, the stick held its way; texts are read away.
+bool FightUntilThePiece(worldtest::WorldRun& world, int32_t frames, FightByPad& fight) {
+    worldtest::PadPlay pad(world);
+    constexpr int32_t kRollState = 49;
+    constexpr float kRollReach = 300.0f;
+    constexpr int32_t kRollPress = 3;
+    int32_t running = 0;
+    int32_t rolling = -1;
+    bool wasHurt = false;
+    for (int32_t frame = 0; frame < frames && Pieces() == 0; frame++) {
+        const bool hurt = worldtest::PadPlay::State() == kHurtState;
+        fight.hurts += hurt && !wasHurt ? 1 : 0;
+        wasHurt = hurt;
+        Vec3f box;
+        int32_t id = 0;
+        if (dialog_is_open()) {
+            world.game.deck->SetPad(0, frame % 6 < 2 ? PAD_BIT_A : 0);
+            running = 0;
+        } else if (rolling >= 0) {
+            const bool pressing = rolling < kRollPress;
+            if (!pressing && worldtest::PadPlay::State() != kRollState) {
+                rolling = -1;
+                running = 0;
+                world.game.deck->SetPad(0, 0);
+            } else {
+                rolling++;
+                if (NearestBox(&box, &id)) {
+                    pad.SteerAt(box, 1.0f, pressing ? PAD_BIT_B : 0);
+                } else {
+                    world.game.deck->SetPad(0, pressing ? PAD_BIT_B : 0);
+                }
+            }
+        } else if (hurt || !NearestBox(&box, &id)) {
+            world.game.deck->SetPad(0, 0);
+            running = 0;
+        } else {
+            running++;
+            const bool inReach = worldtest::FlatDistance(worldtest::PadPlay::Position(), box) < kRollReach;
+            if (running >= kRunningStart && inReach) {
+                rolling = 1;
+                fight.rolls++;
+                fight.rollsAt[id]++;
+                pad.SteerAt(box, 1.0f, PAD_BIT_B);
+            } else {
+                pad.SteerAt(box);
+            }
+        }
+        if (!world.Step()) {
+            world.game.deck->SetPad(0, 0);
+            return false;
+        }
+    }
+    world.game.deck->SetPad(0, 0);
+    return Pieces() == 1;
+}
+
+// By the pad from the introduction to the piece: the player rolls into the nearest box
+// again and again, 26 blows of five over the 15 boxes, until the eighth smallest box
+// gives piece 86; he reads the box's last words away and walks to the piece.
+TEST(BayBoxBossTest, WithThePadEveryBoxIsBeatenAndThePieceCollected) {
+    worldtest::WorldRun world(DrawnRoom(), kBossRoom);
+    ActorRecord* big = StartTheFight(world);
+    ASSERT_NE(big, nullptr) << "the fight started with the big box";
+    FightByPad fight;
+    const bool piece = FightUntilThePiece(world, 30 * 300, fight);
+    ASSERT_TRUE(piece) << fight.rolls << " rolls, " << fight.hurts << " hurts, " << Boxes().size()
+                       << " boxes left, health " << gamestate_item_get(ITEM_HEALTH);
+    EXPECT_EQ(SpawnsOf(world, 642), 2u);
+    EXPECT_EQ(SpawnsOf(world, 643), 4u);
+    EXPECT_EQ(SpawnsOf(world, 644), 8u);
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("sound"), "sound(215)"), 26) << "every blow counted five";
+    EXPECT_EQ(world.TraceOf("dialog").back(), "dialog(2975)");
+
+    const PieceListEntry* entry = fx_piece_entry(86);
+    ASSERT_NE(entry, nullptr);
+    const Vec3f pieceAt = entry->data.position;
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return puzzlepiece_is_collected(86) != 0; }, 30 * 20,
+        [&world, &pad, pieceAt](int32_t frame) {
+            if (dialog_is_open()) {
+                world.game.deck->SetPad(0, frame % 6 < 2 ? PAD_BIT_A : 0);
+            } else {
+                pad.WalkToward(pieceAt);
+            }
+        }))
+        << "the piece is collected";
 }
 
 TEST(BayBoxBossTest, WithThePieceKnownTheRoomStaysEmpty) {

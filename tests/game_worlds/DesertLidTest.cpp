@@ -174,8 +174,8 @@ TEST(DesertCoffinTest, WithThePadTheSwitchPoundedOpensTheCoffinForGood) {
     ASSERT_TRUE(baytest::ArriveOn(world, kCoffinMap, 90)) << "the scene visits the coffin";
     ASSERT_TRUE(baytest::ArriveOn(world, kValleyMap, 30 * 20)) << "the scene hands the player back";
     EXPECT_TRUE(flags_progress_get(164)) << "the coffin is known open";
-    EXPECT_LT(worldtest::FlatDistance(worldtest::PadPlay::Position(), { -2400.0f, 0.0f, 600.0f }), 50.0f)
-        << "at the switch's entrance";
+    const Vec3f returnAt = { static_cast<float>(kReturnAt.x), 0.0f, static_cast<float>(kReturnAt.z) };
+    EXPECT_LT(worldtest::FlatDistance(worldtest::PadPlay::Position(), returnAt), 50.0f) << "at the switch's entrance";
     const int32_t downState = worldtest::StateOf(kCoffinSwitch);
     EXPECT_NE(downState, upState) << "the switch stays down";
     ASSERT_TRUE(world.ChangeMap(kCoffinMap));
@@ -190,7 +190,7 @@ TEST(DesertCoffinTest, OpensThirtyThreeFramesAfterFlag163AndNeverCloses) {
     worldtest::WorldRun world(Coffin(), kValleyMap);
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(3));
-    ASSERT_EQ(worldtest::StateOf(kCoffin), kShut) << ::testing::PrintToString(world.TraceOf("spawn")) << map_current_id();
+    ASSERT_EQ(worldtest::StateOf(kCoffin), kShut);
     world.game.OnGameThread([] { flags_progress_set(163, 1); });
     ASSERT_TRUE(world.Step(33));
     EXPECT_EQ(worldtest::StateOf(kCoffin), kShut) << "still waiting";
