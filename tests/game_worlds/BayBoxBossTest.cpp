@@ -325,20 +325,22 @@ TEST(BayBoxBossTest, WithThePadEachRollCountsOneBlowAndTheFourthSplitsTheBigBox)
     ASSERT_TRUE(worldtest::PlayUntil(world, [&world] { return SpawnsOf(world, 642) == 2; }, 30 * 3, [](int32_t) {}));
 }
 
-// The live box that takes blows (hopping or knocked back) nearest the player; false when
-// none does. Read from the game each frame: boxes split and fade, and the ones left
-// move in the actor array.
-bool NearestBox(Vec3f* at, int32_t* actorId) {
+// The live box that takes blows (hopping or knocked back) nearest the player: its
+// position and state; false when there is none. Read from the game each frame:
+// boxes split and fade, and the ones left move in the actor array.
+struct Nearest {
+    Vec3f at;
+    int32_t state;
+};
+
+bool NearestBox(Nearest* out) {
     const Vec3f player = worldtest::PadPlay::Position();
-    float nearest = 0.0f;
     bool found = false;
     for (const ActorRecord* box : Boxes()) {
         const int32_t state = actor_state_get(box);
-        const float distance = worldtest::FlatDistance(player, box->position);
-        if ((state == 3 || state == 4) && (!found || distance < nearest)) {
-            nearest = distance;
-            *at = box->position;
-            *actorId = actor_id_of(box);
+        if ((state == 3 || state == 4) &&
+            (!found || worldtest::FlatDistance(player, box->position) < worldtest::FlatDistance(player, out->at))) {
+            *out = { box->position, state };
             found = true;
         }
     }
@@ -347,14 +349,15 @@ bool NearestBox(Vec3f* at, int32_t* actorId) {
 
 // What the pad did to the boxes over a fight.
 struct FightByPad {
+    int32_t frames = 0;
     int32_t rolls = 0;
     int32_t hurts = 0;
-    std::map<int32_t, int32_t> rollsAt;
 };
 
-// The player fights by the pad alone until piece 86 appears (at most frames frames): he
+// The player fights by the pad alone until piece 86 is there (at most frames frames): he
 // runs at the nearest box, steered from its position each frame, and once within reach
-// after a running start rolls into it, the stick held its way; texts are read away.
+// after a running start, while it hops at him (one knocked back is moving away), rolls
+// into it with the stick held its way; texts are read away.
 bool FightUntilThePiece(worldtest::WorldRun& world, int32_t frames, FightByPad& fight) {
     worldtest::PadPlay pad(world);
     constexpr int32_t kRollState = 49;
@@ -363,12 +366,12 @@ bool FightUntilThePiece(worldtest::WorldRun& world, int32_t frames, FightByPad& 
     int32_t running = 0;
     int32_t rolling = -1;
     bool wasHurt = false;
-    for (int32_t frame = 0; frame < frames && Pieces() == 0; frame++) {
+    for (int32_t frame = 0; frame < frames && !fx_piece_is_spawned(86); frame++) {
+        fight.frames++;
         const bool hurt = worldtest::PadPlay::State() == kHurtState;
         fight.hurts += hurt && !wasHurt ? 1 : 0;
         wasHurt = hurt;
-        Vec3f box;
-        int32_t id = 0;
+        Nearest box {};
         if (dialog_is_open()) {
             world.game.deck->SetPad(0, frame % 6 < 2 ? PAD_BIT_A : 0);
             running = 0;
@@ -380,25 +383,24 @@ bool FightUntilThePiece(worldtest::WorldRun& world, int32_t frames, FightByPad& 
                 world.game.deck->SetPad(0, 0);
             } else {
                 rolling++;
-                if (NearestBox(&box, &id)) {
-                    pad.SteerAt(box, 1.0f, pressing ? PAD_BIT_B : 0);
+                if (NearestBox(&box)) {
+                    pad.SteerAt(box.at, 1.0f, pressing ? PAD_BIT_B : 0);
                 } else {
                     world.game.deck->SetPad(0, pressing ? PAD_BIT_B : 0);
                 }
             }
-        } else if (hurt || !NearestBox(&box, &id)) {
+        } else if (hurt || !NearestBox(&box)) {
             world.game.deck->SetPad(0, 0);
             running = 0;
         } else {
             running++;
-            const bool inReach = worldtest::FlatDistance(worldtest::PadPlay::Position(), box) < kRollReach;
-            if (running >= kRunningStart && inReach) {
+            const bool inReach = worldtest::FlatDistance(worldtest::PadPlay::Position(), box.at) < kRollReach;
+            if (running >= kRunningStart && inReach && box.state == 3) {
                 rolling = 1;
                 fight.rolls++;
-                fight.rollsAt[id]++;
-                pad.SteerAt(box, 1.0f, PAD_BIT_B);
+                pad.SteerAt(box.at, 1.0f, PAD_BIT_B);
             } else {
-                pad.SteerAt(box);
+                pad.SteerAt(box.at);
             }
         }
         if (!world.Step()) {
@@ -407,7 +409,7 @@ bool FightUntilThePiece(worldtest::WorldRun& world, int32_t frames, FightByPad& 
         }
     }
     world.game.deck->SetPad(0, 0);
-    return Pieces() == 1;
+    return fx_piece_is_spawned(86);
 }
 
 // By the pad from the introduction to the piece: the player rolls into the nearest box
@@ -419,8 +421,9 @@ TEST(BayBoxBossTest, WithThePadEveryBoxIsBeatenAndThePieceCollected) {
     ASSERT_NE(big, nullptr) << "the fight started with the big box";
     FightByPad fight;
     const bool piece = FightUntilThePiece(world, 30 * 300, fight);
-    ASSERT_TRUE(piece) << fight.rolls << " rolls, " << fight.hurts << " hurts, " << Boxes().size()
-                       << " boxes left, health " << gamestate_item_get(ITEM_HEALTH);
+    ASSERT_TRUE(piece) << fight.frames << " frames, " << fight.rolls << " rolls, " << fight.hurts << " hurts, "
+                       << Boxes().size() << " boxes left, health " << gamestate_item_get(ITEM_HEALTH);
+    EXPECT_EQ(Pieces(), 1u);
     EXPECT_EQ(SpawnsOf(world, 642), 2u);
     EXPECT_EQ(SpawnsOf(world, 643), 4u);
     EXPECT_EQ(SpawnsOf(world, 644), 8u);
