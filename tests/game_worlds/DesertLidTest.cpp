@@ -6,6 +6,7 @@
 
 #include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
+#include "core2/world/cubegrid.h"
 #include "core2/zv/physics.h"
 
 #include <gtest/gtest.h>
@@ -126,8 +127,8 @@ constexpr int32_t kCoffinSwitch = 581;
 constexpr Vec3i kSwitchAt { -2400, 0, 300 };
 // The coffin's own map, which the switch's scene shows.
 constexpr int32_t kCoffinMap = 146;
-// The node of the valley's entrance 10, where the scene hands the player back.
-constexpr int32_t kReturnEntranceNode = 124;
+// The valley's entrance where the scene hands the player back.
+constexpr int32_t kReturnEntrance = 10;
 constexpr Vec3i kReturnAt { -2400, 0, 600 };
 
 // A floor with the player's first entrance at (-3000, 0, 300) and, for the switch's
@@ -143,7 +144,7 @@ std::shared_ptr<qztest::WorldKitMap> Plain() {
 std::shared_ptr<qztest::WorldKitMap> SwitchValley() {
     auto kit = Plain();
     kit->Node(qztest::KitSpawn(kCoffinSwitch, kSwitchAt));
-    kit->Node(qztest::KitEntryPoint(kReturnEntranceNode, kReturnAt));
+    kit->Node(qztest::KitEntryPoint(map_entrance_nodeprop_id(kReturnEntrance), kReturnAt));
     return kit;
 }
 
