@@ -5,6 +5,8 @@
 // out freezes the boxes and clears the challenge's running and won flags.
 #include "BayWorld.h"
 
+#include "core1/joy.h"
+#include "core2/fx/piecelist.h"
 #include "core2/gc/dialog.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
@@ -183,6 +185,7 @@ bool WakeTheBox(worldtest::WorldRun& world) {
     return world.Step(2) && StateOf(kBigBox) == 2;
 }
 
+// Beside WithThePadEveryBoxIsBeatenAndThePieceCollected, the blows are dealt by hand.
 TEST(BayBoxBossTest, BlowsSplitTheBoxIntoFifteenAndOnlyTheEighthSmallestGivesThePiece) {
     worldtest::WorldRun world(Room(), kBossRoom);
     ASSERT_TRUE(WakeTheBox(world));
@@ -320,6 +323,127 @@ TEST(BayBoxBossTest, WithThePadEachRollCountsOneBlowAndTheFourthSplitsTheBigBox)
     EXPECT_EQ(RollUntilBeaten(world, box), 4);
     ASSERT_EQ(actor_state_get(box), 5) << "beaten";
     ASSERT_TRUE(worldtest::PlayUntil(world, [&world] { return SpawnsOf(world, 642) == 2; }, 30 * 3, [](int32_t) {}));
+}
+
+// The live box that takes blows (hopping or knocked back) nearest the player: its
+// position and state; false when there is none. Read from the game each frame:
+// boxes split and fade, and the ones left move in the actor array.
+struct Nearest {
+    Vec3f at;
+    int32_t state;
+};
+
+bool NearestBox(Nearest* out) {
+    const Vec3f player = worldtest::PadPlay::Position();
+    bool found = false;
+    for (const ActorRecord* box : Boxes()) {
+        const int32_t state = actor_state_get(box);
+        if ((state == 3 || state == 4) &&
+            (!found || worldtest::FlatDistance(player, box->position) < worldtest::FlatDistance(player, out->at))) {
+            *out = { box->position, state };
+            found = true;
+        }
+    }
+    return found;
+}
+
+// What the pad did to the boxes over a fight.
+struct FightByPad {
+    int32_t frames = 0;
+    int32_t rolls = 0;
+    int32_t hurts = 0;
+};
+
+// The player fights by the pad alone until piece 86 is there (at most frames frames): he
+// runs at the nearest box, steered from its position each frame, and once within reach
+// after a running start, while it hops at him (one knocked back is moving away), rolls
+// into it with the stick held its way; texts are read away.
+bool FightUntilThePiece(worldtest::WorldRun& world, int32_t frames, FightByPad& fight) {
+    worldtest::PadPlay pad(world);
+    constexpr int32_t kRollState = 49;
+    constexpr float kRollReach = 300.0f;
+    constexpr int32_t kRollPress = 3;
+    int32_t running = 0;
+    int32_t rolling = -1;
+    bool wasHurt = false;
+    for (int32_t frame = 0; frame < frames && !fx_piece_is_spawned(86); frame++) {
+        fight.frames++;
+        const bool hurt = worldtest::PadPlay::State() == kHurtState;
+        fight.hurts += hurt && !wasHurt ? 1 : 0;
+        wasHurt = hurt;
+        Nearest box {};
+        if (dialog_is_open()) {
+            world.game.deck->SetPad(0, frame % 6 < 2 ? PAD_BIT_A : 0);
+            running = 0;
+        } else if (rolling >= 0) {
+            const bool pressing = rolling < kRollPress;
+            if (!pressing && worldtest::PadPlay::State() != kRollState) {
+                rolling = -1;
+                running = 0;
+                world.game.deck->SetPad(0, 0);
+            } else {
+                rolling++;
+                if (NearestBox(&box)) {
+                    pad.SteerAt(box.at, 1.0f, pressing ? PAD_BIT_B : 0);
+                } else {
+                    world.game.deck->SetPad(0, pressing ? PAD_BIT_B : 0);
+                }
+            }
+        } else if (hurt || !NearestBox(&box)) {
+            world.game.deck->SetPad(0, 0);
+            running = 0;
+        } else {
+            running++;
+            const bool inReach = worldtest::FlatDistance(worldtest::PadPlay::Position(), box.at) < kRollReach;
+            if (running >= kRunningStart && inReach && box.state == 3) {
+                rolling = 1;
+                fight.rolls++;
+                pad.SteerAt(box.at, 1.0f, PAD_BIT_B);
+            } else {
+                pad.SteerAt(box.at);
+            }
+        }
+        if (!world.Step()) {
+            world.game.deck->SetPad(0, 0);
+            return false;
+        }
+    }
+    world.game.deck->SetPad(0, 0);
+    return fx_piece_is_spawned(86);
+}
+
+// By the pad from the introduction to the piece: the player rolls into the nearest box
+// again and again, 26 blows of five over the 15 boxes, until the eighth smallest box
+// gives piece 86; he reads the box's last words away and walks to the piece.
+TEST(BayBoxBossTest, WithThePadEveryBoxIsBeatenAndThePieceCollected) {
+    worldtest::WorldRun world(DrawnRoom(), kBossRoom);
+    ActorRecord* big = StartTheFight(world);
+    ASSERT_NE(big, nullptr) << "the fight started with the big box";
+    FightByPad fight;
+    const bool piece = FightUntilThePiece(world, 30 * 300, fight);
+    ASSERT_TRUE(piece) << fight.frames << " frames, " << fight.rolls << " rolls, " << fight.hurts << " hurts, "
+                       << Boxes().size() << " boxes left, health " << gamestate_item_get(ITEM_HEALTH);
+    EXPECT_EQ(Pieces(), 1u);
+    EXPECT_EQ(SpawnsOf(world, 642), 2u);
+    EXPECT_EQ(SpawnsOf(world, 643), 4u);
+    EXPECT_EQ(SpawnsOf(world, 644), 8u);
+    EXPECT_EQ(worldtest::CountOf(world.TraceOf("sound"), "sound(215)"), 26) << "every blow counted five";
+    EXPECT_EQ(world.TraceOf("dialog").back(), "dialog(2975)");
+
+    const PieceListEntry* entry = fx_piece_entry(86);
+    ASSERT_NE(entry, nullptr);
+    const Vec3f pieceAt = entry->data.position;
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return puzzlepiece_is_collected(86) != 0; }, 30 * 20,
+        [&world, &pad, pieceAt](int32_t frame) {
+            if (dialog_is_open()) {
+                world.game.deck->SetPad(0, frame % 6 < 2 ? PAD_BIT_A : 0);
+            } else {
+                pad.WalkToward(pieceAt);
+            }
+        }))
+        << "the piece is collected";
 }
 
 TEST(BayBoxBossTest, WithThePieceKnownTheRoomStaysEmpty) {

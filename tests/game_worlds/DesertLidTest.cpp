@@ -1,10 +1,12 @@
 // The lid opens only for a player on its opening side and shuts once the player leaves;
-// the coffin opens 33 frames after progress flag 163 and stands open with flag 164.
+// the coffin opens 33 frames after progress flag 163, which its switch's pound sets, and
+// stands open with flag 164, which the switch's scene sets as it hands the player back.
 #include "DesertWorld.h"
 #include "PadPlay.h"
 
 #include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
+#include "core2/world/cubegrid.h"
 #include "core2/zv/physics.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,70 @@ std::shared_ptr<qztest::WorldKitMap> Coffin() {
     return kit;
 }
 
+// The switch that opens the coffin, and where it stands in the valley.
+constexpr int32_t kCoffinSwitch = 581;
+constexpr Vec3i kSwitchAt { -2400, 0, 300 };
+// The coffin's own map, which the switch's scene shows.
+constexpr int32_t kCoffinMap = 146;
+// The valley's entrance where the scene hands the player back.
+constexpr int32_t kReturnEntrance = 10;
+constexpr Vec3i kReturnAt { -2400, 0, 600 };
+
+// A floor with the player's first entrance at (-3000, 0, 300) and, for the switch's
+// valley, the switch and the entrance its scene returns to. Only these: the spawn nodes
+// 4 to 7 of Wide() make the valley's enemies of those ids, which roam near the switch.
+std::shared_ptr<qztest::WorldKitMap> Plain() {
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -6, -3, -6 }, Vec3i { 8, 3, 8 });
+    kit->Floor(-6000.0f, -6000.0f, 9000.0f, 9000.0f, 0.0f);
+    kit->Node(qztest::KitEntryPoint(1, { -3000, 0, 300 }));
+    return kit;
+}
+
+std::shared_ptr<qztest::WorldKitMap> SwitchValley() {
+    auto kit = Plain();
+    kit->Node(qztest::KitSpawn(kCoffinSwitch, kSwitchAt));
+    kit->Node(qztest::KitEntryPoint(map_entrance_nodeprop_id(kReturnEntrance), kReturnAt));
+    return kit;
+}
+
+std::shared_ptr<qztest::WorldKitMap> CoffinRoom() {
+    auto kit = Plain();
+    kit->Node(qztest::KitSpawn(kCoffin, { -2000, 0, 300 }));
+    return kit;
+}
+
+// The player walks from his entrance to the switch and pounds it: the switch goes down,
+// the scene visits the coffin's map and hands him back to the valley at the switch,
+// where the switch stays down and the coffin is known open: it stands open on every
+// later visit.
+TEST(DesertCoffinTest, WithThePadTheSwitchPoundedOpensTheCoffinForGood) {
+    worldtest::WorldRun world(SwitchValley(), kValleyMap);
+    qztest::Seams().kitMaps[kCoffinMap] = CoffinRoom();
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_EQ(worldtest::LiveActors(kCoffinSwitch).size(), 1u);
+    const int32_t upState = worldtest::StateOf(kCoffinSwitch);
+
+    const Vec3f switchAt = { static_cast<float>(kSwitchAt.x), 0.0f, static_cast<float>(kSwitchAt.z) };
+    ASSERT_TRUE(baytest::Pound(world, switchAt)) << "the pound struck";
+    EXPECT_TRUE(flags_progress_get(163)) << "pressed";
+    EXPECT_FALSE(flags_progress_get(164));
+    EXPECT_TRUE(worldtest::Seen(world.TraceOf("sound"), "sound(144)"));
+
+    ASSERT_TRUE(baytest::ArriveOn(world, kCoffinMap, 90)) << "the scene visits the coffin";
+    ASSERT_TRUE(baytest::ArriveOn(world, kValleyMap, 30 * 20)) << "the scene hands the player back";
+    EXPECT_TRUE(flags_progress_get(164)) << "the coffin is known open";
+    const Vec3f returnAt = { static_cast<float>(kReturnAt.x), 0.0f, static_cast<float>(kReturnAt.z) };
+    EXPECT_LT(worldtest::FlatDistance(worldtest::PadPlay::Position(), returnAt), 50.0f) << "at the switch's entrance";
+    const int32_t downState = worldtest::StateOf(kCoffinSwitch);
+    EXPECT_NE(downState, upState) << "the switch stays down";
+    ASSERT_TRUE(world.ChangeMap(kCoffinMap));
+    EXPECT_EQ(worldtest::StateOf(kCoffin), kOpen) << "open on the next visit";
+    ASSERT_TRUE(world.ChangeMap(kValleyMap));
+    EXPECT_EQ(worldtest::StateOf(kCoffinSwitch), downState);
+}
+
+// Beside WithThePadTheSwitchPoundedOpensTheCoffinForGood, the flag is set by hand.
 // The flags are set in the valley, then the coffin's map is entered.
 TEST(DesertCoffinTest, OpensThirtyThreeFramesAfterFlag163AndNeverCloses) {
     worldtest::WorldRun world(Coffin(), kValleyMap);
@@ -138,6 +204,7 @@ TEST(DesertCoffinTest, OpensThirtyThreeFramesAfterFlag163AndNeverCloses) {
     EXPECT_EQ(worldtest::StateOf(kCoffin), kOpen);
 }
 
+// Beside WithThePadTheSwitchPoundedOpensTheCoffinForGood, the flag is set by hand.
 TEST(DesertCoffinTest, WithFlag164ItStartsOpen) {
     worldtest::WorldRun world(deserttest::Wide(), kValleyMap);
     qztest::Seams().kitMaps[kChamberMap] = Coffin();

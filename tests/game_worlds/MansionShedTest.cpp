@@ -105,6 +105,7 @@ class MansionShedTest : public testing::Test {
     worldtest::WorldRun world { Shed(), kShedMap };
 };
 
+// Beside MansionShedRideTest.WithThePadTheBoxRidesOverTheWordAndFreesThePiece, the box is moved by hand.
 TEST_F(MansionShedTest, TheNextLetterTurnsGreenOnceWhileTheBoxStaysOnIt) {
     Start();
     ASSERT_TRUE(Ride(world, 0.0f));
@@ -119,6 +120,7 @@ TEST_F(MansionShedTest, TheNextLetterTurnsGreenOnceWhileTheBoxStaysOnIt) {
     EXPECT_EQ(TileState(kTileT), SHED_TILE_LIT) << "green after half a second";
 }
 
+// Beside MansionShedRideTest.WithThePadTheBoxRidesOverTheWordAndFreesThePiece, the box is moved by hand.
 TEST_F(MansionShedTest, ALetterThatIsNotNextDoesNothingUntilItIsNext) {
     Start();
     ASSERT_TRUE(Ride(world, 800.0f));
@@ -134,6 +136,7 @@ TEST_F(MansionShedTest, ALetterThatIsNotNextDoesNothingUntilItIsNext) {
     EXPECT_EQ(TileState(kTileY), SHED_TILE_IDLE);
 }
 
+// Beside MansionShedRideTest.WithThePadTheBoxRidesOverTheWordAndFreesThePiece, the box is moved by hand.
 TEST_F(MansionShedTest, AnXTileFlashesForHalfASecondAndThrowsThePlayerOff) {
     Start();
     ASSERT_TRUE(Ride(world, 400.0f));
@@ -149,6 +152,7 @@ TEST_F(MansionShedTest, AnXTileFlashesForHalfASecondAndThrowsThePlayerOff) {
     EXPECT_EQ(world.TraceOf("track"), std::vector<std::string> { "track(44)" });
 }
 
+// Beside MansionShedRideTest.WithThePadTheBoxRidesOverTheWordAndFreesThePiece, the box is moved by hand.
 TEST_F(MansionShedTest, TimeRunningOutEndsTheChallengeWithItsTilesAsTheyWere) {
     Start();
     ASSERT_TRUE(Ride(world, 0.0f));
