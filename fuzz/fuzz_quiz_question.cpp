@@ -6,6 +6,7 @@
 
 #include "core2/quiz/questionasset.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t wrongB = in.Take<uint8_t>();
     const std::vector<uint8_t> rest = in.Rest();
     auto* asset = new uint8_t[rest.size()];
-    std::memcpy(asset, rest.data(), rest.size());
+    std::copy(rest.begin(), rest.end(), asset);
     QuizQuestionLines lines;
     if (quiz_asset_read_lines(asset, rest.size(), slot, right, wrongA, wrongB, &lines)) {
         for (int32_t role = 0; role < QUIZ_ROLES; role++) {
