@@ -253,19 +253,44 @@ TEST(WoodHiveTest, WithThePadABeeStruckAsItDivesFallsAsAKill) {
     EXPECT_EQ(worldtest::StateOf(kController), 3) << "one kill of ten";
 }
 
+float Speed(const ActorRecord* bee) {
+    float value;
+    std::memcpy(&value, &bee->local[8], sizeof(value));
+    return value;
+}
+
+// The frames a diving bee takes to cover distance, speeding up to its top speed as it does.
+int32_t FramesToReach(const ActorRecord* bee, float distance) {
+    const float top = TopSpeed(bee);
+    float speed = Speed(bee);
+    int32_t frames = 0;
+    for (; distance > 0.0f && frames < 300; frames++) {
+        speed = std::min(top, speed + 4.0f * top / 30.0f);
+        distance -= speed / 30.0f;
+    }
+    return frames;
+}
+
 // What the player met in a game played with the pad.
 struct PeckedGame {
     size_t mostAlive = 0; // bees in flight at once
     std::vector<float> topSpeeds; // each bee's, in the order they rose
+    // Bees whose top speed is not 1000 plus 100 for each kill before they rose.
+    int32_t offTheKills = 0;
     int32_t stings = 0;
 };
 
-// The player stands and turns toward the nearest bee; once a diving bee is about 0.6 s
-// away at its top speed, he jumps and pecks, steering the peck toward it, and lands
-// before the next. Played until the game leaves its playing state, the player has no
-// health left, or most frames passed.
+float TopSpeedAfter(int32_t kills) {
+    return 1000.0f + 100.0f * static_cast<float>(kills);
+}
+
+// The player stands and turns toward the nearest bee; when a diving bee is 10 to 18
+// frames away, speeding up as it does, he jumps and pecks, steering the peck toward it,
+// and lands before the next. Played until the game leaves its playing state, the player
+// has no health left, or most frames passed.
 PeckedGame PeckAtDivingBees(worldtest::WorldRun& world, int32_t most) {
-    constexpr float kLeadSeconds = 0.6f;
+    constexpr int32_t kSoonestArrival = 10;
+    constexpr int32_t kLatestArrival = 18;
     constexpr int32_t kJumpFrames = 6;
     constexpr int32_t kPeckFrame = 8;
     constexpr int32_t kSteerFrame = 10;
@@ -276,7 +301,10 @@ PeckedGame PeckAtDivingBees(worldtest::WorldRun& world, int32_t most) {
     int32_t health = gamestate_item_get(ITEM_HEALTH);
     int32_t sequence = -1;
     Vec3f aim = {};
+    // A bee takes its top speed on its first update, between this look and the last.
+    int32_t killsAtLastLook = Kills();
     for (int32_t frame = 0; frame < most && worldtest::StateOf(kController) == 3 && health > 0; frame++) {
+        const int32_t kills = Kills();
         const Vec3f at = worldtest::PadPlay::Position();
         const Vec3f chest = { at.x, at.y + 50.0f, at.z };
         const ActorRecord* nearest = nullptr;
@@ -289,7 +317,13 @@ PeckedGame PeckAtDivingBees(worldtest::WorldRun& world, int32_t most) {
             if (state >= 1) {
                 risen.push_back(bee->marker);
                 if (std::find(seen.begin(), seen.end(), bee->marker) == seen.end()) {
-                    game.topSpeeds.push_back(TopSpeed(bee));
+                    const float top = TopSpeed(bee);
+                    game.topSpeeds.push_back(top);
+                    bool known = false;
+                    for (int32_t k = killsAtLastLook; k <= kills; k++) {
+                        known = known || std::fabs(top - TopSpeedAfter(k)) < 0.5f;
+                    }
+                    game.offTheKills += known ? 0 : 1;
                 }
             }
             const Vec3f d = { bee->position.x - chest.x, bee->position.y - chest.y, bee->position.z - chest.z };
@@ -299,15 +333,20 @@ PeckedGame PeckAtDivingBees(worldtest::WorldRun& world, int32_t most) {
                 best = distance;
             }
         }
+        killsAtLastLook = kills;
         game.mostAlive = std::max(game.mostAlive, flying);
         // A marker may serve a new bee once its last one is gone.
         seen = risen;
         if (nearest != nullptr) {
             aim = nearest->position;
         }
-        if (sequence < 0 && nearest != nullptr && actor_state_get(nearest) == 2 &&
-            best < kLeadSeconds * TopSpeed(nearest) && player_landed()) {
-            sequence = 0;
+        // A bee that would arrive before the peck is out is let bounce off the standing
+        // player.
+        if (sequence < 0 && nearest != nullptr && actor_state_get(nearest) == 2 && player_landed()) {
+            const int32_t arrival = FramesToReach(nearest, best);
+            if (arrival >= kSoonestArrival && arrival <= kLatestArrival) {
+                sequence = 0;
+            }
         }
         uint16_t buttons = 0;
         float deflection = nearest != nullptr ? 0.15f : 0.0f;
@@ -351,8 +390,9 @@ TEST(WoodHiveTest, WithThePadTenPeckedBeesWinThePiece) {
     EXPECT_LE(game.mostAlive, 3u);
     ASSERT_FALSE(game.topSpeeds.empty());
     EXPECT_FLOAT_EQ(game.topSpeeds.front(), 1000.0f);
-    EXPECT_FLOAT_EQ(game.topSpeeds.back(), 1900.0f) << "the last bee after nine kills";
     EXPECT_TRUE(std::is_sorted(game.topSpeeds.begin(), game.topSpeeds.end())) << "faster by the kills";
+    EXPECT_EQ(game.offTheKills, 0) << "each bee 100 faster for every kill before it";
+    EXPECT_GE(game.topSpeeds.back(), TopSpeedAfter(8)) << "the last bees after eight kills or more";
     EXPECT_TRUE(worldtest::Seen(world.TraceOf("dialog"), "dialog(3300)"));
     // The piece the controller held is given up once the camera shows it.
     ASSERT_TRUE(worldtest::ReadAway(world));
@@ -374,8 +414,6 @@ TEST(WoodHiveTest, InTheQuizTenBeesPeckedByThePadWin) {
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] {
         ability_learned_mask_set(0xFFFFFFFFu);
-        gamestate_item_set(ITEM_HEALTH_MAX, 8);
-        gamestate_item_set(ITEM_HEALTH, 8);
         flags_global_set(2, 1);
         flags_global_set(3, 1);
     });
@@ -383,8 +421,13 @@ TEST(WoodHiveTest, InTheQuizTenBeesPeckedByThePadWin) {
     ASSERT_TRUE(world.Step(2));
     ASSERT_EQ(worldtest::StateOf(kController), 3);
     EXPECT_EQ(gamestate_item_get(6), 1);
-    PeckAtDivingBees(world, 30 * 60);
-    ASSERT_EQ(worldtest::StateOf(kController), 4) << Kills() << " kills";
+    // The honeycombs' health, given once in the hive: the way in sets the health anew.
+    world.game.OnGameThread([] {
+        gamestate_item_set(ITEM_HEALTH_MAX, 8);
+        gamestate_item_set(ITEM_HEALTH, 8);
+    });
+    const PeckedGame game = PeckAtDivingBees(world, 30 * 60);
+    ASSERT_EQ(worldtest::StateOf(kController), 4) << Kills() << " kills, " << game.stings << " stings";
     EXPECT_TRUE(flags_global_get(5));
     EXPECT_FALSE(flags_global_get(3));
     EXPECT_EQ(gamestate_item_get(6), 0);

@@ -623,10 +623,8 @@ QZ_SEAM_FLAG(croc_bite_active)
 QZ_SEAM_FLAG(croc_reaction_flag_get)
 QZ_SEAM_FLAG(jump_water_flag_get)
 
-// The audio subsystem's calls, logged with their arguments while the test asks for it;
-// slots are numbered from 1 in the order they are taken.
+// The audio subsystem's calls, logged with their arguments while the test asks for it.
 namespace {
-uint8_t sNextSoundSlot = 1;
 void LogSound(const std::string& call) {
     if (Seams().logSounds) {
         SeamLog::Add(call);
@@ -635,9 +633,9 @@ void LogSound(const std::string& call) {
 } // namespace
 
 QZ_SEAM_CUSTOM(sfx_slot_alloc)
+extern "C" uint8_t __real_sfx_slot_alloc(void);
 extern "C" uint8_t __wrap_sfx_slot_alloc(void) {
-    const uint8_t slot = sNextSoundSlot;
-    sNextSoundSlot = static_cast<uint8_t>(sNextSoundSlot % 34 + 1);
+    const uint8_t slot = __real_sfx_slot_alloc();
     LogSound(fmt::format("sfx_slot_alloc() = {}", slot));
     return slot;
 }
