@@ -380,9 +380,11 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
 
     // The selected box is the highlighted one, its portrait at full brightness; on the
     // way down to the totals the cursor passes the exit to the hub, off the screen (no
-    // box highlighted). Each move holds the key until the highlight leaves its box (a
-    // game frame saw it, however many frames the pacing drew meanwhile) and looks once
-    // the page stands still: a move too many (a held key repeats) is walked back.
+    // box highlighted). A held key moves the cursor again every few game frames, and a
+    // loaded machine may let the program run many before the test sees the move and
+    // lets go; so each move is a short press (a few game frames at this pacing), looked
+    // at once the page stands still and pressed again when no game frame saw it. A move
+    // too many is walked back.
     const auto settled = [&] { return WaitForPicture(showsBoxes(3)); };
     auto onTotals = WaitForPicture([still = showsBoxes(3)](const WindowPicture& picture) {
         return still(picture) && qztest::PauseMenuSelectedBand(picture) == 0;
@@ -390,14 +392,11 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     ASSERT_TRUE(onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) == 0)
         << "the main page did not settle with the first box highlighted";
     constexpr int kTotalsBand = 1;
-    for (int move = 0; move < 12 && onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) != kTotalsBand;
-         move++) {
-        const int from = qztest::PauseMenuSelectedBand(*onTotals);
-        const unsigned long key = from > kTotalsBand ? XK_w : XK_s;
-        const auto moved = HoldKeyUntil(
-            key, [from](const WindowPicture& picture) { return qztest::PauseMenuSelectedBand(picture) != from; });
+    constexpr int kShortPressFrames = 8;
+    for (int press = 0; press < 40 && onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) != kTotalsBand;
+         press++) {
+        PressKeyForFrames(qztest::PauseMenuSelectedBand(*onTotals) > kTotalsBand ? XK_w : XK_s, kShortPressFrames);
         ASSERT_GT(mPid, 0) << "the program ended moving the cursor";
-        ASSERT_TRUE(moved.has_value()) << "the cursor did not move from band " << from << ": " << WaitFailure();
         onTotals = settled();
     }
     ASSERT_TRUE(onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) == kTotalsBand)

@@ -144,20 +144,29 @@ void ProgramHarness::NextLook() {
     std::this_thread::sleep_for(std::chrono::milliseconds(mDamageReported ? 10 : 50));
 }
 
-std::optional<WindowPicture> ProgramHarness::CaptureAfter(int looks) {
+void ProgramHarness::WaitForFrames(int64_t frames) {
     const int64_t start = FramesPresented();
     const auto giveUp = std::chrono::steady_clock::now() + kWaitSafetyNet;
     (void)WaitUntil(
         [&] {
-            if (Ended() || FramesPresented() - start >= int64_t { looks } * kFramesPerLook ||
-                std::chrono::steady_clock::now() > giveUp) {
+            if (Ended() || FramesPresented() - start >= frames || std::chrono::steady_clock::now() > giveUp) {
                 return true;
             }
             NextLook();
             return false;
         },
         [&] { return CpuTicks(mPid); });
+}
+
+std::optional<WindowPicture> ProgramHarness::CaptureAfter(int looks) {
+    WaitForFrames(int64_t { looks } * kFramesPerLook);
     return mScreen.Capture("Quorvane");
+}
+
+void ProgramHarness::PressKeyForFrames(unsigned long keysym, int frames) {
+    EXPECT_TRUE(mScreen.SendKey("Quorvane", keysym, true));
+    WaitForFrames(frames);
+    EXPECT_TRUE(mScreen.SendKey("Quorvane", keysym, false));
 }
 
 void ProgramHarness::TapKey(unsigned long keysym, int looks) {

@@ -131,6 +131,11 @@ class ProgramHarness : public testing::Test {
     // and shows where it got to; nothing when it has no window.
     std::optional<WindowPicture> CaptureAfter(int looks);
 
+    // Holds the key down while the program presents that many frames, then lets it go,
+    // looking at no picture meanwhile: a short press for a control that repeats while a
+    // key stays down. A press so short that no game frame saw it moves nothing.
+    void PressKeyForFrames(unsigned long keysym, int frames);
+
     // Why the last wait for a picture came back empty ("" after one that succeeded).
     const std::string& WaitFailure() const { return mWaitFailure; }
 
@@ -180,6 +185,8 @@ class ProgramHarness : public testing::Test {
     void NoteWaitFailure(bool answered, int64_t frames, const std::optional<WindowPicture>& last);
     // Sleeps a little between looks; without damage reports each look counts as a frame.
     void NextLook();
+    // Waits until the program has presented that many frames more (or ended).
+    void WaitForFrames(int64_t frames);
 
     std::string mWaitFailure;
     // Whether the server reports damage, and the looks counted in its place otherwise.
