@@ -1,13 +1,14 @@
 // The playthrough's script played by the program itself under Xvfb ("--script"): its
 // pad frames drive the game from the game select screen into a new game in game 2,
 // past the intro, through the starting area with its first lesson skipped, into the hub
-// and through the picture into world 1 past its row of eggs, call the move teacher up
-// for the egg lesson, shoot the totem with eggs for its piece and "SAVE AND QUIT" from
-// the pause menu (its question answered), on a game archive whose maps carry the nodes of the headless
-// playthrough's maps. Each map's floor has colours of its own and the player is a
-// magenta block, so the pictures tell where the game is; leaving the starting area saves
-// game 2, and quitting saves the piece and the lesson into it. A script that is not one
-// is refused before the window opens.
+// and by its warp into world 1 (this archive's hub has no picture, podium or door)
+// past its row of eggs, call the move teacher up for the egg lesson, shoot the totem
+// with eggs for its piece and "SAVE AND QUIT" from the pause menu (its question
+// answered), on a game archive whose maps carry the nodes of the headless playthrough's
+// maps. Each map's floor has colours of its own and the player is a magenta block, so
+// the pictures tell where the game is; leaving the starting area saves game 2, and
+// quitting saves the piece and the lesson into it. A script that is not one is refused
+// before the window opens.
 #include "BootMapModel.h"
 #include "DialogTexts.h"
 #include "GameSelectRoom.h"
