@@ -18,6 +18,7 @@
 #include "core2/zv/player.h"
 #include "support/CachedAssets.h"
 #include "support/GameLoopHarness.h"
+#include "support/TextBankBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -111,18 +112,6 @@ TEST_F(PlayerJourneyTest, RunningOffALedgeFallsLongLandsHardAndTakesTheFallsDama
     EXPECT_TRUE(SeamLog::Calls({ "gameloop_map_change_request", "gameloop_map_change_request_keep" }).empty());
 }
 
-// A text bank holding one section in language slot 0: one line of the speaker and the
-// end of the bottom list, no top list.
-std::vector<uint8_t> OneLineBank(const std::string& line) {
-    constexpr uint8_t kSpeaker = 0x80;
-    constexpr uint8_t kEnd = 3;
-    constexpr uint8_t kSectionAt = 3;
-    std::vector<uint8_t> bank = { 0, kSectionAt, 0, 2, kSpeaker, static_cast<uint8_t>(line.size() + 1) };
-    bank.insert(bank.end(), line.begin(), line.end());
-    bank.insert(bank.end(), { 0, kEnd, 1, 0, 0 });
-    return bank;
-}
-
 // The fall takes the last health in a booted game: the death runs out, the first death's
 // dialog opens and waits for the player; his press closes it and the game itself
 // restarts him at the entrance of the level's first map, with his health refilled.
@@ -137,7 +126,7 @@ TEST(PlayerJourneyRunTest, DyingOfTheFallRestartsTheLevelOnceThePlayerClosesTheF
     qztest::Seams().kitMaps[kLevelStartMap] = std::make_shared<WorldKitMap>(LedgeMap(kLevelStartEntrance));
     game.Boot();
     game.OnGameThread([] {
-        qztest::CacheAsset(kClosingText, OneLineBank("A FALL TOO FAR"));
+        qztest::CacheAsset(kClosingText, qztest::OneLineTextBank("A FALL TOO FAR"));
         gamestate_item_set(ITEM_LIVES, 3);
         gamestate_item_set(ITEM_HEALTH_MAX, 8);
         gamestate_item_set(ITEM_HEALTH, 1);

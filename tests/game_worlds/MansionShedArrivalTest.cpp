@@ -1,6 +1,7 @@
 // The shed once piece 98 is collected: the rolling box is gone on arrival, so the player
 // walks through where it stood, nobody rides it, no hint is given and the lettered
 // tiles stay idle.
+#include "MansionShed.h"
 #include "MansionWorld.h"
 #include "PadPlay.h"
 
@@ -17,9 +18,11 @@
 namespace {
 
 using qztest::Seams;
+using shedtest::Box;
+using shedtest::BoxModel;
+using shedtest::kBoxProp;
+using shedtest::kShedMap;
 
-constexpr int32_t kShedMap = 36;
-constexpr int32_t kBoxProp = 20;
 constexpr int32_t kPiece = 98;
 constexpr int32_t kTile = 3;
 constexpr Vec3f kBoxAt = { -600.0f, 0.0f, 0.0f };
@@ -35,22 +38,6 @@ std::shared_ptr<qztest::WorldKitMap> Shed() {
     kit->Prop(qztest::KitModelProp(kBoxProp, { -600, 0, 0 }));
     kit->Spawn(56, { -600, 0, 0 });
     return kit;
-}
-
-void BoxModel() {
-    auto top = std::make_shared<qztest::CollisionMeshBuilder>(0);
-    top->Floor(-60.0f, -60.0f, 60.0f, 60.0f, 50.0f);
-    top->Build();
-    Seams().meshModels[721 + kBoxProp] = top;
-}
-
-const PropObject* Box() {
-    for (int32_t n = 0; n < propobject_count(); n++) {
-        if (propobject_get(n)->kind == 2) {
-            return propobject_get(n);
-        }
-    }
-    return nullptr;
 }
 
 TEST(MansionShedArrivalTest, WithPiece98CollectedTheBoxIsGoneAndTheTilesStayIdle) {

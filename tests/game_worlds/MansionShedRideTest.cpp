@@ -1,6 +1,7 @@
 // The shed's spelling ride played with the pad alone: the player climbs onto the rolling
 // box, sits out the introduction, steers the box with the stick over the lettered tiles
 // of the word in order, reads the box's words away and collects the piece it leaves.
+#include "MansionShed.h"
 #include "MansionWorld.h"
 #include "PadPlay.h"
 
@@ -22,9 +23,11 @@
 namespace {
 
 using qztest::Seams;
+using shedtest::Box;
+using shedtest::BoxModel;
+using shedtest::kBoxProp;
+using shedtest::kShedMap;
 
-constexpr int32_t kShedMap = 36;
-constexpr int32_t kBoxProp = 20;
 constexpr int32_t kPiece = 98;
 constexpr Vec3f kBoxAt = { -600.0f, 0.0f, 0.0f };
 // The piece the box carries: a piece actor in the map zone whose number names it.
@@ -67,23 +70,6 @@ std::shared_ptr<qztest::WorldKitMap> Shed() {
     kit->Node(qztest::KitNode(kPieceZoneKind, kPieceZone, { -600, 0, 0 }, 150));
     kit->Spawn(kPieceActor, { -600, 0, 0 });
     return kit;
-}
-
-// The box's model: a top 50 high to stand on.
-void BoxModel() {
-    auto top = std::make_shared<qztest::CollisionMeshBuilder>(0);
-    top->Floor(-60.0f, -60.0f, 60.0f, 60.0f, 50.0f);
-    top->Build();
-    Seams().meshModels[721 + kBoxProp] = top;
-}
-
-const PropObject* Box() {
-    for (int32_t n = 0; n < propobject_count(); n++) {
-        if (propobject_get(n)->kind == 2) {
-            return propobject_get(n);
-        }
-    }
-    return nullptr;
 }
 
 // Jumps at the box from beside it, up to three times, until the player stands on top.

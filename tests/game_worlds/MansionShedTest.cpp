@@ -2,6 +2,7 @@
 // floor, a tile with the word's next letter turns green once, an X tile flashes red for
 // half a second and throws the player off, and other letters do nothing; the colour
 // steps run over the tile meshes of the map model.
+#include "MansionShed.h"
 #include "MansionWorld.h"
 
 #include "../game_world/CollisionMeshBuilder.h"
@@ -18,10 +19,11 @@
 namespace {
 
 using qztest::Seams;
+using shedtest::Box;
+using shedtest::BoxModel;
+using shedtest::kBoxProp;
+using shedtest::kShedMap;
 
-constexpr int32_t kShedMap = 36;
-constexpr int32_t kBoxProp = 20;
-constexpr float kBoxTop = 50.0f;
 // Tile meshes of the floor (the word begins with T, then O, and ends with Y).
 constexpr int32_t kTileT = 3;
 constexpr int32_t kTileX = 1;
@@ -44,22 +46,6 @@ std::shared_ptr<qztest::WorldKitMap> Shed() {
     kit->Prop(qztest::KitModelProp(kBoxProp, { -600, 0, 0 }));
     kit->Spawn(56, { -600, 0, 0 });
     return kit;
-}
-
-void BoxModel() {
-    auto top = std::make_shared<qztest::CollisionMeshBuilder>(0);
-    top->Floor(-60.0f, -60.0f, 60.0f, 60.0f, kBoxTop);
-    top->Build();
-    Seams().meshModels[721 + kBoxProp] = top;
-}
-
-PropObject* Box() {
-    for (int32_t n = 0; n < propobject_count(); n++) {
-        if (propobject_get(n)->kind == 2) {
-            return propobject_get(n);
-        }
-    }
-    return nullptr;
 }
 
 // The box moved to x on the tile row with the player riding it: the ground probe finds

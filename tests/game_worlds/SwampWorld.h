@@ -12,6 +12,7 @@
 #include "core2/vqs/swamp.h"
 #include "core2/zv/player.h"
 #include "support/CachedAssets.h"
+#include "support/TextBankBytes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -99,19 +100,6 @@ inline EatGameState Running(uint8_t bout, uint8_t playerScore, uint8_t draspScor
     return record;
 }
 
-// A text as a text bank holds it in one language: one line of the speaker in the bottom
-// box, then the end line, at which the text waits for the player's answer (A yes, B no);
-// no top box. Written apart from the game's bank reader.
-inline std::vector<uint8_t> SpokenTextBank(const std::string& line) {
-    constexpr uint8_t kSectionAt = 3;
-    constexpr uint8_t kSpeaker = 0x80;
-    constexpr uint8_t kEnd = 3;
-    std::vector<uint8_t> bank = { 0, kSectionAt, 0, 2, kSpeaker, static_cast<uint8_t>(line.size() + 1) };
-    bank.insert(bank.end(), line.begin(), line.end());
-    bank.insert(bank.end(), { 0, kEnd, 1, 0, 0 });
-    return bank;
-}
-
 // The contest's texts of a first visit's first two bouts, which the kit maps lack:
 // Drasp's offer (a question), the accepted text, bout 1 won and bout 2 lost. Served
 // through the port's asset cache, where the game's bank fetch finds them.
@@ -121,10 +109,10 @@ constexpr int32_t kFirstBoutWonText = 3175;
 constexpr int32_t kSecondBoutLostText = 3176;
 
 inline void ServeContestTexts() {
-    qztest::CacheAsset(kOfferText, SpokenTextBank("EAT FASTER THAN ME?"));
-    qztest::CacheAsset(kAcceptedText, SpokenTextBank("THEN EAT!"));
-    qztest::CacheAsset(kFirstBoutWonText, SpokenTextBank("LUCK. AGAIN!"));
-    qztest::CacheAsset(kSecondBoutLostText, SpokenTextBank("MINE! NOW A BITE OF YOU."));
+    qztest::CacheAsset(kOfferText, qztest::OneLineTextBank("EAT FASTER THAN ME?"));
+    qztest::CacheAsset(kAcceptedText, qztest::OneLineTextBank("THEN EAT!"));
+    qztest::CacheAsset(kFirstBoutWonText, qztest::OneLineTextBank("LUCK. AGAIN!"));
+    qztest::CacheAsset(kSecondBoutLostText, qztest::OneLineTextBank("MINE! NOW A BITE OF YOU."));
 }
 
 // The player walks to the point by the pad and pounds there (his moves learned and
