@@ -13,6 +13,9 @@
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoLogicReach.h"
 
+#include "core2/ch/zorble.h"
+#include "core2/lair/jigsawpicture.h"
+
 #include "support/LogCapture.h"
 
 #include <algorithm>
@@ -29,6 +32,7 @@ constexpr int32_t kTokenCopyCounter = 37;
 constexpr int32_t kFirstForm = 2;
 constexpr int32_t kLastForm = 6;
 constexpr int32_t kFirstPaidFormFlag = 142;
+constexpr int32_t kPictures = 11;
 
 void Learn(qztest::FakeGameServices& game, int32_t ability) {
     game.abilities[ability] = 1;
@@ -190,6 +194,13 @@ TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTokens
         { "plinkets, wimbits, molehills and tokens", 1, 1, 1, 0, 0, 1, 70 },
         { "plinkets, wimbits, molehills, honeycombs, secret items and tokens", 1, 1, 1, 1, 1, 1, 50 },
     };
+    // What play charges: the shaman's and the podiums' own costs.
+    for (int32_t form = kFirstForm; form <= kLastForm; form++) {
+        game.transformCosts[form] = shaman_transform_cost(form);
+    }
+    for (int32_t picture = 0; picture < kPictures; picture++) {
+        game.pictureCosts[picture] = hub_picture_get_piece_cost(picture);
+    }
     SetShuffles(0);
     int generated = 0;
     int refused = 0;

@@ -422,7 +422,8 @@ int32_t TokensShortOfNextTransformation(const RandoFillCounters& counters) {
     int32_t cheapest = -1;
     for (int32_t kind = TRANSFORM_2_TERMITE; kind <= TRANSFORM_6_BEE; kind++) {
         const int32_t cost = game->transformCost(kind);
-        if (game->flagGet(GAME_FLAG_PROGRESS, RandoLogic_PaidCostFlag(kind)) == 0 && (cheapest < 0 || cost < cheapest)) {
+        const bool paid = game->flagGet(GAME_FLAG_PROGRESS, RandoLogic_PaidCostFlag(kind)) != 0;
+        if (!paid && (cheapest < 0 || cost < cheapest)) {
             cheapest = cost;
         }
     }
@@ -602,12 +603,12 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
     EvaluateRegion(kStartRegion, unused);
 
     const bool shufflePlinkets = ShuffleOptionIsOne(RO_SHUFFLE_PLINKETS);
-    const Shuffles shuffles { ShuffleOptionIsOne(RO_SHUFFLE_ZORBLE_TOKENS), ShuffleOptionIsOne(RO_SHUFFLE_MUSIC_NOTES) };
+    const Shuffles shuffles { ShuffleOptionIsOne(RO_SHUFFLE_ZORBLE_TOKENS),
+                              ShuffleOptionIsOne(RO_SHUFFLE_MUSIC_NOTES) };
     const bool shuffleMolehills = ShuffleOptionIsOne(RO_SHUFFLE_MOLEHILLS);
     int32_t step = 0;
     while (true) {
-        bool changed = false;
-        changed = PayInPlay(counters);
+        bool changed = PayInPlay(counters);
         for (int32_t region = kRandoFirstRegion; region <= kRandoLastRegion; region++) {
             if (!logic.regions[region].reached) {
                 continue;
@@ -719,6 +720,7 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
             }
             continue;
         }
+        // Stalled on tokens: place those the cheapest transformation not yet paid lacks.
         if (shuffles.tokens) {
             bool placed = false;
             PlaceUntil(counters.tokens, counters.tokens + TokensShortOfNextTransformation(counters), kTokenObject,
