@@ -1,16 +1,20 @@
-// Seeds over settings that shuffle plinkets and wimbits, each played forward afterwards
-// as a player would, on the game's own picture costs: the pieces placed on a picture
-// are spent, a molehill teaches what it holds, a level's wimbit reward comes only with
-// its five wimbits in hand. A seed reported complete can be finished, and making it
-// leaves the game as it was.
+// Seeds over settings that shuffle plinkets, wimbits and shaman tokens, each played
+// forward afterwards as a player would, on the game's own picture and transformation
+// costs: the pieces placed on a picture are spent, so are the tokens paid for a
+// transformation, a molehill teaches what it holds, a level's wimbit reward comes only
+// with its five wimbits in hand. A seed reported complete can be finished, and making
+// it leaves the game as it was.
 #include "GenerationFixture.h"
 
 #include "port/Rando/Logic/RandoGenerate.h"
 #include "port/Rando/Logic/RandoGenerationStatus.h"
-#include "port/Rando/Logic/RandoPodiums.h"
+#include "port/Rando/Logic/RandoPayments.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoLogicReach.h"
+
+#include "core2/ch/zorble.h"
+#include "core2/lair/jigsawpicture.h"
 
 #include "support/LogCapture.h"
 
@@ -23,6 +27,12 @@ namespace {
 
 constexpr int32_t kGoalEvent = 20;
 constexpr int32_t kPieceCounter = 14;
+constexpr int32_t kTokenCounter = 28;
+constexpr int32_t kTokenCopyCounter = 37;
+constexpr int32_t kFirstForm = 2;
+constexpr int32_t kLastForm = 6;
+constexpr int32_t kFirstPaidFormFlag = 142;
+constexpr int32_t kPictures = 11;
 
 void Learn(qztest::FakeGameServices& game, int32_t ability) {
     game.abilities[ability] = 1;
@@ -59,10 +69,33 @@ void PayPodiums(qztest::FakeGameServices& game, int32_t& pieces) {
     }
 }
 
+// A player at the shaman: every form not yet his whose cost the tokens in hand cover is
+// paid, cheapest first, and stays his.
+void PayShaman(qztest::FakeGameServices& game, int32_t& tokens) {
+    std::vector<int32_t> forms;
+    for (int32_t form = kFirstForm; form <= kLastForm; form++) {
+        forms.push_back(form);
+    }
+    std::sort(forms.begin(), forms.end(), [&game](int32_t a, int32_t b) {
+        const int32_t costA = game.transformCosts[a];
+        const int32_t costB = game.transformCosts[b];
+        return costA != costB ? costA < costB : a < b;
+    });
+    for (const int32_t form : forms) {
+        int32_t& paid = game.flags[{ GAME_FLAG_PROGRESS, kFirstPaidFormFlag + form }];
+        const int32_t cost = game.transformCosts[form];
+        if (paid == 0 && tokens >= cost) {
+            tokens -= cost;
+            paid = 1;
+        }
+    }
+}
+
 // Plays the placement from the start area with the fixed abilities and with every note
-// and shaman token in hand (the settings here leave them unshuffled): every reachable
-// check is collected, a level's reward only once its five wimbits are in hand, in
-// levels 1 to 9, and pieces go onto the pictures they open.
+// in hand (the settings here leave them unshuffled): every reachable check is collected,
+// a level's reward only once its five wimbits are in hand, in levels 1 to 9, pieces go
+// onto the pictures they open and shaman tokens, shuffled or where they lie, to the
+// shaman.
 bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoCheckState>& placement) {
     std::array<Handed, kRandoCheckCount> handed {};
     for (const RandoCheck& check : Rando_CheckTable()) {
@@ -86,10 +119,10 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
     game.flags.clear();
     game.abilities[10] = game.abilities[19] = 1;
     game.items[12] = 900;
-    game.items[28] = game.items[37] = 100;
     std::array<bool, kRandoCheckCount> collected {};
     std::array<int32_t, 12> wimbits {};
     int32_t pieces = 0;
+    int32_t tokens = 0;
     const auto collect = [&](int32_t check) {
         collected[check] = true;
         const Handed& item = handed[check];
@@ -99,11 +132,13 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
         }
         if (item.kind == RIK_PLINKET) {
             pieces++;
+        } else if (item.kind == RIK_ZORBLE_TOKEN) {
+            tokens++;
         } else if (item.kind == RIK_MOLEHILL) {
             Learn(game, item.subId);
         }
     };
-    RandoLogic_SetPaidAtPodium(true);
+    RandoLogic_SetPaidInPlay(true);
     const int32_t starts[] = { 117 };
     RandoLogic_ReachFrom(starts);
     bool progress = true;
@@ -122,13 +157,15 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
                 progress = true;
             }
         }
-        const int32_t before = pieces;
+        const int32_t before = pieces + tokens;
         PayPodiums(game, pieces);
-        progress = progress || pieces != before;
+        PayShaman(game, tokens);
+        progress = progress || pieces + tokens != before;
         game.items[kPieceCounter] = pieces;
+        game.items[kTokenCounter] = game.items[kTokenCopyCounter] = tokens;
         RandoLogic_Walk(Rando_LogicState());
     }
-    RandoLogic_SetPaidAtPodium(false);
+    RandoLogic_SetPaidInPlay(false);
     return Rando_LogicState().events[kGoalEvent].set;
 }
 
@@ -139,18 +176,31 @@ struct Settings {
     int32_t molehills;
     int32_t honeycombs;
     int32_t secretItems;
+    int32_t tokens;
     int seeds;
 };
 
-TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedWithPiecesSpent) {
+TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTokensSpent) {
     const Settings settings[] = {
-        { "plinkets and wimbits", 1, 1, 0, 0, 0, 80 },
-        { "plinkets, wimbits and molehills", 1, 1, 1, 0, 0, 60 },
-        { "plinkets, wimbits, molehills, honeycombs and secret items", 1, 1, 1, 1, 1, 60 },
-        { "plinkets", 1, 0, 0, 0, 0, 40 },
-        { "wimbits", 0, 1, 1, 0, 0, 30 },
-        { "nothing", 0, 0, 0, 0, 0, 10 },
+        { "plinkets and wimbits", 1, 1, 0, 0, 0, 0, 80 },
+        { "plinkets, wimbits and molehills", 1, 1, 1, 0, 0, 0, 60 },
+        { "plinkets, wimbits, molehills, honeycombs and secret items", 1, 1, 1, 1, 1, 0, 60 },
+        { "plinkets", 1, 0, 0, 0, 0, 0, 40 },
+        { "wimbits", 0, 1, 1, 0, 0, 0, 30 },
+        { "nothing", 0, 0, 0, 0, 0, 0, 10 },
+        { "tokens", 0, 0, 0, 0, 0, 1, 60 },
+        { "tokens and molehills", 0, 0, 1, 0, 0, 1, 50 },
+        { "plinkets, wimbits and tokens", 1, 1, 0, 0, 0, 1, 70 },
+        { "plinkets, wimbits, molehills and tokens", 1, 1, 1, 0, 0, 1, 70 },
+        { "plinkets, wimbits, molehills, honeycombs, secret items and tokens", 1, 1, 1, 1, 1, 1, 50 },
     };
+    // What play charges: the shaman's and the podiums' own costs.
+    for (int32_t form = kFirstForm; form <= kLastForm; form++) {
+        game.transformCosts[form] = shaman_transform_cost(form);
+    }
+    for (int32_t picture = 0; picture < kPictures; picture++) {
+        game.pictureCosts[picture] = hub_picture_get_piece_cost(picture);
+    }
     SetShuffles(0);
     int generated = 0;
     int refused = 0;
@@ -160,6 +210,7 @@ TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedWithPiecesSpent) {
         SetOption(RO_SHUFFLE_MOLEHILLS, setting.molehills);
         SetOption(RO_SHUFFLE_EMPTY_HONEYCOMBS, setting.honeycombs);
         SetOption(RO_SHUFFLE_STOP_N_JUBB, setting.secretItems);
+        SetOption(RO_SHUFFLE_ZORBLE_TOKENS, setting.tokens);
         // Two seeds a player found unfinishable once pieces were spent come first.
         std::vector<std::string> seeds { "rv68", "rv2002" };
         for (int n = 2003; n < 2003 + setting.seeds; n++) {
@@ -188,7 +239,7 @@ TEST_F(GenerationTest, PiecesSpentOnEarlierPicturesDoNotOpenALaterOne) {
     // Worlds 1 and 2 and the lobby give six pieces; opening the first two spends three,
     // and the three left do not cover the third world's five.
     SetShuffles(0);
-    RandoLogic_SetPaidAtPodium(true);
+    RandoLogic_SetPaidInPlay(true);
     game.items[kPieceCounter] = 6;
     for (const int32_t event : { 42, 43, 35 }) {
         Rando_LogicState().events[event].set = true;
@@ -202,7 +253,28 @@ TEST_F(GenerationTest, PiecesSpentOnEarlierPicturesDoNotOpenALaterOne) {
     EXPECT_EQ(Rando_PayReachedPictures(), 5);
     EXPECT_TRUE(RandoLogic_CanUnlockWorld(LEVEL_3_JORRUMS_CAVERN));
     EXPECT_EQ(game.items[kPieceCounter], 0);
-    RandoLogic_SetPaidAtPodium(false);
+    RandoLogic_SetPaidInPlay(false);
+}
+
+TEST_F(GenerationTest, TokensPaidForCheaperFormsDoNotPayADearerOne) {
+    // 25 tokens cover the bee alone; paid cheapest first they buy the termite and the
+    // crocodile, and the 10 left cover neither the walrus nor the bee.
+    RandoLogic_SetPaidInPlay(true);
+    game.items[kTokenCounter] = game.items[kTokenCopyCounter] = 25;
+    EXPECT_FALSE(RandoLogic_CanUseTransformation(TRANSFORM_6_BEE)) << "not paid yet";
+    EXPECT_EQ(Rando_PayAffordableTransformations(), 15);
+    EXPECT_EQ(game.items[kTokenCounter], 10);
+    EXPECT_EQ(game.items[kTokenCopyCounter], 10);
+    EXPECT_TRUE(RandoLogic_CanUseTransformation(TRANSFORM_2_TERMITE));
+    EXPECT_TRUE(RandoLogic_CanUseTransformation(TRANSFORM_5_CROC));
+    EXPECT_FALSE(RandoLogic_CanUseTransformation(TRANSFORM_4_WALRUS));
+    EXPECT_FALSE(RandoLogic_CanUseTransformation(TRANSFORM_6_BEE));
+    game.items[kTokenCounter] = game.items[kTokenCopyCounter] = 0;
+    EXPECT_TRUE(RandoLogic_CanUseTransformation(TRANSFORM_5_CROC)) << "a paid form stays the player's";
+    EXPECT_EQ(Rando_PayAffordableTransformations(), 0) << "a paid form is not paid again";
+    RandoLogic_SetPaidInPlay(false);
+    game.items[kTokenCounter] = 25;
+    EXPECT_TRUE(RandoLogic_CanUseTransformation(TRANSFORM_6_BEE)) << "in play the player may still go and pay";
 }
 
 TEST_F(GenerationTest, PaidWorldsOpenByTheirFlagAloneAndTheFinalDoorByPiecesInHand) {
@@ -210,7 +282,7 @@ TEST_F(GenerationTest, PaidWorldsOpenByTheirFlagAloneAndTheFinalDoorByPiecesInHa
     Rando_LogicState().events[34].set = true;
     Rando_LogicState().events[39].set = true;
     EXPECT_TRUE(RandoLogic_CanUnlockWorld(LEVEL_4_VORBLEQUIP_SWAMP)) << "in play the player may still go and pay";
-    RandoLogic_SetPaidAtPodium(true);
+    RandoLogic_SetPaidInPlay(true);
     EXPECT_FALSE(RandoLogic_CanUnlockWorld(LEVEL_4_VORBLEQUIP_SWAMP)) << "not paid yet";
     EXPECT_EQ(Rando_PayReachedPictures(), 7) << "the final door is no podium's to pay";
     EXPECT_EQ(game.items[kPieceCounter], 23);
@@ -219,7 +291,7 @@ TEST_F(GenerationTest, PaidWorldsOpenByTheirFlagAloneAndTheFinalDoorByPiecesInHa
     EXPECT_FALSE(RandoLogic_CanUnlockWorld(LEVEL_6_LAIR)) << "23 pieces in hand, 25 needed";
     game.items[kPieceCounter] = 25;
     EXPECT_TRUE(RandoLogic_CanUnlockWorld(LEVEL_6_LAIR));
-    RandoLogic_SetPaidAtPodium(false);
+    RandoLogic_SetPaidInPlay(false);
 }
 
 TEST_F(GenerationTest, SettingsNoSeedCanHaveAreRefusedWithOneLine) {

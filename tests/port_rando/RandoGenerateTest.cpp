@@ -29,19 +29,18 @@ std::vector<int32_t> PaidFlagsSet(const qztest::FakeGameServices& game) {
     return flags;
 }
 
-TEST_F(GenerationTest, TokenThresholdsPayOnlyTheirOwnCost) {
-    Rando_ApplyCounters({ 0, 0, 4, 0 });
-    game.flagWrites.clear();
-    Rando_ApplyCounters({ 0, 0, 5, 0 });
-    EXPECT_EQ(PaidFlagsSet(game), (std::vector<int32_t> { 144 }));
-
-    game.flagWrites.clear();
-    Rando_ApplyCounters({ 0, 0, 0, 0 });
-    Rando_ApplyCounters({ 0, 0, 15, 0 });
-    EXPECT_EQ(PaidFlagsSet(game), (std::vector<int32_t> { 146 }));
-    EXPECT_EQ(game.items[12], 0);
+TEST_F(GenerationTest, CountersHoldWhatIsInHandAndPayForNothing) {
+    // A token count equal to a transformation's cost pays for none: only the shaman does.
+    for (const int32_t tokens : { 5, 10, 15, 20, 25 }) {
+        Rando_ApplyCounters({ 0, 0, tokens, 0, 0 });
+    }
+    EXPECT_TRUE(PaidFlagsSet(game).empty());
+    Rando_ApplyCounters({ 180, 9, 30, 3, 15 });
+    EXPECT_EQ(game.items[12], 180);
+    EXPECT_EQ(game.items[14], 6);
     EXPECT_EQ(game.items[28], 15);
     EXPECT_EQ(game.items[37], 15);
+    EXPECT_TRUE(PaidFlagsSet(game).empty());
 }
 
 // Collects what the placement puts within reach, again and again, as a player

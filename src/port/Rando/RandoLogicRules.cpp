@@ -48,7 +48,7 @@ constexpr std::array<NoteDoor, 7> kNoteDoors {
     { { 50, 22 }, { 180, 23 }, { 260, 24 }, { 350, 25 }, { 450, 26 }, { 640, 27 }, { 765, 28 } }
 };
 
-bool sPaidAtPodium = false;
+bool sPaidInPlay = false;
 
 constexpr std::array<RandoWorldEntry, 10> kWorldEntries { {
     { LEVEL_1_ZORBLES_MOUNTAIN, 49, 0, 42 },
@@ -70,8 +70,12 @@ bool RandoLogic_CanUseAbility(int32_t ability) {
 }
 
 bool RandoLogic_CanUseTransformation(int32_t kind) {
-    const GameServices* game = GameServices_Get();
-    return Flag(kFirstPaidCostFlag + kind) || Count(kTokenCounter) >= game->transformCost(kind);
+    return Flag(RandoLogic_PaidCostFlag(kind)) ||
+           (!sPaidInPlay && Count(kTokenCounter) >= GameServices_Get()->transformCost(kind));
+}
+
+int32_t RandoLogic_PaidCostFlag(int32_t kind) {
+    return kFirstPaidCostFlag + kind;
 }
 
 bool RandoLogic_GetCurrentTransformation(int32_t kind) {
@@ -124,7 +128,7 @@ bool RandoLogic_CanUnlockWorld(int32_t level) {
         if (entry.level != level) {
             continue;
         }
-        if (entry.openFlag != 0 && (Flag(entry.openFlag) || sPaidAtPodium)) {
+        if (entry.openFlag != 0 && (Flag(entry.openFlag) || sPaidInPlay)) {
             return Flag(entry.openFlag);
         }
         return Count(kPlinketCounter) >= GameServices_Get()->pictureCost(entry.picture) &&
@@ -160,8 +164,8 @@ std::span<const RandoWorldEntry> RandoLogic_WorldEntries(void) {
     return kWorldEntries;
 }
 
-void RandoLogic_SetPaidAtPodium(bool paid) {
-    sPaidAtPodium = paid;
+void RandoLogic_SetPaidInPlay(bool paid) {
+    sPaidInPlay = paid;
 }
 
 void RandoLogic_SetGeneratingSeed(bool generating) {

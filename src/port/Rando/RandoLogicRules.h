@@ -90,8 +90,11 @@ enum RandoLevel : int32_t {
 };
 
 bool RandoLogic_CanUseAbility(int32_t ability);
-// Its cost paid (flag 142 + kind), or else as many shaman tokens (counter 28) as it costs.
+// Its cost paid (flag 142 + kind), or else as many shaman tokens (counter 28) as it
+// costs. While costs are paid in play (RandoLogic_SetPaidInPlay), by the paid flag alone.
 bool RandoLogic_CanUseTransformation(int32_t kind);
+// The progress flag that marks the transformation's cost paid: 142 + kind.
+int32_t RandoLogic_PaidCostFlag(int32_t kind);
 // The player's form is kind; while a seed is generated the form counts as normal (1),
 // so that no seed depends on the form the player happens to be in.
 bool RandoLogic_GetCurrentTransformation(int32_t kind);
@@ -105,8 +108,8 @@ bool RandoLogic_CanKillEnemy(int32_t actor);
 bool RandoLogic_CanUnlockNoteDoor(int32_t notes);
 // The world's open flag, or else enough plinkets (counter 14) for its entry picture
 // and the picture's event. The final door (LEVEL_6_LAIR) has no open flag. While
-// pictures are paid at the podium (RandoLogic_SetPaidAtPodium), a world with an open
-// flag opens by the flag alone.
+// costs are paid in play (RandoLogic_SetPaidInPlay), a world with an open flag opens by
+// the flag alone.
 bool RandoLogic_CanUnlockWorld(int32_t level);
 // Exactly five run-state entries hold a wimbit item whose source check lies in level
 // and is reachable.
@@ -124,11 +127,12 @@ struct RandoWorldEntry {
 // The entries CAN_UNLOCK_WORLD reads, by level.
 std::span<const RandoWorldEntry> RandoLogic_WorldEntries(void);
 
-// Play spends a picture's pieces when they are placed on its podium, so pieces in hand
-// open one world, not every world they would cover alone. Whoever plays a seed forward
-// with this set pays each picture it opens (Rando_PayReachedPictures) and sets the
-// world's open flag; off, the rules answer as for a player who may still go and pay.
-void RandoLogic_SetPaidAtPodium(bool paid);
+// Play spends a picture's pieces when they are placed on its podium and a
+// transformation's tokens when the shaman is paid, so what is in hand buys one world or
+// form, not every one it would cover alone. Whoever plays a seed forward with this set
+// pays for what it opens (RandoPayments.h), which sets the world's open flag or the
+// form's paid flag; off, the rules answer as for a player who may still go and pay.
+void RandoLogic_SetPaidInPlay(bool paid);
 
 // Set by the seed generation while it runs (see RandoLogic_GetCurrentTransformation).
 void RandoLogic_SetGeneratingSeed(bool generating);

@@ -2,7 +2,7 @@
 
 #include "port/Enhancements/GameServices.h"
 #include "port/Rando/Logic/RandoGenerationStatus.h"
-#include "port/Rando/Logic/RandoPodiums.h"
+#include "port/Rando/Logic/RandoPayments.h"
 #include "port/Rando/Logic/RandoSimulatedGame.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoLoadout.h"
@@ -39,10 +39,6 @@ constexpr int32_t kNoteCounter = 12;
 constexpr int32_t kPlinketCounter = 14;
 constexpr int32_t kTokenCounter = 28;
 constexpr int32_t kTokenCopyCounter = 37;
-
-// The token counts at which a transformation's cost counts as paid, and its flag.
-constexpr std::array<std::pair<int32_t, int32_t>, 5> kPaidCostFlags { {
-    { 5, 144 }, { 10, 147 }, { 15, 146 }, { 20, 145 }, { 25, 148 } } };
 
 // A level's five wimbits in hand give its reward; only levels 1 to 9 have one in play.
 constexpr int32_t kWimbitsPerLevel = 5;
@@ -375,20 +371,64 @@ bool MarkRewardsInHand() {
     return marked;
 }
 
-// While an attempt runs, a world opens only once its picture has been paid.
-struct PaidAtPodium {
-    PaidAtPodium() { RandoLogic_SetPaidAtPodium(true); }
-    ~PaidAtPodium() { RandoLogic_SetPaidAtPodium(false); }
-    PaidAtPodium(const PaidAtPodium&) = delete;
-    PaidAtPodium& operator=(const PaidAtPodium&) = delete;
+// While an attempt runs, a world opens only once its picture has been paid and a
+// transformation is usable only once its cost has.
+struct PaidInPlay {
+    PaidInPlay() { RandoLogic_SetPaidInPlay(true); }
+    ~PaidInPlay() { RandoLogic_SetPaidInPlay(false); }
+    PaidInPlay(const PaidInPlay&) = delete;
+    PaidInPlay& operator=(const PaidInPlay&) = delete;
 };
 
-// Whether notes and tokens are shuffled: left unshuffled, the sweep raises their counts
-// with the steps, as the fill assumed.
+// Pays what the pieces and tokens in hand buy (RandoPayments.h) and counts it spent;
+// answers whether anything was paid.
+bool PayInPlay(RandoFillCounters& counters) {
+    const int32_t pieces = Rando_PayReachedPictures();
+    const int32_t tokens = Rando_PayAffordableTransformations();
+    counters.plinketsSpent += pieces;
+    counters.tokensSpent += tokens;
+    return pieces > 0 || tokens > 0;
+}
+
+// Whether notes and tokens are shuffled. Left unshuffled, the note count rises with the
+// steps, as if the player had collected them, and tokens are counted where they lie.
 struct Shuffles {
     bool tokens;
     bool notes;
 };
+
+// Whether the counts meet the step's. A step's tokens are a target for the tokens the
+// fill places; tokens left where they lie are the player's as he reaches them.
+bool StepMet(const ProgressionStep& step, const RandoFillCounters& counts, const Shuffles& shuffles) {
+    return counts.notes >= step.notes && counts.plinkets >= step.plinkets &&
+           (!shuffles.tokens || counts.tokens >= step.tokens);
+}
+
+// The unshuffled tokens a player can reach: checks of the token kind outside the pools.
+int32_t ReachableTokensWhereTheyLie() {
+    const RandoLogicState& logic = Rando_LogicState();
+    int32_t count = 0;
+    for (int32_t id = 1; id < kRandoCheckCount; id++) {
+        const RandoCheckLogicState& check = logic.checks[id];
+        count += Rando_GetCheck(id).kind == RIK_ZORBLE_TOKEN && !check.inPool && check.reachable ? 1 : 0;
+    }
+    return count;
+}
+
+// The tokens still missing, beyond those in hand, for the cheapest transformation not
+// yet paid; 0 when one is affordable or every one is paid.
+int32_t TokensShortOfNextTransformation(const RandoFillCounters& counters) {
+    const GameServices* game = GameServices_Get();
+    int32_t cheapest = -1;
+    for (int32_t kind = TRANSFORM_2_TERMITE; kind <= TRANSFORM_6_BEE; kind++) {
+        const int32_t cost = game->transformCost(kind);
+        const bool paid = game->flagGet(GAME_FLAG_PROGRESS, RandoLogic_PaidCostFlag(kind)) != 0;
+        if (!paid && (cheapest < 0 || cost < cheapest)) {
+            cheapest = cost;
+        }
+    }
+    return std::max(0, cheapest - (counters.tokens - counters.tokensSpent));
+}
 
 void GrantStepAbilities(const ProgressionStep& step) {
     if (step.startArea) {
@@ -401,19 +441,6 @@ void GrantStepAbilities(const ProgressionStep& step) {
     }
     for (const int32_t ability : step.abilities) {
         GrantAbility(ability);
-    }
-}
-
-void ApplySweepCounters(const RandoFillCounters& counters) {
-    const GameServices* game = GameServices_Get();
-    game->itemSet(kNoteCounter, counters.notes);
-    game->itemSet(kPlinketCounter, counters.plinkets - counters.plinketsSpent);
-    game->itemSet(kTokenCounter, counters.tokens);
-    game->itemSet(kTokenCopyCounter, counters.tokens);
-    for (const auto& [tokens, flag] : kPaidCostFlags) {
-        if (counters.tokens >= tokens) {
-            game->flagSet(GAME_FLAG_PROGRESS, flag, 1);
-        }
     }
 }
 
@@ -436,7 +463,7 @@ struct SweepPlayer {
         }
         if (item.objectId == kMolehillObject) {
             GrantAbility(item.subId);
-        } else if (pooled[id] && item.objectId == kTokenObject) {
+        } else if (item.objectId == kTokenObject) {
             counters.tokens++;
         } else if (item.objectId == kPlinketObject) {
             counters.plinkets++;
@@ -466,29 +493,22 @@ struct SweepPlayer {
         return progress;
     }
 
-    // Note and token counts of kinds left unshuffled rise with the steps, as the fill
-    // assumed; plinkets are counted as they are collected, wherever they lie.
+    // Left unshuffled, the note count rises with the steps, as the fill assumed;
+    // plinkets and tokens are counted as they are collected, wherever they lie.
     bool RaiseUnshuffled(const ProgressionStep& step) {
-        if (!Rando_LogicState().events[step.event].set) {
+        if (shuffles.notes || !Rando_LogicState().events[step.event].set || counters.notes >= step.notes) {
             return false;
         }
-        bool raised = false;
-        const auto raise = [&raised](bool shuffled, int32_t& count, int32_t total) {
-            if (!shuffled && count < total) {
-                count = total;
-                raised = true;
-            }
-        };
-        raise(shuffles.tokens, counters.tokens, step.tokens);
-        raise(shuffles.notes, counters.notes, step.notes);
-        return raised;
+        counters.notes = step.notes;
+        return true;
     }
 };
 
 // The finishing sweep: plays the placement forward from the start area as the game
 // hands items out (a molehill teaches what it holds, shuffled or not; a level's wimbit
 // reward comes only with its five wimbits in hand and only for levels 1 to 9), spending
-// the pieces of each picture it opens, and answers whether the goal is reached.
+// the pieces of each picture it opens and the tokens of each transformation it pays, and
+// answers whether the goal is reached.
 bool SweepReachesGoal(RandoSimulatedGame& simulation, const std::array<bool, kRandoCheckCount>& pooled,
                       const Shuffles& shuffles) {
     simulation.Clear();
@@ -503,15 +523,12 @@ bool SweepReachesGoal(RandoSimulatedGame& simulation, const std::array<bool, kRa
         progress = player.RaiseUnshuffled(kSteps[step]) || progress;
         const ProgressionStep& current = kSteps[step];
         const RandoFillCounters& counts = player.counters;
-        if (step != kLastStep && counts.notes >= current.notes && counts.plinkets >= current.plinkets &&
-            counts.tokens >= current.tokens) {
+        if (step != kLastStep && StepMet(current, counts, shuffles)) {
             step++;
             progress = true;
         }
-        ApplySweepCounters(player.counters);
-        const int32_t paid = Rando_PayReachedPictures();
-        player.counters.plinketsSpent += paid;
-        if (!progress && paid == 0) {
+        Rando_ApplyCounters(player.counters);
+        if (!PayInPlay(player.counters) && !progress) {
             return false;
         }
         RandoLogic_Walk(logic);
@@ -525,13 +542,8 @@ void Rando_ApplyCounters(const RandoFillCounters& counters) {
     const GameServices* game = GameServices_Get();
     game->itemSet(kNoteCounter, counters.notes);
     game->itemSet(kPlinketCounter, counters.plinkets - counters.plinketsSpent);
-    game->itemSet(kTokenCounter, counters.tokens);
-    game->itemSet(kTokenCopyCounter, counters.tokens);
-    for (const auto& [tokens, flag] : kPaidCostFlags) {
-        if (counters.tokens == tokens) {
-            game->flagSet(GAME_FLAG_PROGRESS, flag, 1);
-        }
-    }
+    game->itemSet(kTokenCounter, counters.tokens - counters.tokensSpent);
+    game->itemSet(kTokenCopyCounter, counters.tokens - counters.tokensSpent);
 }
 
 void Rando_SeedFillGenerator(uint32_t seedId) {
@@ -543,7 +555,7 @@ namespace Rando::Logic {
 bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<RandoPoolEntry>& mainItems,
                                  std::vector<int32_t>& molehillChecks, std::vector<RandoPoolEntry>& molehillItems) {
     RandoSimulatedGame simulation;
-    const PaidAtPodium paidAtPodium;
+    const PaidInPlay paidInPlay;
     sPlacements.fill({});
     RandoFillCounters counters {};
     sWimbits.clear();
@@ -591,16 +603,12 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
     EvaluateRegion(kStartRegion, unused);
 
     const bool shufflePlinkets = ShuffleOptionIsOne(RO_SHUFFLE_PLINKETS);
-    const bool shuffleTokens = ShuffleOptionIsOne(RO_SHUFFLE_ZORBLE_TOKENS);
-    const bool shuffleNotes = ShuffleOptionIsOne(RO_SHUFFLE_MUSIC_NOTES);
+    const Shuffles shuffles { ShuffleOptionIsOne(RO_SHUFFLE_ZORBLE_TOKENS),
+                              ShuffleOptionIsOne(RO_SHUFFLE_MUSIC_NOTES) };
     const bool shuffleMolehills = ShuffleOptionIsOne(RO_SHUFFLE_MOLEHILLS);
     int32_t step = 0;
     while (true) {
-        bool changed = false;
-        if (const int32_t paid = Rando_PayReachedPictures(); paid > 0) {
-            counters.plinketsSpent += paid;
-            changed = true;
-        }
+        bool changed = PayInPlay(counters);
         for (int32_t region = kRandoFirstRegion; region <= kRandoLastRegion; region++) {
             if (!logic.regions[region].reached) {
                 continue;
@@ -619,6 +627,10 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
             }
         }
         changed = MarkRewardsInHand() || changed;
+        if (!shuffles.tokens) {
+            counters.tokens = ReachableTokensWhereTheyLie();
+            Rando_ApplyCounters(counters);
+        }
         if (logic.events[kGoalEvent].set) {
             break;
         }
@@ -671,13 +683,10 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
                 counters.plinkets = current.plinkets;
                 Rando_ApplyCounters(counters);
             }
-            if (shuffleTokens) {
+            if (shuffles.tokens) {
                 PlaceUntil(counters.tokens, current.tokens, kTokenObject, counters, mainItems, changed);
-            } else {
-                counters.tokens = current.tokens;
-                Rando_ApplyCounters(counters);
             }
-            if (shuffleNotes) {
+            if (shuffles.notes) {
                 PlaceUntil(counters.notes, current.notes, kNoteObject, counters, mainItems, changed);
             } else {
                 counters.notes = current.notes;
@@ -685,8 +694,7 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
             }
         }
 
-        if (counters.notes >= current.notes && counters.plinkets >= current.plinkets &&
-            counters.tokens >= current.tokens) {
+        if (StepMet(current, counters, shuffles)) {
             stepDone[step] = true;
             if (step != kLastStep) {
                 step++;
@@ -712,6 +720,15 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
             }
             continue;
         }
+        // Stalled on tokens: place those the cheapest transformation not yet paid lacks.
+        if (shuffles.tokens) {
+            bool placed = false;
+            PlaceUntil(counters.tokens, counters.tokens + TokensShortOfNextTransformation(counters), kTokenObject,
+                       counters, mainItems, placed);
+            if (placed) {
+                continue;
+            }
+        }
         if (step != lastStalledStep) {
             lastStalledStep = step;
             continue;
@@ -727,7 +744,6 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
     for (int32_t id = 0; id < kRandoCheckCount; id++) {
         pooled[id] = logic.checks[id].inPool;
     }
-    const Shuffles shuffles { shuffleTokens, shuffleNotes };
     if (!SweepReachesGoal(simulation, pooled, shuffles)) {
         SPDLOG_WARN("[Rando] Glitchless placement cannot be finished in play");
         Rando_SetGenerationStatus("Seed Failed to Generate");

@@ -3,10 +3,11 @@
 // logic tables' access rules. Whenever progress stalls on notes, plinkets, zorble
 // tokens or abilities it draws the missing items from the pools, places them on checks
 // already reachable and sets the counters, flags and abilities as if they had been
-// collected. Pieces are spent as play spends them: a world opens once its picture is
-// paid at the podium (RandoPodiums.h). Once the goal event is set the rest goes
-// anywhere, and a finishing sweep plays the placement forward as the game hands items
-// out; an attempt whose goal the sweep does not reach fails.
+// collected. Pieces and shaman tokens are spent as play spends them: a world opens once
+// its picture is paid at the podium, a transformation is usable once its cost is paid
+// (RandoPayments.h). Once the goal event is set the rest goes anywhere, and a finishing
+// sweep plays the placement forward as the game hands items out; an attempt whose goal
+// the sweep does not reach fails.
 //
 // Game thread: the fill plays on a simulated copy of the game (RandoSimulatedGame.h)
 // and leaves the running game as it found it. Every random choice takes the fill
@@ -25,19 +26,19 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
                                  std::vector<int32_t>& molehillChecks, std::vector<RandoPoolEntry>& molehillItems);
 } // namespace Rando::Logic
 
-// The counts of the notes, plinkets and zorble tokens placed so far in an attempt, and
-// the plinkets paid at the podiums since.
+// The counts of the notes, plinkets and zorble tokens placed so far in an attempt, the
+// plinkets paid at the podiums since and the tokens paid for transformations.
 struct RandoFillCounters {
     int32_t notes;
     int32_t plinkets;
     int32_t tokens;
     int32_t plinketsSpent;
+    int32_t tokensSpent;
 };
 
-// Stores the counts in the note, plinket (those in hand: placed less spent) and token
-// counters of the services in use
-// (the simulated game while the fill runs) and, when the token count is exactly 5, 10,
-// 15, 20 or 25, sets the flag that marks the matching transformation's cost paid.
+// Stores the counts in the note, plinket and token counters of the services in use (the
+// simulated game while the fill runs): plinkets and tokens as those in hand, placed less
+// spent. A transformation's paid flag is set only by paying for it.
 void Rando_ApplyCounters(const RandoFillCounters& counters);
 
 // Re-seeds the fill generator (default-seeded at start-up); the generator runs on
