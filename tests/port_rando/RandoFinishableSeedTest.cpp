@@ -1,9 +1,10 @@
-// Seeds over settings that shuffle plinkets, wimbits and shaman tokens, each played
-// forward afterwards as a player would, on the game's own picture and transformation
-// costs: the pieces placed on a picture are spent, so are the tokens paid for a
-// transformation, a molehill teaches what it holds, a level's wimbit reward comes only
-// with its five wimbits in hand. A seed reported complete can be finished, and making
-// it leaves the game as it was.
+// Seeds over settings that shuffle plinkets, wimbits and shaman tokens and leave the
+// notes where they lie, each played forward afterwards as a player would, on the game's
+// own picture and transformation costs: the pieces placed on a picture are spent, so are
+// the tokens paid for a transformation, a note door opens on the notes collected, a
+// molehill teaches what it holds, a level's wimbit reward comes only with its five
+// wimbits in hand. A seed reported complete can be finished, and making it leaves the
+// game as it was.
 #include "GenerationFixture.h"
 
 #include "port/Rando/Logic/RandoGenerate.h"
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr int32_t kGoalEvent = 20;
+constexpr int32_t kNoteCounter = 12;
 constexpr int32_t kPieceCounter = 14;
 constexpr int32_t kTokenCounter = 28;
 constexpr int32_t kTokenCopyCounter = 37;
@@ -91,11 +93,11 @@ void PayShaman(qztest::FakeGameServices& game, int32_t& tokens) {
     }
 }
 
-// Plays the placement from the start area with the fixed abilities and with every note
-// in hand (the settings here leave them unshuffled): every reachable check is collected,
-// a level's reward only once its five wimbits are in hand, in levels 1 to 9, pieces go
-// onto the pictures they open and shaman tokens, shuffled or where they lie, to the
-// shaman.
+// Plays the placement from the start area with the fixed abilities: every reachable
+// check is collected, a level's reward only once its five wimbits are in hand, in levels
+// 1 to 9, pieces go onto the pictures they open, shaman tokens, shuffled or where they
+// lie, to the shaman, and the note doors open on the notes collected, shuffled or where
+// they lie.
 bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoCheckState>& placement) {
     std::array<Handed, kRandoCheckCount> handed {};
     for (const RandoCheck& check : Rando_CheckTable()) {
@@ -118,11 +120,11 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
     game.items.clear();
     game.flags.clear();
     game.abilities[10] = game.abilities[19] = 1;
-    game.items[12] = 900;
     std::array<bool, kRandoCheckCount> collected {};
     std::array<int32_t, 12> wimbits {};
     int32_t pieces = 0;
     int32_t tokens = 0;
+    int32_t notes = 0;
     const auto collect = [&](int32_t check) {
         collected[check] = true;
         const Handed& item = handed[check];
@@ -134,6 +136,8 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
             pieces++;
         } else if (item.kind == RIK_ZORBLE_TOKEN) {
             tokens++;
+        } else if (item.kind == RIK_NOTE) {
+            notes++;
         } else if (item.kind == RIK_MOLEHILL) {
             Learn(game, item.subId);
         }
@@ -161,6 +165,7 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
         PayPodiums(game, pieces);
         PayShaman(game, tokens);
         progress = progress || pieces + tokens != before;
+        game.items[kNoteCounter] = notes;
         game.items[kPieceCounter] = pieces;
         game.items[kTokenCounter] = game.items[kTokenCopyCounter] = tokens;
         RandoLogic_Walk(Rando_LogicState());
@@ -201,6 +206,7 @@ TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTokens
     for (int32_t picture = 0; picture < kPictures; picture++) {
         game.pictureCosts[picture] = hub_picture_get_piece_cost(picture);
     }
+    // Notes stay unshuffled in every row.
     SetShuffles(0);
     int generated = 0;
     int refused = 0;

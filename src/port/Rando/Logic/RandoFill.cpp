@@ -390,29 +390,40 @@ bool PayInPlay(RandoFillCounters& counters) {
     return pieces > 0 || tokens > 0;
 }
 
-// Whether notes and tokens are shuffled. Left unshuffled, the note count rises with the
-// steps, as if the player had collected them, and tokens are counted where they lie.
+// Whether notes and tokens are shuffled. Left unshuffled, they are counted where they lie.
 struct Shuffles {
     bool tokens;
     bool notes;
 };
 
-// Whether the counts meet the step's. A step's tokens are a target for the tokens the
-// fill places; tokens left where they lie are the player's as he reaches them.
+// Whether the counts meet the step's. A step's notes and tokens are targets for those the
+// fill places; those left where they lie are the player's as he reaches them.
 bool StepMet(const ProgressionStep& step, const RandoFillCounters& counts, const Shuffles& shuffles) {
-    return counts.notes >= step.notes && counts.plinkets >= step.plinkets &&
-           (!shuffles.tokens || counts.tokens >= step.tokens);
+    const auto placedMeet = [](bool shuffled, int32_t count, int32_t target) { return !shuffled || count >= target; };
+    return placedMeet(shuffles.notes, counts.notes, step.notes) && counts.plinkets >= step.plinkets &&
+           placedMeet(shuffles.tokens, counts.tokens, step.tokens);
 }
 
-// The unshuffled tokens a player can reach: checks of the token kind outside the pools.
-int32_t ReachableTokensWhereTheyLie() {
+// The unshuffled items of a kind a player can reach: checks of the kind outside the pools.
+int32_t ReachableWhereTheyLie(RandoItemKind kind) {
     const RandoLogicState& logic = Rando_LogicState();
     int32_t count = 0;
     for (int32_t id = 1; id < kRandoCheckCount; id++) {
         const RandoCheckLogicState& check = logic.checks[id];
-        count += Rando_GetCheck(id).kind == RIK_ZORBLE_TOKEN && !check.inPool && check.reachable ? 1 : 0;
+        count += Rando_GetCheck(id).kind == kind && !check.inPool && check.reachable ? 1 : 0;
     }
     return count;
+}
+
+// Counts the notes and tokens left unshuffled as those reachable where they lie.
+void CountUnshuffledWhereTheyLie(RandoFillCounters& counters, const Shuffles& shuffles) {
+    if (!shuffles.notes) {
+        counters.notes = ReachableWhereTheyLie(RIK_NOTE);
+    }
+    if (!shuffles.tokens) {
+        counters.tokens = ReachableWhereTheyLie(RIK_ZORBLE_TOKEN);
+    }
+    Rando_ApplyCounters(counters);
 }
 
 // The tokens still missing, beyond those in hand, for the cheapest transformation not
@@ -447,7 +458,6 @@ void GrantStepAbilities(const ProgressionStep& step) {
 // What the game hands out at check id: its placement when pooled, else its own item.
 struct SweepPlayer {
     const std::array<bool, kRandoCheckCount>& pooled;
-    const Shuffles& shuffles;
     RandoFillCounters counters {};
     std::array<int32_t, kRandoCheckCount> collected {};
     std::array<int32_t, 16> wimbitsInHand {};
@@ -467,7 +477,7 @@ struct SweepPlayer {
             counters.tokens++;
         } else if (item.objectId == kPlinketObject) {
             counters.plinkets++;
-        } else if (pooled[id] && item.objectId == kNoteObject) {
+        } else if (item.objectId == kNoteObject) {
             counters.notes++;
         }
     }
@@ -492,41 +502,23 @@ struct SweepPlayer {
         }
         return progress;
     }
-
-    // Left unshuffled, the note count rises with the steps, as the fill assumed;
-    // plinkets and tokens are counted as they are collected, wherever they lie.
-    bool RaiseUnshuffled(const ProgressionStep& step) {
-        if (shuffles.notes || !Rando_LogicState().events[step.event].set || counters.notes >= step.notes) {
-            return false;
-        }
-        counters.notes = step.notes;
-        return true;
-    }
 };
 
 // The finishing sweep: plays the placement forward from the start area as the game
 // hands items out (a molehill teaches what it holds, shuffled or not; a level's wimbit
-// reward comes only with its five wimbits in hand and only for levels 1 to 9), spending
-// the pieces of each picture it opens and the tokens of each transformation it pays, and
-// answers whether the goal is reached.
-bool SweepReachesGoal(RandoSimulatedGame& simulation, const std::array<bool, kRandoCheckCount>& pooled,
-                      const Shuffles& shuffles) {
+// reward comes only with its five wimbits in hand and only for levels 1 to 9), counting
+// the notes, pieces and tokens it collects wherever they lie, spending the pieces of each
+// picture it opens and the tokens of each transformation it pays, and answers whether
+// the goal is reached.
+bool SweepReachesGoal(RandoSimulatedGame& simulation, const std::array<bool, kRandoCheckCount>& pooled) {
     simulation.Clear();
     Rando_ApplyLoadout();
-    SweepPlayer player { pooled, shuffles };
-    int32_t step = 0;
+    SweepPlayer player { pooled };
     const int32_t starts[] = { kStartRegion };
     RandoLogic_ReachFrom(starts);
     RandoLogicState& logic = Rando_LogicState();
     while (!logic.events[kGoalEvent].set) {
-        bool progress = player.CollectReachable();
-        progress = player.RaiseUnshuffled(kSteps[step]) || progress;
-        const ProgressionStep& current = kSteps[step];
-        const RandoFillCounters& counts = player.counters;
-        if (step != kLastStep && StepMet(current, counts, shuffles)) {
-            step++;
-            progress = true;
-        }
+        const bool progress = player.CollectReachable();
         Rando_ApplyCounters(player.counters);
         if (!PayInPlay(player.counters) && !progress) {
             return false;
@@ -627,10 +619,7 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
             }
         }
         changed = MarkRewardsInHand() || changed;
-        if (!shuffles.tokens) {
-            counters.tokens = ReachableTokensWhereTheyLie();
-            Rando_ApplyCounters(counters);
-        }
+        CountUnshuffledWhereTheyLie(counters, shuffles);
         if (logic.events[kGoalEvent].set) {
             break;
         }
@@ -688,9 +677,6 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
             }
             if (shuffles.notes) {
                 PlaceUntil(counters.notes, current.notes, kNoteObject, counters, mainItems, changed);
-            } else {
-                counters.notes = current.notes;
-                Rando_ApplyCounters(counters);
             }
         }
 
@@ -744,7 +730,7 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
     for (int32_t id = 0; id < kRandoCheckCount; id++) {
         pooled[id] = logic.checks[id].inPool;
     }
-    if (!SweepReachesGoal(simulation, pooled, shuffles)) {
+    if (!SweepReachesGoal(simulation, pooled)) {
         SPDLOG_WARN("[Rando] Glitchless placement cannot be finished in play");
         Rando_SetGenerationStatus("Seed Failed to Generate");
         return false;

@@ -3,11 +3,12 @@
 // logic tables' access rules. Whenever progress stalls on notes, plinkets, zorble
 // tokens or abilities it draws the missing items from the pools, places them on checks
 // already reachable and sets the counters, flags and abilities as if they had been
-// collected. Pieces and shaman tokens are spent as play spends them: a world opens once
-// its picture is paid at the podium, a transformation is usable once its cost is paid
-// (RandoPayments.h). Once the goal event is set the rest goes anywhere, and a finishing
-// sweep plays the placement forward as the game hands items out; an attempt whose goal
-// the sweep does not reach fails.
+// collected. Notes and tokens left unshuffled count as the player's once their checks are
+// reachable, where they lie. Pieces and shaman tokens are spent as play spends them: a
+// world opens once its picture is paid at the podium, a transformation is usable once its
+// cost is paid (RandoPayments.h). Once the goal event is set the rest goes anywhere, and
+// a finishing sweep plays the placement forward as the game hands items out; an attempt
+// whose goal the sweep does not reach fails.
 //
 // Game thread: the fill plays on a simulated copy of the game (RandoSimulatedGame.h)
 // and leaves the running game as it found it. Every random choice takes the fill
@@ -26,8 +27,9 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
                                  std::vector<int32_t>& molehillChecks, std::vector<RandoPoolEntry>& molehillItems);
 } // namespace Rando::Logic
 
-// The counts of the notes, plinkets and zorble tokens placed so far in an attempt, the
-// plinkets paid at the podiums since and the tokens paid for transformations.
+// The counts of the notes, plinkets and zorble tokens placed so far in an attempt (notes
+// and tokens left unshuffled: those reachable where they lie), the plinkets paid at the
+// podiums since and the tokens paid for transformations.
 struct RandoFillCounters {
     int32_t notes;
     int32_t plinkets;
