@@ -94,8 +94,8 @@ TEST_P(FloorEntranceTest, EachEntranceOfAWorldsFloorPlacesThePlayerThereAndSpawn
     EXPECT_NEAR(PadPlay::Position().x, node.x, 1.0f);
     EXPECT_NEAR(PadPlay::Position().z, node.z, 1.0f);
     // The node asks for a spawn of its id, of which no actor comes.
-    const std::string asked = fmt::format("spawn({}, {}, {}, {})", map_entrance_nodeprop_id(c.entrance), node.x,
-                                          node.y, node.z);
+    const std::string asked =
+        fmt::format("spawn({}, {}, {}, {})", map_entrance_nodeprop_id(c.entrance), node.x, node.y, node.z);
     EXPECT_TRUE(worldtest::Seen(world.TraceOf("spawn"), asked));
     EXPECT_TRUE(worldtest::LiveActors(map_entrance_nodeprop_id(c.entrance)).empty());
 }
