@@ -46,9 +46,16 @@ ActorRecord* Only(int32_t actorId) {
     return live.size() == 1u ? live[0] : nullptr;
 }
 
-// Boots on a bare hub map, sets flags, and loads the other hub map holding the actor.
-void LoadWith(worldtest::WorldRun& world, int32_t actorId, const std::function<void()>& flags) {
-    qztest::Seams().kitMaps[kOtherHubMap] = With(actorId);
+void NoFlags() {}
+
+// Boots on a bare hub map, sets flags, and loads the other hub map holding the actor
+// (drawn with its model when one is given).
+void LoadWith(worldtest::WorldRun& world, int32_t actorId, const std::function<void()>& flags, int32_t model = 0) {
+    auto kit = With(actorId);
+    if (model != 0) {
+        kit->Draw(model);
+    }
+    qztest::Seams().kitMaps[kOtherHubMap] = kit;
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread(flags);
     ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
@@ -143,11 +150,7 @@ TEST(HubGrilleTest, TheGrilleRisesAwayOnceItsPieceIsCollected) {
 // and the next load brings no lid.
 TEST(HubCoffinTest, RolledIntoTheLidBreaksOpenAndStaysOpen) {
     worldtest::WorldRun world(hubtest::Floor(), kHubMap);
-    auto kit = With(kCoffinId);
-    kit->Draw(1297);
-    qztest::Seams().kitMaps[kOtherHubMap] = kit;
-    ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
+    LoadWith(world, kCoffinId, NoFlags, 1297);
     worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(3));
     ASSERT_NE(Only(kLidId), nullptr);
@@ -170,7 +173,7 @@ TEST(HubCoffinTest, RolledIntoTheLidBreaksOpenAndStaysOpen) {
 // The strike given by hand; HubCoffinTest.RolledIntoTheLidBreaksOpenAndStaysOpen plays it with the pad.
 TEST(HubCoffinTest, TheStruckLidBreaksOpenAndStaysOpen) {
     worldtest::WorldRun world(hubtest::Floor(), kHubMap);
-    LoadWith(world, kCoffinId, [] {});
+    LoadWith(world, kCoffinId, NoFlags);
     ASSERT_TRUE(world.Step(3));
     ActorRecord* lid = Only(kLidId);
     ASSERT_NE(lid, nullptr) << "the coffin sets its lid";
@@ -213,12 +216,7 @@ class HubUntouchedCoffinTest : public testing::TestWithParam<UntouchedCoffinCase
 TEST_P(HubUntouchedCoffinTest, APoundOntoTheCoffinLeavesItStanding) {
     const UntouchedCoffinCase& c = GetParam();
     worldtest::WorldRun world(hubtest::Floor(), kHubMap);
-    auto kit = With(c.actorId);
-    kit->Draw(c.model);
-    qztest::Seams().kitMaps[kOtherHubMap] = kit;
-    ASSERT_TRUE(world.Boot());
-    world.game.OnGameThread(c.save);
-    ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
+    LoadWith(world, c.actorId, c.save, c.model);
     worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(3));
     ActorRecord* coffin = Only(c.actorId);
@@ -241,7 +239,7 @@ TEST_P(HubUntouchedCoffinTest, APoundOntoTheCoffinLeavesItStanding) {
 
 INSTANTIATE_TEST_SUITE_P(
     Coffins, HubUntouchedCoffinTest,
-    testing::Values(UntouchedCoffinCase { "Lobby", kLobbyCoffinId, 1289, [] {} },
+    testing::Values(UntouchedCoffinCase { "Lobby", kLobbyCoffinId, 1289, NoFlags },
                     UntouchedCoffinCase { "Crypt", kCoffinId, 1249, [] { flags_progress_set(158, 1); } }),
     [](const testing::TestParamInfo<UntouchedCoffinCase>& info) { return std::string(info.param.name); });
 
