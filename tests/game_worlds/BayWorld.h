@@ -34,7 +34,7 @@ inline std::shared_ptr<qztest::WorldKitMap> Wide() {
     auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -6, -3, -6 }, Vec3i { 8, 1, 8 });
     kit->Floor(-6000.0f, -6000.0f, 9000.0f, 9000.0f, 0.0f);
     for (int32_t entrance = 1; entrance <= 3; entrance++) {
-        kit->Node(qztest::KitEntryPoint(entrance, { 0, 0, 500 * entrance }));
+        kit->Node(qztest::KitEntrance(entrance, { 0, 0, 500 * entrance }));
     }
     return kit;
 }

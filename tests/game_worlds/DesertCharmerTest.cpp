@@ -32,7 +32,6 @@ constexpr int32_t kPot = 289;
 constexpr int32_t kFlyer = 281;
 constexpr int32_t kEgg = 1;
 constexpr int32_t kTargetModel = 993;
-constexpr int32_t kHurt = 14;
 constexpr uint32_t kFlyerLink = 7;
 enum { kTune = 1, kRest = 2, kCharming = 3, kWaitingForSnake = 4, kSpeaking = 5 };
 enum { kDown = 1, kStirring = 2, kAboutToRise = 3, kRising = 4, kUp = 5, kSinking = 6 };
@@ -61,8 +60,8 @@ bool StepUntilState(worldtest::WorldRun& world, int32_t actorId, int32_t state, 
 }
 
 // The player shoots his eggs from the pad at the target beyond him, one egg of a volley
-// at a time, each once he stands free again and faces the target: five hits make the
-// charmer explain (read away with A) and play, and the snake rises.
+// at a time, each once he faces the target: five hits make the charmer explain (read
+// away with A) and play, and the snake rises; nothing in the chamber hurts him.
 TEST(DesertCharmerTest, EggsShotAtTheTargetFromThePadRaiseTheSnake) {
     auto kit = Chamber();
     kit->Draw(kTargetModel);
@@ -77,20 +76,20 @@ TEST(DesertCharmerTest, EggsShotAtTheTargetFromThePadRaiseTheSnake) {
     ASSERT_TRUE(world.Step(3));
     world.ClearTrace();
     worldtest::PadPlay pad(world);
+    const int32_t health = gamestate_item_get(ITEM_HEALTH);
     for (int32_t shot = 0; shot < 40 && overlay4_counter_get() < 5; shot++) {
-        ASSERT_TRUE(worldtest::PlayUntil(
-            world, [] { return worldtest::PadPlay::State() != kHurt; }, 90, [](int32_t) {}));
         const Vec3f target = actor_find_by_id(kTarget)->position;
         ASSERT_TRUE(pad.Face(target));
         // One egg of a volley, watched frame by frame.
         const int32_t eggs = gamestate_item_get(ITEM_EGGS);
         ASSERT_TRUE(worldtest::PlayUntil(
-            world, [eggs] { return gamestate_item_get(ITEM_EGGS) < eggs || worldtest::PadPlay::State() == kHurt; }, 60,
+            world, [eggs] { return gamestate_item_get(ITEM_EGGS) < eggs; }, 60,
             [&world](int32_t frame) { world.game.deck->SetPad(0, worldtest::EggVolleyButtons(frame)); }));
         ASSERT_TRUE(pad.Idle(20));
     }
     EXPECT_EQ(overlay4_counter_get(), 5);
     EXPECT_EQ(CountOf(world.TraceOf("track"), "track(43)"), 5);
+    EXPECT_EQ(gamestate_item_get(ITEM_HEALTH), health);
     ASSERT_TRUE(worldtest::PlayUntil(
         world, [] { return worldtest::StateOf(kSnake) == kRising; }, 300, worldtest::ReadingTexts(world)))
         << "the snake rises to the tune";

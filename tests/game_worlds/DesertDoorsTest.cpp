@@ -80,7 +80,8 @@ class DesertDoorsTest : public testing::Test {
 };
 
 // The player walks from his entrance into the timed door's switch: the door swings open
-// for its 25 seconds, the HUD counting them, and shuts again.
+// for its 25 seconds, the HUD counting them, and shuts again once he has walked back off
+// the switch (standing on it presses it again).
 TEST_F(DesertDoorsTest, WalkingIntoItsSwitchOpensTheTimedDoorForItsCountdown) {
     auto kit = Doors();
     kit->Spawn(kTimedDoorSwitch, { -3000, 0, 800 });
@@ -101,6 +102,7 @@ TEST_F(DesertDoorsTest, WalkingIntoItsSwitchOpensTheTimedDoorForItsCountdown) {
         EXPECT_TRUE(flags_map_get(5));
         EXPECT_EQ(gamestate_item_get(6), 1) << "the HUD counts";
     });
+    ASSERT_TRUE(pad.WalkTo({ -3000.0f, 0.0f, 300.0f }));
     ASSERT_TRUE(worldtest::StepUntil(world, 200, [door] { return actor_state_get(door) == 7; }));
     EXPECT_FLOAT_EQ(door->pitch, 90.0f);
     ASSERT_TRUE(worldtest::StepUntil(world, 25 * 24 + 10, [door] { return actor_state_get(door) == 8; }))

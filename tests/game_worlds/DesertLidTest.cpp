@@ -6,7 +6,6 @@
 
 #include "core2/hud/plinketscore.h"
 #include "core2/state/flags_bitfield.h"
-#include "core2/world/cubegrid.h"
 #include "core2/zv/physics.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +143,7 @@ std::shared_ptr<qztest::WorldKitMap> Plain() {
 std::shared_ptr<qztest::WorldKitMap> SwitchValley() {
     auto kit = Plain();
     kit->Node(qztest::KitSpawn(kCoffinSwitch, kSwitchAt));
-    kit->Node(qztest::KitEntryPoint(map_entrance_nodeprop_id(kReturnEntrance), kReturnAt));
+    kit->Node(qztest::KitEntrance(kReturnEntrance, kReturnAt));
     return kit;
 }
 

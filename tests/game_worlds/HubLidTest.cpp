@@ -1,7 +1,8 @@
 // The hub's lids and doors: the statue's hat bursts 22 updates after its world's
 // switch, the statue's grille rises away once its piece is collected, the crypt
 // coffin's lid breaks open when struck, the world-5 door swings open and the world-6
-// lobby coffin opens; each keeps its result in its flag for every later load.
+// lobby coffin opens; each keeps its result in its flag for every later load. The
+// coffins themselves take no blow.
 #include "HubWorld.h"
 #include "PadPlay.h"
 
@@ -45,9 +46,16 @@ ActorRecord* Only(int32_t actorId) {
     return live.size() == 1u ? live[0] : nullptr;
 }
 
-// Boots on a bare hub map, sets flags, and loads the other hub map holding the actor.
-void LoadWith(worldtest::WorldRun& world, int32_t actorId, const std::function<void()>& flags) {
-    qztest::Seams().kitMaps[kOtherHubMap] = With(actorId);
+void NoFlags() {}
+
+// Boots on a bare hub map, sets flags, and loads the other hub map holding the actor
+// (drawn with its model when one is given).
+void LoadWith(worldtest::WorldRun& world, int32_t actorId, const std::function<void()>& flags, int32_t model = 0) {
+    auto kit = With(actorId);
+    if (model != 0) {
+        kit->Draw(model);
+    }
+    qztest::Seams().kitMaps[kOtherHubMap] = kit;
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread(flags);
     ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
@@ -142,11 +150,7 @@ TEST(HubGrilleTest, TheGrilleRisesAwayOnceItsPieceIsCollected) {
 // and the next load brings no lid.
 TEST(HubCoffinTest, RolledIntoTheLidBreaksOpenAndStaysOpen) {
     worldtest::WorldRun world(hubtest::Floor(), kHubMap);
-    auto kit = With(kCoffinId);
-    kit->Draw(1297);
-    qztest::Seams().kitMaps[kOtherHubMap] = kit;
-    ASSERT_TRUE(world.Boot());
-    ASSERT_TRUE(world.ChangeMap(kOtherHubMap));
+    LoadWith(world, kCoffinId, NoFlags, 1297);
     worldtest::LearnEveryMove(world);
     ASSERT_TRUE(world.Step(3));
     ASSERT_NE(Only(kLidId), nullptr);
@@ -169,7 +173,7 @@ TEST(HubCoffinTest, RolledIntoTheLidBreaksOpenAndStaysOpen) {
 // The strike given by hand; HubCoffinTest.RolledIntoTheLidBreaksOpenAndStaysOpen plays it with the pad.
 TEST(HubCoffinTest, TheStruckLidBreaksOpenAndStaysOpen) {
     worldtest::WorldRun world(hubtest::Floor(), kHubMap);
-    LoadWith(world, kCoffinId, [] {});
+    LoadWith(world, kCoffinId, NoFlags);
     ASSERT_TRUE(world.Step(3));
     ActorRecord* lid = Only(kLidId);
     ASSERT_NE(lid, nullptr) << "the coffin sets its lid";
@@ -195,6 +199,49 @@ TEST(HubCoffinTest, TheStruckLidBreaksOpenAndStaysOpen) {
     EXPECT_TRUE(worldtest::LiveActors(kLidId).empty());
     EXPECT_FALSE(worldtest::LiveActors(kCoffinId).empty());
 }
+
+struct UntouchedCoffinCase {
+    const char* name;
+    int32_t actorId;
+    int32_t model;
+    // The flags of the save the player comes with: the crypt coffin's lid already broken.
+    std::function<void()> save;
+};
+
+class HubUntouchedCoffinTest : public testing::TestWithParam<UntouchedCoffinCase> {};
+
+// The coffins are set up as breakables but are not collidable: the area hit of a pound
+// onto one passes it by without the break (sounds 13 and 17 and its removal), and it
+// stands as it stood.
+TEST_P(HubUntouchedCoffinTest, APoundOntoTheCoffinLeavesItStanding) {
+    const UntouchedCoffinCase& c = GetParam();
+    worldtest::WorldRun world(hubtest::Floor(), kHubMap);
+    LoadWith(world, c.actorId, c.save, c.model);
+    worldtest::LearnEveryMove(world);
+    ASSERT_TRUE(world.Step(3));
+    ActorRecord* coffin = Only(c.actorId);
+    ASSERT_NE(coffin, nullptr);
+    ASSERT_TRUE(worldtest::LiveActors(kLidId).empty());
+    const int32_t state = actor_state_get(coffin);
+    world.ClearTrace();
+    const Vec3f at = coffin->position;
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(pad.WalkTo(worldtest::ShortOf(at, worldtest::PadPlay::Position(), 150.0f)));
+    ASSERT_TRUE(pad.PoundOnto(at));
+    ASSERT_LT(worldtest::FlatDistance(worldtest::PadPlay::Position(), at), 100.0f) << "the pound struck beside it";
+    ASSERT_TRUE(world.Step(30));
+    ASSERT_EQ(Only(c.actorId), coffin);
+    EXPECT_EQ(actor_state_get(coffin), state);
+    const auto sounds = world.TraceOf("sound");
+    EXPECT_EQ(CountOf(sounds, "sound(13)"), 0);
+    EXPECT_EQ(CountOf(sounds, "sound(17)"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coffins, HubUntouchedCoffinTest,
+    testing::Values(UntouchedCoffinCase { "Lobby", kLobbyCoffinId, 1289, NoFlags },
+                    UntouchedCoffinCase { "Crypt", kCoffinId, 1249, [] { flags_progress_set(158, 1); } }),
+    [](const testing::TestParamInfo<UntouchedCoffinCase>& info) { return std::string(info.param.name); });
 
 struct DoorCase {
     const char* name;

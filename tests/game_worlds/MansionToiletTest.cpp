@@ -78,7 +78,7 @@ TEST(MansionToiletTest, TheNormalFormHearsTheHintOnceAndStaysOutside) {
 TEST(MansionToiletTest, InTransformation3ItsSpeechOpensTheToiletAndSendsThePlayerInside) {
     worldtest::WorldRun world(ToiletMap(), kMansionMap);
     auto inside = mansiontest::Flat();
-    inside->Node(qztest::KitEntryPoint(4, { 0, 0, -500 }));
+    inside->Node(qztest::KitEntrance(4, { 0, 0, -500 }));
     qztest::Seams().kitMaps[kInsideMap] = inside;
     ASSERT_TRUE(BootIn(world, kPumpkin));
     ASSERT_TRUE(WalkIntoToilet(world));
@@ -95,6 +95,9 @@ TEST(MansionToiletTest, InTransformation3ItsSpeechOpensTheToiletAndSendsThePlaye
     ASSERT_TRUE(worldtest::PlayUntil(
         world, [] { return map_current_id() == kInsideMap; }, 200, [](int32_t) {}))
         << "sent inside once its countdown ran out";
+    ASSERT_TRUE(world.Step(10));
+    EXPECT_NEAR(worldtest::PadPlay::Position().x, 0.0f, 1.0f) << "at the room's entrance 4";
+    EXPECT_NEAR(worldtest::PadPlay::Position().z, -500.0f, 1.0f);
 }
 
 TEST(MansionToiletTest, LeavingTransformation3BeforeTheCountdownEndsGivesNoWarp) {

@@ -27,7 +27,7 @@ inline std::shared_ptr<qztest::WorldKitMap> Flat(float y = 0.0f) {
     auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -4, -1, -4 }, Vec3i { 3, 3, 3 });
     kit->Floor(-4000.0f, -4000.0f, 4000.0f, 4000.0f, y);
     for (int32_t entrance = 1; entrance <= 3; entrance++) {
-        kit->Node(qztest::KitEntryPoint(entrance, { 0, static_cast<int32_t>(y), 500 * entrance }));
+        kit->Node(qztest::KitEntrance(entrance, { 0, static_cast<int32_t>(y), 500 * entrance }));
     }
     return kit;
 }

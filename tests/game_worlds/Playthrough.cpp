@@ -67,7 +67,7 @@ NodeProp WarpTrigger(int32_t warp, Vec3i at) {
 // the way to the hub ahead.
 std::shared_ptr<qztest::WorldKitMap> Start() {
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-    kit->Node(qztest::KitEntryPoint(map_entrance_nodeprop_id(kStartEntrance), { 0, 0, 0 }));
+    kit->Node(qztest::KitEntrance(kStartEntrance, { 0, 0, 0 }));
     NodeProp teacher = qztest::KitSpawn(299, { 200, 0, 0 });
     teacher.flags = static_cast<uint16_t>((teacher.flags & ~0x1FFu) | 1);
     kit->Node(teacher);

@@ -4,7 +4,8 @@
 // at it), by the player's own touch reaction to a kind without a row, or, for the
 // defeat callback of a listed kind without a row, by the area hit of a pound or a rush
 // (which it must then let through). Left aside: a callback that is the touch callback
-// itself and the breakables' touch callback on kinds it does nothing for.
+// itself, the breakables' touch callback on kinds it does nothing for, and the defeat
+// callback of the listed kinds that no touch meets (which must then stand uncollidable).
 #include "FiledKinds.h"
 #include "PadPlay.h"
 #include "WorldRun.h"
@@ -44,13 +45,20 @@ const std::set<std::pair<int32_t, int32_t>> kPlayerReactions = {
 const std::set<int32_t> kAreaHits = {
     211, 235, 237, 359, 360, 563, 576, 578, 579, 622, 623, 624,
 };
-// Kinds without a row whose defeat callback no area hit gets through to as they stand
-// once spawned (not collidable, or their filter refuses the player): what reaches them
-// is not yet shown, so they are left aside.
-const std::set<int32_t> kUnsettled = { 352, 564, 640 };
+// Kinds without a row whose defeat callback nothing the player does reaches: their
+// set-up gives them one and clears their collidable bit, which nothing sets again
+// (HubUntouchedCoffinTest.APoundOntoTheCoffinLeavesItStanding pounds onto both coffins).
+const std::map<int32_t, const char*> kNeverTouched = {
+    { 352, "the lobby coffin (597): hub_lobby_coffin_update sets it up as a breakable and clears its collidable "
+           "bit; its world's switch (global flag 190) opens it" },
+    { 564, "the crypt coffin (574): hub_coffin_update sets it up as a breakable and clears its collidable bit; a "
+           "blow breaks the lid (600) it sets on itself" },
+    { 640, "the big lob (938): its first update gives it the lobs' touch and clears its collidable bit; it bursts "
+           "on the map's collision, past the arena or after 8 s" },
+};
 
 // How the player reaches a kind's callback.
-enum class Reach { Nothing, Row, Egg, OwnReaction, AreaHit, Unsettled };
+enum class Reach { Nothing, Row, Egg, OwnReaction, AreaHit, NeverTouched };
 
 // With a row, through a cell of it: a word on part 1 runs the hit callback, a word on
 // part 2 the defeat callback (and the hit callback at a blow that leaves part 2
@@ -66,8 +74,8 @@ Reach ReachOf(int32_t kind, int32_t callback) {
         if (kPlayerReactions.count({ kind, callback }) != 0) {
             return Reach::OwnReaction;
         }
-        if (callback == 2 && kUnsettled.count(kind) != 0) {
-            return Reach::Unsettled;
+        if (callback == 2 && kNeverTouched.count(kind) != 0) {
+            return Reach::NeverTouched;
         }
         return callback == 2 && kAreaHits.count(kind) != 0 ? Reach::AreaHit : Reach::Nothing;
     }
@@ -112,9 +120,9 @@ struct Callbacks {
     int32_t kind;
     bool hit;
     bool defeat;
-    // Whether a pound's or a rush's area hit gets through to it: collidable, and its
-    // filter lets the player by.
-    bool areaHitPasses;
+    bool collidable;
+    // Whether its filter lets the player by.
+    bool letsPlayerBy;
 };
 
 // The breakables' touch callback answers only the two props with a jingle; on any other
@@ -187,7 +195,7 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
         }
         ActorMarker* marker = spawned->marker;
         ASSERT_TRUE(world.Step(3));
-        Callbacks seen = { -1, false, false, false };
+        Callbacks seen = { -1, false, false, false, false };
         world.game.OnGameThread([&] {
             if (LiveActorOf(marker) == nullptr) {
                 return;
@@ -197,7 +205,7 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
                 return callback != nullptr && callback != marker->collision0;
             };
             seen = { marker_kind_get(marker), own(marker->collision1) && !Idle(marker), own(marker->collision2),
-                     (marker->slotWord & MARKER_COLLIDABLE) != 0 && marker_filter_accepts(marker, player_marker_get()) };
+                     (marker->slotWord & MARKER_COLLIDABLE) != 0, marker_filter_accepts(marker, player_marker_get()) };
             actor_remove(marker);
         });
         ASSERT_TRUE(world.Step());
@@ -207,10 +215,15 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
                 continue;
             }
             const Reach reach = ReachOf(seen.kind, callback);
+            const bool areaHitPasses = seen.collidable && seen.letsPlayerBy;
             if (reach == Reach::Egg) {
                 byEggs.emplace(seen.kind, id);
-            } else if (reach == Reach::Nothing || (reach == Reach::AreaHit && !seen.areaHitPasses)) {
+            } else if (reach == Reach::Nothing || (reach == Reach::AreaHit && !areaHitPasses)) {
                 unreached[seen.kind * 10 + callback].insert(id);
+            } else if (reach == Reach::NeverTouched) {
+                EXPECT_FALSE(seen.collidable)
+                    << "kind " << seen.kind << " (actor " << id << ") stands collidable, "
+                    << "so a touch may reach its defeat callback: " << kNeverTouched.at(seen.kind);
             }
         }
     }

@@ -34,7 +34,7 @@ inline std::shared_ptr<qztest::WorldKitMap> Wide(std::optional<Vec3i> firstEntra
     kit->Floor(-9000.0f, -9000.0f, 9000.0f, 9000.0f, 0.0f);
     for (int32_t entrance = 1; entrance <= 3; entrance++) {
         const Vec3i far { 6000, 0, 6000 + 300 * entrance };
-        kit->Node(qztest::KitEntryPoint(entrance, entrance == 1 ? firstEntrance.value_or(far) : far));
+        kit->Node(qztest::KitEntrance(entrance, entrance == 1 ? firstEntrance.value_or(far) : far));
     }
     return kit;
 }

@@ -138,6 +138,10 @@ NodeProp KitEntryPoint(int32_t nodeId, Vec3i at, int32_t yaw) {
     return node;
 }
 
+NodeProp KitEntrance(int32_t entrance, Vec3i at, int32_t yaw) {
+    return KitEntryPoint(map_entrance_nodeprop_id(entrance), at, yaw);
+}
+
 SetupBytes::StoredProp KitModelProp(int32_t index, Vec3i at, int32_t scalePercent, int32_t yRotation,
                                     int32_t zRotation) {
     const uint32_t data = (static_cast<uint32_t>(index) << 20) | ((yRotation & 0xFF) << 8) | (zRotation & 0xFF);

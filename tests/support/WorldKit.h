@@ -56,6 +56,9 @@ NodeProp KitNode(int32_t kind, int32_t actorId, Vec3i at, int32_t radius = 0);
 NodeProp KitSpawn(int32_t actorId, Vec3i at, int32_t yaw = 0, int32_t scalePercent = 0);
 // The node prop of a map entrance: an always-active spawn point of the entrance's node id.
 NodeProp KitEntryPoint(int32_t nodeId, Vec3i at, int32_t yaw = 0);
+// The entry point of map entrance entrance, under the node id the game looks it up by
+// (map_entrance_nodeprop_id): a node id that is no entrance's is an actor's spawn.
+NodeProp KitEntrance(int32_t entrance, Vec3i at, int32_t yaw = 0);
 // Stored props: model index with rotations in 2-degree units and scale in percent;
 // sprite index with scale in percent.
 SetupBytes::StoredProp KitModelProp(int32_t index, Vec3i at, int32_t scalePercent = 100, int32_t yRotation = 0,
