@@ -17,6 +17,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -359,13 +360,22 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     StartOnCheckeredFloor(rows, assets);
     ASSERT_TRUE(WaitForStillPlayer().has_value()) << "the window never showed" << ": " << WaitFailure();
 
-    // A page counts as shown once its boxes have slid in and stand still.
+    // A page counts as shown once its boxes have slid in and stand still. At 120 frames
+    // a second the program presents each game frame four times, so the page must stand
+    // still over more presented frames than that: a highlight still fading from one game
+    // frame to the next is not yet still.
     const auto showsBoxes = [&](size_t boxes) {
-        auto previous = std::make_shared<std::optional<WindowPicture>>();
-        return [boxes, previous](const WindowPicture& picture) {
-            const bool still = previous->has_value() && picture.pixels == (*previous)->pixels;
-            *previous = picture;
-            return still && qztest::PauseMenuBands(picture).size() == boxes;
+        constexpr int kStillLooks = 8;
+        struct Still {
+            std::optional<WindowPicture> previous;
+            int looks = 0;
+        };
+        auto still = std::make_shared<Still>();
+        return [boxes, still](const WindowPicture& picture) {
+            const bool same = still->previous.has_value() && picture.pixels == still->previous->pixels;
+            still->looks = same ? still->looks + 1 : 0;
+            still->previous = picture;
+            return still->looks >= kStillLooks && qztest::PauseMenuBands(picture).size() == boxes;
         };
     };
     std::optional<WindowPicture> main;
@@ -379,12 +389,13 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     EXPECT_TRUE(main->Save(qztest::ScreenshotPath("1-main.png")));
 
     // The selected box is the highlighted one, its portrait at full brightness; on the
-    // way down to the totals the cursor passes the exit to the hub, off the screen (no
+    // way down to the totals the cursor may pass the exit to the hub, off the screen (no
     // box highlighted). A held key moves the cursor again every few game frames, and a
     // loaded machine may let the program run many before the test sees the move and
-    // lets go; so each move is a short press (a few game frames at this pacing), looked
-    // at once the page stands still and pressed again when no game frame saw it. A move
-    // too many is walked back.
+    // lets go; so each move is a short press, looked at once the page stands still. How
+    // many game frames a press spans depends on the machine's pace, so its length is
+    // found as it goes: doubled when no game frame saw it, halved when it moved the
+    // cursor past the totals (which the next press walks back).
     const auto settled = [&] { return WaitForPicture(showsBoxes(3)); };
     auto onTotals = WaitForPicture([still = showsBoxes(3)](const WindowPicture& picture) {
         return still(picture) && qztest::PauseMenuSelectedBand(picture) == 0;
@@ -392,12 +403,19 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     ASSERT_TRUE(onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) == 0)
         << "the main page did not settle with the first box highlighted";
     constexpr int kTotalsBand = 1;
-    constexpr int kShortPressFrames = 8;
+    int pressFrames = 8;
     for (int press = 0; press < 40 && onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) != kTotalsBand;
          press++) {
-        PressKeyForFrames(qztest::PauseMenuSelectedBand(*onTotals) > kTotalsBand ? XK_w : XK_s, kShortPressFrames);
+        const int from = qztest::PauseMenuSelectedBand(*onTotals);
+        PressKeyForFrames(from > kTotalsBand ? XK_w : XK_s, pressFrames);
         ASSERT_GT(mPid, 0) << "the program ended moving the cursor";
         onTotals = settled();
+        const int to = onTotals.has_value() ? qztest::PauseMenuSelectedBand(*onTotals) : from;
+        if (to == from) {
+            pressFrames = std::min(pressFrames * 2, 64);
+        } else if (to > kTotalsBand || (from > kTotalsBand && to != kTotalsBand)) {
+            pressFrames = std::max(pressFrames / 2, 1);
+        }
     }
     ASSERT_TRUE(onTotals.has_value() && qztest::PauseMenuSelectedBand(*onTotals) == kTotalsBand)
         << "the cursor did not reach the totals: "
