@@ -117,7 +117,10 @@ const uint8_t* audio_dma_callback(uintptr_t address, int32_t length, void*) {
     AudioSampleWindow* passed = nullptr;
     for (AudioSampleWindow* window = sCache.used; window != nullptr && window->source <= address;
          window = window->next) {
-        if (address + static_cast<uint64_t>(length) <= window->source + AUDIO_WINDOW_BYTES) {
+        // The zeroes past a region's end stand for no other region's bytes: a request
+        // that starts there loads its own window.
+        if (address < window->source + window->copied &&
+            address + static_cast<uint64_t>(length) <= window->source + AUDIO_WINDOW_BYTES) {
             window->lastUsed = frame;
             return window->data + (address - window->source);
         }
@@ -131,10 +134,11 @@ const uint8_t* audio_dma_callback(uintptr_t address, int32_t length, void*) {
     Unlink(window, &sCache.free);
     LinkUsedAfter(window, passed);
     window->source = address & ~uintptr_t { 1 };
+    window->copied =
+        static_cast<uint32_t>(dma_region_clamp(reinterpret_cast<const void*>(window->source), AUDIO_WINDOW_BYTES));
     window->lastUsed = frame;
     sWindowsLoaded++;
-    dma_copy_clamped(nullptr, 0, 0, static_cast<uintptr_t>(window->source), window->data, AUDIO_WINDOW_BYTES,
-                     nullptr);
+    dma_copy_clamped(nullptr, 0, 0, static_cast<uintptr_t>(window->source), window->data, AUDIO_WINDOW_BYTES, nullptr);
     return window->data + (address & 1);
 }
 

@@ -46,6 +46,8 @@ typedef struct AudioSampleWindow {
     uint64_t source;
     int64_t lastUsed;
     uint8_t* data;
+    /* Bytes copied from source: up to the end of its memory region; the rest are zeroes. */
+    uint32_t copied;
 } AudioSampleWindow;
 
 /* Where the manager's output goes: the host's queued-bytes query and frame submit, and

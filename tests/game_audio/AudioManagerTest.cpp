@@ -238,4 +238,21 @@ TEST_F(SampleWindowTest, CopiesNoFurtherThanTheRegisteredRegion) {
     }
 }
 
+TEST_F(SampleWindowTest, ARegionRightAfterAWindowsRegionIsReadFromItsOwnBytes) {
+    // Two regions back to back, as two banks' sample blocks may lie in host memory.
+    dma_regions_clear();
+    dma_region_register(mSource.data(), 1000);
+    dma_region_register(mSource.data() + 1000, mSource.size() - 1000);
+    const uint8_t* tail = Fetch(900, 8);
+    const uint8_t* across = Fetch(990, 16);
+    EXPECT_EQ(across, tail + 90) << "a request from inside the first region stays in its window";
+    EXPECT_EQ(across[10], 0);
+    EXPECT_EQ(audio_dma_used_count(), 1);
+    const uint8_t* next = Fetch(1000, 8);
+    EXPECT_EQ(audio_dma_used_count(), 2);
+    for (int32_t i = 0; i < 8; i++) {
+        EXPECT_EQ(next[i], static_cast<uint8_t>((1000 + i) & 0xFF)) << i;
+    }
+}
+
 } // namespace
