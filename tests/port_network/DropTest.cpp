@@ -107,13 +107,12 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
         { "the server closes the connection", [](KelstoTestServer& server) { server.CloseAll(); } },
         { "the server resets the connection", [](KelstoTestServer& server) { server.ResetAll(); } },
         { "the server restarts", [](KelstoTestServer& server) { ASSERT_TRUE(server.Restart()); } },
+        // Only the first connection after the drop is closed on accept: a switch the test
+        // turned off itself would let a slow test thread see any number of them.
         { "the server accepts and closes at once",
           [](KelstoTestServer& server) {
-              const uint64_t accepted = server.AcceptedCount();
-              server.SetFault(KelstoTestServer::Fault::CloseOnAccept);
+              server.SetFault(KelstoTestServer::Fault::CloseNextAccept);
               server.CloseAll();
-              ASSERT_TRUE(WaitUntil([&] { return server.AcceptedCount() > accepted; }));
-              server.SetFault(KelstoTestServer::Fault::None);
           } },
         { "the server stops reading until the buffers fill",
           [this](KelstoTestServer& server) {

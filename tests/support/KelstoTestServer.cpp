@@ -258,7 +258,8 @@ void KelstoTestServer::State::AcceptOne() {
         RefuseFull(fd);
         return;
     }
-    if (fault == Fault::CloseOnAccept) {
+    if (fault == Fault::CloseOnAccept || fault == Fault::CloseNextAccept) {
+        fault = fault == Fault::CloseNextAccept ? Fault::None : fault;
         ::close(fd);
         return;
     }

@@ -30,7 +30,8 @@
 //   first; a packet larger than the whole cap is not kept, and told of on standard error), so that the
 //   answer stays within what a client reads, kMaxRoomClients remembered clients per room (offline ones
 //   are forgotten first), kMaxRecorded packets kept for the tests to read.
-// - Fault switches: close or reset each connection right after accepting it, stall
+// - Fault switches: close or reset each connection right after accepting it, close
+//   only the next one accepted (the switch then turns itself off), stall
 //   (read and write nothing while it lasts), hold new connections unaccepted in the
 //   listener's queue while it lasts (what they write waits for the accept), close one
 //   client's connection, close or reset every connection now, and restart (every
@@ -61,7 +62,7 @@ class KelstoTestServer {
     static constexpr size_t kMaxRecorded = 4096;
     static constexpr size_t kMaxArrivals = 1u << 20;
 
-    enum class Fault { None, CloseOnAccept, ResetOnAccept, Stall, HoldNew };
+    enum class Fault { None, CloseOnAccept, CloseNextAccept, ResetOnAccept, Stall, HoldNew };
 
     KelstoTestServer();
     ~KelstoTestServer();
