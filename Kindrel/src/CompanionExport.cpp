@@ -23,10 +23,14 @@ std::string WithForwardSlashes(std::string name) {
 
 } // namespace
 
+// The workers read every parse result (an exporter looks symbols up in other files), so
+// while they run the results stay as they are: each export works on its own copy of its
+// asset's node and name, and the names exporters chose are stored once all have joined.
 struct Companion::ParallelExportContext {
     std::filesystem::path basePath;
     std::mutex directoryMutex;
     std::mutex moddingMapMutex;
+    std::vector<std::pair<ParseResultData*, std::string>> renamed;
 };
 
 void Companion::WriteArchiveEntry(const std::string& name, std::vector<char> data) {
@@ -103,7 +107,7 @@ void Companion::ExportSubFiles(const std::filesystem::path& basePath) {
         const size_t threads = std::max<size_t>(1, std::max(1u, std::thread::hardware_concurrency()) - 1);
         KINDREL_LOG_CRITICAL("Exporting {} sub-files using {} threads", count, threads);
         const size_t chunk = (count + threads - 1) / threads;
-        ParallelExportContext context { basePath, {}, {} };
+        ParallelExportContext context { basePath, {}, {}, {} };
         std::vector<std::thread> workers;
         for (size_t k = 0; k < threads; k++) {
             const size_t first = k * chunk;
@@ -114,6 +118,9 @@ void Companion::ExportSubFiles(const std::filesystem::path& basePath) {
         }
         for (auto& worker : workers) {
             worker.join();
+        }
+        for (auto& [result, name] : context.renamed) {
+            result->name = std::move(name);
         }
         KINDREL_LOG_CRITICAL("Parallel export complete: {} modded assets", mModdingMap.size());
         if (mWriteOutput) {
@@ -160,14 +167,20 @@ void Companion::ParallelExportWorker(ParallelExportContext& context, size_t firs
                     continue;
                 }
                 const std::string before = result.name;
+                std::string assetName = result.name;
+                YAML::Node node = YAML::Clone(result.node);
                 std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
                 WorkerExtraFiles extras;
-                (*exporter)->Export(stream, *result.data, result.name, result.node, &result.name);
+                (*exporter)->Export(stream, *result.data, assetName, node, &assetName);
+                {
+                    std::lock_guard lock(context.moddingMapMutex);
+                    context.renamed.emplace_back(&result, assetName);
+                }
                 const std::string bytes = stream.str();
                 if (bytes.empty()) {
                     continue;
                 }
-                const std::filesystem::path file = mOutputPath + "/" + result.name;
+                const std::filesystem::path file = mOutputPath + "/" + assetName;
                 {
                     std::lock_guard lock(context.directoryMutex);
                     CreateParentDirectory(file);
@@ -181,7 +194,7 @@ void Companion::ParallelExportWorker(ParallelExportContext& context, size_t firs
                     WriteOutputFile(target, std::string(extra.begin(), extra.end()));
                 }
                 std::lock_guard lock(context.moddingMapMutex);
-                mModdingMap[before] = result.name;
+                mModdingMap[before] = assetName;
             }
             if (mProgress != nullptr) {
                 mProgress->fetch_add(1);
