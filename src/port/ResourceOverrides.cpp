@@ -1,11 +1,13 @@
 // The two kinds of archive that replace an asset id's entry: romhack overlays, whose
-// assets re-point ids onto their own entries, and language packs. Every id whose
+// assets re-point ids onto their own entries (a loose mod folder or a language pack
+// that carries a game configuration is no overlay), and language packs. Every id whose
 // answer may change leaves the asset cache at the moment of the change.
 #include "ResourceHelpers.h"
 
 #include "Resource/ContextResources.h"
 #include "ResourceHelpersState.h"
 #include "core2/hud/text_menus_hud.h"
+#include "port/Romhack/OverlayArchive.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/Archive.h"
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kOverlayMarker = "assets/aGameConfig";
 using QZ64::AssetNames::kAssetFolder;
 using QZ64::AssetNames::kIdPrefix;
 using QZ64::AssetNames::kLanguageFolder;
@@ -87,7 +88,7 @@ void ResourceHelpers_BuildOverlayRepoints(void) {
     std::unordered_map<uint32_t, OverlayRepoint> repoints;
     const auto list = archives->GetArchives();
     for (const auto& archive : *list) {
-        if (!archive->HasFile(kOverlayMarker) || archive->GetFileTable() == nullptr) {
+        if (OverlayArchive_Standing(*archive) != OverlayStanding::Overlay || archive->GetFileTable() == nullptr) {
             continue;
         }
         for (auto& [id, path] : OverlayEntries(*archive, *archives)) {

@@ -1,6 +1,7 @@
 // Romhack overlays re-pointing asset ids onto their own entries, and language packs
 // replacing the game's texts.
 #include "ResourceFixture.h"
+#include "support/Files.h"
 
 #include "corran/resource/archive/ArchiveManager.h"
 
@@ -126,6 +127,49 @@ TEST_F(OverridesTest, AnArchiveWithoutAGameConfigurationIsNoOverlay) {
     std::string entry;
     EXPECT_FALSE(ResourceHelpers_GetOverlayRepoint(0x1A2B, archive, entry));
 }
+
+// An archive carrying a game configuration that is no overlay, mounted over the base
+// game with an entry of its own for id 0x1A2B.
+struct NoOverlayCase {
+    const char* name;
+    // Where it lies, relative to the home.
+    const char* path;
+    bool folder;
+};
+
+void PrintTo(const NoOverlayCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NoOverlayTest : public OverridesTest, public testing::WithParamInterface<NoOverlayCase> {};
+
+TEST_P(NoOverlayTest, ItsEntriesRepointNothing) {
+    const NoOverlayCase& c = GetParam();
+    WriteBase();
+    const std::string entry = "assets/models/ASSET_1A2B_OWNMODEL";
+    if (c.folder) {
+        qztest::WriteFile(std::filesystem::path(c.path) / "assets/aGameConfig", "config");
+        qztest::WriteFile(std::filesystem::path(c.path) / entry, BlobEntry("its model!"));
+    } else {
+        std::filesystem::create_directories(std::filesystem::path(c.path).parent_path());
+        WriteOverlay(c.path, { { entry, BlobEntry("its model!") } });
+    }
+    Mount({ "base.v2k", c.path });
+    ASSERT_TRUE(Manager()->GetArchiveManager()->HasFile(entry)) << "mounted";
+    ResourceHelpers_BuildOverlayRepoints();
+    std::string archive;
+    std::string repointed;
+    EXPECT_FALSE(ResourceHelpers_GetOverlayRepoint(0x1A2B, archive, repointed)) << archive << " " << repointed;
+    EXPECT_EQ(log.CountContaining(info, "Re-pointed"), 0u);
+    EXPECT_EQ(Loaded(0x1A2B, 10), "base model");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, NoOverlayTest,
+    testing::Values(NoOverlayCase { "LanguagePack", "mods/~lang/fr.v2k", false },
+                    NoOverlayCase { "RomhacksLanguagePack", "mods/~lang/gloomfen/fr.v2k", false },
+                    NoOverlayCase { "LooseModFolder", "mods/loose", true }),
+    [](const testing::TestParamInfo<NoOverlayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OverridesTest, ARebuildDropsTheCachedAssetsOfRepointedIds) {
     WriteBase();

@@ -164,19 +164,25 @@ TEST_F(ProgramFlatMapPlayTest, ASpritePropOfTheMapShowsBesideThePlayer) {
     Quit();
 }
 
-// A loose mod folder laid out like a romhack overlay, its game configuration beside a
-// model for the player's asset id: the folder is no overlay, so the game stays the base
-// game and boots into the flat map, where the folder's model stands in for the player.
+// A loose mod folder laid out like a romhack overlay: its game configuration, a model
+// at the player's own entry and another under a name of its own that carries the
+// player's asset id. The folder is no overlay, so the game stays the base game and
+// boots into the flat map, where the folder's model at the player's entry stands in
+// for the player as any mod's does, and the entry named after the id re-points nothing.
 TEST_F(ProgramFlatMapPlayTest, ALooseOverlayFolderReplacesThePlayerOnTheFlatMap) {
     constexpr Rgb kReplacement { 0, 255, 255 };
+    constexpr Rgb kRepointed { 255, 255, 0 };
     const std::filesystem::path folder = "mods/lookalike";
     QZ64::GameConfigData config;
     config.romName = "Lookalike";
     const auto blob = QZ64::WriteGameConfig(config);
     qztest::WriteFile(folder / "assets/aGameConfig", std::string(blob.begin(), blob.end()));
-    for (const qztest::ZipEntry& entry : qztest::WorldModelEntries(
-             "assets/models/ASSET_34E_LOOKALIKE", qztest::Block(-40, -40, 40, 40, 120, kReplacement))) {
-        qztest::WriteFile(folder / entry.name, entry.bytes);
+    for (const auto& [path, colour] : { std::pair { "assets/models/PLAYER", kReplacement },
+                                        std::pair { "assets/models/ASSET_34E_LOOKALIKE", kRepointed } }) {
+        for (const qztest::ZipEntry& entry :
+             qztest::WorldModelEntries(path, qztest::Block(-40, -40, 40, 40, 120, colour))) {
+            qztest::WriteFile(folder / entry.name, entry.bytes);
+        }
     }
     StartOnCheckeredFloor();
     const auto standing = WaitForPicture([&](const WindowPicture& picture) {
@@ -187,8 +193,10 @@ TEST_F(ProgramFlatMapPlayTest, ALooseOverlayFolderReplacesThePlayerOnTheFlatMap)
                                       << qztest::ReadFile("logs/Quorvane.log");
     EXPECT_TRUE(standing->Save(qztest::ScreenshotPath("replaced-player.png")));
     EXPECT_EQ(standing->Count(kPlayer), 0u) << "the archive's player was drawn";
+    EXPECT_EQ(standing->Count(kRepointed), 0u) << "the entry named after the id stood in for the player";
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
     EXPECT_EQ(log.find("[GameConfig] Loaded romhack"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Re-pointed"), std::string::npos) << log;
     Quit();
 }
 

@@ -4,12 +4,12 @@
 #include "port/Romhack/GameConfig.h"
 #include "port/Romhack/GameConfigState.h"
 #include "port/Romhack/KnownHacks.h"
-#include "port/Localization/LanguageList.h"
+#include "port/Romhack/OverlayArchive.h"
 #include "port/Resource/ContextResources.h"
 
 #include "corran/resource/File.h"
+#include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/ArchiveManager.h"
-#include "corran/resource/archive/FolderArchive.h"
 #include "corran/utils/LogText.h"
 #include "factories/qz64/AssetNames.h"
 
@@ -143,28 +143,27 @@ std::set<uint32_t> SetupIds(Corran::ArchiveManager& archives) {
 }
 
 // The configuration of the romhack overlay loaded for this run: the entry of the
-// newest archive file that holds one. A loose mod folder is no overlay: the mod manager
-// neither checks which port version wrote it, nor keeps the romhack's saves apart, nor
-// counts it against a second overlay. Nor is a language pack, which brings a
-// language's assets only. Their copies are passed over with a warning, and the game
-// beside them stays as it was. Null when no overlay holds the entry.
+// newest archive file that holds one. The copies of a loose mod folder or a language
+// pack are passed over with a warning, and the game beside them stays as it was. Null
+// when no overlay holds the entry.
 std::shared_ptr<Corran::File> OverlayConfigFile(Corran::ArchiveManager& archives) {
     const auto list = archives.GetArchives();
     for (auto archive = list->rbegin(); archive != list->rend(); ++archive) {
-        if (!(*archive)->HasFile(kConfigEntry)) {
-            continue;
-        }
-        if (dynamic_cast<Corran::FolderArchive*>(archive->get()) != nullptr) {
-            SPDLOG_WARN("[GameConfig] Ignoring the game configuration in the mod folder {}: a romhack plays only "
-                        "from its overlay archive (a .v2k file below mods/)",
-                        Corran::EscapeForLog((*archive)->GetPath()));
-            continue;
-        }
-        if (Language_IsPackPath((*archive)->GetPath())) {
-            SPDLOG_WARN("[GameConfig] Ignoring the game configuration in the language pack {}: a romhack plays "
-                        "only from its overlay archive (a .v2k file below mods/)",
-                        Corran::EscapeForLog((*archive)->GetPath()));
-            continue;
+        switch (OverlayArchive_Standing(**archive)) {
+            case OverlayStanding::NoConfiguration:
+                continue;
+            case OverlayStanding::ModFolder:
+                SPDLOG_WARN("[GameConfig] Ignoring the game configuration in the mod folder {}: a romhack plays only "
+                            "from its overlay archive (a .v2k file below mods/)",
+                            Corran::EscapeForLog((*archive)->GetPath()));
+                continue;
+            case OverlayStanding::LanguagePack:
+                SPDLOG_WARN("[GameConfig] Ignoring the game configuration in the language pack {}: a romhack plays "
+                            "only from its overlay archive (a .v2k file below mods/)",
+                            Corran::EscapeForLog((*archive)->GetPath()));
+                continue;
+            case OverlayStanding::Overlay:
+                break;
         }
         if (auto file = (*archive)->LoadFile(kConfigEntry)) {
             return file;
