@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -200,6 +201,28 @@ TEST_F(TextureCacheTest, ABlockRetiredWholeIsForgottenOnceItsFramesArePresented)
     EXPECT_EQ(interpreter->TextureCache.size(), 2u) << "frames in flight still draw them";
     RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
     EXPECT_TRUE(interpreter->TextureCache.empty()) << "a later block at those addresses is converted afresh";
+}
+
+// One block retired at its texels: the frames in flight keep drawing its picture, and
+// once they are presented a new picture at the same address is converted afresh.
+TEST_F(TextureCacheTest, AnAddressReusedAfterItsRetiredBlockWasFreedShowsTheNewPicture) {
+    RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
+    // The memory at the address: the retired block's picture, then the next block's.
+    std::vector<uint8_t> memory(32, 0x11);
+    LoadIntoTileZero(memory);
+    interpreter->ImportTexture(0, 0, false);
+    const std::vector<RecordedUpload> first = TakeUploads();
+    ASSERT_EQ(first.size(), 1u);
+    RetiredTextures_Keep(std::shared_ptr<const void>(memory.data(), [](const void*) {}), memory.data());
+    interpreter->ImportTexture(0, 0, false);
+    EXPECT_TRUE(TakeUploads().empty()) << "frames in flight still draw the retired picture";
+    ASSERT_EQ(RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max()), 1u);
+    std::fill(memory.begin(), memory.end(), 0x77);
+    LoadIntoTileZero(memory);
+    interpreter->ImportTexture(0, 0, false);
+    const std::vector<RecordedUpload> second = TakeUploads();
+    ASSERT_EQ(second.size(), 1u) << "the new picture is converted";
+    EXPECT_NE(second[0].Pixels, first[0].Pixels);
 }
 
 // G_REGBLENDEDTEX: slot 1 names the texture, slot 2 carries the mask and the replacement.
