@@ -17,11 +17,15 @@
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Enhancements/Modes/MirroredWorld.h"
+#include "port/GfxTaskFrames.h"
+#include "port/RetiredTextures.h"
 #include "yarro/Gfx.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace qztest {
@@ -147,6 +151,87 @@ TEST_F(ActorDrawTest, AVertexEffectMovesOnlyItsOwnActorsCopy) {
     EXPECT_EQ(actor_vertex_block_get_alt(moved, 1), moved->vertexCopies[0]);
     EXPECT_EQ(actor_vertex_block_get_alt(moved, 0), moved->vertexCopies[1]);
 }
+
+// How an actor lets go of its vertex copies after a frame that names one was sent.
+enum class LetGo { ReloadInTheNextDraw, RemovalAtOnce, DeferredRemoval };
+
+// The vertex copy a frame's display list names stays whole until that frame has been
+// presented, whichever way the actor lets go of its copies: a model reload inside the
+// next draw (a language pack's model hook asks for one), a removal at once (a task run
+// on the game thread outside the frame) or a removal deferred to the frame's end.
+class SentVertexCopyTest : public ActorDrawTest, public testing::WithParamInterface<LetGo> {
+  protected:
+    void SetUp() override {
+        ActorDrawTest::SetUp();
+        RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
+        PortEventIds::OnModelLoad = EventSystemRegisterEvent("OnModelLoad");
+        mListener = EventSystemRegisterListener(PortEventIds::OnModelLoad, AskReload, EVENT_PRIORITY_NORMAL,
+                                                __FILE__, __LINE__);
+    }
+    void TearDown() override {
+        EventSystemUnregisterListener(PortEventIds::OnModelLoad, mListener);
+        RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
+        ActorDrawTest::TearDown();
+    }
+
+    void LetGoOfCopies(ActorRecord* actor) {
+        switch (GetParam()) {
+            case LetGo::ReloadInTheNextDraw:
+                sReloadAsked = true;
+                EXPECT_NE(DrawnVertices(actor), nullptr);
+                sReloadAsked = false;
+                break;
+            case LetGo::RemovalAtOnce:
+                actor_remove(actor->marker);
+                break;
+            case LetGo::DeferredRemoval:
+                actor_removals_enable();
+                actor_remove(actor->marker);
+                actor_removals_flush();
+                break;
+        }
+    }
+
+  private:
+    static void AskReload(void* event) {
+        auto* args = static_cast<ModelLoadArgs*>(event);
+        if (sReloadAsked && args->reload != nullptr) {
+            *args->reload = 1;
+        }
+    }
+
+    static inline bool sReloadAsked = false;
+    ListenerID mListener = LISTENER_ID_NONE;
+};
+
+TEST_P(SentVertexCopyTest, TheCopyASentFrameNamesLivesUntilThatFrameIsPresented) {
+    CacheAsset(313, TwoVertexModel(), true);
+    ActorRecord* actor = SpawnModelled(313, { 0, 0, -500 }, ACTOR_SPAWN_TWO_COPIES);
+    ASSERT_NE(marker_model_get(actor->marker), nullptr);
+    const_cast<QZVertex*>(VertexOf(actor_vertex_block_get(actor), 1))->y = 25.0f;
+    const auto* sent = static_cast<const uint8_t*>(DrawnVertices(actor));
+    ASSERT_NE(sent, nullptr);
+    LetGoOfCopies(actor);
+    EXPECT_EQ(RetiredTextures_Count(), 2u) << "both copies wait for the frames that may name them";
+    EXPECT_FLOAT_EQ(VertexOf(sent - 24, 1)->y, 25.0f);
+    EXPECT_EQ(RetiredTextures_TaskPresented(GfxTaskPresenter::Process().NextSequence()), 2u);
+}
+
+std::string LetGoName(const testing::TestParamInfo<LetGo>& info) {
+    switch (info.param) {
+        case LetGo::ReloadInTheNextDraw:
+            return "ReloadInTheNextDraw";
+        case LetGo::RemovalAtOnce:
+            return "RemovalAtOnce";
+        case LetGo::DeferredRemoval:
+            return "DeferredRemoval";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SentVertexCopyTest,
+                         testing::Values(LetGo::ReloadInTheNextDraw, LetGo::RemovalAtOnce, LetGo::DeferredRemoval),
+                         LetGoName);
 
 TEST_F(ActorDrawTest, AMapLitActorsCopyTakesTheLightsColourAndTheModelKeepsItsOwn) {
     const void* model = CacheAsset(311, TwoVertexModel(), true);

@@ -1,6 +1,10 @@
 // Model actors drawn through the model renderer: the draw callbacks, the pre-draw
 // hook that poses the model from the actor, the visibility hook, the blink hooks and
 // the actor's vertex copies.
+//
+// A vertex copy handed to the draw is named by the frame's display list itself (it is
+// not copied into the frame's vertex buffer), and a frame already sent may be drawn
+// again until the next one is presented: a copy let go of is retired, not freed.
 #include "core2/actor/actor_draw.h"
 
 #include "core1/heap.h"
@@ -15,8 +19,10 @@
 #include "core2/util/rand.h"
 #include "core2/anim/skelanim.h"
 #include "port/EngineHelpers.h"
+#include "port/RetiredTextures.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -43,6 +49,13 @@ void* CloneVertexBlock(const void* block) {
         std::memcpy(copy, block, size);
     }
     return copy;
+}
+
+// Freed once the frames that may name it have been presented.
+void RetireVertexBlock(void* block) {
+    if (block != nullptr) {
+        RetiredTextures_Keep(std::shared_ptr<const void>(block, heap_free), nullptr);
+    }
 }
 
 } // namespace
@@ -204,9 +217,9 @@ void actor_vertex_copies_alloc(ActorRecord* actor) {
 }
 
 void actor_vertex_copies_free(ActorRecord* actor) {
-    heap_free(actor->vertexCopies[0]);
+    RetireVertexBlock(actor->vertexCopies[0]);
     if (!(actor->shareWord & 1u)) {
-        heap_free(actor->vertexCopies[1]);
+        RetireVertexBlock(actor->vertexCopies[1]);
     }
     actor->vertexCopies[0] = nullptr;
     actor->vertexCopies[1] = nullptr;
