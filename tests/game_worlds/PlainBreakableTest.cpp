@@ -85,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BreakableCase { "SharedObjectBRolledInto", 730, 949, Attack::Roll },
                     BreakableCase { "SharedObjectBPecked", 730, 949, Attack::Peck },
                     BreakableCase { "SharedObjectBEgged", 730, 949, Attack::Egg },
-                    BreakableCase { "SharedObjectAWalkedInto", 729, 948, Attack::Walk }),
+                    BreakableCase { "HubObjectWalkedInto", 728, 946, Attack::Walk },
+                    BreakableCase { "SharedObjectAWalkedInto", 729, 948, Attack::Walk },
+                    BreakableCase { "SharedObjectBWalkedInto", 730, 949, Attack::Walk }),
     [](const testing::TestParamInfo<BreakableCase>& info) { return std::string(info.param.name); });
 
 } // namespace
