@@ -4,7 +4,8 @@
 // table, another file) no reading of one file can pair them, so the plain fetch itself
 // is held to account: every plain fetch in the game's and the port's sources is one
 // known to fetch something other than a model, and a new one fails here until it is
-// listed with what it fetches.
+// listed with what it fetches. The world and actor programs check the draw itself as
+// well, however the model was reached (support/UncheckedModelDraws.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <climits>
 #include <memory>
 #include <unordered_map>
@@ -27,6 +28,9 @@ struct Verdict {
     std::shared_ptr<const void> hold;
     bool passed;
 };
+
+// Read by test harnesses from other threads.
+std::atomic<uint32_t> sUnadmitted = 0;
 
 std::unordered_map<const void*, Verdict>& Verdicts() {
     static std::unordered_map<const void*, Verdict> verdicts;
@@ -72,11 +76,16 @@ bool model_admitted(const void* model) {
     if (known != verdicts.end() && known->second.passed) {
         return true;
     }
+    sUnadmitted++;
     static std::unordered_set<const void*> reported;
     if (reported.size() < kReportedLimit && reported.insert(model).second) {
         spdlog::warn("A model that did not pass the model check is not drawn");
     }
     return false;
+}
+
+uint32_t model_unadmitted_count(void) {
+    return sUnadmitted;
 }
 
 // Kept out of asset_fetch's file, so that a link-time wrap of asset_fetch reaches this

@@ -15,6 +15,9 @@ extern "C" {
 bool model_admit(int32_t assetId, void* model);
 /* Whether model passed model_admit; model_draw draws nothing else. */
 bool model_admitted(const void* model);
+/* How many times model_admitted has answered false: the models handed to model_draw
+ * that did not come through the checked fetch. */
+uint32_t model_unadmitted_count(void);
 
 #ifdef __cplusplus
 }
