@@ -1,6 +1,8 @@
 // The program started over romhack overlays in its mods folder: the start-up
 // functions read one overlay's game configuration and name the romhack in the log,
-// and two overlays at once are both refused with a pop-up.
+// and two overlays at once are both refused with a pop-up. A language pack that
+// carries a game configuration is no overlay.
+#include "BootMapModel.h"
 #include "ProgramHarness.h"
 
 #include "support/Files.h"
@@ -12,6 +14,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -106,5 +110,60 @@ TEST_F(ProgramRomhackTest, TheModMenuWindowShowsTheModsLoadedAtStartUp) {
     }
     EXPECT_EQ(WaitForExit(), 0);
 }
+
+struct WindowSize {
+    int width, height;
+};
+
+void PrintTo(const WindowSize& size, std::ostream* out) {
+    *out << size.width << "x" << size.height;
+}
+
+class ProgramLanguagePackTest : public qztest::ProgramHarness, public testing::WithParamInterface<WindowSize> {};
+
+// A language pack carrying a game configuration and an entry of its own named after
+// the boot map model's id: the game still draws the base game's boot map (yellow),
+// never the pack's (magenta), and plays no romhack.
+TEST_P(ProgramLanguagePackTest, APackWithAGameConfigurationRepointsNoAssetOfTheGame) {
+    const auto [width, height] = GetParam();
+    if (!mScreen.Holds(width, height)) {
+        GTEST_SKIP() << "the X screen cannot show a window of " << width << "x" << height << " whole";
+    }
+    const qztest::Rgb yellow { 255, 255, 0 };
+    const qztest::Rgb magenta { 255, 0, 255 };
+    WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" } },
+                     qztest::BootMapModelEntries("assets/models/BOOT_MAP", { 73, 27, 145, 80, 255, 255, 0 }));
+    std::vector<qztest::ZipEntry> pack =
+        qztest::BootMapModelEntries("assets/models/ASSET_149E_MAP", { 73, 27, 145, 80, 255, 0, 255 });
+    QZ64::GameConfigData config;
+    config.romName = "Brackwater";
+    const auto blob = QZ64::WriteGameConfig(config);
+    pack.push_back({ "assets/aGameConfig", std::string(blob.begin(), blob.end()) });
+    std::filesystem::create_directories("mods/~lang");
+    qztest::WriteZip("mods/~lang/fr.v2k", pack);
+    qztest::WriteFile("quorvane.cfg.json", R"({"Window": {"Width": )" + std::to_string(width) +
+                                               R"(, "Height": )" + std::to_string(height) + "}}");
+    Start();
+    const auto picture = WaitForPicture(
+        [&](const qztest::WindowPicture& shown) { return shown.width == width && shown.Count(yellow) > 0; });
+    ASSERT_TRUE(picture.has_value()) << "the base game's boot map never showed: " << WaitFailure()
+                                     << qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_TRUE(picture->Save(qztest::ScreenshotPath(std::to_string(width) + "x" + std::to_string(height) + ".png")));
+    EXPECT_EQ(picture->height, height);
+    EXPECT_EQ(picture->Count(magenta), 0u) << "the pack's entry stands in for the boot map";
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_EQ(log.find("Re-pointed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[GameConfig] Loaded romhack"), std::string::npos) << log;
+    if (!Ended()) {
+        ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    }
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProgramLanguagePackTest,
+                         testing::Values(WindowSize { 640, 480 }, WindowSize { 1280, 720 }, WindowSize { 1920, 1080 }),
+                         [](const testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 } // namespace

@@ -40,6 +40,8 @@ class XScreen {
     XScreen& operator=(const XScreen&) = delete;
 
     bool IsOpen() const { return mDisplay != nullptr; }
+    // Whether the screen is at least that large, so a window of that size is seen whole.
+    bool Holds(int width, int height) const;
     // From now on only windows that process made count (their _NET_WM_PID); 0: any.
     void FollowProcess(long pid);
     // Paints the root window white, so a new window whose program has not drawn yet
