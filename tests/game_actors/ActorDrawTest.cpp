@@ -165,8 +165,8 @@ class SentVertexCopyTest : public ActorDrawTest, public testing::WithParamInterf
         ActorDrawTest::SetUp();
         RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
         PortEventIds::OnModelLoad = EventSystemRegisterEvent("OnModelLoad");
-        mListener = EventSystemRegisterListener(PortEventIds::OnModelLoad, AskReload, EVENT_PRIORITY_NORMAL,
-                                                __FILE__, __LINE__);
+        mListener = EventSystemRegisterListener(PortEventIds::OnModelLoad, AskReload, EVENT_PRIORITY_NORMAL, __FILE__,
+                                                __LINE__);
     }
     void TearDown() override {
         EventSystemUnregisterListener(PortEventIds::OnModelLoad, mListener);

@@ -141,8 +141,8 @@ TEST_P(ProgramLanguagePackTest, APackWithAGameConfigurationRepointsNoAssetOfTheG
     pack.push_back({ "assets/aGameConfig", std::string(blob.begin(), blob.end()) });
     std::filesystem::create_directories("mods/~lang");
     qztest::WriteZip("mods/~lang/fr.v2k", pack);
-    qztest::WriteFile("quorvane.cfg.json", R"({"Window": {"Width": )" + std::to_string(width) +
-                                               R"(, "Height": )" + std::to_string(height) + "}}");
+    qztest::WriteFile("quorvane.cfg.json", R"({"Window": {"Width": )" + std::to_string(width) + R"(, "Height": )" +
+                                               std::to_string(height) + "}}");
     Start();
     const auto picture = WaitForPicture(
         [&](const qztest::WindowPicture& shown) { return shown.width == width && shown.Count(yellow) > 0; });
