@@ -104,6 +104,16 @@ bool WindowPicture::Save(const std::string& path) const {
 XScreen::XScreen() : XScreen(std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "") {}
 
 XScreen::XScreen(const std::string& displayName) {
+    Reconnect(displayName);
+}
+
+void XScreen::Reconnect(const std::string& displayName) {
+    if (mDisplay != nullptr) {
+        XCloseDisplay(mDisplay);
+    }
+    mDamageWindow = 0;
+    mDamage = 0;
+    mFrames = 0;
     // The server resets when its last client leaves, as the previous test's did, and
     // refuses connections while it does: a few tries bridge the reset.
     mDisplay = XOpenDisplay(displayName.c_str());

@@ -40,6 +40,8 @@ class XScreen {
     XScreen& operator=(const XScreen&) = delete;
 
     bool IsOpen() const { return mDisplay != nullptr; }
+    // Leaves the display for the one named, forgetting what it followed there.
+    void Reconnect(const std::string& displayName);
     // From now on only windows that process made count (their _NET_WM_PID); 0: any.
     void FollowProcess(long pid);
     // Paints the root window white, so a new window whose program has not drawn yet
