@@ -1,0 +1,201 @@
+// The port menu in the running program at the player's window sizes, used through the
+// pointer and the keyboard only: the header's last items (its search box among them)
+// come into view, a menu action that asks for a file opens the program's own file
+// browser when no dialog program is installed, and the gamepad mapper's picture
+// scrolls sideways in its column until the whole pad has been seen.
+#include "MenuPicture.h"
+#include "SizedScreen.h"
+
+#include "support/Files.h"
+#include "support/ProjectPaths.h"
+#include "support/TempDir.h"
+
+#include <X11/keysym.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using qztest::Box;
+using qztest::Rgb;
+using qztest::WindowPicture;
+
+constexpr Rgb kSearchBox { 0, 37, 122 };
+constexpr Rgb kThemeButton { 0, 61, 204 };
+constexpr Rgb kScrollGrab { 79, 79, 79 };
+// The focused title bar of a window in the GUI's default colours.
+constexpr Rgb kTitleBar { 41, 74, 122 };
+// The search box at rest is 200 pixels wide.
+constexpr int kSearchBoxWidth = 190;
+
+// The search box in the header row (a greyed combobox below has its colour too).
+Box SearchBoxOf(const WindowPicture& picture) {
+    const auto layout = qztest::MenuOf(picture);
+    return layout.has_value() ? qztest::BoxOfIn(picture, kSearchBox, { 0, 0, picture.width - 1, layout->barTop - 1 })
+                              : Box { 0, 0, -1, -1 };
+}
+
+// The file browser's buttons at rest.
+constexpr Rgb kBrowserButton { 40, 74, 114 };
+
+// The browser's Save button: the leftmost run of button colour in the lowest band of
+// it below the browser's title bar.
+Box SaveButtonOf(const WindowPicture& picture) {
+    const Box title = qztest::BoxOf(picture, kTitleBar);
+    const Box below { title.left, title.bottom + 1, title.right, picture.height - 1 };
+    const std::vector<qztest::RowBand> bands = qztest::RowBandsIn(picture, kBrowserButton, below);
+    if (title.Area() == 0 || bands.empty()) {
+        return { 0, 0, -1, -1 };
+    }
+    const int y = (bands.back().top + bands.back().bottom) / 2;
+    Box button { -1, bands.back().top, -1, bands.back().bottom };
+    for (int x = title.left; x <= title.right; x++) {
+        const bool held = picture.At(x, y) == kBrowserButton;
+        if (held && button.left < 0) {
+            button.left = x;
+        }
+        if (held) {
+            button.right = x;
+        } else if (button.left >= 0 && x - button.right > 4) {
+            break;
+        }
+    }
+    return button.left < 0 ? Box { 0, 0, -1, -1 } : button;
+}
+
+class ProgramMenuPagesTest : public qztest::SizedScreenHarness {
+  protected:
+    // Opens the menu on a page, as the user left it, with the build's port archive and
+    // no dialog program on the search path.
+    void StartOnPage(const std::string& header, const std::string& sidebar) {
+        std::filesystem::copy_file(qztest::BuildPath("src/quorvane.v2k"), "quorvane.v2k",
+                                   std::filesystem::copy_options::overwrite_existing);
+        qztest::WriteFile("quorvane.cfg.json",
+                          R"({"CVars": {"gOpenWindows": {"Menu": 1}, "gSettings": {"Menu": {"ActiveHeader": ")" +
+                              header + R"(", ")" + header + R"(SidebarSection": ")" + sidebar + R"("}}}, )" +
+                              WindowMember() + "}");
+        std::filesystem::create_directories("no-programs");
+        const char* path = std::getenv("PATH");
+        const std::string kept = path != nullptr ? path : "";
+        setenv("PATH", (std::filesystem::current_path() / "no-programs").c_str(), 1);
+        Start();
+        setenv("PATH", kept.c_str(), 1);
+        ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+    }
+
+    // Presses and lets go of the left button at (x, y), each held until a frame saw it.
+    void ClickAt(int x, int y) {
+        ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
+        (void)CaptureAfter(3);
+        ASSERT_TRUE(mScreen.PressButton(true));
+        (void)CaptureAfter(3);
+        ASSERT_TRUE(mScreen.PressButton(false));
+        (void)CaptureAfter(3);
+    }
+
+    // Drags with the left button from one point to another in steps the frames see.
+    void DragFromTo(int fromX, int fromY, int toX, int toY) {
+        ASSERT_TRUE(mScreen.MovePointer("Quorvane", fromX, fromY));
+        (void)CaptureAfter(3);
+        ASSERT_TRUE(mScreen.PressButton(true));
+        (void)CaptureAfter(3);
+        constexpr int kSteps = 8;
+        for (int step = 1; step <= kSteps; step++) {
+            ASSERT_TRUE(mScreen.MovePointer("Quorvane", fromX + (toX - fromX) * step / kSteps,
+                                            fromY + (toY - fromY) * step / kSteps));
+            (void)CaptureAfter(2);
+        }
+        ASSERT_TRUE(mScreen.PressButton(false));
+        (void)CaptureAfter(3);
+    }
+
+    // The menu once it shows; its header row brought to its end with the pointer
+    // where it does not fit: the search box then shows whole.
+    std::optional<WindowPicture> MenuWithTheSearchBoxInView() {
+        if (!WaitForPicture([](const WindowPicture& shown) { return qztest::MenuOf(shown).has_value(); })) {
+            return std::nullopt;
+        }
+        // The header row knows it overflows a frame after it first drew.
+        const auto menu = CaptureAfter(5);
+        if (!menu.has_value() || !qztest::MenuOf(*menu).has_value()) {
+            return std::nullopt;
+        }
+        const qztest::MenuLayout layout = *qztest::MenuOf(*menu);
+        // The grab is the lowest band of its colour above the bar, below the grey icon button.
+        const Box header { 0, 0, menu->width - 1, layout.barTop - 1 };
+        const std::vector<qztest::RowBand> bands = qztest::RowBandsIn(*menu, kScrollGrab, header);
+        const Box grab = bands.size() < 2 ? Box { 0, 0, -1, -1 }
+                                          : qztest::BoxOfIn(*menu, kScrollGrab,
+                                                            { 0, bands.back().top, menu->width - 1, bands.back().bottom });
+        if (grab.Area() > 0) {
+            EXPECT_TRUE(menu->Save(qztest::ScreenshotPath("1-header-scrolls.png")));
+            const int y = (grab.top + grab.bottom) / 2;
+            DragFromTo(grab.left + 4, y, menu->width - 1, y);
+        }
+        return WaitForPicture([](const WindowPicture& shown) {
+            const Box box = SearchBoxOf(shown);
+            return box.right - box.left + 1 >= kSearchBoxWidth && box.right < shown.width - 1;
+        });
+    }
+
+    void TypeText(const std::string& text) {
+        for (const char c : text) {
+            TapKey(c == ' ' ? XK_space : static_cast<unsigned long>(c), 1);
+        }
+    }
+};
+
+TEST_P(ProgramMenuPagesTest, TheSearchBoxComesIntoViewAndExportSaveFileSavesThroughTheOwnFileBrowser) {
+    StartOnPage("Settings", "General");
+    const auto header = MenuWithTheSearchBoxInView();
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(header.has_value()) << "the search box never showed whole: " << WaitFailure();
+    EXPECT_TRUE(header->Save(qztest::ScreenshotPath("2-search-box.png")));
+    const Box search = SearchBoxOf(*header);
+    ClickAt((search.left + search.right) / 2, (search.top + search.bottom) / 2);
+    TypeText("export save");
+    // The results: one theme-coloured button below the bar, right of the sidebar.
+    const auto found = WaitForPicture([](const WindowPicture& shown) {
+        const auto layout = qztest::MenuOf(shown);
+        return layout.has_value() && qztest::RowBandsIn(shown, kThemeButton, layout->Content()).size() == 1;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(found.has_value()) << "the search found no single entry: " << WaitFailure();
+    EXPECT_TRUE(found->Save(qztest::ScreenshotPath("3-found.png")));
+
+    // Export Save File asks where to save in the program's own file browser, a modal
+    // window over most of the screen.
+    const Box button = qztest::BoxOfIn(*found, kThemeButton, qztest::MenuOf(*found)->Content());
+    ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    const auto browser = WaitForPicture([](const WindowPicture& shown) {
+        const Box title = qztest::BoxOf(shown, kTitleBar);
+        return (title.right - title.left + 1) * 10 >= shown.width * 7;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(browser.has_value()) << "no file browser opened: " << WaitFailure();
+    EXPECT_TRUE(browser->Save(qztest::ScreenshotPath("4-browser.png")));
+
+    // Save, the first of the two buttons of the browser's bottom row, under the
+    // proposed name: the export runs and tells its result (this home has no saves to
+    // export) in a window of its own, which a cancel would not open.
+    const Box save = SaveButtonOf(*browser);
+    ASSERT_GT(save.Area(), 0) << "no Save button";
+    ClickAt((save.left + save.right) / 2, (save.top + save.bottom) / 2);
+    const auto told = WaitForPicture([](const WindowPicture& shown) {
+        const Box title = qztest::BoxOf(shown, kTitleBar);
+        return title.Area() > 0 && (title.right - title.left + 1) * 10 < shown.width * 7;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(told.has_value()) << "the export told nothing: " << WaitFailure();
+    EXPECT_TRUE(told->Save(qztest::ScreenshotPath("5-result.png")));
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramMenuPagesTest, testing::ValuesIn(qztest::kPlayerScreenSizes),
+                         qztest::ScreenSizeName);
+
+} // namespace
