@@ -195,6 +195,103 @@ TEST_P(ProgramMenuPagesTest, TheSearchBoxComesIntoViewAndExportSaveFileSavesThro
     EXPECT_EQ(WaitForExit(), 0);
 }
 
+// The four face buttons of the gamepad mapper's pad picture, as the build draws it.
+constexpr Rgb kFaceButtons[] = { { 84, 140, 96 }, { 150, 84, 84 }, { 84, 110, 156 }, { 160, 146, 80 } };
+// A face button's face, less its blended rim and the pin's dot over it.
+constexpr size_t kFaceButtonPixels = 100;
+
+bool AllFaceButtonsShow(const WindowPicture& picture) {
+    for (const Rgb colour : kFaceButtons) {
+        if (picture.Count(colour) < kFaceButtonPixels) {
+            return false;
+        }
+    }
+    return true;
+}
+
+size_t CountIn(const WindowPicture& picture, const Box& box, Rgb colour) {
+    size_t count = 0;
+    for (int y = box.top; y <= box.bottom; y++) {
+        for (int x = box.left; x <= box.right; x++) {
+            count += picture.At(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// A scroll bar's grab lying along a row: a band of its colour no taller than a bar,
+// filled, far wider than tall, whole inside the region (a lit button that the region's edge
+// cuts is none); empty when there is none.
+Box HorizontalGrabIn(const WindowPicture& picture, const Box& region) {
+    for (const qztest::RowBand& band : qztest::RowBandsIn(picture, kScrollGrab, region)) {
+        const Box box = qztest::BoxOfIn(picture, kScrollGrab, { region.left, band.top, region.right, band.bottom });
+        const int height = band.bottom - band.top + 1;
+        if (band.top > region.top + 1 && band.bottom < region.bottom - 1 && height >= 6 && height <= 16 &&
+            box.right - box.left + 1 >= 30 && CountIn(picture, box, kScrollGrab) * 10 >= size_t(box.Area()) * 8) {
+            return box;
+        }
+    }
+    return { 0, 0, -1, -1 };
+}
+
+TEST_P(ProgramMenuPagesTest, TheGamepadMappersPadScrollsSidewaysUntilItsFaceButtonsShow) {
+    StartOnPage("Settings", "Controls");
+    ASSERT_TRUE(WaitForPicture([](const WindowPicture& shown) { return qztest::MenuOf(shown).has_value(); }))
+        << WaitFailure();
+    const auto page = CaptureAfter(5);
+    ASSERT_TRUE(page.has_value());
+    const qztest::MenuLayout layout = *qztest::MenuOf(*page);
+    const Box content = layout.Content();
+    // The mapper stands in the page's last column: the wheel over it scrolls the column
+    // down to the pad and the scroll bar under it.
+    ASSERT_TRUE(mScreen.MovePointer("Quorvane", content.right - 40, (content.top + content.bottom) / 2));
+    std::optional<WindowPicture> pad;
+    std::optional<WindowPicture> shown;
+    for (int notch = 0; notch < 200 && !pad.has_value(); notch++) {
+        ASSERT_TRUE(mScreen.TurnWheel(true));
+        shown = CaptureAfter(2);
+        ASSERT_TRUE(shown.has_value());
+        // The narrowest column shows only the left side's labels until it scrolls.
+        if (HorizontalGrabIn(*shown, content).Area() > 0 || AllFaceButtonsShow(*shown)) {
+            pad = shown;
+        }
+    }
+    ASSERT_GT(mPid, 0) << "the program ended";
+    if (!pad.has_value()) {
+        EXPECT_TRUE(shown->Save(qztest::ScreenshotPath("last-look.png")));
+    }
+    ASSERT_TRUE(pad.has_value()) << "the wheel never brought the pad into view";
+    EXPECT_TRUE(pad->Save(qztest::ScreenshotPath("1-pad.png")));
+    // Dragged along step by step: the narrowest column shows the picture only on the way.
+    std::optional<WindowPicture> whole = AllFaceButtonsShow(*pad) ? pad : std::nullopt;
+    const Box grab = HorizontalGrabIn(*pad, content);
+    if (!whole.has_value() && grab.Area() > 0) {
+        const int y = (grab.top + grab.bottom) / 2;
+        ASSERT_TRUE(mScreen.MovePointer("Quorvane", grab.left + 4, y));
+        (void)CaptureAfter(3);
+        ASSERT_TRUE(mScreen.PressButton(true));
+        (void)CaptureAfter(3);
+        constexpr int kSteps = 24;
+        for (int step = 1; step <= kSteps && !whole.has_value(); step++) {
+            ASSERT_TRUE(mScreen.MovePointer("Quorvane", grab.left + 4 + (content.right - grab.left) * step / kSteps, y));
+            auto shown = CaptureAfter(3);
+            if (shown.has_value() && AllFaceButtonsShow(*shown)) {
+                whole = std::move(shown);
+            }
+        }
+        ASSERT_TRUE(mScreen.PressButton(false));
+    }
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(whole.has_value()) << "the pad's face buttons never showed";
+    EXPECT_TRUE(whole->Save(qztest::ScreenshotPath("2-face-buttons.png")));
+    // Inside the page.
+    const Box face = qztest::BoxOf(*whole, kFaceButtons[1]);
+    EXPECT_GE(face.left, content.left);
+    EXPECT_LE(face.right, content.right);
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramMenuPagesTest, testing::ValuesIn(qztest::kPlayerScreenSizes),
                          qztest::ScreenSizeName);
 

@@ -338,4 +338,16 @@ bool XScreen::PressButton(bool press) {
     return true;
 }
 
+bool XScreen::TurnWheel(bool down) {
+    if (FakeInput::Get().button == nullptr) {
+        return false;
+    }
+    // The X server reports the wheel as buttons 4 (up) and 5 (down), each a press and a release.
+    const unsigned int button = down ? Button5 : Button4;
+    FakeInput::Get().button(mDisplay, button, True, 0);
+    FakeInput::Get().button(mDisplay, button, False, 0);
+    XSync(mDisplay, False);
+    return true;
+}
+
 } // namespace qztest
