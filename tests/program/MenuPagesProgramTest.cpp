@@ -195,6 +195,97 @@ TEST_P(ProgramMenuPagesTest, TheSearchBoxComesIntoViewAndExportSaveFileSavesThro
     EXPECT_EQ(WaitForExit(), 0);
 }
 
+// The leftmost run of a colour in the lowest band of it inside the region.
+Box LowestLeftmostRun(const WindowPicture& picture, Rgb colour, const Box& region) {
+    const std::vector<qztest::RowBand> bands = qztest::RowBandsIn(picture, colour, region);
+    if (bands.empty()) {
+        return { 0, 0, -1, -1 };
+    }
+    const int y = (bands.back().top + bands.back().bottom) / 2;
+    Box run { -1, bands.back().top, -1, bands.back().bottom };
+    for (int x = region.left; x <= region.right; x++) {
+        const bool held = picture.At(x, y) == colour;
+        if (held && run.left < 0) {
+            run.left = x;
+        }
+        if (held) {
+            run.right = x;
+        } else if (run.left >= 0 && x - run.right > 4) {
+            break;
+        }
+    }
+    return run.left < 0 ? Box { 0, 0, -1, -1 } : run;
+}
+
+// A window of the GUI narrower than the file browser: its title bar's box.
+std::optional<Box> SmallWindowTitle(const WindowPicture& picture) {
+    const Box title = qztest::BoxOf(picture, kTitleBar);
+    if (title.Area() == 0 || (title.right - title.left + 1) * 10 >= picture.width * 7) {
+        return std::nullopt;
+    }
+    return title;
+}
+
+// The file browser's address bar.
+constexpr Rgb kAddressBar { 33, 51, 77 };
+
+TEST_P(ProgramMenuPagesTest, AddLanguagePackFromRomAsksForTheRomInTheOwnFileBrowser) {
+    // Not a ROM of any region: the pack is refused with a notice once it is chosen.
+    qztest::WriteFile("game.z64", "rom");
+    StartOnPage("Settings", "General");
+    const auto header = MenuWithTheSearchBoxInView();
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(header.has_value()) << "the search box never showed whole: " << WaitFailure();
+    const Box search = SearchBoxOf(*header);
+    ClickAt((search.left + search.right) / 2, (search.top + search.bottom) / 2);
+    TypeText("add language pack");
+    const auto found = WaitForPicture([](const WindowPicture& shown) {
+        const auto layout = qztest::MenuOf(shown);
+        return layout.has_value() && qztest::RowBandsIn(shown, kThemeButton, layout->Content()).size() == 1;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(found.has_value()) << "the search found no single entry: " << WaitFailure();
+    const Box button = qztest::BoxOfIn(*found, kThemeButton, qztest::MenuOf(*found)->Content());
+    ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+
+    // The question first, whose first button is "Select ROM".
+    const auto question = WaitForPicture([](const WindowPicture& shown) { return SmallWindowTitle(shown).has_value(); });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(question.has_value()) << "no question: " << WaitFailure();
+    EXPECT_TRUE(question->Save(qztest::ScreenshotPath("1-question.png")));
+    const Box title = *SmallWindowTitle(*question);
+    const Box select =
+        LowestLeftmostRun(*question, kThemeButton, { title.left, title.bottom + 1, title.right, question->height - 1 });
+    ASSERT_GT(select.Area(), 0) << "no Select ROM button";
+    ClickAt((select.left + select.right) / 2, (select.top + select.bottom) / 2);
+
+    const auto browser = WaitForPicture([](const WindowPicture& shown) {
+        const Box bar = qztest::BoxOf(shown, kTitleBar);
+        return (bar.right - bar.left + 1) * 10 >= shown.width * 7;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(browser.has_value()) << "no file browser opened: " << WaitFailure();
+    EXPECT_TRUE(browser->Save(qztest::ScreenshotPath("2-browser.png")));
+    // The address bar holds the folder the browser shows, the program's own; the ROM's
+    // name typed after it and Enter choose the ROM.
+    // The first band of its colour under the browser's title bar (list rows take it
+    // too).
+    const Box bar = qztest::BoxOf(*browser, kTitleBar);
+    const std::vector<qztest::RowBand> bands =
+        qztest::RowBandsIn(*browser, kAddressBar, { bar.left, bar.bottom + 1, bar.right, browser->height - 1 });
+    ASSERT_FALSE(bands.empty()) << "no address bar";
+    const Box address = qztest::BoxOfIn(*browser, kAddressBar, { bar.left, bands.front().top, bar.right, bands.front().bottom });
+    ClickAt(address.right - 4, (address.top + address.bottom) / 2);
+    TypeText("/game.z64");
+    TapKey(XK_Return, 1);
+    const auto told = WaitForPicture([](const WindowPicture& shown) { return SmallWindowTitle(shown).has_value(); });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(told.has_value()) << "the chosen ROM was not answered: " << WaitFailure();
+    EXPECT_TRUE(told->Save(qztest::ScreenshotPath("3-refused.png")));
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
 // The four face buttons of the gamepad mapper's pad picture, as the build draws it.
 constexpr Rgb kFaceButtons[] = { { 84, 140, 96 }, { 150, 84, 84 }, { 84, 110, 156 }, { 160, 146, 80 } };
 // A face button's face, less its blended rim and the pin's dot over it.
