@@ -279,6 +279,7 @@ TEST_F(SmallMenuTest, DraggingTheHeaderRowsScrollBarRevealsItsLastItem) {
     ImGuiWindow* row = ChildWindow("Header Selection");
     ASSERT_NE(row, nullptr);
     ASSERT_GT(row->ScrollMax.x, 0.0f) << "the row fits: " << row->ContentSize.x << " in " << row->Size.x;
+    ASSERT_TRUE(row->ScrollbarX) << "the row has no scroll bar to drag";
     const ImRect bar = ImGui::GetWindowScrollbarRect(row, ImGuiAxis_X);
     Drag(ImVec2(bar.Min.x + 4.0f, bar.GetCenter().y), ImVec2(bar.Max.x + 200.0f, bar.GetCenter().y));
     EXPECT_FLOAT_EQ(row->Scroll.x, row->ScrollMax.x);
