@@ -112,9 +112,9 @@ struct Layer {
 std::vector<Layer> Layers() {
     std::vector<Layer> layers = { { "InputViewerBackground", Background() } };
     for (const Control& control : Controls()) {
-        layers.push_back({ std::string(control.file),
-                           { Recoloured(Grown(control.shape, 0.008f), control.lit),
-                             Recoloured(control.shape, control.lit) } });
+        layers.push_back(
+            { std::string(control.file),
+              { Recoloured(Grown(control.shape, 0.008f), control.lit), Recoloured(control.shape, control.lit) } });
         layers.push_back({ std::string(control.file) + "Outline",
                            { Recoloured(Grown(control.shape, 0.008f), kRim), control.shape } });
     }

@@ -344,8 +344,8 @@ namespace {
 // The GUI library window whose name ends with the child name the mapper gave it.
 ImGuiWindow* ChildOf(ImGuiWindow* parent, const std::string& childName) {
     for (ImGuiWindow* window : GImGui->Windows) {
-        if (window->ParentWindow == parent && std::string(window->Name).find("/" + childName + "_") != std::string::npos &&
-            window->Active) {
+        if (window->ParentWindow == parent &&
+            std::string(window->Name).find("/" + childName + "_") != std::string::npos && window->Active) {
             return window;
         }
     }

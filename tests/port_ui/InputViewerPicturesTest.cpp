@@ -39,9 +39,9 @@ Picture Decode(const std::map<std::string, std::string>& entries, const std::str
         return picture;
     }
     int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(found->second.data()),
-                                            static_cast<int>(found->second.size()), &picture.width, &picture.height,
-                                            &channels, 4);
+    stbi_uc* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(found->second.data()),
+                              static_cast<int>(found->second.size()), &picture.width, &picture.height, &channels, 4);
     if (pixels != nullptr) {
         picture.rgba.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 4);
         stbi_image_free(pixels);
@@ -60,8 +60,8 @@ TEST(InputViewerPictures, ThePortArchiveHoldsEveryLayerAtTheBackgroundsSize) {
     for (size_t i = 1; i < rows.size(); i++) {
         const Picture lit = Decode(entries, rows[i].pressedPath);
         const Picture outline = Decode(entries, rows[i].outlinePath);
-        for (const auto& [path, picture] : { std::pair { rows[i].pressedPath, &lit },
-                                             std::pair { rows[i].outlinePath, &outline } }) {
+        for (const auto& [path, picture] :
+             { std::pair { rows[i].pressedPath, &lit }, std::pair { rows[i].outlinePath, &outline } }) {
             EXPECT_EQ(picture->width, background.width) << path;
             EXPECT_EQ(picture->height, background.height) << path;
             EXPECT_GT(picture->OpaquePixels(), 0u) << path << " shows nothing";

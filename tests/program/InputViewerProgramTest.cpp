@@ -60,8 +60,7 @@ TEST_P(ProgramInputViewerTest, ThePadOfThePortArchiveShowsAndLightsItsAButton) {
     EXPECT_EQ(idle->Count(kALit), 0u);
 
     // X is the keyboard's A.
-    const auto pressed =
-        HoldKeyUntil(XK_x, [](const WindowPicture& shown) { return shown.Count(kALit) >= kAPixels; });
+    const auto pressed = HoldKeyUntil(XK_x, [](const WindowPicture& shown) { return shown.Count(kALit) >= kAPixels; });
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(pressed.has_value()) << "the A button never lit: " << WaitFailure();
     EXPECT_TRUE(pressed->Save(qztest::ScreenshotPath("a-pressed.png")));

@@ -127,9 +127,10 @@ class ProgramMenuPagesTest : public qztest::SizedScreenHarness {
         // The grab is the lowest band of its colour above the bar, below the grey icon button.
         const Box header { 0, 0, menu->width - 1, layout.barTop - 1 };
         const std::vector<qztest::RowBand> bands = qztest::RowBandsIn(*menu, kScrollGrab, header);
-        const Box grab = bands.size() < 2 ? Box { 0, 0, -1, -1 }
-                                          : qztest::BoxOfIn(*menu, kScrollGrab,
-                                                            { 0, bands.back().top, menu->width - 1, bands.back().bottom });
+        const Box grab =
+            bands.size() < 2
+                ? Box { 0, 0, -1, -1 }
+                : qztest::BoxOfIn(*menu, kScrollGrab, { 0, bands.back().top, menu->width - 1, bands.back().bottom });
         if (grab.Area() > 0) {
             EXPECT_TRUE(menu->Save(qztest::ScreenshotPath("1-header-scrolls.png")));
             const int y = (grab.top + grab.bottom) / 2;
@@ -249,7 +250,8 @@ TEST_P(ProgramMenuPagesTest, AddLanguagePackFromRomAsksForTheRomInTheOwnFileBrow
     ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
 
     // The question first, whose first button is "Select ROM".
-    const auto question = WaitForPicture([](const WindowPicture& shown) { return SmallWindowTitle(shown).has_value(); });
+    const auto question =
+        WaitForPicture([](const WindowPicture& shown) { return SmallWindowTitle(shown).has_value(); });
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(question.has_value()) << "no question: " << WaitFailure();
     EXPECT_TRUE(question->Save(qztest::ScreenshotPath("1-question.png")));
@@ -274,7 +276,8 @@ TEST_P(ProgramMenuPagesTest, AddLanguagePackFromRomAsksForTheRomInTheOwnFileBrow
     const std::vector<qztest::RowBand> bands =
         qztest::RowBandsIn(*browser, kAddressBar, { bar.left, bar.bottom + 1, bar.right, browser->height - 1 });
     ASSERT_FALSE(bands.empty()) << "no address bar";
-    const Box address = qztest::BoxOfIn(*browser, kAddressBar, { bar.left, bands.front().top, bar.right, bands.front().bottom });
+    const Box address =
+        qztest::BoxOfIn(*browser, kAddressBar, { bar.left, bands.front().top, bar.right, bands.front().bottom });
     ClickAt(address.right - 4, (address.top + address.bottom) / 2);
     TypeText("/game.z64");
     TapKey(XK_Return, 1);
@@ -364,7 +367,8 @@ TEST_P(ProgramMenuPagesTest, TheGamepadMappersPadScrollsSidewaysUntilItsFaceButt
         (void)CaptureAfter(3);
         constexpr int kSteps = 24;
         for (int step = 1; step <= kSteps && !whole.has_value(); step++) {
-            ASSERT_TRUE(mScreen.MovePointer("Quorvane", grab.left + 4 + (content.right - grab.left) * step / kSteps, y));
+            ASSERT_TRUE(
+                mScreen.MovePointer("Quorvane", grab.left + 4 + (content.right - grab.left) * step / kSteps, y));
             auto shown = CaptureAfter(3);
             if (shown.has_value() && AllFaceButtonsShow(*shown)) {
                 whole = std::move(shown);

@@ -19,9 +19,11 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, report[1], 3);
     posix_spawn_file_actions_addclose(&actions, report[0]);
-    std::vector<std::string> arguments = { "Xvfb", "-displayfd", "3", "-screen", "0",
-                                           std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                           "-nolisten", "tcp", "-noreset" };
+    std::vector<std::string> arguments = { "Xvfb",      "-displayfd",
+                                           "3",         "-screen",
+                                           "0",         std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                           "-nolisten", "tcp",
+                                           "-noreset" };
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());

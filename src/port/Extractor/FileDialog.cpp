@@ -40,7 +40,8 @@ void FileDialog_SetHandler(FileDialogHandler handler) {
     sHandler = std::move(handler);
 }
 
-Corran::FileBrowserWindow::Request FileDialog_BrowserRequest(const FileDialogRequest& request, FileDialogAnswer answer) {
+Corran::FileBrowserWindow::Request FileDialog_BrowserRequest(const FileDialogRequest& request,
+                                                             FileDialogAnswer answer) {
     Corran::FileBrowserWindow::Request browser;
     browser.title = request.title;
     for (const FileDialogFilter& filter : request.filters) {

@@ -216,9 +216,8 @@ void MapperWindow::DrawDeviceSelector() {
     const DeviceEntry& entry = mDevices[mSelected];
     ImGui::TextDisabled("GUID %s", entry.guidText.c_str());
     if (mJoystick != nullptr) {
-        const std::string counts =
-            fmt::format("| {} buttons, {} axes, {} hats", SDL_JoystickNumButtons(mJoystick),
-                        SDL_JoystickNumAxes(mJoystick), SDL_JoystickNumHats(mJoystick));
+        const std::string counts = fmt::format("| {} buttons, {} axes, {} hats", SDL_JoystickNumButtons(mJoystick),
+                                               SDL_JoystickNumAxes(mJoystick), SDL_JoystickNumHats(mJoystick));
         SameLineIfFits(ImGui::CalcTextSize(counts.c_str()).x);
         ImGui::TextDisabled("%s", counts.c_str());
     }
