@@ -19,6 +19,8 @@ packages=(
   # the Windows cross-compile check
   g++-mingw-w64-x86-64-posix
 )
+# Not installed: zenity or kdialog, which only give the menus' file choices the
+# desktop's own dialog in place of the program's file browser.
 
 missing=()
 for p in "${packages[@]}"; do

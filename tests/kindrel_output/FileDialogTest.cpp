@@ -1,5 +1,5 @@
 // The file dialogs through a desktop dialog program: their arguments, finding it,
-// running it without a shell, and the message when there is none. The programs here
+// running it without a shell, and whether there is one. The programs here
 // are small scripts standing in for zenity.
 #include "Extractor/FileDialogPrograms.h"
 #include "support/Files.h"
@@ -16,7 +16,6 @@ FileDialogRequest RomRequest() {
     FileDialogRequest request;
     request.title = "Select a Q64 ROM";
     request.filters = kFilters;
-    request.missingDialogMessage = "Name the ROM another way.";
     return request;
 }
 
@@ -89,26 +88,20 @@ TEST(FileDialogPrograms, ACancelledDialogChoosesNothing) {
     EXPECT_FALSE(FileDialog_RunProgram({}));
 }
 
-TEST(FileDialogPrograms, TheDialogProgramsChoiceIsReturned) {
+TEST(FileDialogPrograms, TheFirstDialogProgramOnTheSearchPathAsksAndItsChoiceIsReturned) {
     qztest::TempDir dir;
     WriteProgram("bin/zenity", "case \"$3\" in --file-filter=*) echo '/roms/my rom.z64';; *) exit 2;; esac\n");
-    std::vector<std::string> told;
-    const auto chosen =
-        FileDialog_ShowWithPrograms(RomRequest(), (std::filesystem::current_path() / "bin").string(),
-                                    [&](const std::string& message) { told.push_back(message); });
-    EXPECT_EQ(chosen, std::optional<std::string>("/roms/my rom.z64"));
-    EXPECT_TRUE(told.empty());
+    const std::string program = FileDialog_FindDialogProgram((std::filesystem::current_path() / "bin").string());
+    ASSERT_EQ(program, (std::filesystem::current_path() / "bin/zenity").string());
+    EXPECT_EQ(FileDialog_RunProgram(FileDialog_BuildArguments(program, RomRequest())),
+              std::optional<std::string>("/roms/my rom.z64"));
 }
 
-TEST(FileDialogPrograms, WithoutADialogProgramTheUserIsAskedForThePath) {
+TEST(FileDialogPrograms, WithoutADialogProgramNoneIsFound) {
     qztest::TempDir dir;
     std::filesystem::create_directories("empty");
-    std::vector<std::string> told;
-    const auto chosen =
-        FileDialog_ShowWithPrograms(RomRequest(), (std::filesystem::current_path() / "empty").string(),
-                                    [&](const std::string& message) { told.push_back(message); });
-    EXPECT_FALSE(chosen);
-    EXPECT_EQ(told, std::vector<std::string> { "Name the ROM another way." });
+    EXPECT_EQ(FileDialog_FindDialogProgram((std::filesystem::current_path() / "empty").string()), "");
+    EXPECT_EQ(FileDialog_FindDialogProgram(""), "");
 }
 
 } // namespace

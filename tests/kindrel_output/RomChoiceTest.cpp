@@ -144,8 +144,6 @@ TEST_F(RomChoice, TheDialogAsksForAZ64RomAndLoadsTheChosenFile) {
     EXPECT_EQ(results, std::vector<bool> { true });
     EXPECT_EQ(asked.title, "Select a Q64 ROM");
     EXPECT_FALSE(asked.saveMode);
-    // Without a dialog program the user is told how to name the ROM instead.
-    EXPECT_NE(asked.missingDialogMessage.find("path of your ROM"), std::string::npos);
     const std::vector<FileDialogFilter>& filters = asked.filters;
     ASSERT_EQ(filters.size(), 2u);
     EXPECT_EQ(filters[0].label, "Q64 ROMs (.z64)");

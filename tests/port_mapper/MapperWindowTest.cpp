@@ -11,6 +11,7 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <sys/stat.h>
 
@@ -335,5 +336,55 @@ TEST_F(MapperWindowTest, AnUnpluggedPadEndsTheCaptureAndLeavesNoDevice) {
     EXPECT_EQ(mWindow->Joystick(), nullptr);
     EXPECT_EQ(mWindow->Status(), "");
 }
+
+} // namespace
+
+namespace {
+
+// The GUI library window whose name ends with the child name the mapper gave it.
+ImGuiWindow* ChildOf(ImGuiWindow* parent, const std::string& childName) {
+    for (ImGuiWindow* window : GImGui->Windows) {
+        if (window->ParentWindow == parent &&
+            std::string(window->Name).find("/" + childName + "_") != std::string::npos && window->Active) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+struct WidthCase {
+    float width;
+    bool scrolls;
+};
+
+class MapperWidthTest : public MapperWindowTest, public testing::WithParamInterface<WidthCase> {};
+
+// Whatever the window's width, nothing reaches past its right edge: a diagram wider
+// than the window scrolls sideways in a region of the window's width, and the action
+// buttons go on a new line where they would not fit.
+TEST_P(MapperWidthTest, NothingReachesPastTheWindowsRightEdge) {
+    Open();
+    ImGui::SetWindowSize("Gamepad Mapper", ImVec2(GetParam().width, 1000.0f));
+    Step();
+    Step();
+    ImGuiWindow* window = ImGui::FindWindowByName("Gamepad Mapper");
+    ASSERT_NE(window, nullptr);
+    const float right = window->ContentRegionRect.Max.x;
+    EXPECT_LE(window->DC.CursorMaxPos.x, right + 0.5f) << "an item reaches past the edge";
+    ImGuiWindow* diagram = ChildOf(window, "##mapperDiagram");
+    ASSERT_EQ(diagram != nullptr, GetParam().scrolls);
+    if (diagram != nullptr) {
+        EXPECT_LE(diagram->Pos.x + diagram->Size.x, right + 0.5f);
+        EXPECT_GT(diagram->ScrollMax.x, 0.0f);
+        EXPECT_TRUE(diagram->ScrollbarX);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, MapperWidthTest,
+                         testing::Values(WidthCase { 420.0f, true }, WidthCase { 700.0f, true },
+                                         WidthCase { 1600.0f, false }),
+                         [](const testing::TestParamInfo<WidthCase>& info) {
+                             return std::to_string(static_cast<int>(info.param.width));
+                         });
 
 } // namespace

@@ -251,3 +251,36 @@ TEST_F(PoppedMenuTest, StartedPoppedOutTheStoredGeometryAppliesWithinTheDisplay)
 }
 
 } // namespace
+
+// The default window: the header row is wider than the block and its scroll bar
+// brings the last item into view.
+class SmallMenuTest : public qztest::MenuFixture {
+  protected:
+    SmallMenuTest() : MenuFixture({ 640.0f, 480.0f }) {}
+
+    void Drag(ImVec2 from, ImVec2 to) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = from;
+        mShell.Step();
+        io.MouseDown[0] = true;
+        mShell.Step();
+        for (int step = 1; step <= 4; step++) {
+            io.MousePos = ImVec2(from.x + (to.x - from.x) * step / 4.0f, from.y + (to.y - from.y) * step / 4.0f);
+            mShell.Step();
+        }
+        io.MouseDown[0] = false;
+        mShell.Step();
+    }
+};
+
+TEST_F(SmallMenuTest, DraggingTheHeaderRowsScrollBarRevealsItsLastItem) {
+    AddSidebar("General");
+    mShell.Steps(2);
+    ImGuiWindow* row = ChildWindow("Header Selection");
+    ASSERT_NE(row, nullptr);
+    ASSERT_GT(row->ScrollMax.x, 0.0f) << "the row fits: " << row->ContentSize.x << " in " << row->Size.x;
+    ASSERT_TRUE(row->ScrollbarX) << "the row has no scroll bar to drag";
+    const ImRect bar = ImGui::GetWindowScrollbarRect(row, ImGuiAxis_X);
+    Drag(ImVec2(bar.Min.x + 4.0f, bar.GetCenter().y), ImVec2(bar.Max.x + 200.0f, bar.GetCenter().y));
+    EXPECT_FLOAT_EQ(row->Scroll.x, row->ScrollMax.x);
+}

@@ -3,6 +3,7 @@
 // stick-value text with its distance bands.
 #include "support/ConsoleDeck.h"
 #include "support/HeadlessGui.h"
+#include "support/LogCapture.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/qln/ControlDeck.h"
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,9 @@ constexpr uint16_t kA = 0x8000;
 class TextureRecordingGui : public qztest::TestGui {
   public:
     void LoadTextureFromRawImage(const std::string& name, const std::string& path) override {
-        loads.push_back({ name, path });
+        if (!missing.contains(path)) {
+            loads.push_back({ name, path });
+        }
     }
     bool HasTexture(const std::string& name) override { return IndexOf(name) >= 0; }
     ImTextureID GetTextureId(const std::string& name) override {
@@ -49,6 +53,8 @@ class TextureRecordingGui : public qztest::TestGui {
     }
 
     std::vector<std::pair<std::string, std::string>> loads;
+    // Pictures the archives lack: loading them files nothing.
+    std::set<std::string> missing;
 };
 
 class InputViewerTest : public testing::Test {
@@ -178,6 +184,22 @@ TEST_F(InputViewerTest, RegistersTheLayerPicturesOnceThePressedLayersFirst) {
     for (const auto& [name, path] : mGui->loads) {
         EXPECT_EQ(path.rfind("textures/buttons/", 0), 0u) << path;
     }
+}
+
+TEST_F(InputViewerTest, AMissingPictureIsLoggedOnceAndItsLayerDrawsNothing) {
+    qztest::LogCapture log;
+    mGui->missing = { "textures/buttons/ABtnOutline.png", "textures/buttons/Mod2.png" };
+    Pad(0, 0, 0);
+    mShell.Steps(4);
+    for (const char* path : { "textures/buttons/ABtnOutline.png", "textures/buttons/Mod2.png" }) {
+        EXPECT_EQ(log.Count(spdlog::level::warn, std::string("Input viewer: no picture ") + path +
+                                                     " in the archives; its layer is not drawn"),
+                  1u)
+            << log.Text();
+    }
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, "Input viewer: no picture"), 2u) << log.Text();
+    EXPECT_FALSE(Drawn("A-Btn Outline"));
+    EXPECT_TRUE(Drawn("B-Btn Outline"));
 }
 
 TEST_F(InputViewerTest, DrawsNoWindowUntilTheDeckHasWrittenThePads) {

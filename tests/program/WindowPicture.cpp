@@ -104,6 +104,16 @@ bool WindowPicture::Save(const std::string& path) const {
 XScreen::XScreen() : XScreen(std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "") {}
 
 XScreen::XScreen(const std::string& displayName) {
+    Reconnect(displayName);
+}
+
+void XScreen::Reconnect(const std::string& displayName) {
+    if (mDisplay != nullptr) {
+        XCloseDisplay(mDisplay);
+    }
+    mDamageWindow = 0;
+    mDamage = 0;
+    mFrames = 0;
     // The server resets when its last client leaves, as the previous test's did, and
     // refuses connections while it does: a few tries bridge the reset.
     mDisplay = XOpenDisplay(displayName.c_str());
@@ -329,6 +339,18 @@ bool XScreen::PressButton(bool press) {
         return false;
     }
     FakeInput::Get().button(mDisplay, Button1, press ? True : False, 0);
+    XSync(mDisplay, False);
+    return true;
+}
+
+bool XScreen::TurnWheel(bool down) {
+    if (FakeInput::Get().button == nullptr) {
+        return false;
+    }
+    // The X server reports the wheel as buttons 4 (up) and 5 (down), each a press and a release.
+    const unsigned int button = down ? Button5 : Button4;
+    FakeInput::Get().button(mDisplay, button, True, 0);
+    FakeInput::Get().button(mDisplay, button, False, 0);
     XSync(mDisplay, False);
     return true;
 }

@@ -42,6 +42,8 @@ class XScreen {
     bool IsOpen() const { return mDisplay != nullptr; }
     // Whether the screen is at least that large, so a window of that size is seen whole.
     bool Holds(int width, int height) const;
+    // Leaves the display for the one named, forgetting what it followed there.
+    void Reconnect(const std::string& displayName);
     // From now on only windows that process made count (their _NET_WM_PID); 0: any.
     void FollowProcess(long pid);
     // Paints the root window white, so a new window whose program has not drawn yet
@@ -58,6 +60,9 @@ class XScreen {
     bool MovePointer(const std::string& titlePrefix, int x, int y);
     // Presses or releases the left mouse button where the pointer is, as the mouse would.
     bool PressButton(bool press);
+    // Turns the mouse wheel one notch where the pointer is: towards the user (down)
+    // or away from the user (up).
+    bool TurnWheel(bool down);
 
     // How many whole pictures the window titled so has been given since this was first
     // asked (the program's buffer swaps, as the server's damage reports tell them): the

@@ -15,19 +15,42 @@ FileDialogHandler sHandler;
 
 } // namespace
 
-std::optional<std::string> FileDialog_Show(const FileDialogRequest& request) {
+void FileDialog_Choose(const FileDialogRequest& request, FileDialogAnswer answer) {
     FileDialogHandler handler;
     {
         std::lock_guard lock(sHandlerMutex);
         handler = sHandler;
     }
+    if (handler) {
+        answer(handler(request));
+        return;
+    }
+    if (!FileDialog_HasNative()) {
+        Corran::FileBrowserWindow::PostRequest(FileDialog_BrowserRequest(request, std::move(answer)));
+        return;
+    }
     ThreadWatchdog_BeginExpectedStall(kDialogStallReason);
-    std::optional<std::string> chosen = handler ? handler(request) : FileDialog_ShowNative(request);
+    std::optional<std::string> chosen = FileDialog_ShowNative(request);
     ThreadWatchdog_EndExpectedStall(kDialogStallReason);
-    return chosen;
+    answer(std::move(chosen));
 }
 
 void FileDialog_SetHandler(FileDialogHandler handler) {
     std::lock_guard lock(sHandlerMutex);
     sHandler = std::move(handler);
+}
+
+Corran::FileBrowserWindow::Request FileDialog_BrowserRequest(const FileDialogRequest& request,
+                                                             FileDialogAnswer answer) {
+    Corran::FileBrowserWindow::Request browser;
+    browser.title = request.title;
+    for (const FileDialogFilter& filter : request.filters) {
+        browser.filters.push_back({ filter.label, { filter.pattern } });
+    }
+    browser.saveMode = request.saveMode;
+    browser.defaultFileName = request.proposedName;
+    browser.onDone = [answer = std::move(answer)](std::optional<std::filesystem::path> chosen) {
+        answer(chosen ? std::optional(chosen->string()) : std::nullopt);
+    };
+    return browser;
 }

@@ -1,7 +1,6 @@
 #ifndef _WIN32
 #include "Extractor/FileDialogPrograms.h"
 
-#include <SDL2/SDL_messagebox.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -38,9 +37,9 @@ std::string ReadAll(int fd) {
     }
 }
 
-void ShowMessage(const std::string& title, const std::string& message) {
-    SPDLOG_ERROR("[FileDialog] {}", message);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), nullptr);
+std::string SearchPath() {
+    const char* searchPath = std::getenv("PATH");
+    return searchPath != nullptr ? searchPath : "";
 }
 
 } // namespace
@@ -139,19 +138,16 @@ std::optional<std::string> FileDialog_RunProgram(const std::vector<std::string>&
     return text.empty() ? std::nullopt : std::optional(text);
 }
 
-std::optional<std::string> FileDialog_ShowWithPrograms(const FileDialogRequest& request, const std::string& searchPath,
-                                                       const std::function<void(const std::string&)>& tellUser) {
-    const std::string program = FileDialog_FindProgram(kDialogPrograms, searchPath);
-    if (program.empty()) {
-        tellUser(request.missingDialogMessage);
-        return std::nullopt;
-    }
-    return FileDialog_RunProgram(FileDialog_BuildArguments(program, request));
+std::string FileDialog_FindDialogProgram(const std::string& searchPath) {
+    return FileDialog_FindProgram(kDialogPrograms, searchPath);
+}
+
+bool FileDialog_HasNative() {
+    return !FileDialog_FindDialogProgram(SearchPath()).empty();
 }
 
 std::optional<std::string> FileDialog_ShowNative(const FileDialogRequest& request) {
-    const char* searchPath = std::getenv("PATH");
-    return FileDialog_ShowWithPrograms(request, searchPath != nullptr ? searchPath : "",
-                                       [&](const std::string& message) { ShowMessage(request.title, message); });
+    const std::string program = FileDialog_FindDialogProgram(SearchPath());
+    return program.empty() ? std::nullopt : FileDialog_RunProgram(FileDialog_BuildArguments(program, request));
 }
 #endif

@@ -4,7 +4,6 @@
 // it prints.
 #include "Extractor/FileDialog.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +20,6 @@ std::string FileDialog_FindProgram(const std::vector<std::string>& names, const 
 // last line end, when it exited with status 0 and printed something; else nothing.
 std::optional<std::string> FileDialog_RunProgram(const std::vector<std::string>& arguments);
 
-// The dialog through the first program of searchPath; without one, tellUser gets the
-// request's missingDialogMessage and the result is nothing.
-std::optional<std::string> FileDialog_ShowWithPrograms(const FileDialogRequest& request, const std::string& searchPath,
-                                                       const std::function<void(const std::string&)>& tellUser);
+// The first dialog program (zenity, else kdialog) in the directories of searchPath;
+// empty when there is none.
+std::string FileDialog_FindDialogProgram(const std::string& searchPath);

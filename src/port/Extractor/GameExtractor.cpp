@@ -113,12 +113,9 @@ void GameExtractor::SelectGameFromUI(const std::function<void(bool)>& callback) 
     FileDialogRequest request;
     request.title = "Select a Q64 ROM";
     request.filters = { { "Q64 ROMs (.z64)", "*.z64" }, { "All files", "*" } };
-    request.missingDialogMessage =
-        "No file dialog program (zenity or kdialog) is installed, so the ROM cannot be chosen here.\n"
-        "Please give the path of your ROM: start Quorvane with it as its argument, or place the ROM "
-        "beside Quorvane as \"baserom.z64\".";
-    const std::optional<std::string> chosen = FileDialog_Show(request);
-    callback(chosen ? LoadRomFromPath(*chosen) : false);
+    FileDialog_Choose(request, [this, callback](std::optional<std::string> chosen) {
+        callback(chosen ? LoadRomFromPath(*chosen) : false);
+    });
 }
 
 void GameExtractor::ScanDirectoryForRoms(std::vector<std::string>& out) const {

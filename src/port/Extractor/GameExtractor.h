@@ -79,8 +79,9 @@ class GameExtractor {
     // Why the last RunStandalone refused its file ("the file does not exist", ...);
     // empty after one that took it.
     const std::string& GetRefusal() const { return mRefusal; }
-    // Opens the native file dialog and blocks until it closes; callback gets whether
-    // a ROM was loaded from the chosen file (false when cancelled).
+    // Asks for the ROM (FileDialog_Choose); callback gets whether a ROM was loaded from
+    // the chosen file (false when cancelled), once the user has chosen. The extractor
+    // must outlive the choice.
     void SelectGameFromUI(const std::function<void(bool)>& callback);
     // Appends the ".z64" files of the search directory (as "directory/name").
     void ScanDirectoryForRoms(std::vector<std::string>& out) const;

@@ -28,11 +28,11 @@ Result ExportToFile(const std::string& path, int fileNumber, bool replaceOtherFi
 // regular file is refused.
 Result ImportFromFile(const std::string& path, int fileNumber);
 
-// Asks for the dump to write through the native save dialog, then exports into it;
+// Asks for the dump to write (FileDialog_Choose, saving), then exports into it;
 // onResult (skipped when empty) gets the export's result, or an empty one when the
-// user cancelled. Blocks until the dialog closes.
+// user cancelled, once the user has chosen.
 void PickAndExport(int fileNumber, const std::function<void(const Result&)>& onResult);
-// Asks for the dump to read through the native open dialog, then imports it, as
+// Asks for the dump to read (FileDialog_Choose, opening), then imports it, as
 // PickAndExport.
 void PickAndImport(int fileNumber, const std::function<void(const Result&)>& onResult);
 

@@ -84,8 +84,22 @@ constexpr StickLayer kRightStick { "Right-Stick", "Right-Stick Outline", "gInput
                                    "gInputViewer.RightStick.OutlineMode", "gInputViewer.RightStick.Movement",
                                    2, 2, 7 };
 
+// Registered once per GUI, so a picture the archives lack is told once.
+void RegisterLayer(Corran::Gui& gui, const char* name, const char* path) {
+    gui.LoadTextureFromRawImage(name, path);
+    if (!gui.HasTexture(name)) {
+        SPDLOG_WARN("Input viewer: no picture {} in the archives; its layer is not drawn", path);
+    }
+}
+
+// A layer whose picture is missing keeps its place and draws nothing.
 void DrawLayer(Corran::Gui& gui, const char* name, ImVec2 size) {
-    ImGui::Image(gui.GetTextureId(name), size, ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f));
+    const ImTextureID texture = gui.GetTextureId(name);
+    if (texture == nullptr) {
+        ImGui::Dummy(size);
+        return;
+    }
+    ImGui::Image(texture, size, ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f));
 }
 
 void DrawStick(Corran::Gui& gui, const StickLayer& stick, int32_t x, int32_t y, ImVec2 origin, ImVec2 size,
@@ -177,11 +191,11 @@ bool RegisterLayerTextures() {
         return true;
     }
     for (const LayerTexture& row : LayerTextures()) {
-        gui->LoadTextureFromRawImage(row.pressedName, row.pressedPath);
+        RegisterLayer(*gui, row.pressedName, row.pressedPath);
     }
     for (const LayerTexture& row : LayerTextures()) {
         if (row.outlineName[0] != '\0') {
-            gui->LoadTextureFromRawImage(row.outlineName, row.outlinePath);
+            RegisterLayer(*gui, row.outlineName, row.outlinePath);
         }
     }
     sTexturesRegisteredWith = gui;

@@ -85,11 +85,26 @@ void Tooltip(const char* text) {
     }
 }
 
+const ImVec2 kActionPadding(10.0f, 8.0f);
+
+// Keeps the next item of that width on the line when it fits before the window's
+// right edge; otherwise it starts a new line.
+void SameLineIfFits(float width) {
+    const float right = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + width;
+    if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) {
+        ImGui::SameLine();
+    }
+}
+
+float ActionButtonWidth(const char* label) {
+    return ImGui::CalcTextSize(label, nullptr, true).x + 2.0f * kActionPadding.x;
+}
+
 // A button in the menu's style and the given theme colour that is greyed out and
 // does nothing unless enabled.
 bool ActionButton(const char* label, bool enabled, int colour = UIWidgets::MenuThemeColor()) {
     ImGui::BeginDisabled(!enabled);
-    UIWidgets::PushStyleButton(colour);
+    UIWidgets::PushStyleButton(colour, kActionPadding);
     const bool clicked = ImGui::Button(label);
     UIWidgets::PopStyleButton();
     ImGui::EndDisabled();
@@ -201,16 +216,20 @@ void MapperWindow::DrawDeviceSelector() {
     const DeviceEntry& entry = mDevices[mSelected];
     ImGui::TextDisabled("GUID %s", entry.guidText.c_str());
     if (mJoystick != nullptr) {
-        ImGui::SameLine();
-        ImGui::TextDisabled("| %d buttons, %d axes, %d hats", SDL_JoystickNumButtons(mJoystick),
-                            SDL_JoystickNumAxes(mJoystick), SDL_JoystickNumHats(mJoystick));
+        const std::string counts = fmt::format("| {} buttons, {} axes, {} hats", SDL_JoystickNumButtons(mJoystick),
+                                               SDL_JoystickNumAxes(mJoystick), SDL_JoystickNumHats(mJoystick));
+        SameLineIfFits(ImGui::CalcTextSize(counts.c_str()).x);
+        ImGui::TextDisabled("%s", counts.c_str());
     }
+    // Wrapped at the window's edge.
+    ImGui::PushTextWrapPos(0.0f);
     if (!entry.hasSdlMapping) {
         ImGui::TextColored(kWarningColour,
                            "This device has no SDL mapping, so the game cannot see it yet. Map it below.");
     } else if (entry.hasUserMapping) {
         ImGui::TextColored(kGoodColour, "Using a mapping from %s.", kUserMappingsFileName);
     }
+    ImGui::PopTextWrapPos();
 }
 
 void MapperWindow::DrawControllerDiagram() {
@@ -224,12 +243,20 @@ void MapperWindow::DrawControllerDiagram() {
     }
     const float gap = ImGui::CalcTextSize("  ").x;
     const float sides = (3.0f * fs + bindingColumn + labelColumn + gap) * 2.0f;
-    const float width = std::max(sides + 360.0f, ImGui::GetContentRegionAvail().x);
+    const float available = ImGui::GetContentRegionAvail().x;
+    const float width = std::max(sides + 360.0f, available);
     const float pictureWidth = std::min(0.52f * width, width - sides);
     const auto gui = ContextGui();
     const float pictureHeight = pictureWidth / PictureAspect(gui);
     const float height = std::max(1.35f * ImGui::GetTextLineHeightWithSpacing() * kRowsPerSide, pictureHeight);
 
+    // A column narrower than the diagram scrolls it sideways.
+    const bool scrolls = width > available;
+    if (scrolls) {
+        ImGui::SetNextWindowContentSize(ImVec2(width, height));
+        ImGui::BeginChild("##mapperDiagram", ImVec2(available, height + ImGui::GetStyle().ScrollbarSize), false,
+                          ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoBackground);
+    }
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const ImVec2 pictureMin(origin.x + (width - pictureWidth) / 2.0f, origin.y + (height - pictureHeight) / 2.0f);
     const ImVec2 pictureMax(pictureMin.x + pictureWidth, pictureMin.y + pictureHeight);
@@ -292,6 +319,9 @@ void MapperWindow::DrawControllerDiagram() {
     }
     ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + height));
     ImGui::Dummy(ImVec2(1.0f, 0.0f));
+    if (scrolls) {
+        ImGui::EndChild();
+    }
     if (mIncludeExtraButtons) {
         DrawExtraButtons(shown, currentSlot);
     }
@@ -302,10 +332,10 @@ void MapperWindow::DrawExtraButtons(const BindingTable& shown, int32_t currentSl
     ImGui::TextUnformatted("Extra buttons");
     for (size_t i = 0; i < kExtraButtonSteps.size(); i++) {
         const int32_t slot = kExtraButtonSteps[i];
-        if (i % 3 != 0) {
-            ImGui::SameLine();
-        }
         const std::string label = fmt::format("{}: {}##extra{}", ControlSlotLabel(slot), RowText(shown[slot]), i);
+        if (i % 3 != 0) {
+            SameLineIfFits(ActionButtonWidth(label.c_str()));
+        }
         const bool current = mCapture.capturing && slot == currentSlot;
         if (ActionButton(label.c_str(), !mCapture.capturing && mJoystick != nullptr,
                          current ? ThemeColorId::Orange : UIWidgets::MenuThemeColor())) {
@@ -366,16 +396,16 @@ void MapperWindow::DrawActions() {
         StartCapture(MapAllSteps());
     }
     Tooltip(open ? "Walks every control on the pad, asking for one input at a time." : "Select a device first.");
-    ImGui::SameLine();
+    SameLineIfFits(ActionButtonWidth("Save Mapping"));
     if (ActionButton("Save Mapping", open && mUnsaved && idle)) {
         SaveMapping();
     }
-    ImGui::SameLine();
+    SameLineIfFits(ActionButtonWidth("Revert"));
     if (ActionButton("Revert", open && idle)) {
         RevertMapping();
     }
     Tooltip("Discards unsaved changes and reloads the mapping SDL is using for this device.");
-    ImGui::SameLine();
+    SameLineIfFits(ActionButtonWidth("Clear All Bindings"));
     if (ActionButton("Clear All Bindings", open && idle)) {
         ClearAllBindings();
     }
@@ -386,16 +416,18 @@ void MapperWindow::DrawActions() {
         DeleteSavedMapping();
     }
     Tooltip("SDL keeps the mapping in memory until the game restarts, so the device stays usable this session.");
-    ImGui::SameLine();
+    SameLineIfFits(ActionButtonWidth("Reload From File"));
     if (ActionButton("Reload From File", idle)) {
         ReloadFromFile();
     }
-    ImGui::SameLine();
     UIWidgets::CheckboxOptions extras;
     extras.tooltip = "Adds Guide, Misc and paddle/touchpad buttons - which most pads do not have - to the diagram and "
                      "the Map All walk.";
     extras.disabled = !idle;
     extras.color = theme;
+    // The box, a spacing and the label.
+    SameLineIfFits(ImGui::GetFontSize() + 2.0f * extras.padding.y + ImGui::GetStyle().ItemInnerSpacing.x +
+                   ImGui::CalcTextSize("Include extra buttons").x + 2.0f * extras.padding.x);
     UIWidgets::Checkbox("Include extra buttons", &mIncludeExtraButtons, extras);
 }
 

@@ -25,6 +25,10 @@ std::string Narrow(const std::wstring& text) {
 
 } // namespace
 
+bool FileDialog_HasNative() {
+    return true;
+}
+
 std::optional<std::string> FileDialog_ShowNative(const FileDialogRequest& request) {
     // Label and pattern pairs, each ended by a null character, the list by another.
     std::wstring filterText;

@@ -1,0 +1,57 @@
+#include "PrivateDisplay.h"
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace qztest {
+
+PrivateDisplay::PrivateDisplay(int width, int height) {
+    int report[2];
+    if (pipe(report) != 0) {
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, report[1], 3);
+    posix_spawn_file_actions_addclose(&actions, report[0]);
+    std::vector<std::string> arguments = { "Xvfb",      "-displayfd",
+                                           "3",         "-screen",
+                                           "0",         std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                           "-nolisten", "tcp",
+                                           "-noreset" };
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const int spawned = posix_spawnp(&mServer, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(report[1]);
+    if (spawned != 0) {
+        mServer = 0;
+        close(report[0]);
+        return;
+    }
+    // The server writes its display number once it takes connections.
+    std::string number;
+    char c = 0;
+    while (read(report[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(report[0]);
+    mName = number.empty() ? "" : ":" + number;
+}
+
+PrivateDisplay::~PrivateDisplay() {
+    if (mServer > 0) {
+        kill(mServer, SIGTERM);
+        waitpid(mServer, nullptr, 0);
+    }
+}
+
+} // namespace qztest

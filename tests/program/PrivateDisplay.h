@@ -1,0 +1,26 @@
+#pragma once
+// An Xvfb of the test's own, on a display number it picks itself, with one screen of
+// the size asked: the program's window can be as large as a screen the shared test
+// server does not have.
+#include <string>
+#include <sys/types.h>
+
+namespace qztest {
+
+class PrivateDisplay {
+  public:
+    // Started; Name() is empty when it could not start.
+    PrivateDisplay(int width, int height);
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    // ":N".
+    const std::string& Name() const { return mName; }
+
+  private:
+    pid_t mServer = 0;
+    std::string mName;
+};
+
+} // namespace qztest

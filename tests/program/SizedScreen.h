@@ -1,0 +1,37 @@
+#pragma once
+// Program cases at the window sizes a player meets, each on a private display of that
+// size: 640 by 480 (the program's default), 1280 by 720 and 1920 by 1080.
+#include "PrivateDisplay.h"
+#include "ProgramHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace qztest {
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+inline constexpr ScreenSize kPlayerScreenSizes[] = { { 640, 480 }, { 1280, 720 }, { 1920, 1080 } };
+
+// "640x480".
+std::string ScreenSizeName(const testing::TestParamInfo<ScreenSize>& info);
+
+class SizedScreenHarness : public ProgramHarness, public testing::WithParamInterface<ScreenSize> {
+  protected:
+    // The private display, which the program is started on and the harness looks at.
+    void SetUp() override;
+    void TearDown() override;
+
+    // The configuration's "Window" member that opens the window at the size.
+    std::string WindowMember() const;
+
+  private:
+    std::optional<PrivateDisplay> mPrivate;
+};
+
+} // namespace qztest
