@@ -4,6 +4,7 @@
 // carries a game configuration is no overlay.
 #include "BootMapModel.h"
 #include "ProgramHarness.h"
+#include "SizedScreen.h"
 
 #include "support/Files.h"
 #include "support/GameInstall.h"
@@ -111,24 +112,13 @@ TEST_F(ProgramRomhackTest, TheModMenuWindowShowsTheModsLoadedAtStartUp) {
     EXPECT_EQ(WaitForExit(), 0);
 }
 
-struct WindowSize {
-    int width, height;
-};
-
-void PrintTo(const WindowSize& size, std::ostream* out) {
-    *out << size.width << "x" << size.height;
-}
-
-class ProgramLanguagePackTest : public qztest::ProgramHarness, public testing::WithParamInterface<WindowSize> {};
+class ProgramLanguagePackTest : public qztest::SizedScreenHarness {};
 
 // A language pack carrying a game configuration and an entry of its own named after
 // the boot map model's id: the game still draws the base game's boot map (yellow),
 // never the pack's (magenta), and plays no romhack.
 TEST_P(ProgramLanguagePackTest, APackWithAGameConfigurationRepointsNoAssetOfTheGame) {
     const auto [width, height] = GetParam();
-    if (!mScreen.Holds(width, height)) {
-        GTEST_SKIP() << "the X screen cannot show a window of " << width << "x" << height << " whole";
-    }
     const qztest::Rgb yellow { 255, 255, 0 };
     const qztest::Rgb magenta { 255, 0, 255 };
     WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" } },
@@ -141,8 +131,7 @@ TEST_P(ProgramLanguagePackTest, APackWithAGameConfigurationRepointsNoAssetOfTheG
     pack.push_back({ "assets/aGameConfig", std::string(blob.begin(), blob.end()) });
     std::filesystem::create_directories("mods/~lang");
     qztest::WriteZip("mods/~lang/fr.v2k", pack);
-    qztest::WriteFile("quorvane.cfg.json", R"({"Window": {"Width": )" + std::to_string(width) + R"(, "Height": )" +
-                                               std::to_string(height) + "}}");
+    qztest::WriteFile("quorvane.cfg.json", "{" + WindowMember() + "}");
     Start();
     const auto picture = WaitForPicture(
         [&](const qztest::WindowPicture& shown) { return shown.width == width && shown.Count(yellow) > 0; });
@@ -160,10 +149,7 @@ TEST_P(ProgramLanguagePackTest, APackWithAGameConfigurationRepointsNoAssetOfTheG
     EXPECT_EQ(WaitForExit(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ProgramLanguagePackTest,
-                         testing::Values(WindowSize { 640, 480 }, WindowSize { 1280, 720 }, WindowSize { 1920, 1080 }),
-                         [](const testing::TestParamInfo<WindowSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramLanguagePackTest, testing::ValuesIn(qztest::kPlayerScreenSizes),
+                         qztest::ScreenSizeName);
 
 } // namespace

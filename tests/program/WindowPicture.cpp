@@ -132,11 +132,6 @@ XScreen::~XScreen() {
     }
 }
 
-bool XScreen::Holds(int width, int height) const {
-    return mDisplay != nullptr && DisplayWidth(mDisplay, DefaultScreen(mDisplay)) >= width &&
-           DisplayHeight(mDisplay, DefaultScreen(mDisplay)) >= height;
-}
-
 void XScreen::WhitenRoot() {
     const Window root = DefaultRootWindow(mDisplay);
     XSetWindowBackground(mDisplay, root, WhitePixel(mDisplay, DefaultScreen(mDisplay)));

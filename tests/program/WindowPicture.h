@@ -40,8 +40,6 @@ class XScreen {
     XScreen& operator=(const XScreen&) = delete;
 
     bool IsOpen() const { return mDisplay != nullptr; }
-    // Whether the screen is at least that large, so a window of that size is seen whole.
-    bool Holds(int width, int height) const;
     // Leaves the display for the one named, forgetting what it followed there.
     void Reconnect(const std::string& displayName);
     // From now on only windows that process made count (their _NET_WM_PID); 0: any.
