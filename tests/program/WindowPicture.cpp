@@ -328,4 +328,15 @@ bool XScreen::PressButton(bool press) {
     return true;
 }
 
+bool XScreen::TurnWheel(bool down) {
+    if (FakeInput::Get().button == nullptr) {
+        return false;
+    }
+    const unsigned int wheel = down ? Button5 : Button4;
+    FakeInput::Get().button(mDisplay, wheel, True, 0);
+    FakeInput::Get().button(mDisplay, wheel, False, 0);
+    XSync(mDisplay, False);
+    return true;
+}
+
 } // namespace qztest

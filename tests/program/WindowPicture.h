@@ -56,6 +56,9 @@ class XScreen {
     bool MovePointer(const std::string& titlePrefix, int x, int y);
     // Presses or releases the left mouse button where the pointer is, as the mouse would.
     bool PressButton(bool press);
+    // Turns the mouse wheel one notch towards the user (down) or away (up), where the
+    // pointer is.
+    bool TurnWheel(bool down);
 
     // How many whole pictures the window titled so has been given since this was first
     // asked (the program's buffer swaps, as the server's damage reports tell them): the
