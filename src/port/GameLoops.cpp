@@ -230,8 +230,8 @@ bool Game_ChooseWorkingDirectory(std::string& error) {
             fs::current_path(home, failure);
         }
         if (failure) {
-            error = "the home folder " + Corran::EscapeForLog(home) + " that CORRAN_HOME names cannot be used: " +
-                    failure.message();
+            error = "the home folder " + Corran::EscapeForLog(home) +
+                    " that CORRAN_HOME names cannot be used: " + failure.message();
             return false;
         }
         return true;

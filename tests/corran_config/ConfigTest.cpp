@@ -278,8 +278,8 @@ TEST_F(ConfigTest, AnEmptiedGroupTakesLaterKeysAsAGroup) {
           "CVars.gSettings", R"({"CVars": null, "Window": {"Width": 5}})" },
         { "the whole group", R"({"CVars": {"gSettings": {"A": 1}}, "Window": {"Width": 5}})", "CVars",
           R"({"Window": {"Width": 5}})" },
-        { "last member of a nested group", R"({"CVars": {"gSettings": {"Deep": {"A": 1}}}})",
-          "CVars.gSettings.Deep.A", R"({"CVars": {"gSettings": {"Deep": null}}})" },
+        { "last member of a nested group", R"({"CVars": {"gSettings": {"Deep": {"A": 1}}}})", "CVars.gSettings.Deep.A",
+          R"({"CVars": {"gSettings": {"Deep": null}}})" },
     };
     for (const auto& c : cases) {
         std::filesystem::remove(kPath);

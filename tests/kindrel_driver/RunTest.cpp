@@ -425,7 +425,7 @@ TEST_F(ExtractionRun, TheProgramsLoggerKeepsItsLevelAndPattern) {
         const bool shown = text.str().find("PROGRAM info Starting Kindrel...\n") != std::string::npos;
         EXPECT_EQ(shown, level == spdlog::level::info) << text.str();
         EXPECT_EQ(text.str().find(" critical "), std::string::npos) << "a successful run is no emergency\n"
-                                                                     << text.str();
+                                                                    << text.str();
     }
 }
 

@@ -86,8 +86,8 @@ TEST(LaunchArgsTest, TheScriptOptionIsTakenOutWithItsResolvedFile) {
         joinedArgv.push_back(word.data());
     }
     EXPECT_EQ(LaunchArgs_ResolvePaths(static_cast<int>(joinedArgv.size()), joinedArgv.data(), start),
-              (std::vector<std::string> { "quorvane", "--script=" + (start / "run/play.txt").string(), "--script=/abs.txt",
-                                          "--script=" }));
+              (std::vector<std::string> { "quorvane", "--script=" + (start / "run/play.txt").string(),
+                                          "--script=/abs.txt", "--script=" }));
 
     struct Case {
         std::vector<std::string> line;

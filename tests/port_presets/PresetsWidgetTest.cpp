@@ -133,8 +133,9 @@ TEST_F(PresetsWidgetTest, ARefusedApplySaysWhyUnderTheTable) {
     LoadPresets();
     ClickLastRowsApply();
     const std::string refused = DrawnText();
-    EXPECT_NE(refused.find("Preset \"P\" was not applied: \"gSettings.Volume\" is a text where the setting is a number"),
-              std::string::npos)
+    EXPECT_NE(
+        refused.find("Preset \"P\" was not applied: \"gSettings.Volume\" is a text where the setting is a number"),
+        std::string::npos)
         << refused;
     EXPECT_EQ(ConfigValue("gSettings.Volume"), 50);
 

@@ -71,7 +71,8 @@ TEST_P(ProgramRomChoiceTest, AnUnknownRomPickedInTheBrowserIsRefusedAndTheQuesti
     fs::remove("qz.v2k");
     // Below the home, where no scan for ROMs looks.
     qztest::WriteFile("roms/unknown.z64", "just some text");
-    qztest::WriteFile("quorvane.cfg.json", fmt::format(R"({{"Window": {{"Width": {}, "Height": {}}}}})", width, height));
+    qztest::WriteFile("quorvane.cfg.json",
+                      fmt::format(R"({{"Window": {{"Width": {}, "Height": {}}}}})", width, height));
     Start();
     ASSERT_TRUE(WaitForBlueAt(CentreX() - 122, CentreY() + 18, "1-question.png").has_value()) << WaitFailure();
     // Once it has settled: the first frames of a window may still be fading it in.

@@ -227,8 +227,7 @@ bool Context::InitControlDeck(std::shared_ptr<ControlDeck> controlDeck) {
     std::error_code missing;
     if (!std::filesystem::exists(mappingsPath, missing)) {
         // The database is optional: SDL knows the common gamepads by itself.
-        SPDLOG_INFO("No SDL game controller mappings at \"{}\"; using SDL's built-in ones",
-                    EscapeForLog(mappingsPath));
+        SPDLOG_INFO("No SDL game controller mappings at \"{}\"; using SDL's built-in ones", EscapeForLog(mappingsPath));
     } else if (const auto mappings = ReadSdlMappingsFile(mappingsPath, kMaxControllerDatabaseBytes)) {
         const int added = AddSdlMappingsText(*mappings);
         if (added < 0) {

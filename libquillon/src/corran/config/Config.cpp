@@ -187,7 +187,8 @@ size_t Config::RegroupNamesBesideEmptyGroups() {
         if (dot == std::string::npos) {
             continue;
         }
-        const auto group = mFlattenedJson.find(pointer.substr(0, lastSlash) + '/' + EscapeToken(lastName.substr(0, dot)));
+        const auto group =
+            mFlattenedJson.find(pointer.substr(0, lastSlash) + '/' + EscapeToken(lastName.substr(0, dot)));
         if (group != mFlattenedJson.end() && group->is_null()) {
             strays.push_back(pointer);
         }
