@@ -8,12 +8,32 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/test"
 
+case "${1:-}" in
+  "" | --last) ;;
+  --help | -h)
+    echo "usage: scripts/ci-times.sh [--last]"
+    exit 0
+    ;;
+  *)
+    echo "ci-times: unknown argument $1" >&2
+    echo "usage: scripts/ci-times.sh [--last]" >&2
+    exit 2
+    ;;
+esac
+
 status=0
 if [ "${1:-}" != "--last" ]; then
   start="$SECONDS"
   bash "$root/.ci/run" || status=$?
   total=$((SECONDS - start))
 fi
+
+for figures in "$build/phase-times.txt" "$build/ctest-results.xml"; do
+  if [ ! -f "$figures" ]; then
+    echo "ci-times: no figures in $figures; run scripts/test.sh or the CI first" >&2
+    exit 1
+  fi
+done
 
 echo
 echo "phase                            seconds"

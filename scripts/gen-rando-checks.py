@@ -181,12 +181,22 @@ def rows_text(rows):
     return "\n".join(lines)
 
 
+USAGE = "usage: gen-rando-checks.py [--check]"
+
+
 def main():
+    arguments = sys.argv[1:]
+    if arguments in (["--help"], ["-h"]):
+        print(USAGE)
+        return
+    # Anything else than one --check is refused before a file is looked at.
+    if arguments not in ([], ["--check"]):
+        fail("unknown arguments " + " ".join(arguments) + "\n" + USAGE)
     rows = parse()
     root = pathlib.Path(__file__).resolve().parent.parent / "src" / "port" / "Rando"
     outputs = {root / "RandoCheckId.h": header_text(rows), root / "RandoCheckRows.cpp": rows_text(rows)}
     stale = [path for path, text in outputs.items() if not path.exists() or path.read_text() != text]
-    if "--check" in sys.argv[1:]:
+    if arguments == ["--check"]:
         if stale:
             fail("out of date: " + ", ".join(str(path) for path in stale))
         return

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -134,8 +135,14 @@ std::vector<uint8_t> Draw() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: gamepad-diagram OUTPUT.png\n");
+    constexpr const char* kUsage = "usage: gamepad-diagram OUTPUT.png\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    // An option is never taken for the picture's name ("./-name.png" names such a file).
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs(kUsage, stderr);
         return 1;
     }
     const std::vector<uint8_t> rgba = Draw();

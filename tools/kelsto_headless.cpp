@@ -569,10 +569,15 @@ bool RunCommand(const std::string& line, bool& paused) {
 } // namespace
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsage = "usage: kelsto-headless --port N [--host H] [--room R] [--name NAME] [--team T] "
+                                   "[--home DIR] [--slot S] [--frame-ms MS] [--packet-lines 0|1]\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: kelsto-headless --port N [--host H] [--room R] [--name NAME] [--team T] "
-                             "[--home DIR] [--slot S] [--frame-ms MS] [--packet-lines 0|1]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     auto logger = std::make_shared<spdlog::logger>("kelsto-headless", std::make_shared<OutputSink>());

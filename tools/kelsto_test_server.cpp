@@ -12,6 +12,10 @@
 int main(int argc, char** argv) {
     long port = 0;
     for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("usage: kelsto-test-server [--port N]\n");
+            return 0;
+        }
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             char* end = nullptr;
             port = std::strtol(argv[++i], &end, 10);

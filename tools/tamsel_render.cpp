@@ -133,8 +133,13 @@ tamsel::Context ReadContext(const nlohmann::json& object, ArrayStore& store) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::cerr << "usage: tamsel-render TEMPLATE [CONTEXT.json]\n";
+    constexpr const char* kUsage = "usage: tamsel-render TEMPLATE [CONTEXT.json]\n";
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (argc < 2 || argc > 3 || argv[1][0] == '-' || (argc == 3 && argv[2][0] == '-')) {
+        std::cerr << kUsage;
         return 2;
     }
     try {

@@ -20,8 +20,14 @@ int Fail(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        return Fail("usage: v2k-pack ARCHIVE NAME=FILE...");
+    constexpr const char* kUsage = "usage: v2k-pack ARCHIVE NAME=FILE...";
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("%s\n", kUsage);
+        return 0;
+    }
+    // An option is never taken for the archive's name ("./-name.v2k" names such a file).
+    if (argc < 2 || argv[1][0] == '-') {
+        return Fail(kUsage);
     }
     PackArchive archive(argv[1]);
     if (!archive.Open()) {

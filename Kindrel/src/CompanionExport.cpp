@@ -105,7 +105,7 @@ void Companion::ExportSubFiles(const std::filesystem::path& basePath) {
     if (mExportType == ExportType::Modding || mExportType == ExportType::XML) {
         const size_t count = mSubFiles.size();
         const size_t threads = std::max<size_t>(1, std::max(1u, std::thread::hardware_concurrency()) - 1);
-        KINDREL_LOG_CRITICAL("Exporting {} sub-files using {} threads", count, threads);
+        KINDREL_LOG_INFO("Exporting {} sub-files using {} threads", count, threads);
         const size_t chunk = (count + threads - 1) / threads;
         ParallelExportContext context { basePath, {}, {}, {} };
         std::vector<std::thread> workers;
@@ -122,7 +122,7 @@ void Companion::ExportSubFiles(const std::filesystem::path& basePath) {
         for (auto& [result, name] : context.renamed) {
             result->name = std::move(name);
         }
-        KINDREL_LOG_CRITICAL("Parallel export complete: {} modded assets", mModdingMap.size());
+        KINDREL_LOG_INFO("Parallel export complete: {} modded assets", mModdingMap.size());
         if (mWriteOutput) {
             WriteModdingConfig();
         }
@@ -236,7 +236,7 @@ void Companion::WaitForDisposal() {
 }
 
 void Companion::FinishArchive() {
-    KINDREL_LOG_CRITICAL("Writing version file");
+    KINDREL_LOG_INFO("Writing version file");
     WriteArchiveEntry("version", mVersionEntry);
     for (auto& [name, bytes] : mOrderedExtraFiles) {
         WriteArchiveEntry(name, std::move(bytes));

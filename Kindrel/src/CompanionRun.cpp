@@ -164,7 +164,7 @@ void Companion::RunProcess() {
             mRomData = DecompressRomAssetTable(mRomData);
             BuildCartridge();
             hash = mCartridge->GetHash();
-            KINDREL_LOG_CRITICAL("ROM decompressed to {}", hash);
+            KINDREL_LOG_INFO("ROM decompressed to {}", hash);
             if (hash != target) {
                 throw std::runtime_error("Hash mismatch");
             }
@@ -296,8 +296,8 @@ void Companion::RunProcess() {
     spdlog::logger* log = ExtractorLog();
     const auto level = log->level();
     log->set_level(spdlog::level::info);
-    KINDREL_LOG_CRITICAL("Done! Took {}ms", elapsed);
-    KINDREL_LOG_CRITICAL("{}", kSeparatorLine);
+    KINDREL_LOG_INFO("Done! Took {}ms", elapsed);
+    KINDREL_LOG_INFO("{}", kSeparatorLine);
     log->set_level(level);
     ExtractorLogSetPattern(ExtractorLogPattern);
 
@@ -402,21 +402,21 @@ void Companion::ReadSortOrder(YAML::Node& settings) {
 }
 
 void Companion::LogBanner(YAML::Node& romEntry) {
-    KINDREL_LOG_CRITICAL("{}", kSeparatorLine);
+    KINDREL_LOG_INFO("{}", kSeparatorLine);
     ExtractorLogSetPattern(ExtractorRunLogPattern);
-    KINDREL_LOG_CRITICAL("Starting Kindrel...");
+    KINDREL_LOG_INFO("Starting Kindrel...");
     if (mDirectoryMode != 0) {
-        KINDREL_LOG_CRITICAL("Mode: Directory");
-        KINDREL_LOG_CRITICAL("Directory: {}", MapText(romEntry, "folder", ""));
+        KINDREL_LOG_INFO("Mode: Directory");
+        KINDREL_LOG_INFO("Directory: {}", MapText(romEntry, "folder", ""));
     } else {
-        KINDREL_LOG_CRITICAL("Game: {}", mGameTitle);
-        KINDREL_LOG_CRITICAL("CRC: {}", mCartridge->GetCRC());
-        KINDREL_LOG_CRITICAL("Version: {}", mCartridge->GetVersion());
-        KINDREL_LOG_CRITICAL("Country: [{}]", mCartridge->GetCountryCode());
-        KINDREL_LOG_CRITICAL("Hash: {}", mCartridge->GetHash());
-        KINDREL_LOG_CRITICAL("Assets: {}", mAssetPath);
+        KINDREL_LOG_INFO("Game: {}", mGameTitle);
+        KINDREL_LOG_INFO("CRC: {}", mCartridge->GetCRC());
+        KINDREL_LOG_INFO("Version: {}", mCartridge->GetVersion());
+        KINDREL_LOG_INFO("Country: [{}]", mCartridge->GetCountryCode());
+        KINDREL_LOG_INFO("Hash: {}", mCartridge->GetHash());
+        KINDREL_LOG_INFO("Assets: {}", mAssetPath);
     }
-    KINDREL_LOG_CRITICAL("{}", kSeparatorLine);
+    KINDREL_LOG_INFO("{}", kSeparatorLine);
 }
 
 void Companion::ProcessTables(YAML::Node& romEntry) {

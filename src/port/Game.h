@@ -63,9 +63,11 @@ void Game_ThreadMain();
 /* The main thread's loop: serves the window, the controllers, the call slot and the
  * graphics tasks while the window runs or the game thread has not finished. */
 void Game_RunServiceLoop();
-/* Enters the working directory: the one CORRAN_HOME names, else the folder of the
- * file APPIMAGE names, else the executable's folder (unless that is empty or "."). */
-void Game_ChooseWorkingDirectory();
+/* Enters the working directory: the one CORRAN_HOME names (made when missing), else
+ * the folder of the file APPIMAGE names, else the executable's folder (unless that is
+ * empty or "."). False, with the reason in error, when the CORRAN_HOME folder can be
+ * neither made nor entered. */
+bool Game_ChooseWorkingDirectory(std::string& error);
 /* The whole process: start-up, both loops, the ordered exit. Answers the exit code. */
 int Game_ProcessMain(int argc, char** argv);
 #endif

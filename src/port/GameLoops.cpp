@@ -103,7 +103,8 @@ void EnterDirectory(const fs::path& directory) {
     std::error_code error;
     fs::current_path(directory, error);
     if (error) {
-        SPDLOG_WARN("Cannot enter the working directory {}: {}", directory.string(), error.message());
+        SPDLOG_WARN("Cannot enter the working directory {}: {}", Corran::EscapeForLog(directory.string()),
+                    error.message());
     }
 }
 
@@ -217,19 +218,33 @@ void Game_RunServiceLoop() {
     }
 }
 
-void Game_ChooseWorkingDirectory() {
+bool Game_ChooseWorkingDirectory(std::string& error) {
     if (const std::string home = Environment("CORRAN_HOME"); !home.empty()) {
-        EnterDirectory(home);
-        return;
+        // The user chose where the files go: a home that is missing is made, and one
+        // that cannot be used stops the start rather than scatter them elsewhere.
+        std::error_code failure;
+        if (fs::create_directories(home, failure)) {
+            SPDLOG_INFO("Made the home folder {}", Corran::EscapeForLog(home));
+        }
+        if (!failure) {
+            fs::current_path(home, failure);
+        }
+        if (failure) {
+            error = "the home folder " + Corran::EscapeForLog(home) +
+                    " that CORRAN_HOME names cannot be used: " + failure.message();
+            return false;
+        }
+        return true;
     }
     if (const std::string image = Environment("APPIMAGE"); !image.empty()) {
         EnterDirectory(WithoutTrailingSeparators(fs::path(image).parent_path()));
-        return;
+        return true;
     }
     const std::string executable = Corran::Context::GetExecutableDirectory();
     if (!executable.empty() && executable != ".") {
         EnterDirectory(executable);
     }
+    return true;
 }
 
 int Game_ProcessMain(int argc, char** argv) {
@@ -256,7 +271,11 @@ int Game_ProcessMain(int argc, char** argv) {
         resolvedArgv.push_back(argument.data());
     }
     resolvedArgv.push_back(nullptr);
-    Game_ChooseWorkingDirectory();
+    if (std::string homeError; !Game_ChooseWorkingDirectory(homeError)) {
+        std::fprintf(stderr, "Quorvane: %s\n", homeError.c_str());
+        Process_EndTimerResolution();
+        return 2;
+    }
 
     GameEngine::Create(static_cast<int>(arguments.size()), resolvedArgv.data());
     if (!WindowRunning()) {

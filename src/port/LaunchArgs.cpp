@@ -208,6 +208,13 @@ std::vector<std::string> LaunchArgs_ResolvePaths(int argc, char** argv, const st
             }
             continue;
         }
+        const std::string joinedScript = std::string(kLaunchScriptOption) + "=";
+        if (argument.starts_with(joinedScript)) {
+            const fs::path file(argument.substr(joinedScript.size()));
+            const bool resolve = !file.empty() && file.is_relative() && !startFolder.empty();
+            resolved.push_back(resolve ? joinedScript + (startFolder / file).string() : argument);
+            continue;
+        }
         const fs::path path(argument);
         resolved.push_back(path.is_relative() && !startFolder.empty() ? (startFolder / path).string() : argument);
     }
@@ -217,7 +224,19 @@ std::vector<std::string> LaunchArgs_ResolvePaths(int argc, char** argv, const st
 std::string LaunchArgs_TakeScript(std::vector<std::string>& arguments, std::string& error) {
     std::string file;
     bool given = false;
+    const std::string joinedForm = std::string(kLaunchScriptOption) + "=";
     for (size_t i = 1; i < arguments.size();) {
+        if (arguments[i].starts_with(joinedForm)) {
+            if (given) {
+                error = std::string(kLaunchScriptOption) + " is given twice";
+            } else if (arguments[i].size() == joinedForm.size()) {
+                error = std::string(kLaunchScriptOption) + " needs a script file";
+            }
+            given = true;
+            file = arguments[i].substr(joinedForm.size());
+            arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
         if (arguments[i] != kLaunchScriptOption) {
             i++;
             continue;

@@ -50,7 +50,8 @@ bool LaunchArgs_MatchHackOption(const std::string& argument, std::string& value,
 // so does the script option, whose file is resolved as a path.
 std::vector<std::string> LaunchArgs_ResolvePaths(int argc, char** argv, const std::filesystem::path& startFolder);
 
-// The option that names a pad script file ("--script <file>", see Controller/PadScript.h).
+// The option that names a pad script file ("--script <file>" or "--script=<file>", see
+// Controller/PadScript.h).
 constexpr const char* kLaunchScriptOption = "--script";
 
 // Takes the script option and its file out of the command line: the file as given,

@@ -264,6 +264,61 @@ TEST_F(ConfigTest, EraseBlockRemovesTheSubtreeAndSaves) {
               "{\n    \"CVars\": {\n        \"gSettings\": {\n            \"Keep\": 3\n        }\n    }\n}");
 }
 
+// Erasing the last block of a group leaves the group empty, saved as null: a key set
+// later fills the group again, and the file reads back, keeps and erases it as a group.
+TEST_F(ConfigTest, AnEmptiedGroupTakesLaterKeysAsAGroup) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* erased;
+        const char* emptied;
+    };
+    const Case cases[] = {
+        { "the only family", R"({"CVars": {"gSettings": {"A": 1, "B": {"C": 2}}}, "Window": {"Width": 5}})",
+          "CVars.gSettings", R"({"CVars": null, "Window": {"Width": 5}})" },
+        { "the whole group", R"({"CVars": {"gSettings": {"A": 1}}, "Window": {"Width": 5}})", "CVars",
+          R"({"Window": {"Width": 5}})" },
+        { "last member of a nested group", R"({"CVars": {"gSettings": {"Deep": {"A": 1}}}})", "CVars.gSettings.Deep.A",
+          R"({"CVars": {"gSettings": {"Deep": null}}})" },
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(kPath);
+        WriteFile(kPath, c.file);
+        {
+            Config config(kPath);
+            config.EraseBlock(c.erased);
+            EXPECT_EQ(nlohmann::json::parse(ReadFile(kPath)), nlohmann::json::parse(c.emptied)) << c.name;
+            config.SetInt("CVars.gSettings.Deep.Boot", 2);
+            config.Save();
+        }
+        const auto saved = nlohmann::json::parse(ReadFile(kPath));
+        EXPECT_EQ(saved["CVars"]["gSettings"]["Deep"]["Boot"], 2) << c.name << ": " << saved.dump();
+        Config reloaded(kPath);
+        EXPECT_EQ(reloaded.GetInt("CVars.gSettings.Deep.Boot", 0), 2) << c.name;
+        EXPECT_EQ(reloaded.GetJsonRoot()["CVars"]["gSettings"]["Deep"]["Boot"], 2) << c.name;
+        reloaded.EraseBlock("CVars.gSettings");
+        EXPECT_EQ(Config(kPath).GetInt("CVars.gSettings.Deep.Boot", 0), 0) << c.name << ": erased again";
+    }
+}
+
+// A file saved while an emptied group's null stood in the way holds the group's later
+// keys as dotted names beside it: they load into the group and the next save nests them.
+TEST_F(ConfigTest, DottedNamesBesideAnEmptiedGroupMoveBackIntoIt) {
+    WriteFile(kPath, R"({"CVars": null, "CVars.gSettings.Boot": 2, "CVars.gSettings.Tint.R": 7,
+                         "CVars.gOther": "s", "Window": {"Width": 5, "Dock": null, "Dock.Side": 1},
+                         "Keep": 3, "Keep.Sub": 4})");
+    Config config(kPath);
+    const auto root = config.GetJsonRoot();
+    EXPECT_EQ(root["CVars"], nlohmann::json::parse(R"({"gSettings": {"Boot": 2, "Tint": {"R": 7}}, "gOther": "s"})"));
+    EXPECT_EQ(root["Window"], nlohmann::json::parse(R"({"Width": 5, "Dock": {"Side": 1}})"));
+    EXPECT_EQ(config.GetInt("CVars.gSettings.Boot", 0), 2);
+    EXPECT_EQ(config.GetInt("Keep.Sub", 0), 4) << "a dotted name beside a value stays as it is";
+    config.Save();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(kPath)),
+              nlohmann::json::parse(R"({"CVars": {"gSettings": {"Boot": 2, "Tint": {"R": 7}}, "gOther": "s"},
+                                        "Window": {"Width": 5, "Dock": {"Side": 1}}, "Keep": 3, "Keep.Sub": 4})"));
+}
+
 TEST_F(ConfigTest, EraseLeavesMembersBelowTheKey) {
     Config config(kPath);
     config.SetInt("A.B", 1);

@@ -258,6 +258,29 @@ TEST_F(ConsoleVariableTest, ClearBlockRemovesTheGroupAndDropsUnsavedSets) {
     EXPECT_EQ(ReadFile("quorvane.cfg.json").find("gSettings"), std::string::npos);
 }
 
+// Clearing every family empties "CVars"; a variable set afterwards is still saved
+// and loaded, as it is from a file an earlier clear left with its variables beside it.
+TEST_F(ConsoleVariableTest, VariablesSetAfterEveryFamilyIsClearedAreKept) {
+    auto& cvars = Store();
+    cvars.SetInteger("gSettings.Boot", 1);
+    cvars.SetInteger("gCheats.Fly", 1);
+    cvars.Save();
+    cvars.ClearBlock("gSettings");
+    cvars.ClearBlock("gCheats");
+    cvars.SetInteger("gSettings.Boot", 2);
+    cvars.Save();
+    cvars.Load();
+    EXPECT_EQ(cvars.GetInteger("gSettings.Boot", 0), 2);
+    Settings().Reload();
+    cvars.Load();
+    EXPECT_EQ(cvars.GetInteger("gSettings.Boot", 0), 2);
+    cvars.ClearBlock("gSettings");
+    EXPECT_EQ(cvars.Get("gSettings.Boot"), nullptr);
+
+    LoadFile(R"({"CVars": null, "CVars.gSettings.Boot": 3})");
+    EXPECT_EQ(cvars.GetInteger("gSettings.Boot", 0), 3);
+}
+
 // Menus save and reload on the main thread while other threads set, save and read:
 // saves and loads take turns on the configuration, and what was saved survives.
 TEST_F(ConsoleVariableTest, SavesAndLoadsOnSeveralThreadsTakeTurns) {

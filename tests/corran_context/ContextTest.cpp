@@ -86,7 +86,8 @@ TEST_F(ContextTest, ControlDeckWithoutMappingsFileStillStarts) {
     Context* context = Create();
     qztest::LogCapture log;
     EXPECT_TRUE(context->InitControlDeck(std::make_shared<qztest::TestDeck>()));
-    EXPECT_TRUE(log.Contains("warning|Failed to add SDL game controller mappings from \"./gamecontrollerdb.txt\""))
+    EXPECT_TRUE(log.Contains("info|No SDL game controller mappings at \"./gamecontrollerdb.txt\"; using SDL's built-in "
+                             "ones"))
         << log.Text();
 }
 

@@ -99,14 +99,14 @@ TEST_F(ExtractionRun, LogsTheBannerAndTheTimeTaken) {
     WriteDefault();
     scope.Driver().Init(ExportType::Binary, nullptr, true);
 
-    EXPECT_TRUE(log.Has(spdlog::level::critical, "Starting Kindrel...")) << log.Text();
-    EXPECT_TRUE(log.Has(spdlog::level::critical, "Game: QUORVANE TEST       "));
-    EXPECT_TRUE(log.Has(spdlog::level::critical, "CRC: 439041101"));
-    EXPECT_TRUE(log.Has(spdlog::level::critical, "Version: 0"));
-    EXPECT_TRUE(log.Has(spdlog::level::critical, "Country: [us]"));
-    EXPECT_TRUE(log.Has(spdlog::level::critical, "Hash: " + rom.Sha1()));
-    EXPECT_TRUE(log.Has(spdlog::level::critical, "Assets: src/yaml"));
-    EXPECT_TRUE(log.HasPrefix(spdlog::level::critical, "Done! Took "));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "Starting Kindrel...")) << log.Text();
+    EXPECT_TRUE(log.Has(spdlog::level::info, "Game: QUORVANE TEST       "));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "CRC: 439041101"));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "Version: 0"));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "Country: [us]"));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "Hash: " + rom.Sha1()));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "Assets: src/yaml"));
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::info, "Done! Took "));
     EXPECT_TRUE(log.Has(spdlog::level::info, "Processed assets/zip"));
 }
 
@@ -397,30 +397,36 @@ TEST_F(ExtractionRun, LoggingOffHidesTheBannerButNotTheSummary) {
     Write(config, rom.Assets(kBytesType));
     scope.Driver().Init(ExportType::Binary, nullptr, true);
     EXPECT_FALSE(log.Contains("Starting Kindrel..."));
-    EXPECT_TRUE(log.HasPrefix(spdlog::level::critical, "Done! Took "));
-    EXPECT_TRUE(log.Has(spdlog::level::critical, "------------------------------------------------"));
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::info, "Done! Took "));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "------------------------------------------------"));
     EXPECT_EQ(QZ64::ExtractorLog()->level(), spdlog::level::off);
 }
 
+// The run's own lines reach the program's log in its pattern, filtered by its level:
+// a successful run says what it does at info level, which a program at warn level
+// leaves out.
 TEST_F(ExtractionRun, TheProgramsLoggerKeepsItsLevelAndPattern) {
-    std::ostringstream text;
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(text);
-    sink->set_pattern("PROGRAM %l %v");
-    auto program = std::make_shared<spdlog::logger>("program", sink);
-    program->set_level(spdlog::level::warn);
-    const auto previous = spdlog::default_logger();
-    spdlog::set_default_logger(program);
+    for (const spdlog::level::level_enum level : { spdlog::level::warn, spdlog::level::info }) {
+        std::ostringstream text;
+        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(text);
+        sink->set_pattern("PROGRAM %l %v");
+        auto program = std::make_shared<spdlog::logger>("program", sink);
+        program->set_level(level);
+        const auto previous = spdlog::default_logger();
+        spdlog::set_default_logger(program);
 
-    WriteDefault();
-    scope.Driver().Init(ExportType::Binary, nullptr, true);
-    SPDLOG_WARN("after the run");
-    spdlog::set_default_logger(previous);
+        WriteDefault();
+        scope.Driver().Init(ExportType::Binary, nullptr, true);
+        SPDLOG_WARN("after the run");
+        spdlog::set_default_logger(previous);
 
-    EXPECT_EQ(program->level(), spdlog::level::warn);
-    EXPECT_NE(text.str().find("PROGRAM warning after the run\n"), std::string::npos) << text.str();
-    // The run's own lines reach the program's log at its level, in its pattern.
-    EXPECT_NE(text.str().find("PROGRAM critical Starting Kindrel...\n"), std::string::npos);
-    EXPECT_EQ(text.str().find("Processed"), std::string::npos);
+        EXPECT_EQ(program->level(), level);
+        EXPECT_NE(text.str().find("PROGRAM warning after the run\n"), std::string::npos) << text.str();
+        const bool shown = text.str().find("PROGRAM info Starting Kindrel...\n") != std::string::npos;
+        EXPECT_EQ(shown, level == spdlog::level::info) << text.str();
+        EXPECT_EQ(text.str().find(" critical "), std::string::npos) << "a successful run is no emergency\n"
+                                                                    << text.str();
+    }
 }
 
 TEST_F(ExtractionRun, ReadsTheInterfaceAndOrderSettings) {
@@ -536,8 +542,8 @@ TEST_F(ExtractionRun, DirectoryModeReadsEachAssetFromItsOwnFile) {
     qztest::WriteFile("src/blob.bin", "xxpayload");
     scope.Driver().Init(ExportType::Binary, nullptr, true);
 
-    EXPECT_TRUE(log.Has(spdlog::level::critical, "Mode: Directory")) << log.Text();
-    EXPECT_TRUE(log.Has(spdlog::level::critical, "Directory: loose"));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "Mode: Directory")) << log.Text();
+    EXPECT_TRUE(log.Has(spdlog::level::info, "Directory: loose"));
     EXPECT_EQ(scope.Factory()->cartridge, nullptr);
     const auto entries = kindreltest::ReadArchive("out/d.v2k");
     EXPECT_EQ(entries.at("version"), (std::vector<uint8_t> { 1, 0, 0, 0, 0 }));
@@ -600,8 +606,8 @@ TEST_F(PreprocessedRun, GoesOnWithTheEntryOfTheDecompressedImage) {
     qztest::SyntheticRom::WriteSourceTree(scope.source, Config(DecompressedSha1(), true), rom.Assets(kBytesType));
     scope.Driver().Init(ExportType::Binary, nullptr, true);
 
-    EXPECT_TRUE(log.Has(spdlog::level::critical, "ROM decompressed to " + DecompressedSha1()));
-    EXPECT_TRUE(log.Has(spdlog::level::critical, "Hash: " + DecompressedSha1())) << log.Text();
+    EXPECT_TRUE(log.Has(spdlog::level::info, "ROM decompressed to " + DecompressedSha1()));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "Hash: " + DecompressedSha1())) << log.Text();
     const auto entries = kindreltest::ReadArchive("out/test.v2k");
     EXPECT_EQ(kindreltest::Payload(entries.at("assets/raw")), rom.RawBytes());
     // The version entry carries the checksum the decompression wrote.
@@ -621,7 +627,7 @@ TEST_F(PreprocessedRun, ADigestOtherThanTheTargetIsRefusedAfterItIsLogged) {
             }
         },
         std::runtime_error);
-    EXPECT_TRUE(log.Has(spdlog::level::critical, "ROM decompressed to " + DecompressedSha1()));
+    EXPECT_TRUE(log.Has(spdlog::level::info, "ROM decompressed to " + DecompressedSha1()));
 }
 
 TEST_F(PreprocessedRun, WithoutRestartTheRomsOwnEntryGoesOn) {

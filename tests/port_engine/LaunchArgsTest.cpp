@@ -79,6 +79,16 @@ TEST(LaunchArgsTest, TheScriptOptionIsTakenOutWithItsResolvedFile) {
     EXPECT_EQ(error, "");
     EXPECT_EQ(resolved, (std::vector<std::string> { "quorvane", (start / "rom.z64").string() }));
 
+    // The joined form resolves its file as well.
+    std::vector<std::string> joinedWords = { "quorvane", "--script=run/play.txt", "--script=/abs.txt", "--script=" };
+    std::vector<char*> joinedArgv;
+    for (std::string& word : joinedWords) {
+        joinedArgv.push_back(word.data());
+    }
+    EXPECT_EQ(LaunchArgs_ResolvePaths(static_cast<int>(joinedArgv.size()), joinedArgv.data(), start),
+              (std::vector<std::string> { "quorvane", "--script=" + (start / "run/play.txt").string(),
+                                          "--script=/abs.txt", "--script=" }));
+
     struct Case {
         std::vector<std::string> line;
         const char* file;
@@ -91,6 +101,10 @@ TEST(LaunchArgsTest, TheScriptOptionIsTakenOutWithItsResolvedFile) {
              Case { { "quorvane", "--script" }, "", "--script needs a script file", { "quorvane" } },
              Case { { "quorvane", "--script", "" }, "", "--script needs a script file", { "quorvane" } },
              Case { { "quorvane", "--script", "/a", "--script", "/b" }, "", "--script is given twice", { "quorvane" } },
+             Case { { "quorvane", "--script=/a", "rom.z64" }, "/a", "", { "quorvane", "rom.z64" } },
+             Case { { "quorvane", "--script=" }, "", "--script needs a script file", { "quorvane" } },
+             Case { { "quorvane", "--script=/a", "--script", "/b" }, "", "--script is given twice", { "quorvane" } },
+             Case { { "quorvane", "--script", "/a", "--script=/b" }, "", "--script is given twice", { "quorvane" } },
          }) {
         std::vector<std::string> line = c.line;
         std::string fault;

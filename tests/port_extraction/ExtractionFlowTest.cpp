@@ -314,8 +314,9 @@ qztest::SyntheticRom::Options OtherCountry() {
     return options;
 }
 
-// Files chosen in the GUI that cannot be extracted: the final check shows the run's
-// reason, and nothing is written.
+// Files chosen in the GUI that are no known ROM are refused as those named on the
+// command line are: the ROM error names the file, the log gives the reason, and the
+// question of generating an archive comes back; "No" then ends with nothing written.
 struct BadChoice {
     const char* name;
     std::string bytes;
@@ -324,33 +325,93 @@ struct BadChoice {
 
 class BadChosenFile : public ExtractionFlowTest, public testing::WithParamInterface<BadChoice> {};
 
-TEST_P(BadChosenFile, EndsWithTheRunsReasonAndNoArchive) {
+TEST_P(BadChosenFile, IsRefusedAndTheQuestionComesBack) {
     EXPECT_EXIT(
         {
             FlowScenario scenario;
             qztest::WriteFile("roms/bad.z64", GetParam().bytes);
-            scenario.Prompts().Answer("No V2K Files", { 1 });
-            scenario.Prompts().Answer("Extraction Error", { 1 });
+            scenario.Prompts().Answer("No V2K Files", { 1, 2 });
+            scenario.Prompts().Answer("Quorvane ROM Error", { 1 });
             scenario.Prompts().ChooseFiles({ "roms/bad.z64" });
             scenario.StartUp();
         },
         testing::ExitedWithCode(0),
-        std::string("questions: \\[No V2K Files \\| Extraction Error\\]\narchive: none\ntemporary file: none\n.*"
-                    "last message: ROM extraction failed:\n\n") +
+        std::string("questions: \\[No V2K Files \\| Quorvane ROM Error \\| No V2K Files\\]\narchive: none\n"
+                    "temporary file: none\nfile choices: 1\n.*logged: ROM roms/bad.z64 refused: ") +
             GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadChosenFile,
     testing::Values(BadChoice { "ByteSwapped", std::string("\x37\x80\x40\x12", 4) + std::string(0x2000, '\0'),
-                                "This ROM is a byte-swapped \\(.v64\\) or little-endian \\(.q64\\) dump. Convert it "
-                                "to\n .z64 and try again." },
-                    BadChoice { "LittleEndian", std::string("\x40\x12\x37\x80", 4) + std::string(0x2000, '\0'),
-                                "This ROM is a byte-swapped" },
-                    BadChoice { "NotARom", "just some text", "ROM image of 14 bytes is too short" },
+                                "its SHA-1 [0-9a-f]{40} is not one of a supported ROM" },
+                    BadChoice { "NotARom", "just some text", "its SHA-1 [0-9a-f]{40} is not one of a supported ROM" },
                     BadChoice { "UnknownRom", ImageText(qztest::SyntheticRom(OtherCountry()).Image()),
-                                "The extractor finished without writing an archive" }),
+                                "its SHA-1 [0-9a-f]{40} is not one of a supported ROM" },
+                    BadChoice { "Empty", "", "its SHA-1 [0-9a-f]{40} is not one of a supported ROM" }),
     [](const testing::TestParamInfo<BadChoice>& info) { return std::string(info.param.name); });
+
+// After a refused choice the user may choose again, and a good ROM is extracted.
+TEST_F(ExtractionFlowTest, AGoodRomChosenAfterARefusedOneIsExtracted) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            qztest::WriteFile("roms/bad.z64", "just some text");
+            scenario.Prompts().Answer("No V2K Files", { 1 });
+            scenario.Prompts().Answer("Quorvane ROM Error", { 1 });
+            scenario.Prompts().ChooseFiles({ "roms/bad.z64", kRomPath });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0),
+        "start-up went on\nquestions: \\[No V2K Files \\| Quorvane ROM Error \\| No V2K Files\\]\narchive: 1.2.2\n"
+        "temporary file: none\nfile choices: 2");
+}
+
+// A ROM under a default name is checked too; refused, it is not taken again and the
+// file browser is offered instead.
+TEST_F(ExtractionFlowTest, ARefusedRomUnderADefaultNameLeadsToTheFileBrowser) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            qztest::WriteFile("baserom.z64", "just some text");
+            scenario.Prompts().Answer("No V2K Files", { 1 });
+            scenario.Prompts().Answer("ROMs found", { 2 });
+            scenario.Prompts().Answer("Quorvane ROM Error", { 1 });
+            scenario.Prompts().ChooseFiles({ kRomPath });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0),
+        "start-up went on\nquestions: \\[No V2K Files \\| ROMs found \\| Quorvane ROM Error \\| No V2K Files\\]\n"
+        "archive: 1.2.2\ntemporary file: none\nfile choices: 1");
+}
+
+// A name from outside cannot split or garble the ROM error's text, whichever way the
+// file came.
+TEST_F(ExtractionFlowTest, TheRomErrorShowsAForgedNameEscaped) {
+    for (const bool chosen : { false, true }) {
+        EXPECT_EXIT(
+            {
+                FlowScenario scenario;
+                const std::string forged = "roms/forged\n[error] fake\x1b[2J.z64";
+                qztest::WriteFile(forged, "just some text");
+                scenario.Prompts().Answer("No V2K Files", { chosen ? 1 : 2, 2 });
+                scenario.Prompts().Answer("Quorvane ROM Error", { 1 });
+                scenario.Prompts().ChooseFiles({ forged });
+                std::atexit([] {
+                    for (const auto& question : sPrompts->asked) {
+                        if (question.title == "Quorvane ROM Error") {
+                            std::fprintf(stderr, "rom error: [%s]\n", question.message.c_str());
+                        }
+                    }
+                });
+                scenario.StartUp(chosen ? std::vector<std::string> {} : std::vector<std::string> { forged });
+            },
+            testing::ExitedWithCode(0),
+            "rom error: \\[File\nroms/forged\\\\n\\[error\\] fake\\\\x1B\\[2J\\.z64\nis not a ROM or does not match "
+            "supported ROMs\\.\\]\n")
+            << (chosen ? "chosen" : "on the command line");
+    }
+}
 
 // ROMs named on the command line that are not taken: each is refused by name, with
 // its reason in the log, and, nothing having been processed, start-up goes on as

@@ -102,7 +102,9 @@ TEST_F(PresetApplyTest, AMemberOfAnotherKindThanItsSettingRefusesThePresetWhole)
              R"("}, "blocks": {"cosmetics": {"gCosmetics": {"A": 2}}, "settings": {"gSettings": )" + entry.settings +
              "}}}");
         qztest::LogCapture log;
-        EXPECT_FALSE(ApplyPreset("P")) << entry.settings;
+        std::string refusal;
+        EXPECT_FALSE(ApplyPreset("P", {}, &refusal)) << entry.settings;
+        EXPECT_NE(refusal.find(entry.fault), std::string::npos) << refusal;
         EXPECT_EQ(log.CountContaining(spdlog::level::err, "[Presets] Preset \"P\" is not applied: "), 1u)
             << log.Text();
         EXPECT_TRUE(log.Contains(entry.fault)) << log.Text();

@@ -62,6 +62,33 @@ class PresetsWidgetTest : public qztest::PresetTest {
         return columns;
     }
 
+    // Clicks the Apply button of the table's last row: the pointer rests on it for a
+    // frame, then the button goes down for one and up for the next.
+    void ClickLastRowsApply() {
+        WidgetInfo info {};
+        ImVec2 apply { -1.0f, -1.0f };
+        ImGuiIO& io = ImGui::GetIO();
+        for (int frame = 0; frame < 5; frame++) {
+            io.MousePos = apply;
+            io.MouseDown[0] = frame == 3;
+            mGui.Frame([&] {
+                ImGui::SetNextWindowPos(ImVec2(0, 0));
+                ImGui::SetNextWindowSize(ImVec2(1200, 600));
+                ImGui::Begin("Probe");
+                DrawPresetsWidget(info);
+                for (int n = 0; n < GImGui->Tables.GetMapSize(); n++) {
+                    const ImGuiTable* table = GImGui->Tables.TryGetMapData(n);
+                    if (table != nullptr && table->ColumnsCount == 10) {
+                        const ImRect& column = table->Columns[7].ClipRect;
+                        apply = ImVec2((column.Min.x + column.Max.x) / 2.0f, table->OuterRect.Max.y - 8.0f);
+                    }
+                }
+                ImGui::End();
+            });
+        }
+        io.MousePos = ImVec2(-1.0f, -1.0f);
+    }
+
     qztest::HeadlessImGui mGui;
 };
 
@@ -96,6 +123,27 @@ TEST_F(PresetsWidgetTest, TheRowButtonsKeepTheirWidthInANarrowWindow) {
             EXPECT_GE(shown + 0.5f, needed) << "window " << width;
         }
     }
+}
+
+// A preset that does not fit the settings is refused whole; the widget says so under
+// the table until an Apply goes through.
+TEST_F(PresetsWidgetTest, ARefusedApplySaysWhyUnderTheTable) {
+    SetConfig("gSettings", { { "Volume", 50 } });
+    WritePresetFile("p.json", R"({"presetName": "P", "blocks": {"settings": {"gSettings": {"Volume": "loud"}}}})");
+    LoadPresets();
+    ClickLastRowsApply();
+    const std::string refused = DrawnText();
+    EXPECT_NE(
+        refused.find("Preset \"P\" was not applied: \"gSettings.Volume\" is a text where the setting is a number"),
+        std::string::npos)
+        << refused;
+    EXPECT_EQ(ConfigValue("gSettings.Volume"), 50);
+
+    SetConfig("gSettings", { { "Volume", "quiet" } });
+    ClickLastRowsApply();
+    const std::string applied = DrawnText();
+    EXPECT_EQ(applied.find("was not applied"), std::string::npos) << applied;
+    EXPECT_EQ(ConfigValue("gSettings.Volume"), "loud");
 }
 
 } // namespace

@@ -258,6 +258,20 @@ TEST_F(ModManagerTest, TwoEnabledOverlaysAreBothQuarantinedAndNamed) {
     EXPECT_EQ(QuorvaneModalWindow::GetPopupCount(), 1u) << "reported once";
 }
 
+TEST_F(ModManagerTest, ANamedOverlaysControlCharactersAreShownEscapedInTheReport) {
+    WriteOverlay("mods/~romhacks/H.v2k");
+    qztest::WriteZip("mods/~romhacks/G\n  - Fake\x1b[2J.v2k",
+                     { { "assets/aGameConfig", "config" }, { "portVersion", kThisPortVersion } });
+    SetLists("H|G\n  - Fake\x1b[2J", "");
+    UpdateModFiles(true, false);
+    ModMenu_ReportMultipleRomhackConfigs();
+    const auto popups = QuorvaneModalWindow::GetPopups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_NE(popups[0].message.find("The disabled romhacks are:\n  - H\n  - G\\n  - Fake\\x1B[2J\n\nOpen"),
+              std::string::npos)
+        << popups[0].message;
+}
+
 TEST_F(ModManagerTest, ANewOverlayBesideAnEnabledOneIsQuarantinedWithIt) {
     WriteOverlay("mods/~romhacks/H.v2k");
     SetLists("H", "");

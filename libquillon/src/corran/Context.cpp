@@ -226,8 +226,8 @@ bool Context::InitControlDeck(std::shared_ptr<ControlDeck> controlDeck) {
     const std::string mappingsPath = FindFileInAppDirectories("gamecontrollerdb.txt");
     std::error_code missing;
     if (!std::filesystem::exists(mappingsPath, missing)) {
-        SPDLOG_WARN("Failed to add SDL game controller mappings from \"{}\" (no such file)",
-                    EscapeForLog(mappingsPath));
+        // The database is optional: SDL knows the common gamepads by itself.
+        SPDLOG_INFO("No SDL game controller mappings at \"{}\"; using SDL's built-in ones", EscapeForLog(mappingsPath));
     } else if (const auto mappings = ReadSdlMappingsFile(mappingsPath, kMaxControllerDatabaseBytes)) {
         const int added = AddSdlMappingsText(*mappings);
         if (added < 0) {

@@ -271,11 +271,7 @@ bool ExtractionFlow::AdvanceListedRoms() {
     mRomPaths.erase(mRomPaths.begin());
     mExtractor = GameExtractor();
     if (!mExtractor.RunStandalone(mCurrentRomPath)) {
-        SPDLOG_ERROR("ROM {} refused: {}", Corran::EscapeForLog(mCurrentRomPath),
-                     Corran::EscapeForLog(mExtractor.GetRefusal()));
-        mRefusedRomPaths.push_back(mCurrentRomPath);
-        Ask("Quorvane ROM Error", "File\n" + mCurrentRomPath + "\nis not a ROM or does not match supported ROMs.",
-            "OK");
+        RefuseRom(mCurrentRomPath);
         return false;
     }
     mListedRomTaken = true;
@@ -311,10 +307,7 @@ bool ExtractionFlow::AdvanceRomChoice() {
             std::sort(mRomPaths.begin(), mRomPaths.end());
             mRomPaths.erase(std::unique(mRomPaths.begin(), mRomPaths.end()), mRomPaths.end());
             // A file refused once is not offered again.
-            std::erase_if(mRomPaths, [this](const std::string& path) {
-                return std::any_of(mRefusedRomPaths.begin(), mRefusedRomPaths.end(),
-                                   [&](const std::string& refused) { return path == refused || SamePath(path, refused); });
-            });
+            std::erase_if(mRomPaths, [this](const std::string& path) { return WasRefused(path); });
             if (mRomPaths.empty()) {
                 mChoiceStep = ChoiceStep::DefaultRomOrDialog;
                 return true;
@@ -332,21 +325,23 @@ bool ExtractionFlow::AdvanceRomChoice() {
             for (const char* name : kDefaultRoms) {
                 const std::string path = Corran::Context::MakePathInAppDirectory(name);
                 std::error_code error;
-                if (fs::exists(path, error)) {
-                    if (mExtractor.LoadRomFromPath(path)) {
-                        mExtractionStarted = true;
-                        mCurrentRomPath = mExtractor.GetRomPath();
-                        StartExtraction();
+                if (fs::exists(path, error) && !WasRefused(path)) {
+                    if (!mExtractor.RunStandalone(path)) {
+                        RefuseRom(path);
+                        mChoiceStep = ChoiceStep::Ask;
                         return false;
                     }
-                    break;
+                    mExtractionStarted = true;
+                    mCurrentRomPath = mExtractor.GetRomPath();
+                    StartExtraction();
+                    return false;
                 }
             }
             mDialogFinished = false;
-            mDialogResult = false;
+            mChosenRomPath.reset();
             mChoiceStep = ChoiceStep::WaitForDialog;
             mPrompts->ChooseRomFile([this](std::optional<std::string> chosen) {
-                mDialogResult = chosen.has_value() && mExtractor.LoadRomFromPath(*chosen);
+                mChosenRomPath = std::move(chosen);
                 mDialogFinished = true;
             });
             return false;
@@ -355,9 +350,15 @@ bool ExtractionFlow::AdvanceRomChoice() {
                 return false;
             }
             mDialogFinished = false;
-            if (!mDialogResult) {
-                mChoiceStep = ChoiceStep::Ask;
+            mChoiceStep = ChoiceStep::Ask;
+            if (!mChosenRomPath.has_value()) {
                 return true;
+            }
+            // A chosen file is checked as a listed one is: a refusal is told and the
+            // question comes back.
+            if (!mExtractor.RunStandalone(*mChosenRomPath)) {
+                RefuseRom(*mChosenRomPath);
+                return false;
             }
             mExtractionStarted = true;
             mCurrentRomPath = mExtractor.GetRomPath();
@@ -377,6 +378,19 @@ bool ExtractionFlow::AdvanceFinalCheck() {
     }
     AskThenEnd("Extraction Error", ExtractionText_FinalError(ExtractionErrorText.Get()), 0);
     return false;
+}
+
+bool ExtractionFlow::WasRefused(const std::string& path) const {
+    return std::any_of(mRefusedRomPaths.begin(), mRefusedRomPaths.end(),
+                       [&](const std::string& refused) { return path == refused || SamePath(path, refused); });
+}
+
+void ExtractionFlow::RefuseRom(const std::string& path) {
+    SPDLOG_ERROR("ROM {} refused: {}", Corran::EscapeForLog(path), Corran::EscapeForLog(mExtractor.GetRefusal()));
+    mRefusedRomPaths.push_back(path);
+    // The name comes from outside: escaped, it cannot split or garble the message.
+    Ask("Quorvane ROM Error",
+        "File\n" + Corran::EscapeForLog(path) + "\nis not a ROM or does not match supported ROMs.", "OK");
 }
 
 void ExtractionFlow::StartExtraction() {

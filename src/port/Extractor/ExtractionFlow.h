@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ class ExtractionFlow {
     bool AdvanceRomChoice();
     bool AdvanceFinalCheck();
     void StartExtraction();
+    bool WasRefused(const std::string& path) const;
+    // Logs why the extractor refused the ROM at path, keeps it from being offered again
+    // and tells the user.
+    void RefuseRom(const std::string& path);
     void DrawFrame();
     void DrawProgressPopup();
     void Ask(std::string title, std::string message, std::string button1, std::string button2 = "",
@@ -70,7 +75,8 @@ class ExtractionFlow {
     std::atomic<uint64_t> mCurrent { 0 };
     std::atomic<uint64_t> mTotal { 0 };
     bool mDialogFinished = false;
-    bool mDialogResult = false;
+    // The file the last choice gave; nothing when it was cancelled.
+    std::optional<std::string> mChosenRomPath;
     bool mDone = false;
     bool mMenuWasVisible = false;
     std::string mExecutableDirectory;

@@ -204,9 +204,12 @@ bool SavePresetFromSettings(const std::string& name, const std::array<bool, kPre
     return true;
 }
 
-bool ApplyPreset(const std::string& name, const std::vector<size_t>& sections) {
+bool ApplyPreset(const std::string& name, const std::vector<size_t>& sections, std::string* refusal) {
     const auto found = PresetList().find(name);
     if (found == PresetList().end()) {
+        if (refusal != nullptr) {
+            *refusal = "it is no longer in the list";
+        }
         return false;
     }
     {
@@ -216,6 +219,9 @@ bool ApplyPreset(const std::string& name, const std::vector<size_t>& sections) {
         // The preset is applied whole or not at all: every family is checked first.
         if (const auto fault = FindFault(preset, applied)) {
             SPDLOG_ERROR("[Presets] Preset \"{}\" is not applied: {}", Corran::EscapeForLog(name), *fault);
+            if (refusal != nullptr) {
+                *refusal = *fault;
+            }
             return false;
         }
         const nlohmann::json& data = preset.data;

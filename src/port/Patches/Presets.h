@@ -86,5 +86,5 @@ bool SavePresetFromSettings(const std::string& name, const std::array<bool, kPre
 // is not empty), then has the game thread run every "*" init function again and
 // re-applies the GUI scale. A preset holding a member of another kind than the setting
 // it replaces is refused whole with an error line, and nothing is written: false then,
-// and for a name not in the list.
-bool ApplyPreset(const std::string& name, const std::vector<size_t>& sections = {});
+// with the reason in refusal when given, and for a name not in the list.
+bool ApplyPreset(const std::string& name, const std::vector<size_t>& sections = {}, std::string* refusal = nullptr);

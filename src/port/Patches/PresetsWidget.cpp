@@ -3,6 +3,7 @@
 #include "port/Patches/PresetsWidget.h"
 
 #include "corran/Context.h"
+#include "corran/utils/LogText.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/Engine.h"
 #include "port/Patches/Presets.h"
@@ -26,6 +27,7 @@ constexpr int kRowButtonColor = 13;
 // The section headers' icon buttons, and the tick boxes and buttons of the rows.
 const ImVec2 kHeaderPadding = { 8.0f, 8.0f };
 const ImVec2 kCellPadding = { 6.0f, 6.0f };
+const ImVec4 kRefusalColor = { 1.0f, 0.35f, 0.35f, 1.0f };
 
 struct EditorState {
     std::string nameBuffer;
@@ -36,6 +38,20 @@ struct EditorState {
 EditorState& Editor() {
     static EditorState state;
     return state;
+}
+
+// Why the last Apply left the settings as they were; empty after one that applied.
+std::string& ApplyRefusal() {
+    static std::string refusal;
+    return refusal;
+}
+
+void ApplyFromRow(const std::string& name) {
+    std::string why;
+    ApplyRefusal().clear();
+    if (!ApplyPreset(name, {}, &why)) {
+        ApplyRefusal() = fmt::format("Preset \"{}\" was not applied: {}", Corran::EscapeForLog(name), why);
+    }
 }
 
 bool ChangesLocked() {
@@ -132,7 +148,7 @@ bool DrawPresetRow(const std::string& name, Preset& preset) {
     }
     ImGui::TableNextColumn();
     if (UIWidgets::Button(("Apply##" + name).c_str(), RowButton(ChangesLocked()))) {
-        QuorvaneGui::RunGuiAction("Applying a preset", [&name] { ApplyPreset(name); });
+        QuorvaneGui::RunGuiAction("Applying a preset", [&name] { ApplyFromRow(name); });
     }
     ImGui::TableNextColumn();
     if (preset.isBuiltIn) {
@@ -295,6 +311,11 @@ void DrawPresetsWidget(WidgetInfo&) {
     ImGui::SameLine();
     UIWidgets::CVarCheckbox("Hide built-in presets", "gGeneral.HideBuiltInPresets");
     DrawPresetTable();
+    if (!ApplyRefusal().empty()) {
+        ImGui::PushStyleColor(ImGuiCol_Text, kRefusalColor);
+        ImGui::TextWrapped("%s", ApplyRefusal().c_str());
+        ImGui::PopStyleColor();
+    }
     if (font != nullptr) {
         ImGui::PopFont();
     }

@@ -20,7 +20,8 @@ std::vector<std::string> sOutdatedLanguagePacks;
 std::string BulletLines(const std::vector<std::string>& names) {
     std::string lines;
     for (const std::string& name : names) {
-        lines += "  - " + name + "\n";
+        // A file name cannot add a line of its own to the list.
+        lines += "  - " + Corran::EscapeForLog(name) + "\n";
     }
     return lines;
 }

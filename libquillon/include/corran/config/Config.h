@@ -75,6 +75,12 @@ class Config {
     nlohmann::json Nest() const;
     // Moves the members below pointer up to dotted names beside it (see ResolvePointer).
     void FoldMembersBelow(const std::string& pointer);
+    // Removes the null members (emptied groups) on the path to pointer, which now holds a value.
+    void DropEmptyGroupsAbove(const std::string& pointer);
+    // Files saved while an emptied group's null stood in the way hold the group's later
+    // settings as dotted names beside it ("CVars.gA.b" beside "CVars": null): they move
+    // into the group. Returns how many moved.
+    size_t RegroupNamesBesideEmptyGroups();
     void SetFlat(const std::string& key, nlohmann::json value);
 
     std::recursive_mutex mMutex;

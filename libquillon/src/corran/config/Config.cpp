@@ -127,6 +127,15 @@ std::vector<std::string> Config::SplitPointer(const std::string& pointer) {
     return names;
 }
 
+namespace {
+
+bool HoldsValue(const nlohmann::json& flat, const std::string& pointer) {
+    const auto member = flat.find(pointer);
+    return member != flat.end() && !member->is_null();
+}
+
+} // namespace
+
 std::string Config::ResolvePointer(const std::string& key) const {
     const auto pieces = StringHelper::Split(key, ".");
     const bool isObject = mFlattenedJson.is_object();
@@ -135,9 +144,10 @@ std::string Config::ResolvePointer(const std::string& key) const {
         const std::string joined = prefix + '/' + EscapeToken(JoinNames(pieces, i));
         const std::string group = prefix + '/' + EscapeToken(pieces[i]);
         // A member that spells the rest of the key, a value standing where a group would
-        // have to be, or the nesting limit keeps the rest of the key as one name.
+        // have to be, or the nesting limit keeps the rest of the key as one name. A null
+        // is an emptied group, which the key fills again.
         if (i + 2 >= static_cast<size_t>(kMaxNestingDepth) ||
-            (isObject && (mFlattenedJson.contains(joined) || mFlattenedJson.contains(group)))) {
+            (isObject && (mFlattenedJson.contains(joined) || HoldsValue(mFlattenedJson, group)))) {
             return joined;
         }
         prefix = group;
@@ -151,6 +161,44 @@ std::string Config::JoinNames(const std::vector<std::string>& names, size_t firs
         joined += '.' + names[i];
     }
     return joined;
+}
+
+void Config::DropEmptyGroupsAbove(const std::string& pointer) {
+    for (size_t slash = pointer.find('/', 1); slash != std::string::npos; slash = pointer.find('/', slash + 1)) {
+        const auto member = mFlattenedJson.find(pointer.substr(0, slash));
+        if (member != mFlattenedJson.end() && member->is_null()) {
+            mFlattenedJson.erase(member);
+        }
+    }
+}
+
+size_t Config::RegroupNamesBesideEmptyGroups() {
+    std::vector<std::string> strays;
+    if (!mFlattenedJson.is_object()) {
+        return 0;
+    }
+    for (const auto& [pointer, value] : mFlattenedJson.get_ref<const nlohmann::json::object_t&>()) {
+        const size_t lastSlash = pointer.rfind('/');
+        if (lastSlash == std::string::npos) {
+            continue;
+        }
+        const std::string lastName = UnescapeToken(pointer.substr(lastSlash + 1));
+        const size_t dot = lastName.find('.');
+        if (dot == std::string::npos) {
+            continue;
+        }
+        const auto group =
+            mFlattenedJson.find(pointer.substr(0, lastSlash) + '/' + EscapeToken(lastName.substr(0, dot)));
+        if (group != mFlattenedJson.end() && group->is_null()) {
+            strays.push_back(pointer);
+        }
+    }
+    for (const auto& pointer : strays) {
+        nlohmann::json value = std::move(mFlattenedJson[pointer]);
+        mFlattenedJson.erase(pointer);
+        SetFlat(JoinNames(SplitPointer(pointer), 0), std::move(value));
+    }
+    return strays.size();
 }
 
 void Config::FoldMembersBelow(const std::string& pointer) {
@@ -315,6 +363,11 @@ void Config::Reload() {
         mNestedJson = ParseWithLimits(text);
         mFlattenedJson = mNestedJson.flatten();
         mPreviousFlattenedJson = mFlattenedJson;
+        // The snapshot keeps the file as read, so the next save writes the mended groups.
+        if (const size_t moved = RegroupNamesBesideEmptyGroups(); moved > 0) {
+            mNestedJson = Nest();
+            SPDLOG_INFO("Moved {} settings of {} back into their emptied groups", moved, Corran::EscapeForLog(mPath));
+        }
     } catch (const nlohmann::json::exception& e) {
         SPDLOG_ERROR("Failed to parse config file {}: {}", mPath, Corran::EscapeForLog(e.what()));
         mFlattenedJson = nlohmann::json::object();
@@ -411,6 +464,7 @@ void Config::SetFlat(const std::string& key, nlohmann::json value) {
     }
     const std::string pointer = ResolvePointer(key);
     FoldMembersBelow(pointer);
+    DropEmptyGroupsAbove(pointer);
     mFlattenedJson[pointer] = std::move(value);
 }
 

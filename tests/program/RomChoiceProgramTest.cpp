@@ -1,0 +1,116 @@
+// The start-up ROM question in the running program under Xvfb, answered with the
+// pointer at the window sizes a player meets: a file the port does not know, picked in
+// the program's own file browser, is refused by name and the question comes back, so
+// that "No" ends the program with no archive written.
+#include "ProgramHarness.h"
+
+#include "support/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fmt/format.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qztest::Rgb;
+using qztest::WindowPicture;
+
+struct WindowSize {
+    int width, height;
+};
+
+// A pixel of a button or a focused title bar in the GUI's colours.
+bool IsBlue(Rgb pixel) {
+    return pixel.b > 150 && pixel.r < 60;
+}
+
+class ProgramRomChoiceTest : public qztest::ProgramHarness, public testing::WithParamInterface<WindowSize> {
+  protected:
+    int CentreX() const { return GetParam().width / 2; }
+    int CentreY() const { return GetParam().height / 2; }
+
+    void ClickAt(int x, int y) {
+        ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
+        (void)CaptureAfter(3);
+        ASSERT_TRUE(mScreen.PressButton(true));
+        (void)CaptureAfter(3);
+        ASSERT_TRUE(mScreen.PressButton(false));
+        (void)CaptureAfter(3);
+    }
+
+    // The first picture where the pixel at (x, y) is blue, saved under name.
+    std::optional<WindowPicture> WaitForBlueAt(int x, int y, const std::string& name) {
+        auto shown = WaitForPicture([&](const WindowPicture& picture) {
+            return picture.width == GetParam().width && IsBlue(picture.At(x, y));
+        });
+        if (shown.has_value()) {
+            EXPECT_TRUE(shown->Save(qztest::ScreenshotPath(name)));
+        }
+        return shown;
+    }
+
+    // The title and the text of the question "No V2K Files", centred in the window.
+    std::vector<Rgb> QuestionText(const WindowPicture& picture) const {
+        std::vector<Rgb> text;
+        for (int y = CentreY() - 38; y <= CentreY() - 2; y++) {
+            for (int x = CentreX() - 130; x <= CentreX() + 130; x++) {
+                text.push_back(picture.At(x, y));
+            }
+        }
+        return text;
+    }
+};
+
+TEST_P(ProgramRomChoiceTest, AnUnknownRomPickedInTheBrowserIsRefusedAndTheQuestionComesBack) {
+    const auto [width, height] = GetParam();
+    fs::remove("qz.v2k");
+    // Below the home, where no scan for ROMs looks.
+    qztest::WriteFile("roms/unknown.z64", "just some text");
+    qztest::WriteFile("quorvane.cfg.json",
+                      fmt::format(R"({{"Window": {{"Width": {}, "Height": {}}}}})", width, height));
+    Start();
+    ASSERT_TRUE(WaitForBlueAt(CentreX() - 122, CentreY() + 18, "1-question.png").has_value()) << WaitFailure();
+    // Once it has settled: the first frames of a window may still be fading it in.
+    const auto question = CaptureAfter(5);
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(question.has_value()) << WaitFailure();
+
+    // "Yes", then the browser's folder "roms" and the file in it.
+    ClickAt(CentreX() - 110, CentreY() + 18);
+    const int listLeft = width / 10 + 260;
+    const int top = height / 10;
+    ASSERT_TRUE(WaitForBlueAt(width / 10 + 20, top + 10, "2-browser.png").has_value()) << WaitFailure();
+    ClickAt(listLeft, top + 103);
+    ClickAt(listLeft + 20, top + 86);
+
+    const auto refused = WaitForBlueAt(CentreX() - 154, CentreY() + 32, "3-rom-error.png");
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(refused.has_value()) << WaitFailure();
+    EXPECT_TRUE(WaitForLog("/roms/unknown.z64 refused: its SHA-1 ")) << qztest::ReadFile("logs/Quorvane.log");
+
+    // "OK" brings the question back; "No" there ends the program.
+    ClickAt(CentreX() - 144, CentreY() + 32);
+    const auto again = WaitForPicture([&](const WindowPicture& shown) {
+        return shown.width == width && QuestionText(shown) == QuestionText(*question);
+    });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(again.has_value()) << "the question did not come back: " << WaitFailure();
+    EXPECT_TRUE(again->Save(qztest::ScreenshotPath("4-question-again.png")));
+    ClickAt(CentreX() - 65, CentreY() + 18);
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_FALSE(fs::exists("qz.v2k"));
+    EXPECT_FALSE(fs::exists("qz.v2k.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProgramRomChoiceTest,
+                         testing::Values(WindowSize { 640, 480 }, WindowSize { 1280, 720 }, WindowSize { 1920, 1080 }),
+                         [](const testing::TestParamInfo<WindowSize>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
+
+} // namespace
