@@ -259,6 +259,7 @@ void Companion::RunProcess() {
     }
 
     for (const auto& path : assetFiles) {
+        ThrowIfStopped();
         YAML::Node root = YAML::LoadFile(path.string());
         mCurrentFile = path.generic_string();
         if (mProcessedFiles.contains(mCurrentFile)) {

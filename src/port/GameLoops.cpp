@@ -21,6 +21,7 @@
 #include "Patches/GraphicsPatches.h"
 #include "ProcessPlatform.h"
 #include "RenderService.h"
+#include "StartupWatch.h"
 #include "Romhack/ModMenu.h"
 #include "core1/audio.h"
 #include "core1/graphics_thread.h"
@@ -31,6 +32,7 @@
 #include "corran/Context.h"
 #include "corran/EarlyLog.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/StopRequest.h"
 #include "yarro/Yarro3dWindow.h"
 
 #include <SDL2/SDL_net.h>
@@ -127,6 +129,17 @@ void ExitProcess(std::thread& gameThread) {
     Process_EndTimerResolution();
     GameEngine::Shutdown();
     GameEngine::RelaunchIfRequested();
+}
+
+// A termination signal came while the program started: what start-up made goes down
+// again, and the configuration keeps what the user had.
+int ExitStoppedStartUp() {
+    SPDLOG_INFO("Start-up was stopped by a termination signal");
+    SDLNet_Quit();
+    Process_EndTimerResolution();
+    GameEngine::Shutdown();
+    Corran::Context::DestroyInstance();
+    return 0;
 }
 
 // The window did not open (no display, no OpenGL): nothing was started beyond the
@@ -233,6 +246,7 @@ void Game_ChooseWorkingDirectory() {
 }
 
 int Game_ProcessMain(int argc, char** argv) {
+    Corran::InstallStopSignalHandlers();
     Corran::HoldEarlyLogMessages();
     Process_SetUtf8Locale();
     Process_BeginTimerResolution();
@@ -258,7 +272,13 @@ int Game_ProcessMain(int argc, char** argv) {
     resolvedArgv.push_back(nullptr);
     Game_ChooseWorkingDirectory();
 
-    GameEngine::Create(static_cast<int>(arguments.size()), resolvedArgv.data());
+    {
+        const StartupWatch watch;
+        GameEngine::Create(static_cast<int>(arguments.size()), resolvedArgv.data());
+    }
+    if (Corran::IsStopRequested()) {
+        return ExitStoppedStartUp();
+    }
     if (!WindowRunning()) {
         return ExitWithoutWindow();
     }

@@ -6,6 +6,8 @@
 #include "Romhack/KnownHacks.h"
 #include "corran/Context.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/ReadWatch.h"
+#include "corran/utils/StopRequest.h"
 #include "factories/qz64/RomhackAnalysis.h"
 #include "streams/BinaryWriter.h"
 
@@ -120,8 +122,11 @@ bool GameExtractor::ConfirmCustomCode() const {
     CustomCodePromptAnswer = -1;
     CustomCodePromptPending = true;
     CustomCodePromptRequested = true;
-    while (CustomCodePromptAnswer == -1) {
+    while (CustomCodePromptAnswer == -1 && !Corran::IsStopRequested()) {
         std::this_thread::sleep_for(kPromptPollInterval);
+    }
+    if (Corran::IsStopRequested()) {
+        return false;
     }
     if (CustomCodePromptAnswer == 0) {
         SPDLOG_INFO("[GameExtractor] User cancelled extraction at custom-code prompt.");
@@ -146,6 +151,7 @@ bool GameExtractor::GenerateVRK(std::atomic<uint64_t>& current, std::atomic<uint
         return Fail(kCancelledError);
     }
 
+    const Corran::WatchedRead watched("the ROM " + Corran::EscapeForLog(mRomPath.string()));
     try {
         ExtractionStep = 1;
         ReleaseCompanion();
@@ -160,6 +166,7 @@ bool GameExtractor::GenerateVRK(std::atomic<uint64_t>& current, std::atomic<uint
         }
         sCompanion->SetTotalCounter(&total);
         sCompanion->SetStageCallback([](int stage) { ExtractionStep = stage; });
+        sCompanion->SetStopCheck(Corran::IsStopRequested);
         sCompanion->SetDialogPack(mDialogPack);
         sCompanion->AddExtraFile("portVersion", PortVersionEntry());
         sCompanion->Init(QZ64::ExportType::Binary, &current, true);
