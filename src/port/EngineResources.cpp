@@ -66,7 +66,7 @@ void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
     const auto archives = ContextResources_Archives();
     ForEachFolderEntry(directory, [&](const fs::directory_entry& entry) {
         std::error_code error;
-        if (!entry.is_regular_file(error) || entry.path().extension().string() != ".v2k") {
+        if (Corran::IsStopRequested() || !entry.is_regular_file(error) || entry.path().extension().string() != ".v2k") {
             return;
         }
         const std::string path = entry.path().string();
