@@ -22,17 +22,23 @@ TEST(ExtractionStop, AStopAtAnyCheckEndsTheRunAndLeavesTheEarlierArchive) {
     DriverScope scope { rom };
     qztest::SyntheticRom::WriteSourceTree(scope.source, rom.Config(), rom.Assets(kBytesType));
 
-    // A whole run, which asks the check this many times.
+    // A whole run, which asks the check this many times, some of them while it
+    // writes the archive.
     int checks = 0;
+    int checksBeforeWriting = -1;
     scope.Driver().SetStopCheck([&checks] {
         checks++;
         return false;
     });
+    scope.Driver().SetStageCallback([&](int stage) {
+        checksBeforeWriting = stage == QZ64::Companion::WritingArchiveStage ? checks : checksBeforeWriting;
+    });
     scope.Driver().Init(ExportType::Binary, nullptr, true);
     const std::string archive = qztest::ReadFile("out/test.v2k");
     ASSERT_FALSE(archive.empty()) << log.Text();
-    // The files, their assets, and the archive's writing at least once.
-    ASSERT_GE(checks, 3);
+    // The file and its assets before the archive is written.
+    ASSERT_GE(checksBeforeWriting, 2);
+    ASSERT_GT(checks, checksBeforeWriting);
 
     for (int stopAt = 1; stopAt <= checks; stopAt++) {
         scope.Renew();
