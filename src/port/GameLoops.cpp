@@ -21,8 +21,8 @@
 #include "Patches/GraphicsPatches.h"
 #include "ProcessPlatform.h"
 #include "RenderService.h"
-#include "StartupWatch.h"
 #include "Romhack/ModMenu.h"
+#include "StartupWatch.h"
 #include "core1/audio.h"
 #include "core1/graphics_thread.h"
 #include "core1/init.h"
@@ -272,10 +272,9 @@ int Game_ProcessMain(int argc, char** argv) {
     resolvedArgv.push_back(nullptr);
     Game_ChooseWorkingDirectory();
 
-    {
-        const StartupWatch watch;
-        GameEngine::Create(static_cast<int>(arguments.size()), resolvedArgv.data());
-    }
+    StartupWatch_Begin();
+    GameEngine::Create(static_cast<int>(arguments.size()), resolvedArgv.data());
+    StartupWatch_End();
     if (Corran::IsStopRequested()) {
         return ExitStoppedStartUp();
     }
