@@ -122,11 +122,9 @@ bool GameExtractor::ConfirmCustomCode() const {
     CustomCodePromptAnswer = -1;
     CustomCodePromptPending = true;
     CustomCodePromptRequested = true;
+    // A stop ends the wait unanswered; the run then stops at its first step.
     while (CustomCodePromptAnswer == -1 && !Corran::IsStopRequested()) {
         std::this_thread::sleep_for(kPromptPollInterval);
-    }
-    if (Corran::IsStopRequested()) {
-        return false;
     }
     if (CustomCodePromptAnswer == 0) {
         SPDLOG_INFO("[GameExtractor] User cancelled extraction at custom-code prompt.");
