@@ -26,11 +26,19 @@ std::string Mappings(int count) {
     return text;
 }
 
-class ProgramControllerDatabaseTest : public qztest::HostileFilesHarness {};
+struct WindowSize {
+    int width, height;
+};
 
-TEST_F(ProgramControllerDatabaseTest, MappingsPastTheirNumberAreRefusedWithOneLine) {
+class ProgramControllerDatabaseTest : public qztest::HostileFilesHarness,
+                                      public testing::WithParamInterface<WindowSize> {};
+
+TEST_P(ProgramControllerDatabaseTest, MappingsPastTheirNumberAreRefusedWithOneLine) {
+    const WindowSize size = GetParam();
     RunAttack({ "ControllerDatabaseOfMoreMappingsThanAreAdded",
-                [] {
+                [size] {
+                    qztest::WriteFile("quorvane.cfg.json", "{\"Window\": {\"Width\": " + std::to_string(size.width) +
+                                                               ", \"Height\": " + std::to_string(size.height) + "}}");
                     const std::string text = Mappings(30000);
                     ASSERT_LE(text.size(), size_t { 2 } << 20);
                     qztest::WriteFile("gamecontrollerdb.txt", text);
@@ -42,5 +50,11 @@ TEST_F(ProgramControllerDatabaseTest, MappingsPastTheirNumberAreRefusedWithOneLi
                         << log;
                 } });
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, ProgramControllerDatabaseTest,
+                         testing::Values(WindowSize { 640, 480 }, WindowSize { 1280, 720 }, WindowSize { 1920, 1080 }),
+                         [](const testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 } // namespace
