@@ -98,7 +98,10 @@ void LayLanguagePacks(int packs, int entries) {
 }
 
 const StartUpRead kReads[] = {
-    { "ExtractingARomOfManyAssets", [] { LayExtraction(400, 250); }, { "rom.z64" }, "Still reading the ROM",
+    { "ExtractingARomOfManyAssets",
+      [] { LayExtraction(400, 250); },
+      { "rom.z64" },
+      "Still reading the ROM",
       [] {
           EXPECT_FALSE(fs::exists("qz.v2k")) << "a stopped extraction left an archive";
           EXPECT_FALSE(fs::exists("qz.v2k.tmp"));

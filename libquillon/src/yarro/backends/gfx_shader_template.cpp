@@ -129,8 +129,8 @@ std::optional<std::string> ProcessShaderTemplate(const tamsel::Context& context,
                 SPDLOG_ERROR("Failed to load custom {} shader \"{}\", using the default template", kind.name, shown);
                 break;
             case Outcome::Failed:
-                SPDLOG_ERROR("Failed to build custom {} shader \"{}\": {}; using the default template", kind.name, shown,
-                             error);
+                SPDLOG_ERROR("Failed to build custom {} shader \"{}\": {}; using the default template", kind.name,
+                             shown, error);
                 break;
         }
     }
