@@ -12,8 +12,8 @@ packages=(
   nlohmann-json3-dev libyaml-cpp-dev libsndfile1-dev libssl-dev
   # the fonts packed into the port archive, and the icon font built into the program
   fonts-inconsolata fonts-open-sans fonts-font-awesome
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libx11-dev
+  # tests and benchmarks (python3 writes the fuzz seeds the test build replays)
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libx11-dev python3
   # the reference compiler that checks the generated shaders
   glslang-tools
   # the Windows cross-compile check

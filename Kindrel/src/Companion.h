@@ -5,6 +5,7 @@
 // Factories, exporters and the byte layer reach the running driver through
 // Companion::Instance, which the front end sets while the run lasts.
 #include "Cartridge.h"
+#include "RunStopped.h"
 #include "factories/BaseFactory.h"
 #include "utils/YamlValues.h"
 
@@ -133,6 +134,9 @@ class Companion {
 
     // Called with 2 when a file's export begins and with WritingArchiveStage.
     void SetStageCallback(std::function<void(int)> callback) { mStageCallback = std::move(callback); }
+    // Asked before each asset file, asset and sub-file and while the archive is
+    // written; once it answers true the run throws RunStopped and writes no archive.
+    void SetStopCheck(StopCheck stopRequested) { mStopRequested = std::move(stopRequested); }
     // A language-pack run: only the nodes of factories that belong to it are parsed.
     void SetDialogPack(bool dialogPack) { mDialogPack = dialogPack; }
     // How many workers the run decodes and deflates on (the asset table's slots ahead
@@ -326,6 +330,8 @@ class Companion {
     const std::vector<std::string>& GetSubFiles() const { return mSubFiles; }
 
   private:
+    // Throws RunStopped once the stop check answers true.
+    void ThrowIfStopped() const;
     void RegisterFactories();
     // Fills the run's exporters from the registered factories.
     void FindRunExporters();
@@ -486,6 +492,7 @@ class Companion {
     std::atomic<uint64_t>* mProgress = nullptr;
     std::atomic<uint64_t>* mTotal = nullptr;
     std::function<void(int)> mStageCallback;
+    StopCheck mStopRequested;
     size_t mWorkerThreads = 0;
     // The "version" entry, prepared before the asset files and written at the end.
     std::vector<char> mVersionEntry;

@@ -137,6 +137,7 @@ void Companion::ExportSubFiles(const std::filesystem::path& basePath) {
         if (mProcessedFiles.contains(name)) {
             continue;
         }
+        ThrowIfStopped();
         try {
             ProcessExportFile();
         } catch (const std::exception& error) {
@@ -254,6 +255,7 @@ void Companion::FinishArchive() {
             mTotal->store(total);
         }
     });
+    mArchive->SetStopCheck(mStopRequested);
     mArchive->Close();
     mArchiveWritten = true;
 }

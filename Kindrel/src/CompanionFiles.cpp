@@ -191,8 +191,15 @@ void Companion::ProcessFile(YAML::Node root, std::atomic<uint64_t>* progress) {
     ProcessExportFile();
 }
 
+void Companion::ThrowIfStopped() const {
+    if (mStopRequested && mStopRequested()) {
+        throw RunStopped();
+    }
+}
+
 void Companion::ProcessParseFile(YAML::Node root, std::atomic<uint64_t>* progress) {
     for (auto it = root.begin(); it != root.end(); ++it) {
+        ThrowIfStopped();
         const std::string key = it->first.as<std::string>();
         YAML::Node node = it->second;
         const YAML::Node& view = node;

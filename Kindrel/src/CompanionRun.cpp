@@ -242,6 +242,7 @@ void Companion::RunProcess() {
 
     if (mExportType == ExportType::Binary) {
         for (const auto& path : assetFiles) {
+            ThrowIfStopped();
             const YAML::Node root = YAML::LoadFile(path.string());
             const YAML::Node fileConfig = root.IsMap() ? root[":config"] : YAML::Node(YAML::NodeType::Undefined);
             const YAML::Node external = fileConfig.IsDefined() && fileConfig.IsMap()
@@ -259,6 +260,7 @@ void Companion::RunProcess() {
     }
 
     for (const auto& path : assetFiles) {
+        ThrowIfStopped();
         YAML::Node root = YAML::LoadFile(path.string());
         mCurrentFile = path.generic_string();
         if (mProcessedFiles.contains(mCurrentFile)) {

@@ -1,5 +1,5 @@
-// fuzz-replay <driver> [seed folder]: feeds one driver a few fixed inputs and then every
-// file of the folder, each once, as libFuzzer would replay a corpus. A driver that
+// fuzz-replay <driver> [seed folder...]: feeds one driver a few fixed inputs and then
+// every file of each folder, each once, as libFuzzer would replay a corpus. A driver that
 // crashes ends the program (the sanitizers report it); otherwise it prints how many
 // inputs ran and exits 0. An unknown driver or an unreadable folder exits 2.
 #include "FuzzReplay.h"
@@ -68,8 +68,8 @@ bool ReadSeeds(const std::filesystem::path& folder, std::vector<std::vector<uint
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: fuzz-replay <driver> [seed folder]\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: fuzz-replay <driver> [seed folder...]\n");
         return 2;
     }
     const FuzzReplayDriver* driver = FindDriver(argv[1]);
@@ -78,8 +78,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::vector<uint8_t>> inputs = FixedInputs();
-    if (argc == 3 && !ReadSeeds(std::filesystem::absolute(argv[2]), inputs)) {
-        return 2;
+    for (int folder = 2; folder < argc; folder++) {
+        if (!ReadSeeds(std::filesystem::absolute(argv[folder]), inputs)) {
+            return 2;
+        }
     }
     if (driver->initialize != nullptr) {
         driver->initialize(&argc, &argv);

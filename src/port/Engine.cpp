@@ -26,6 +26,7 @@
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/utils/DmaRegion.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/StopRequest.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/windowbridge.h"
 #include "libquillon/qln/ControlDeck.h"
@@ -146,7 +147,14 @@ void GameEngine::Create(int argc, char** argv) {
     sEngine->StartLogging();
     GfxSetNativeDimensions(kNativeWidth, kNativeHeight);
     sEngine->RunExtract(argc, argv);
+    // A termination signal ends start-up where it came; the caller takes the engine down.
+    if (Corran::IsStopRequested()) {
+        return;
+    }
     sEngine->FinishInit();
+    if (Corran::IsStopRequested()) {
+        return;
+    }
     PortEnhancements_RegisterEvents();
     Rando_Init();
     port_loadItemIconTextures();
@@ -181,6 +189,9 @@ void GameEngine::FinishInit() {
     UpdateModFiles(true, false);
     LoadLooseModDirectories(mods);
     LoadLanguagePacks();
+    if (Corran::IsStopRequested()) {
+        return;
+    }
     ResourceHelpers_BuildOverlayRepoints();
 
     Quorvane::FlushLaunchHackLog();
@@ -204,6 +215,9 @@ void GameEngine::FinishInit() {
     resources->SetAltAssetsEnabled(altAssets);
 
     Quorvane::RescanLanguages();
+    if (Corran::IsStopRequested()) {
+        return;
+    }
     QuorvaneGui::SetupGuiElements();
 
     LaunchArgs_RestoreModLists();

@@ -15,6 +15,8 @@
 #include "corran/resource/archive/FolderArchive.h"
 #include "corran/resource/factory/BlobFactory.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/ReadWatch.h"
+#include "corran/utils/StopRequest.h"
 #include "yarro/resource/factory/DisplayListFactory.h"
 #include "yarro/resource/factory/MatrixFactory.h"
 #include "yarro/resource/factory/TextureFactory.h"
@@ -64,7 +66,7 @@ void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
     const auto archives = ContextResources_Archives();
     ForEachFolderEntry(directory, [&](const fs::directory_entry& entry) {
         std::error_code error;
-        if (!entry.is_regular_file(error) || entry.path().extension().string() != ".v2k") {
+        if (Corran::IsStopRequested() || !entry.is_regular_file(error) || entry.path().extension().string() != ".v2k") {
             return;
         }
         const std::string path = entry.path().string();
@@ -126,7 +128,7 @@ void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
     size_t mounted = 0;
     bool full = false;
     ForEachFolderEntry(modsPath, [&](const fs::directory_entry& entry) {
-        if (full || !IsOwnModFolder(modsPath, entry)) {
+        if (full || Corran::IsStopRequested() || !IsOwnModFolder(modsPath, entry)) {
             return;
         }
         const std::string name = reinterpret_cast<const char*>(entry.path().filename().u8string().c_str());
@@ -145,6 +147,7 @@ void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
         if (archives != nullptr) {
             // A folder archive whatever the folder's name looks like.
             auto folder = std::make_shared<Corran::FolderArchive>(entry.path().string());
+            const Corran::WatchedRead watched("the mod folder " + Corran::EscapeForLog(entry.path().string()));
             folder->Load();
             archives->AddArchive(std::move(folder));
         }

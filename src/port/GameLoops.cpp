@@ -22,6 +22,7 @@
 #include "ProcessPlatform.h"
 #include "RenderService.h"
 #include "Romhack/ModMenu.h"
+#include "StartupWatch.h"
 #include "core1/audio.h"
 #include "core1/graphics_thread.h"
 #include "core1/init.h"
@@ -31,6 +32,7 @@
 #include "corran/Context.h"
 #include "corran/EarlyLog.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/StopRequest.h"
 #include "yarro/Yarro3dWindow.h"
 
 #include <SDL2/SDL_net.h>
@@ -128,6 +130,17 @@ void ExitProcess(std::thread& gameThread) {
     Process_EndTimerResolution();
     GameEngine::Shutdown();
     GameEngine::RelaunchIfRequested();
+}
+
+// A termination signal came while the program started: what start-up made goes down
+// again, and the configuration keeps what the user had.
+int ExitStoppedStartUp() {
+    SPDLOG_INFO("Start-up was stopped by a termination signal");
+    SDLNet_Quit();
+    Process_EndTimerResolution();
+    GameEngine::Shutdown();
+    Corran::Context::DestroyInstance();
+    return 0;
 }
 
 // The window did not open (no display, no OpenGL): nothing was started beyond the
@@ -248,6 +261,7 @@ bool Game_ChooseWorkingDirectory(std::string& error) {
 }
 
 int Game_ProcessMain(int argc, char** argv) {
+    Corran::InstallStopSignalHandlers();
     Corran::HoldEarlyLogMessages();
     Process_SetUtf8Locale();
     Process_BeginTimerResolution();
@@ -277,7 +291,12 @@ int Game_ProcessMain(int argc, char** argv) {
         return 2;
     }
 
+    StartupWatch_Begin();
     GameEngine::Create(static_cast<int>(arguments.size()), resolvedArgv.data());
+    StartupWatch_End();
+    if (Corran::IsStopRequested()) {
+        return ExitStoppedStartUp();
+    }
     if (!WindowRunning()) {
         return ExitWithoutWindow();
     }

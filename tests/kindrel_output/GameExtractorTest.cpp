@@ -3,6 +3,7 @@
 #include "Extractor/GameExtractor.h"
 #include "Companion.h"
 #include "Romhack/KnownHacks.h"
+#include "corran/utils/StopRequest.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/SyntheticRom.h"
@@ -265,6 +266,40 @@ TEST_P(CustomCodePrompt, WaitsForTheUsersAnswer) {
 INSTANTIATE_TEST_SUITE_P(Answers, CustomCodePrompt,
                          testing::Values(PromptAnswer { "Cancel", 0, false }, PromptAnswer { "Continue", 1, true }),
                          [](const testing::TestParamInfo<PromptAnswer>& info) { return std::string(info.param.name); });
+
+// A termination signal while the question is open: nobody answers, and the run stops
+// at once without an archive, as no user cancelled it.
+TEST_F(GameExtraction, AStopWhileTheCustomCodeQuestionIsOpenEndsTheRunWithoutAnArchive) {
+    WriteInstall();
+    LoadRom(rom.Image());
+    GameExtractor::SetCustomCodeScanner([](const std::vector<uint8_t>&) {
+        CustomCodeScan scan;
+        scan.romClass = 2;
+        return scan;
+    });
+    auto run = std::async(std::launch::async, [&] { return Generate(); });
+    ASSERT_TRUE(qztest::WaitUntil([] { return CustomCodePromptRequested.exchange(false); }));
+    Corran::RequestStop();
+    const bool extracted = run.get();
+    Corran::ClearStopRequest();
+    CustomCodePromptPending = false;
+    EXPECT_FALSE(extracted);
+    EXPECT_FALSE(std::filesystem::exists("test.v2k"));
+    EXPECT_EQ(ExtractionErrorText.Get(), "The extraction was stopped before its end");
+}
+
+// A stop that came before the run leaves no archive and says why.
+TEST_F(GameExtraction, ARunStoppedByATerminationSignalWritesNoArchive) {
+    WriteInstall();
+    LoadRom(rom.Image());
+    Corran::RequestStop();
+    const bool extracted = Generate();
+    Corran::ClearStopRequest();
+    EXPECT_FALSE(extracted);
+    EXPECT_FALSE(std::filesystem::exists("test.v2k"));
+    EXPECT_FALSE(std::filesystem::exists("test.v2k.tmp"));
+    EXPECT_EQ(ExtractionErrorText.Get(), "The extraction was stopped before its end");
+}
 
 const KnownHackEntry kTestHacks[] = {
     { "1111111111111111111111111111111111111111", "Ported Hack", true },

@@ -6,6 +6,7 @@
 #include "port/Localization/LanguageList.h"
 #include "port/Localization/Localization.h"
 
+#include "corran/utils/StopRequest.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +306,19 @@ TEST_F(ActiveLanguageTest, AnUnknownNameChangesNothing) {
     EXPECT_EQ(ResourceHelpers_GetLanguageGeneration(), generation);
     EXPECT_EQ(CVarGetInteger(kLanguageCVar, 0), Language_NameId("Spanish"));
     EXPECT_TRUE(Localization_HasStringTable());
+}
+
+// Once the program is stopping, no further pack is read: the list keeps the base
+// release's languages.
+TEST_F(LanguageListTest, NoPackIsReadOnceTheProgramIsStopping) {
+    WritePack("mods/~lang/a.v2k", LangInfoBytes(2, { { 0, 0, "Spanish" } }));
+    Mount({ "mods/~lang/a.v2k" });
+    Corran::RequestStop();
+    const LanguageList list = Language_BuildList(kUs, AllLoaded(), false);
+    Corran::ClearStopRequest();
+    EXPECT_EQ(Names(list), std::vector<std::string> { "English (US)" });
+    EXPECT_EQ(Names(Language_BuildList(kUs, AllLoaded(), false)),
+              (std::vector<std::string> { "English (US)", "Spanish" }));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/utils/StopRequest.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +342,21 @@ TEST_F(ModManagerTest, AnArchiveThatIsNoZipTakesItsKindFromItsPlace) {
     EXPECT_EQ(ModManager::ModKinds.at("broken"), ModKind::Shared);
     EXPECT_FALSE(ModMenu_ArchiveHasGameConfig("mods/~shared/broken.v2k"));
     EXPECT_FALSE(ModMenu_ArchiveHasGameConfig("mods/missing.v2k"));
+}
+
+// A termination signal while the mods are searched: the saved lists stay as the user
+// left them, not pruned by a search cut short, and no mod is mounted.
+TEST_F(ModManagerTest, AStopDuringTheSearchKeepsTheSavedListsAndMountsNothing) {
+    WriteMod("mods/old.v2k");
+    WriteMod("mods/new.v2k");
+    SetLists("gone|old", "lost");
+    Corran::RequestStop();
+    UpdateModFiles(true, false);
+    Corran::ClearStopRequest();
+    EXPECT_EQ(Variable("gSettings.EnabledMods"), "gone|old");
+    EXPECT_EQ(Variable("gSettings.DisabledMods"), "lost");
+    EXPECT_FALSE(Mounted("old"));
+    EXPECT_FALSE(Mounted("new"));
 }
 
 } // namespace

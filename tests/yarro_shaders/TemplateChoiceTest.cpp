@@ -98,6 +98,9 @@ TEST_F(TemplateChoice, ABrokenCustomTemplateIsLoggedWithItsErrorAndTheDefaultUse
         { "@tamsel(type=glsl)\n@{o_textures[2]}\n", "Index out of bounds" },
         { "@tamsel(type=glsl)\n@{append_formula(1)}\n", "bad variant access" },
         { "@tamsel(type=glsl)\n@include(\"shaders/none\")\n", "Failed to load include fromshaders/none" },
+        // An include name cannot start a log line of its own nor send escape codes.
+        { "@tamsel(type=glsl)\n@include(\"x\n[error] forged\x1b[2J\")\n",
+          "Failed to load include fromx\\n[error] forged\\x1B[2J" },
     };
     Templates()[kGlslDefault] = "@tamsel(type=glsl)\ndefault\n";
     for (const Case& c : cases) {
@@ -133,7 +136,7 @@ TEST_F(TemplateChoice, ABrokenDefaultTemplateGivesNoSource) {
     EXPECT_EQ(gfx_direct3d_common_build_shader(floats, features, false, false, false, std::nullopt, &ReadTemplate),
               std::nullopt);
     EXPECT_TRUE(log.Has(spdlog::level::err, "Failed to build default directx shader "
-                                            "\"shaders/directx/default.shader.hlsl\": Unmatched end at \n"))
+                                            "\"shaders/directx/default.shader.hlsl\": Unmatched end at \\n"))
         << log.Text();
 }
 

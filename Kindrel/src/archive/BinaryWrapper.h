@@ -1,6 +1,8 @@
 #pragma once
 // Archive writers: the driver opens one for the output path, adds every entry, and
 // closes it at the end of the run. Failures throw std::runtime_error.
+#include "RunStopped.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,10 +25,13 @@ class BinaryWrapper {
     // Told, while Close writes the archive, how many of its entries are written.
     using WriteProgress = std::function<void(uint64_t written, uint64_t total)>;
     void SetWriteProgress(WriteProgress progress) { mWriteProgress = std::move(progress); }
+    // Asked while Close writes the archive; true gives the archive up with RunStopped.
+    void SetStopCheck(StopCheck stopRequested) { mStopRequested = std::move(stopRequested); }
 
   protected:
     std::mutex mMutex;
     WriteProgress mWriteProgress;
+    StopCheck mStopRequested;
     std::string mPath;
 };
 

@@ -47,6 +47,17 @@ void ReportEntries(zip_t*, double share, void* state) {
     }
 }
 
+struct StopState {
+    const StopCheck& stopRequested;
+    bool stopped = false;
+};
+
+int StopWriting(zip_t*, void* state) {
+    auto& stop = *static_cast<StopState*>(state);
+    stop.stopped = stop.stopped || stop.stopRequested();
+    return stop.stopped ? 1 : 0;
+}
+
 } // namespace
 
 ZWrapper::ZWrapper(const std::string& path, size_t threads)
@@ -150,6 +161,10 @@ int32_t ZWrapper::Close() {
         const double precision = hasEntries ? 0.5 / static_cast<double>(entries) : 1.0;
         zip_register_progress_callback_with_state(mZip, precision, ReportEntries, nullptr, &progress);
     }
+    StopState stop { mStopRequested };
+    if (mStopRequested) {
+        zip_register_cancel_callback_with_state(mZip, StopWriting, nullptr, &stop);
+    }
     const bool written = zip_close(mZip) == 0;
     if (!written) {
         zip_discard(mZip);
@@ -157,6 +172,10 @@ int32_t ZWrapper::Close() {
     mZip = nullptr;
     mOpen = false;
     mDeflater.reset();
+    // A stop that came as the zip library finished is honoured all the same.
+    if (stop.stopped) {
+        throw RunStopped();
+    }
     if (!written) {
         throw std::runtime_error("[ZWrapper] Failed to finalize '" + mPath + "'");
     }

@@ -11,6 +11,7 @@
 #include "corran/resource/ResourceManager.h"
 #include "corran/utils/ErrorBox.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/ReadWatch.h"
 #include "corran/window/FileDropMgr.h"
 #include "corran/window/Window.h"
 
@@ -229,13 +230,9 @@ bool Context::InitControlDeck(std::shared_ptr<ControlDeck> controlDeck) {
         // The database is optional: SDL knows the common gamepads by itself.
         SPDLOG_INFO("No SDL game controller mappings at \"{}\"; using SDL's built-in ones", EscapeForLog(mappingsPath));
     } else if (const auto mappings = ReadSdlMappingsFile(mappingsPath, kMaxControllerDatabaseBytes)) {
-        const int added = AddSdlMappingsText(*mappings);
-        if (added < 0) {
-            SPDLOG_WARN("Failed to add SDL game controller mappings from \"{}\" ({})", EscapeForLog(mappingsPath),
-                        SDL_GetError());
-        } else {
-            SPDLOG_INFO("Added SDL game controller mappings from \"{}\" ({})", EscapeForLog(mappingsPath), added);
-        }
+        const WatchedRead watched("the controller database \"" + EscapeForLog(mappingsPath) + "\"");
+        const int added = AddSdlMappingsText(*mappings, mappingsPath);
+        SPDLOG_INFO("Added SDL game controller mappings from \"{}\" ({})", EscapeForLog(mappingsPath), added);
     }
     SDL_SetHint(SDL_HINT_JOYSTICK_THREAD, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {

@@ -4,6 +4,7 @@
 #include "corran/config/Config.h"
 #include "corran/config/ConsoleVariable.h"
 #include "corran/controller/controldeck/ControlDeck.h"
+#include "corran/utils/StopRequest.h"
 #include "corran/window/MouseStateManager.h"
 #include "yarro/YarroMouseStateManager.h"
 #include "yarro/backends/gfx_backend_pairs.h"
@@ -222,8 +223,13 @@ bool Yarro3dWindow::StartFrame() {
 }
 
 void Yarro3dWindow::HandleEvents() {
-    if (mWindowBackend != nullptr) {
-        mWindowBackend->HandleEvents();
+    if (mWindowBackend == nullptr) {
+        return;
+    }
+    mWindowBackend->HandleEvents();
+    // A termination signal ends the window as its close button does.
+    if (Corran::IsStopRequested()) {
+        mWindowBackend->Close();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Extractor/ExtractionText.h"
 #include "Game.h"
 #include "LaunchArgs.h"
+#include "StartupWatch.h"
 #include "corran/Context.h"
 #include "corran/utils/LogText.h"
 #include "corran/utils/ThreadPool.h"
@@ -34,6 +35,7 @@ std::shared_ptr<ExtractionPrompts> sPrompts;
 // archive and the framework context go first, so that nothing of them is left to the
 // static destructors, which run after the loggers are gone.
 [[noreturn]] void EndStartUp(int status) {
+    StartupWatch_End();
     GameEngine::SetPreOpenedBaseArchive(nullptr);
     GameEngine::ReleaseWindow();
     if (GameEngine* engine = GameEngine::GetInstance()) {

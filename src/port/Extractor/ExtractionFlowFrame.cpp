@@ -4,11 +4,13 @@
 #include "Extractor/ExtractionText.h"
 
 #include "UI/UIWidgets.h"
+#include "corran/utils/StopRequest.h"
 #include "corran/window/Window.h"
 #include "corran/window/gui/FileBrowserWindow.h"
 #include "corran/window/gui/Gui.h"
 
 #include <imgui.h>
+#include <spdlog/spdlog.h>
 
 namespace {
 
@@ -31,6 +33,9 @@ ImVec4 WithAlpha(ImVec4 color, float alpha) {
 
 void ExtractionFlow::DrawFrame() {
     if (!mWindow->IsRunning()) {
+        if (Corran::IsStopRequested()) {
+            SPDLOG_INFO("Start-up was stopped by a termination signal");
+        }
         EndProcess(0);
     }
     mWindow->HandleEvents();

@@ -6,6 +6,8 @@
 #include "Romhack/KnownHacks.h"
 #include "corran/Context.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/ReadWatch.h"
+#include "corran/utils/StopRequest.h"
 #include "factories/qz64/RomhackAnalysis.h"
 #include "streams/BinaryWriter.h"
 
@@ -120,7 +122,8 @@ bool GameExtractor::ConfirmCustomCode() const {
     CustomCodePromptAnswer = -1;
     CustomCodePromptPending = true;
     CustomCodePromptRequested = true;
-    while (CustomCodePromptAnswer == -1) {
+    // A stop ends the wait unanswered; the run then stops at its first step.
+    while (CustomCodePromptAnswer == -1 && !Corran::IsStopRequested()) {
         std::this_thread::sleep_for(kPromptPollInterval);
     }
     if (CustomCodePromptAnswer == 0) {
@@ -146,6 +149,7 @@ bool GameExtractor::GenerateVRK(std::atomic<uint64_t>& current, std::atomic<uint
         return Fail(kCancelledError);
     }
 
+    const Corran::WatchedRead watched("the ROM " + Corran::EscapeForLog(mRomPath.string()));
     try {
         ExtractionStep = 1;
         ReleaseCompanion();
@@ -160,6 +164,7 @@ bool GameExtractor::GenerateVRK(std::atomic<uint64_t>& current, std::atomic<uint
         }
         sCompanion->SetTotalCounter(&total);
         sCompanion->SetStageCallback([](int stage) { ExtractionStep = stage; });
+        sCompanion->SetStopCheck(Corran::IsStopRequested);
         sCompanion->SetDialogPack(mDialogPack);
         sCompanion->AddExtraFile("portVersion", PortVersionEntry());
         sCompanion->Init(QZ64::ExportType::Binary, &current, true);

@@ -4,6 +4,8 @@
 
 #include "corran/resource/archive/Archive.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/ReadWatch.h"
+#include "corran/utils/StopRequest.h"
 
 #include <spdlog/spdlog.h>
 
@@ -118,6 +120,10 @@ LanguageList Language_BuildList(uint32_t baseVersion, const std::vector<std::sha
                          Corran::EscapeForLog(archive->GetPath()), kMaxPacks);
             break;
         }
+        if (Corran::IsStopRequested()) {
+            break;
+        }
+        const Corran::WatchedRead watched("the language pack " + Corran::EscapeForLog(archive->GetPath()));
         const auto file = archive->LoadFile(kLangInfoEntry);
         if (file == nullptr || !file->IsLoaded || file->Buffer == nullptr || file->Buffer->empty()) {
             continue;

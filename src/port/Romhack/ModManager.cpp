@@ -7,6 +7,7 @@
 #include "UI/UIWidgets.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/StopRequest.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <spdlog/spdlog.h>
@@ -96,6 +97,9 @@ struct Found {
 Found FindMods(const fs::path& mods) {
     Found found;
     for (const fs::path& archive : ModFiles_FindArchives(mods)) {
+        if (Corran::IsStopRequested()) {
+            break;
+        }
         const std::vector<std::string> parts = Components(RelativeToMods(archive, mods));
         if (!parts.empty() && parts.front() == "~lang") {
             continue;
@@ -189,6 +193,10 @@ void UpdateModFiles(bool load, bool /*reloadLists*/) {
         return;
     }
     const Found found = FindMods(mods);
+    // A stop leaves the lists as they were rather than pruned by a partial search.
+    if (Corran::IsStopRequested()) {
+        return;
+    }
     std::map<std::string, std::string> newMods;
     for (const fs::path& archive : found.archives) {
         const std::string name = Classify(archive, mods, found);

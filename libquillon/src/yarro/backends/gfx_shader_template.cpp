@@ -7,6 +7,7 @@
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/utils/LogText.h"
 
 #include <cstring>
 #include <exception>
@@ -45,7 +46,9 @@ Outcome TryProcess(const tamsel::Context& context, const std::string& path, tams
         source = engine.Process();
         return Outcome::Built;
     } catch (const std::exception& e) {
-        error = e.what();
+        // The text names what the template holds (an include's name among it): a pack's
+        // own bytes, escaped like any name from outside.
+        error = Corran::EscapeForLog(e.what());
         return Outcome::Failed;
     }
 }
@@ -118,15 +121,16 @@ std::optional<std::string> ProcessShaderTemplate(const tamsel::Context& context,
     std::string error;
     if (customName.has_value()) {
         const std::string path = *customName + kind.extension;
+        const std::string shown = Corran::EscapeForLog(path);
         switch (TryProcess(context, path, reader, floatCounter, source, error)) {
             case Outcome::Built:
                 return source;
             case Outcome::Missing:
-                SPDLOG_ERROR("Failed to load custom {} shader \"{}\", using the default template", kind.name, path);
+                SPDLOG_ERROR("Failed to load custom {} shader \"{}\", using the default template", kind.name, shown);
                 break;
             case Outcome::Failed:
-                SPDLOG_ERROR("Failed to build custom {} shader \"{}\": {}; using the default template", kind.name, path,
-                             error);
+                SPDLOG_ERROR("Failed to build custom {} shader \"{}\": {}; using the default template", kind.name,
+                             shown, error);
                 break;
         }
     }

@@ -188,12 +188,7 @@ std::optional<std::string> ReadUserMappingsText() {
 }
 
 int AddMappingTextToSdl(const std::string& text) {
-    const int added = Corran::AddSdlMappingsText(text);
-    if (added < 0) {
-        SPDLOG_ERROR("Failed to add user gamepad mappings from \"{}\": {}", Corran::EscapeForLog(GetUserMappingsPath()),
-                     Corran::EscapeForLog(SDL_GetError()));
-        return -1;
-    }
+    const int added = Corran::AddSdlMappingsText(text, GetUserMappingsPath());
     SPDLOG_INFO("Added {} user gamepad mapping(s) from \"{}\"", added, Corran::EscapeForLog(GetUserMappingsPath()));
     return added;
 }

@@ -38,7 +38,7 @@ bool RemoveUserMapping(const std::string& guidText);
 // for a missing file).
 std::optional<std::string> ReadUserMappingsText();
 // Hands text (the file's) to SDL and nothing else, so any thread may call it: the
-// number of mappings added, or -1 when SDL refuses it (logged).
+// number of new mappings.
 int AddMappingTextToSdl(const std::string& text);
 // Hands the whole file to SDL and nothing else, so any thread may call it: the
 // number of mappings added, or -1 when the file does not exist, is too large, cannot

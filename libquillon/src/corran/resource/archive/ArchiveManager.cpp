@@ -5,6 +5,8 @@
 #include "corran/resource/archive/FolderArchive.h"
 #include "corran/resource/archive/V2kArchive.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/ReadWatch.h"
+#include "corran/utils/StopRequest.h"
 #include "corran/utils/StringHelper.h"
 #include "corran/utils/WildcardMatch.h"
 
@@ -88,6 +90,11 @@ std::shared_ptr<Archive> ArchiveManager::AddArchive(const std::string& path) {
         SPDLOG_WARN("No archive path supplied");
         return nullptr;
     }
+    if (IsStopRequested()) {
+        SPDLOG_DEBUG("Not reading archive {}: the program is stopping", EscapeForLog(path));
+        return nullptr;
+    }
+    const WatchedRead watched("the archive " + EscapeForLog(path));
     const std::string extension = std::filesystem::path(path).extension().string();
     SPDLOG_DEBUG("Reading archive: {}", EscapeForLog(path));
 
