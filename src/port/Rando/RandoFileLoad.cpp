@@ -85,7 +85,7 @@ bool LoadSpoiler(const std::string& name) {
         const nlohmann::json spoiler = Rando_LoadSpoilerFile(name);
         return Rando_ReadSpoilerJson(spoiler);
     } catch (const std::exception& error) {
-        SPDLOG_ERROR("Spoiler log {} didn't load: {}", Corran::EscapeForLog(name), error.what());
+        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: {}", Corran::EscapeForLog(name), error.what());
         return false;
     }
 }
