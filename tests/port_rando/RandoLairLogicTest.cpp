@@ -16,8 +16,8 @@ namespace {
 using RandoLairLogicTest = LogicTest;
 
 constexpr int32_t kStartArea = 117;
-constexpr int32_t kNotes = 12;
-constexpr int32_t kPieces = 14;
+// The pieces in hand in play: what the podiums spend. The notes are the game's total.
+constexpr int32_t kPieces = 38;
 constexpr int32_t kTokens = 28;
 
 std::set<int32_t> ReachedRegionSet() {
@@ -140,9 +140,9 @@ TEST_F(RandoLairLogicTest, TheStartAreaLeadsIntoTheLobbyAndNothingLeadsBack) {
 TEST_F(RandoLairLogicTest, TheFirstNoteDoorNeedsFiftyNotesAndItsEvent) {
     const RandoRule& door = ExitRule(62, 75);
     Rando_LogicState().events[22].set = true;
-    game.items[kNotes] = 49;
+    game.noteTotal = 49;
     EXPECT_FALSE(door.rule());
-    game.items[kNotes] = 50;
+    game.noteTotal = 50;
     EXPECT_TRUE(door.rule());
     Rando_LogicState().events[22].set = false;
     EXPECT_FALSE(door.rule()) << "notes without the event";
@@ -249,7 +249,7 @@ TEST_F(RandoLairLogicTest, WitchSwitchesNoRegionGrantsKeepTheirPlinketsOutOfLogi
     for (int32_t flag = 142; flag <= 148; flag++) {
         SetFlag(flag);
     }
-    game.items[kNotes] = 900;
+    game.noteTotal = 900;
     game.items[kPieces] = 100;
     Reach(kStartArea);
     EXPECT_TRUE(EventSet(20)) << "the end of the game is reached";
@@ -379,7 +379,7 @@ TEST_F(RandoLairLogicTest, EachLairEventNeedsWhatItsRoomAsks) {
             for (const int32_t event : one.events) {
                 Rando_LogicState().events[event].set = event != skipEvent;
             }
-            game.items[kNotes] = notes;
+            game.noteTotal = notes;
         };
         const int32_t firstAny = one.any.empty() ? -1 : one.any.front();
         grant(-1, -1, firstAny, one.notes);

@@ -147,7 +147,7 @@ class Reader {
         }
         if (word == "CAN_UNLOCK_NOTE_DOOR") {
             const int notes = std::atoi(argument.c_str());
-            return Item(12) >= notes && Rando_LogicState().events[Lookup(kNoteDoorEvents, argument)].set;
+            return mGame.noteTotal >= notes && Rando_LogicState().events[Lookup(kNoteDoorEvents, argument)].set;
         }
         if (word == "CAN_UNLOCK_WORLD") {
             const auto found = kWorlds.find(argument);
@@ -157,7 +157,7 @@ class Reader {
             }
             const World& world = found->second;
             return (world.flag != 0 && Flag(world.flag)) ||
-                   (Item(14) >= mGame.pictureCosts.at(world.picture) && Rando_LogicState().events[world.event].set);
+                   (Item(38) >= mGame.pictureCosts.at(world.picture) && Rando_LogicState().events[world.event].set);
         }
         if (word == "CAN_ACCESS") {
             return Rando_LogicState().events[Lookup(kEvents, argument)].set;

@@ -5,6 +5,7 @@
 #include "port/Rando/Logic/RandoPayments.h"
 #include "port/Rando/Logic/RandoSimulatedGame.h"
 #include "port/Rando/RandoCheck.h"
+#include "port/Rando/RandoLessons.h"
 #include "port/Rando/RandoLoadout.h"
 #include "port/Rando/RandoLogicReach.h"
 #include "port/Rando/RandoLogicRules.h"
@@ -174,15 +175,10 @@ void ForgetPoolIndex(std::vector<int32_t>& candidates, int32_t removed) {
     }
 }
 
+// Teaches what the lesson of ability teaches.
 void GrantAbility(int32_t ability) {
-    const GameServices* game = GameServices_Get();
-    game->abilitySet(ability, 1);
-    if (ability == 8) {
-        game->abilitySet(10, 1);
-        game->abilitySet(7, 1);
-    } else if (ability == 4) {
-        game->abilitySet(12, 1);
-        game->abilitySet(11, 1);
+    for (const int32_t taught : Rando_LessonAbilities(ability)) {
+        GameServices_Get()->abilitySet(taught, 1);
     }
 }
 
@@ -371,13 +367,20 @@ bool MarkRewardsInHand() {
     return marked;
 }
 
-// While an attempt runs, a world opens only once its picture has been paid and a
-// transformation is usable only once its cost has.
-struct PaidInPlay {
-    PaidInPlay() { RandoLogic_SetPaidInPlay(true); }
-    ~PaidInPlay() { RandoLogic_SetPaidInPlay(false); }
-    PaidInPlay(const PaidInPlay&) = delete;
-    PaidInPlay& operator=(const PaidInPlay&) = delete;
+// While an attempt runs, the rules read the fill's counters, a world opens only once its
+// picture has been paid and a transformation is usable only once its cost has.
+struct AttemptRules {
+    AttemptRules() : wasGenerating(RandoLogic_GeneratingSeed()) {
+        RandoLogic_SetGeneratingSeed(true);
+        RandoLogic_SetPaidInPlay(true);
+    }
+    ~AttemptRules() {
+        RandoLogic_SetPaidInPlay(false);
+        RandoLogic_SetGeneratingSeed(wasGenerating);
+    }
+    const bool wasGenerating;
+    AttemptRules(const AttemptRules&) = delete;
+    AttemptRules& operator=(const AttemptRules&) = delete;
 };
 
 // Pays what the pieces and tokens in hand buy (RandoPayments.h) and counts it spent;
@@ -547,7 +550,7 @@ namespace Rando::Logic {
 bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<RandoPoolEntry>& mainItems,
                                  std::vector<int32_t>& molehillChecks, std::vector<RandoPoolEntry>& molehillItems) {
     RandoSimulatedGame simulation;
-    const PaidInPlay paidInPlay;
+    const AttemptRules attemptRules;
     sPlacements.fill({});
     RandoFillCounters counters {};
     sWimbits.clear();
@@ -583,8 +586,11 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
         if (found == molehillChecks.end()) {
             continue;
         }
+        // The molehill keeps its own lesson: what that teaches beside the loadout's
+        // ability is taught in the start area, open from the start.
         molehillChecks.erase(found);
         logic.checks[check].inPool = false;
+        GrantAbility(ability.id);
         const auto item = std::find_if(molehillItems.begin(), molehillItems.end(),
                                        [&ability](const RandoPoolEntry& entry) { return entry.sourceSubId == ability.id; });
         if (item != molehillItems.end()) {
