@@ -165,7 +165,9 @@ void Rando_OnFileLoad(void* event) {
     } else {
         Rando_ResetSlotRecord(record);
         if (!Generate(record)) {
-            Rando_ShowSeedFailure("couldn't place every item. Try again or change settings.");
+            const std::string& fault = Rando_GenerationFault();
+            Rando_ShowSeedFailure("couldn't place every item" + (fault.empty() ? std::string() : ": " + fault) +
+                                  ". Try another seed or change settings.");
             return;
         }
     }

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -78,6 +79,7 @@ struct Placement {
 enum class CheckFilter { NotMolehill, OnlyMolehill };
 
 std::mt19937 sFillGenerator;
+std::string sFailure;
 std::array<Placement, kRandoCheckCount> sPlacements {};
 std::vector<int32_t> sWimbits;
 
@@ -444,6 +446,41 @@ int32_t TokensShortOfNextTransformation(const RandoFillCounters& counters) {
     return std::max(0, cheapest - (counters.tokens - counters.tokensSpent));
 }
 
+const char* AbilityName(int32_t ability) {
+    for (const RandoLoadoutEntry& entry : Rando_LoadoutAbilities()) {
+        if (entry.id == ability) {
+            return entry.displayName;
+        }
+    }
+    return "?";
+}
+
+// What the stalled step still lacks, in one line.
+std::string StallReason(const ProgressionStep& step, const RandoFillCounters& counts, const Shuffles& shuffles) {
+    std::vector<std::string> lacking;
+    for (const int32_t ability : step.abilities) {
+        if (!AbilityKnown(ability)) {
+            lacking.push_back(std::string(AbilityName(ability)) + " not learned");
+        }
+    }
+    const auto shortOf = [&lacking](bool placed, int32_t count, int32_t target, const char* what) {
+        if (placed && count < target) {
+            lacking.push_back(std::to_string(count) + " of " + std::to_string(target) + " " + what + " placed");
+        }
+    };
+    shortOf(true, counts.plinkets, step.plinkets, "plinkets");
+    shortOf(shuffles.notes, counts.notes, step.notes, "notes");
+    shortOf(shuffles.tokens, counts.tokens, step.tokens, "zorble tokens");
+    if (!Rando_LogicState().events[step.event].set) {
+        lacking.push_back("the door not reached");
+    }
+    std::string reason = "the placement stalled short of the note door of " + std::to_string(step.notes) + " notes";
+    for (size_t i = 0; i < lacking.size(); i++) {
+        reason += (i == 0 ? ": " : ", ") + lacking[i];
+    }
+    return reason;
+}
+
 void GrantStepAbilities(const ProgressionStep& step) {
     if (step.startArea) {
         for (const int32_t ability : kStartAreaAbilities) {
@@ -539,6 +576,10 @@ void Rando_ApplyCounters(const RandoFillCounters& counters) {
     game->itemSet(kPlinketCounter, counters.plinkets - counters.plinketsSpent);
     game->itemSet(kTokenCounter, counters.tokens - counters.tokensSpent);
     game->itemSet(kTokenCopyCounter, counters.tokens - counters.tokensSpent);
+}
+
+const std::string& Rando_FillFailure(void) {
+    return sFailure;
 }
 
 void Rando_SeedFillGenerator(uint32_t seedId) {
@@ -725,7 +766,8 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
             lastStalledStep = step;
             continue;
         }
-        SPDLOG_WARN("[Rando] Glitchless placement stalled at progression step {}", step);
+        sFailure = StallReason(current, counters, shuffles);
+        SPDLOG_DEBUG("[Rando] Glitchless placement stalled at progression step {}: {}", step, sFailure);
         Rando_SetGenerationStatus("Seed Failed to Generate");
         return false;
     }
@@ -737,7 +779,8 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
         pooled[id] = logic.checks[id].inPool;
     }
     if (!SweepReachesGoal(simulation, pooled)) {
-        SPDLOG_WARN("[Rando] Glitchless placement cannot be finished in play");
+        sFailure = "the placement cannot be finished in play";
+        SPDLOG_DEBUG("[Rando] Glitchless placement cannot be finished in play");
         Rando_SetGenerationStatus("Seed Failed to Generate");
         return false;
     }

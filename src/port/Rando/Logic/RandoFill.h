@@ -17,6 +17,7 @@
 #include "port/Rando/RandoState.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Rando::Logic {
@@ -42,6 +43,10 @@ struct RandoFillCounters {
 // simulated game while the fill runs): plinkets and tokens as those in hand, placed less
 // spent. A transformation's paid flag is set only by paying for it.
 void Rando_ApplyCounters(const RandoFillCounters& counters);
+
+// Why the last attempt that failed did, in one line: what the step it stalled at still
+// lacked, or that its placement cannot be finished in play.
+const std::string& Rando_FillFailure(void);
 
 // Re-seeds the fill generator (default-seeded at start-up); the generator runs on
 // across attempts.
