@@ -9,6 +9,7 @@
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Rando/MiscBehavior/MiscBehavior.h"
 #include "port/Rando/ObjectBehavior/ObjectBehavior.h"
+#include "port/Rando/RandoLessons.h"
 
 namespace {
 
@@ -301,9 +302,12 @@ struct LoadoutLessonCase {
 class StartAreaLoadoutTest : public ObjectBehaviorTest, public testing::WithParamInterface<LoadoutLessonCase> {
   protected:
     // The game asking whether the start area's moves are learned: handled, and the answer.
+    // The logic's rule for the way out answers the same.
     std::pair<bool, int32_t> AskMovesLearned() {
+        const bool logicSays = Rando_StartAreaLessonsHad();
         AbilitiesQueryArgs args = {};
         EventSystemCallEvent(PortEventIds::OnCheckQuendleMountainAbilities, &args, "test", 1, "test:1");
+        EXPECT_EQ(logicSays, args.handled && args.result == 1);
         return { args.handled, args.result };
     }
 };

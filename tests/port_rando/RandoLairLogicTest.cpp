@@ -118,19 +118,28 @@ TEST_F(RandoLairLogicTest, AlwaysOpenEntriesKeepTheEmptyText) {
 }
 
 TEST_F(RandoLairLogicTest, TheStartAreaLeadsIntoTheLobbyAndNothingLeadsBack) {
+    // Molehills unshuffled, the way out opens once the start area's nine moves are learned.
+    Reach(kStartArea);
+    EXPECT_EQ(ReachedRegionSet(), (std::set<int32_t> { kStartArea }));
+    Learn({ 15, 4, 12, 11, 0, 10, 7, 8 });
+    Reach(kStartArea);
+    EXPECT_EQ(ReachedRegionSet(), (std::set<int32_t> { kStartArea })) << "climbing not learned";
+    game.abilities.clear();
+    Learn({ 15, 4, 12, 11, 0, 10, 7, 8, 5 });
     Reach(kStartArea);
     EXPECT_EQ(ReachedRegionSet(), (std::set<int32_t> { 62, kStartArea }));
     EXPECT_EQ(SetEvents(), std::set<int32_t> { 42 });
+    // The moves reach the start area's six honeycombs too.
     EXPECT_EQ(ReachableChecks(),
-              (std::set<int32_t> { RC_JL_PLINKET_LOBBY, RC_QM_MOLEHILL_ATTACK, RC_QM_MOLEHILL_BEAK_BARGE,
-                                   RC_QM_MOLEHILL_CAMERA_CONTROL, RC_QM_MOLEHILL_CLIMB, RC_QM_MOLEHILL_DIVE,
-                                   RC_QM_MOLEHILL_JUMP }));
+              (std::set<int32_t> { RC_JL_PLINKET_LOBBY, 1066, 1067, 1068, 1069, 1070, 1071, RC_QM_MOLEHILL_ATTACK,
+                                   RC_QM_MOLEHILL_BEAK_BARGE, RC_QM_MOLEHILL_CAMERA_CONTROL, RC_QM_MOLEHILL_CLIMB,
+                                   RC_QM_MOLEHILL_DIVE, RC_QM_MOLEHILL_JUMP }));
 
     game.items[kPieces] = 1;
     Reach(kStartArea);
     EXPECT_EQ(ReachedRegionSet(), (std::set<int32_t> { 62, 97, 98, 99, kStartArea }))
         << "the lobby's picture costs one piece";
-    EXPECT_EQ(ReachableChecks().size(), 103u);
+    EXPECT_EQ(ReachableChecks().size(), 120u);
 
     for (const auto& [id, region] : Rando_RegionTable()) {
         EXPECT_FALSE(region.exits.contains(kStartArea)) << "region " << id;

@@ -12,3 +12,11 @@ std::span<const int32_t> Rando_LessonAbilities(int32_t ability);
 bool Rando_LessonHad(int32_t ability);
 // The start area's six molehill checks.
 std::span<const int32_t> Rando_StartAreaMolehillChecks(void);
+// Whether a start-area molehill check counts as had for the way out, molehills shuffled:
+// in play one in the seed once collected, one the loadout left out once its own lesson
+// is had; while a seed is made once reachable, where what it teaches is had.
+bool Rando_StartAreaMolehillHad(int32_t check);
+// The game's answer to whether the start area's lessons are had, which opens its way
+// out: with molehills shuffled every start-area molehill check had, else the start
+// area's nine moves learned (15, 4, 12, 11, 0, 10, 7, 8 and 5).
+bool Rando_StartAreaLessonsHad(void);

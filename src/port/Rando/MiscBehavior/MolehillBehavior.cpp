@@ -154,9 +154,7 @@ bool Molehill_AllQuendleCollected(void) {
         return false;
     }
     for (const int32_t check : Rando_StartAreaMolehillChecks()) {
-        const RandoCheckState* entry = CustomObject_Entry(check, true);
-        const bool had = entry != nullptr ? entry->obtained : Rando_LessonHad(Rando_GetCheck(check).subId);
-        if (!had) {
+        if (!Rando_StartAreaMolehillHad(check)) {
             return false;
         }
     }
