@@ -99,7 +99,7 @@ TEST_F(FileLoadTest, AFailedGenerationIsShownAndRefusesTheNextStartOnce) {
                               "door of 50 notes: Talon Trot not learned, Flap Flip not learned, Eggs not learned, "
                               "0 of 1 plinkets placed, 0 of 50 notes placed, 0 of 5 zorble tokens placed, the door "
                               "not reached";
-    EXPECT_EQ(toasts[0].message, "couldn't place every item: " + fault + ". Try another seed or change settings.");
+    EXPECT_EQ(toasts[0].message, "no seed can be made: " + fault + ". Try another seed or change settings.");
     EXPECT_EQ(log.CountContaining(spdlog::level::warn, ""), 0u) << log.Text();
     EXPECT_EQ(log.Count(spdlog::level::err, "[Rando] No seed can be made: " + fault), 1u) << log.Text();
     EXPECT_EQ(toasts[0].suffix, "");
