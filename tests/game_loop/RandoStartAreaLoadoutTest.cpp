@@ -84,14 +84,15 @@ TEST_P(RandoStartAreaLoadoutTest, TheWayOutOpensOnceTheStartAreaLessonsAreHad) {
     CVarClear(c.cvar);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StartAreaAbilities, RandoStartAreaLoadoutTest,
-    testing::Values(LoadoutCase { 0, "gRandoSettings.Loadout.Abilities.BeakBarge", {} },
-                    LoadoutCase { 3, "gRandoSettings.Loadout.Abilities.CameraControl", {} },
-                    LoadoutCase { 4, "gRandoSettings.Loadout.Abilities.ClawSwipe", { 12, 11 } },
-                    LoadoutCase { 5, "gRandoSettings.Loadout.Abilities.Climb", {} },
-                    LoadoutCase { 8, "gRandoSettings.Loadout.Abilities.FlapFlip", { 7 } },
-                    LoadoutCase { 15, "gRandoSettings.Loadout.Abilities.Dive", {} }),
-    [](const testing::TestParamInfo<LoadoutCase>& info) { return "Ability" + std::to_string(info.param.ability); });
+INSTANTIATE_TEST_SUITE_P(StartAreaAbilities, RandoStartAreaLoadoutTest,
+                         testing::Values(LoadoutCase { 0, "gRandoSettings.Loadout.Abilities.BeakBarge", {} },
+                                         LoadoutCase { 3, "gRandoSettings.Loadout.Abilities.CameraControl", {} },
+                                         LoadoutCase { 4, "gRandoSettings.Loadout.Abilities.ClawSwipe", { 12, 11 } },
+                                         LoadoutCase { 5, "gRandoSettings.Loadout.Abilities.Climb", {} },
+                                         LoadoutCase { 8, "gRandoSettings.Loadout.Abilities.FlapFlip", { 7 } },
+                                         LoadoutCase { 15, "gRandoSettings.Loadout.Abilities.Dive", {} }),
+                         [](const testing::TestParamInfo<LoadoutCase>& info) {
+                             return "Ability" + std::to_string(info.param.ability);
+                         });
 
 } // namespace

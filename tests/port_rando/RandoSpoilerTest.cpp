@@ -58,8 +58,8 @@ class SpoilerTest : public GenerationTest {
     // A check state holding source's own item.
     static nlohmann::json Holding(int32_t check, int32_t source) {
         const RandoCheck& from = Rando_GetCheck(source);
-        return nlohmann::json::array({ check, Rando_GetItemForObject(from.objectId), source, from.subId, true, false,
-                                       false });
+        return nlohmann::json::array(
+            { check, Rando_GetItemForObject(from.objectId), source, from.subId, true, false, false });
     }
 
     static std::string NameOf(int32_t check) { return Rando_GetCheck(check).name; }
@@ -165,8 +165,8 @@ TEST_F(SpoilerTest, ASpoilerLoadsBackIntoExactlyTheRecordItWasWrittenFrom) {
             const RandoCheckState read = RandoRecord_GetCheck(*record, id);
             EXPECT_EQ(std::tie(read.checkId, read.itemId, read.sourceCheckId, read.sourceSubId, read.shuffled,
                                read.obtained, read.skipped),
-                      std::tie(was.checkId, was.itemId, was.sourceCheckId, was.sourceSubId, was.shuffled,
-                               was.obtained, was.skipped))
+                      std::tie(was.checkId, was.itemId, was.sourceCheckId, was.sourceSubId, was.shuffled, was.obtained,
+                               was.skipped))
                 << "check " << id;
         }
         for (int32_t option = 0; option < kRandoOptionCount; option++) {
@@ -269,8 +269,7 @@ TEST_F(SpoilerTest, APlacementTheSeedCannotHaveIsRefusedWithItsFault) {
               s["checks"][token] = Holding(RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO, RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO);
           },
           "which the seed's options leave unshuffled" },
-        { "an item that is not its source's",
-          [&](nlohmann::json& s) { s["checks"][first][3] = 999; },
+        { "an item that is not its source's", [&](nlohmann::json& s) { s["checks"][first][3] = 999; },
           "holds an item that does not match its source" },
         { "a zorble token placed among the secret items",
           [&](nlohmann::json& s) { s["checks"][first] = Holding(secrets[0], RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO); },

@@ -25,8 +25,7 @@ struct Scene {
     bool refused;
 };
 
-constexpr const char* kRefusal =
-    "[Rando] No seed can be made with these settings: RO_SHUFFLE_WIMBITS is 7, not 0 to 1";
+constexpr const char* kRefusal = "[Rando] No seed can be made with these settings: RO_SHUFFLE_WIMBITS is 7, not 0 to 1";
 // Whether the new file's seed was written down as a spoiler file.
 bool SpoilerWritten() {
     std::error_code error;
@@ -96,13 +95,11 @@ TEST_P(ProgramRandoSeedTest, ANewFileSaysWhyNoSeedIsMadeOrMakesIt) {
     EXPECT_TRUE(toast->Save(qztest::ScreenshotPath(std::string(scene.name) + ".png")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ProgramRandoSeedTest,
-                         testing::Values(Scene { "Refused640x480", 640, 480, true },
-                                         Scene { "Refused1280x720", 1280, 720, true },
-                                         Scene { "Refused1920x1080", 1920, 1080, true },
-                                         Scene { "ClawSwipe640x480", 640, 480, false },
-                                         Scene { "ClawSwipe1280x720", 1280, 720, false },
-                                         Scene { "ClawSwipe1920x1080", 1920, 1080, false }),
-                         [](const testing::TestParamInfo<Scene>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ProgramRandoSeedTest,
+    testing::Values(Scene { "Refused640x480", 640, 480, true }, Scene { "Refused1280x720", 1280, 720, true },
+                    Scene { "Refused1920x1080", 1920, 1080, true }, Scene { "ClawSwipe640x480", 640, 480, false },
+                    Scene { "ClawSwipe1280x720", 1280, 720, false }, Scene { "ClawSwipe1920x1080", 1920, 1080, false }),
+    [](const testing::TestParamInfo<Scene>& info) { return info.param.name; });
 
 } // namespace

@@ -166,9 +166,9 @@ void Rando_OnFileLoad(void* event) {
         Rando_ResetSlotRecord(record);
         if (!Generate(record)) {
             const std::string& fault = Rando_GenerationFault();
-            Rando_ShowSeedFailure(fault.empty() ? "couldn't place every item. Try again or change settings."
-                                                : "no seed can be made: " + fault +
-                                                      ". Try another seed or change settings.");
+            Rando_ShowSeedFailure(fault.empty()
+                                      ? "couldn't place every item. Try again or change settings."
+                                      : "no seed can be made: " + fault + ". Try another seed or change settings.");
             return;
         }
     }

@@ -327,9 +327,9 @@ nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler) {
             if (state.checkId != id) {
                 continue;
             }
-            spoiler["checks"][Rando_GetCheck(id).name] = nlohmann::ordered_json::array({ state.checkId, state.itemId, state.sourceCheckId,
-                                                                     state.sourceSubId, state.shuffled, state.obtained,
-                                                                     state.skipped });
+            spoiler["checks"][Rando_GetCheck(id).name] =
+                nlohmann::ordered_json::array({ state.checkId, state.itemId, state.sourceCheckId, state.sourceSubId,
+                                                state.shuffled, state.obtained, state.skipped });
         }
     }
     nlohmann::ordered_json abilities = nlohmann::ordered_json::array();

@@ -52,8 +52,8 @@ bool PlaceGlitchless(RandoGeneration& generation) {
         }
         SPDLOG_DEBUG("[Rando] Glitchless generation attempt {} of {} failed", attempt, kGlitchlessAttempts);
     }
-    sFault = "none of " + std::to_string(kGlitchlessAttempts) + " placements worked, the last as " +
-             Rando_FillFailure();
+    sFault =
+        "none of " + std::to_string(kGlitchlessAttempts) + " placements worked, the last as " + Rando_FillFailure();
     SPDLOG_ERROR("[Rando] No seed can be made: {}", sFault);
     return false;
 }
