@@ -7,6 +7,7 @@
 
 #include "support/Files.h"
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,18 @@ struct Scene {
 };
 
 constexpr const char* kRefusal = "[Rando] No seed can be made with these settings: RO_SHUFFLE_WIMBITS is 7, not 0 to 1";
+// Whether the display the program is shown on holds a window of that size.
+bool DisplayHolds(int width, int height) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    const bool holds = DisplayWidth(display, DefaultScreen(display)) >= width &&
+                       DisplayHeight(display, DefaultScreen(display)) >= height;
+    XCloseDisplay(display);
+    return holds;
+}
+
 // Whether the new file's seed was written down as a spoiler file.
 bool SpoilerWritten() {
     std::error_code error;
@@ -66,6 +79,10 @@ class ProgramRandoSeedTest : public qztest::ProgramHarness, public testing::With
 
 TEST_P(ProgramRandoSeedTest, ANewFileSaysWhyNoSeedIsMadeOrMakesIt) {
     const Scene& scene = GetParam();
+    if (!DisplayHolds(scene.width, scene.height)) {
+        GTEST_SKIP() << "the display is smaller than " << scene.width << "x" << scene.height
+                     << ": run under xvfb-run -s \"-screen 0 2048x1280x24\"";
+    }
     StartInTheGameSelect(scene);
     const auto select = WaitForPicture([](const WindowPicture& picture) {
         return picture.Count(qztest::kSlotColour) > 0 && picture.Count(qztest::kBoxFrameColour) > 0;
