@@ -10,7 +10,6 @@
 #include "port/Rando/CustomObject.h"
 #include "port/Rando/CustomObjectRun.h"
 #include "port/Rando/ObjectBehavior/ObjectBehavior.h"
-#include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoLessons.h"
 #include "port/Rando/RandoListeners.h"
 #include "port/Rando/RandoOptions.h"
