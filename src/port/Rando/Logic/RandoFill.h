@@ -23,7 +23,10 @@
 namespace Rando::Logic {
 // One attempt. On success entry i of each item pool is the item placed at check i of
 // its check list, and the loadout abilities' molehill checks and items have left the
-// molehill lists; false when progress stalled or the placement cannot be finished.
+// molehill lists (their molehills teach their own lessons, which the attempt counts as
+// had from the start); false when progress stalled or the placement cannot be
+// finished (Rando_FillFailure says why). The rules read the fill's counters meanwhile
+// (RandoLogic_SetGeneratingSeed).
 bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<RandoPoolEntry>& mainItems,
                                  std::vector<int32_t>& molehillChecks, std::vector<RandoPoolEntry>& molehillItems);
 } // namespace Rando::Logic
