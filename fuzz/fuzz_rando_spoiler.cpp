@@ -13,8 +13,8 @@
 
 namespace {
 
-// A spoiler of one unshuffled state as the writer lays it out.
-const std::string kSpoilerHead = "{\"type\": \"QUORVANE_RANDO_SPOILER\", \"seed\": 5, \"checks\": {\"C\": ";
+// A spoiler of one state as the writer lays it out, under its check's name.
+const std::string kSpoilerHead = "{\"type\": \"QUORVANE_RANDO_SPOILER\", \"seed\": 5, \"checks\": {\"";
 const std::string kSpoilerTail = "}, \"loadout\": {\"abilities\": [10, 19], \"items\": [13]}}";
 
 void LoadAndRead(const std::string& name) {
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadAndRead("any.json");
     if (size >= 2) {
         const int32_t check = ((data[0] << 8) | data[1]) % kRandoCheckCount;
-        const std::string text = kSpoilerHead + "[" + std::to_string(check) + ", " +
+        const std::string text = kSpoilerHead + Rando_GetCheck(check).name + "\": [" + std::to_string(check) + ", " +
                                  qzfuzz::Text(data + 2, size - 2) + "]" + kSpoilerTail;
         qzfuzz::WriteBytes(folder + "/one.json", reinterpret_cast<const uint8_t*>(text.data()), text.size());
         LoadAndRead("one.json");

@@ -90,6 +90,7 @@ const GameServices kProbeGame = {
     [] { return 1; },
     [](int32_t kind) { return sGame->transformCost(kind); },
     [](int32_t picture) { return sGame->pictureCost(picture); },
+    [] { return 0; },
 };
 
 int Usage(FILE* out) {

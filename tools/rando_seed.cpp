@@ -76,6 +76,7 @@ const GameServices kFreshGame = {
     [] { return 1; },
     [](int32_t kind) { return Lookup(kTransformCosts, kind); },
     [](int32_t picture) { return Lookup(kPictureCosts, picture); },
+    [] { return 0; },
 };
 
 int Usage(FILE* out, int code) {

@@ -94,6 +94,14 @@ TEST_F(GameServicesTest, TheGamesOwnAbilityFormAndCosts) {
     for (int32_t picture = 0; picture <= 10; picture++) {
         EXPECT_EQ(services->pictureCost(picture), hub_picture_get_piece_cost(picture));
     }
+    // The note doors' total: each level's best note score, not this visit's notes.
+    gamestate_level_scores_clear();
+    gamestate_level_score_record(1, 60);
+    gamestate_level_score_record(2, 50);
+    gamestate_item_set(ITEM_NOTES, 3);
+    EXPECT_EQ(services->noteTotal(), 110);
+    gamestate_level_scores_clear();
+    gamestate_item_set(ITEM_NOTES, 0);
 }
 
 TEST_F(GameServicesTest, TheFakeAnswersTheGamesCostsAndAForm) {

@@ -451,7 +451,7 @@ const std::vector<RegionRow>& HubWorldRows() {
             { 1075, "" },
             { 1076, "" },
             { 1077, "" } },
-          { { 62, "" } },
+          { { 62, "START_AREA_LESSONS_HAD" } },
           {} },
     };
     return rows;

@@ -9,6 +9,7 @@
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/Rando/MiscBehavior/MiscBehavior.h"
 #include "port/Rando/ObjectBehavior/ObjectBehavior.h"
+#include "port/Rando/RandoLessons.h"
 
 namespace {
 
@@ -289,6 +290,60 @@ TEST_F(ObjectBehaviorTest, AMoleAtAnUnshuffledCheckTeachesAsTheGameDoes) {
     EXPECT_FALSE(PortEnhancements_VanillaBehavior(36, false, &mole, &dialog, &flags));
     EXPECT_EQ(mole.flagWord, 0u);
 }
+
+// A start-area ability in the starting loadout takes its molehill out of the run: that
+// molehill still teaches the game's own lesson, and the way out opens once the other
+// five are collected and that lesson is had.
+struct LoadoutLessonCase {
+    int32_t ability;
+    std::vector<int32_t> alsoTaught;
+};
+
+class StartAreaLoadoutTest : public ObjectBehaviorTest, public testing::WithParamInterface<LoadoutLessonCase> {
+  protected:
+    // The game asking whether the start area's moves are learned: handled, and the answer.
+    // The logic's rule for the way out answers the same.
+    std::pair<bool, int32_t> AskMovesLearned() {
+        const bool logicSays = Rando_StartAreaLessonsHad();
+        AbilitiesQueryArgs args = {};
+        EventSystemCallEvent(PortEventIds::OnCheckQuendleMountainAbilities, &args, "test", 1, "test:1");
+        EXPECT_EQ(logicSays, args.handled && args.result == 1);
+        return { args.handled, args.result };
+    }
+};
+
+TEST_P(StartAreaLoadoutTest, TheWayOutOpensOnceTheOtherMolehillsAreCollectedAndTheLoadoutLessonIsHad) {
+    const LoadoutLessonCase& c = GetParam();
+    const int32_t leftOut = Rando_GetCheckForMolehill(c.ability);
+    std::vector<int32_t> shuffled;
+    for (const int32_t check : { 1072, 1073, 1074, 1075, 1076, 1077 }) {
+        if (check != leftOut) {
+            shuffled.push_back(check);
+        }
+    }
+    ASSERT_EQ(shuffled.size(), 5u) << "ability " << c.ability << " has no start-area molehill";
+    for (size_t i = 0; i < shuffled.size(); i++) {
+        Place(shuffled[i], RI_MOLEHILL, shuffled[(i + 1) % shuffled.size()], i + 1 < shuffled.size());
+    }
+    game.abilities[c.ability] = 1;
+    EXPECT_FALSE(AskMovesLearned().first) << "one shuffled molehill is not collected yet";
+
+    CustomObject_Collect(shuffled.back(), false);
+    for (const int32_t taught : c.alsoTaught) {
+        EXPECT_FALSE(AskMovesLearned().first) << "the loadout lesson has not taught " << taught << " yet";
+        game.abilities[taught] = 1;
+    }
+    EXPECT_EQ(AskMovesLearned(), std::make_pair(true, 1));
+    EXPECT_EQ(game.flags[std::make_pair(GAME_FLAG_MAP, 3)], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartAreaAbilities, StartAreaLoadoutTest,
+                         testing::Values(LoadoutLessonCase { 0, {} }, LoadoutLessonCase { 3, {} },
+                                         LoadoutLessonCase { 4, { 12, 11 } }, LoadoutLessonCase { 5, {} },
+                                         LoadoutLessonCase { 8, { 10, 7 } }, LoadoutLessonCase { 15, {} }),
+                         [](const testing::TestParamInfo<LoadoutLessonCase>& info) {
+                             return "Ability" + std::to_string(info.param.ability);
+                         });
 
 TEST_F(ObjectBehaviorTest, SwampBundle16MembersFollowTheirZ) {
     bool launchRow = true;

@@ -85,6 +85,7 @@ TEST_F(FileLoadTest, NoNewFileIsRandomizedWhileARomhackIsActiveOrTheRandomizerIs
 TEST_F(FileLoadTest, AFailedGenerationIsShownAndRefusesTheNextStartOnce) {
     // A start area with no way out: no placement can be finished.
     RandoRegionBuilder("Nowhere", 0).Store(kStartRegion);
+    qztest::LogCapture log;
     LoadFile(0);
     Rando_WorldUnitOfRegion(kStartRegion)->build();
 
@@ -93,7 +94,14 @@ TEST_F(FileLoadTest, AFailedGenerationIsShownAndRefusesTheNextStartOnce) {
     const auto toasts = NewToasts();
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0].prefix, "Seed Failure:");
-    EXPECT_EQ(toasts[0].message, "couldn't place every item. Try again or change settings.");
+    // Why, in one line on the screen and one in the log: the first door is never reached.
+    const std::string fault = "none of 10 placements worked, the last as the placement stalled short of the note "
+                              "door of 50 notes: Talon Trot not learned, Flap Flip not learned, Eggs not learned, "
+                              "0 of 1 plinkets placed, 0 of 50 notes placed, 0 of 5 zorble tokens placed, the door "
+                              "not reached";
+    EXPECT_EQ(toasts[0].message, "no seed can be made: " + fault + ". Try another seed or change settings.");
+    EXPECT_EQ(log.CountContaining(spdlog::level::warn, ""), 0u) << log.Text();
+    EXPECT_EQ(log.Count(spdlog::level::err, "[Rando] No seed can be made: " + fault), 1u) << log.Text();
     EXPECT_EQ(toasts[0].suffix, "");
     EXPECT_FLOAT_EQ(toasts[0].prefixColor.y, 0.2f);
     EXPECT_FALSE(MayStart());

@@ -1,5 +1,5 @@
-// Seeds over settings that shuffle plinkets, wimbits and shaman tokens and leave the
-// notes where they lie, each played forward afterwards as a player would, on the game's
+// Seeds over settings that shuffle plinkets, wimbits, shaman tokens and notes, some with
+// an ability in the starting loadout, each played forward afterwards as a player would, on the game's
 // own picture and transformation costs: the pieces placed on a picture are spent, so are
 // the tokens paid for a transformation, a note door opens on the notes collected, a
 // molehill teaches what it holds, a level's wimbit reward comes only with its five
@@ -12,6 +12,7 @@
 #include "port/Rando/Logic/RandoPayments.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoItems.h"
+#include "port/Rando/RandoLoadout.h"
 #include "port/Rando/RandoLogicReach.h"
 
 #include "core2/ch/zorble.h"
@@ -93,12 +94,15 @@ void PayShaman(qztest::FakeGameServices& game, int32_t& tokens) {
     }
 }
 
-// Plays the placement from the start area with the fixed abilities: every reachable
+// Plays the placement from the start area with the fixed abilities and the loadout's
+// ability (none when negative), which its molehill, left out of the seed, teaches again
+// with the rest of its lesson: every reachable
 // check is collected, a level's reward only once its five wimbits are in hand, in levels
 // 1 to 9, pieces go onto the pictures they open, shaman tokens, shuffled or where they
 // lie, to the shaman, and the note doors open on the notes collected, shuffled or where
 // they lie.
-bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoCheckState>& placement) {
+bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoCheckState>& placement,
+                     int32_t loadoutAbility) {
     std::array<Handed, kRandoCheckCount> handed {};
     for (const RandoCheck& check : Rando_CheckTable()) {
         handed[check.id] = { check.kind, check.subId, check.id };
@@ -120,6 +124,9 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
     game.items.clear();
     game.flags.clear();
     game.abilities[10] = game.abilities[19] = 1;
+    if (loadoutAbility >= 0) {
+        game.abilities[loadoutAbility] = 1;
+    }
     std::array<bool, kRandoCheckCount> collected {};
     std::array<int32_t, 12> wimbits {};
     int32_t pieces = 0;
@@ -182,22 +189,45 @@ struct Settings {
     int32_t honeycombs;
     int32_t secretItems;
     int32_t tokens;
+    int32_t notes;
+    // The ability in the starting loadout; -1 for none.
+    int32_t loadout;
     int seeds;
 };
 
+// The console variable of a loadout ability.
+const char* LoadoutVariable(int32_t ability) {
+    for (const RandoLoadoutEntry& entry : Rando_LoadoutAbilities()) {
+        if (entry.id == ability) {
+            return entry.cvar;
+        }
+    }
+    return nullptr;
+}
+
 TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTokensSpent) {
     const Settings settings[] = {
-        { "plinkets and wimbits", 1, 1, 0, 0, 0, 0, 80 },
-        { "plinkets, wimbits and molehills", 1, 1, 1, 0, 0, 0, 60 },
-        { "plinkets, wimbits, molehills, honeycombs and secret items", 1, 1, 1, 1, 1, 0, 60 },
-        { "plinkets", 1, 0, 0, 0, 0, 0, 40 },
-        { "wimbits", 0, 1, 1, 0, 0, 0, 30 },
-        { "nothing", 0, 0, 0, 0, 0, 0, 10 },
-        { "tokens", 0, 0, 0, 0, 0, 1, 60 },
-        { "tokens and molehills", 0, 0, 1, 0, 0, 1, 50 },
-        { "plinkets, wimbits and tokens", 1, 1, 0, 0, 0, 1, 70 },
-        { "plinkets, wimbits, molehills and tokens", 1, 1, 1, 0, 0, 1, 70 },
-        { "plinkets, wimbits, molehills, honeycombs, secret items and tokens", 1, 1, 1, 1, 1, 1, 50 },
+        { "plinkets and wimbits", 1, 1, 0, 0, 0, 0, 0, -1, 80 },
+        { "plinkets, wimbits and molehills", 1, 1, 1, 0, 0, 0, 0, -1, 60 },
+        { "plinkets, wimbits, molehills, honeycombs and secret items", 1, 1, 1, 1, 1, 0, 0, -1, 60 },
+        { "plinkets", 1, 0, 0, 0, 0, 0, 0, -1, 40 },
+        { "wimbits", 0, 1, 1, 0, 0, 0, 0, -1, 30 },
+        { "nothing", 0, 0, 0, 0, 0, 0, 0, -1, 10 },
+        { "tokens", 0, 0, 0, 0, 0, 1, 0, -1, 60 },
+        { "tokens and molehills", 0, 0, 1, 0, 0, 1, 0, -1, 50 },
+        { "plinkets, wimbits and tokens", 1, 1, 0, 0, 0, 1, 0, -1, 70 },
+        { "plinkets, wimbits, molehills and tokens", 1, 1, 1, 0, 0, 1, 0, -1, 70 },
+        { "plinkets, wimbits, molehills, honeycombs, secret items and tokens", 1, 1, 1, 1, 1, 1, 0, -1, 50 },
+        { "notes", 0, 0, 0, 0, 0, 0, 1, -1, 30 },
+        { "every shuffle", 1, 1, 1, 1, 1, 1, 1, -1, 40 },
+        // The start area's lessons in the loadout, with their molehills shuffled.
+        { "plinkets and molehills, Claw Swipe in the loadout", 1, 0, 1, 0, 0, 0, 0, 4, 30 },
+        { "every shuffle, Claw Swipe in the loadout", 1, 1, 1, 1, 1, 1, 1, 4, 20 },
+        { "every shuffle, Beak Barge in the loadout", 1, 1, 1, 1, 1, 1, 1, 0, 20 },
+        { "every shuffle, Camera Control in the loadout", 1, 1, 1, 1, 1, 1, 1, 3, 10 },
+        { "every shuffle, Climb in the loadout", 1, 1, 1, 1, 1, 1, 1, 5, 10 },
+        { "every shuffle, Flap Flip in the loadout", 1, 1, 1, 1, 1, 1, 1, 8, 10 },
+        { "every shuffle, Dive in the loadout", 1, 1, 1, 1, 1, 1, 1, 15, 10 },
     };
     // What play charges: the shaman's and the podiums' own costs.
     for (int32_t form = kFirstForm; form <= kLastForm; form++) {
@@ -206,7 +236,6 @@ TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTokens
     for (int32_t picture = 0; picture < kPictures; picture++) {
         game.pictureCosts[picture] = hub_picture_get_piece_cost(picture);
     }
-    // Notes stay unshuffled in every row.
     SetShuffles(0);
     int generated = 0;
     int refused = 0;
@@ -217,15 +246,21 @@ TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTokens
         SetOption(RO_SHUFFLE_EMPTY_HONEYCOMBS, setting.honeycombs);
         SetOption(RO_SHUFFLE_STOP_N_JUBB, setting.secretItems);
         SetOption(RO_SHUFFLE_ZORBLE_TOKENS, setting.tokens);
+        SetOption(RO_SHUFFLE_MUSIC_NOTES, setting.notes);
+        if (setting.loadout >= 0) {
+            CVarSetInteger(LoadoutVariable(setting.loadout), 1);
+        }
         // Two seeds a player found unfinishable once pieces were spent come first.
         std::vector<std::string> seeds { "rv68", "rv2002" };
         for (int n = 2003; n < 2003 + setting.seeds; n++) {
             seeds.push_back("rv" + std::to_string(n));
         }
+        int rowRefused = 0;
         for (const std::string& seed : seeds) {
             CVarSetString("gRandoSettings.InputSeed", seed.c_str());
             if (!Rando::Logic::GenerateShufflePool(FreshRecord())) {
                 refused++;
+                rowRefused++;
                 EXPECT_FALSE(Rando_GetGenerationStatus().complete) << setting.name << " " << seed;
                 continue;
             }
@@ -234,7 +269,12 @@ TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTokens
             const RandoGenerationStatus status = Rando_GetGenerationStatus();
             EXPECT_EQ(status.complete, status.totalChecks > 0) << setting.name << " " << seed;
             const std::vector<RandoCheckState> placement = Rando_RunState();
-            EXPECT_TRUE(PlayReachesGoal(game, placement)) << setting.name << " " << seed;
+            EXPECT_TRUE(PlayReachesGoal(game, placement, setting.loadout)) << setting.name << " " << seed;
+        }
+        // No setting of the table keeps seeds from being made.
+        EXPECT_LE(rowRefused, static_cast<int>(seeds.size()) / 10) << setting.name;
+        if (setting.loadout >= 0) {
+            CVarClear(LoadoutVariable(setting.loadout));
         }
     }
     // A refusal is allowed, as long as it stays the exception.

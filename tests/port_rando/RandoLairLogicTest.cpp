@@ -16,8 +16,8 @@ namespace {
 using RandoLairLogicTest = LogicTest;
 
 constexpr int32_t kStartArea = 117;
-constexpr int32_t kNotes = 12;
-constexpr int32_t kPieces = 14;
+// The pieces in hand in play: what the podiums spend. The notes are the game's total.
+constexpr int32_t kPieces = 38;
 constexpr int32_t kTokens = 28;
 
 std::set<int32_t> ReachedRegionSet() {
@@ -118,19 +118,28 @@ TEST_F(RandoLairLogicTest, AlwaysOpenEntriesKeepTheEmptyText) {
 }
 
 TEST_F(RandoLairLogicTest, TheStartAreaLeadsIntoTheLobbyAndNothingLeadsBack) {
+    // Molehills unshuffled, the way out opens once the start area's nine moves are learned.
+    Reach(kStartArea);
+    EXPECT_EQ(ReachedRegionSet(), (std::set<int32_t> { kStartArea }));
+    Learn({ 15, 4, 12, 11, 0, 10, 7, 8 });
+    Reach(kStartArea);
+    EXPECT_EQ(ReachedRegionSet(), (std::set<int32_t> { kStartArea })) << "climbing not learned";
+    game.abilities.clear();
+    Learn({ 15, 4, 12, 11, 0, 10, 7, 8, 5 });
     Reach(kStartArea);
     EXPECT_EQ(ReachedRegionSet(), (std::set<int32_t> { 62, kStartArea }));
     EXPECT_EQ(SetEvents(), std::set<int32_t> { 42 });
+    // The moves reach the start area's six honeycombs too.
     EXPECT_EQ(ReachableChecks(),
-              (std::set<int32_t> { RC_JL_PLINKET_LOBBY, RC_QM_MOLEHILL_ATTACK, RC_QM_MOLEHILL_BEAK_BARGE,
-                                   RC_QM_MOLEHILL_CAMERA_CONTROL, RC_QM_MOLEHILL_CLIMB, RC_QM_MOLEHILL_DIVE,
-                                   RC_QM_MOLEHILL_JUMP }));
+              (std::set<int32_t> { RC_JL_PLINKET_LOBBY, 1066, 1067, 1068, 1069, 1070, 1071, RC_QM_MOLEHILL_ATTACK,
+                                   RC_QM_MOLEHILL_BEAK_BARGE, RC_QM_MOLEHILL_CAMERA_CONTROL, RC_QM_MOLEHILL_CLIMB,
+                                   RC_QM_MOLEHILL_DIVE, RC_QM_MOLEHILL_JUMP }));
 
     game.items[kPieces] = 1;
     Reach(kStartArea);
     EXPECT_EQ(ReachedRegionSet(), (std::set<int32_t> { 62, 97, 98, 99, kStartArea }))
         << "the lobby's picture costs one piece";
-    EXPECT_EQ(ReachableChecks().size(), 103u);
+    EXPECT_EQ(ReachableChecks().size(), 120u);
 
     for (const auto& [id, region] : Rando_RegionTable()) {
         EXPECT_FALSE(region.exits.contains(kStartArea)) << "region " << id;
@@ -140,9 +149,9 @@ TEST_F(RandoLairLogicTest, TheStartAreaLeadsIntoTheLobbyAndNothingLeadsBack) {
 TEST_F(RandoLairLogicTest, TheFirstNoteDoorNeedsFiftyNotesAndItsEvent) {
     const RandoRule& door = ExitRule(62, 75);
     Rando_LogicState().events[22].set = true;
-    game.items[kNotes] = 49;
+    game.noteTotal = 49;
     EXPECT_FALSE(door.rule());
-    game.items[kNotes] = 50;
+    game.noteTotal = 50;
     EXPECT_TRUE(door.rule());
     Rando_LogicState().events[22].set = false;
     EXPECT_FALSE(door.rule()) << "notes without the event";
@@ -249,7 +258,7 @@ TEST_F(RandoLairLogicTest, WitchSwitchesNoRegionGrantsKeepTheirPlinketsOutOfLogi
     for (int32_t flag = 142; flag <= 148; flag++) {
         SetFlag(flag);
     }
-    game.items[kNotes] = 900;
+    game.noteTotal = 900;
     game.items[kPieces] = 100;
     Reach(kStartArea);
     EXPECT_TRUE(EventSet(20)) << "the end of the game is reached";
@@ -379,7 +388,7 @@ TEST_F(RandoLairLogicTest, EachLairEventNeedsWhatItsRoomAsks) {
             for (const int32_t event : one.events) {
                 Rando_LogicState().events[event].set = event != skipEvent;
             }
-            game.items[kNotes] = notes;
+            game.noteTotal = notes;
         };
         const int32_t firstAny = one.any.empty() ? -1 : one.any.front();
         grant(-1, -1, firstAny, one.notes);

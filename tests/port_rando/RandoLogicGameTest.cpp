@@ -58,13 +58,18 @@ TEST_F(RandoLogicGameTest, TheSwampOpensWithTheGamesOwnState) {
 TEST_F(RandoLogicGameTest, TheStartAreaOpensItsHoneycombsWithTheGamesAbilities) {
     const int32_t start[] = { 117 };
     RandoLogic_ReachFrom(start);
-    EXPECT_TRUE(Rando_LogicState().regions[62].reached) << "the lobby is always open";
+    EXPECT_FALSE(Rando_LogicState().regions[62].reached) << "no move learned";
     EXPECT_FALSE(Rando_LogicState().checks[1069].reachable);
     EXPECT_TRUE(Rando_LogicState().checks[1072].reachable);
     ability_set(5, 1);
     RandoLogic_ReachFrom(start);
     EXPECT_TRUE(Rando_LogicState().checks[1069].reachable) << "climbing reaches the tree's honeycomb";
     EXPECT_FALSE(Rando_LogicState().checks[1068].reachable);
+    for (const int32_t move : { 15, 4, 12, 11, 0, 10, 7, 8 }) {
+        ability_set(move, 1);
+    }
+    RandoLogic_ReachFrom(start);
+    EXPECT_TRUE(Rando_LogicState().regions[62].reached) << "the start area's moves learned open the way";
 }
 
 TEST_F(RandoLogicGameTest, TheMansionsPumpkinIsTheGamesTokensPaidFlagAndForm) {

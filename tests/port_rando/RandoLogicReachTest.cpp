@@ -197,6 +197,8 @@ void Randomize(std::mt19937& random, qztest::FakeGameServices& game) {
     game.items[28] = static_cast<int32_t>(random() % 30);
     game.items[12] = static_cast<int32_t>(random() % 900);
     game.items[14] = static_cast<int32_t>(random() % 30);
+    game.noteTotal = static_cast<int32_t>(random() % 900);
+    game.items[38] = static_cast<int32_t>(random() % 30);
     game.transform = static_cast<int32_t>(1 + random() % 7);
     RandoLogicState& logic = Rando_LogicState();
     for (RandoEventState& event : logic.events) {

@@ -106,15 +106,56 @@ TEST_F(RandoLogicRulesTest, SirFroskNeedsBeakBombAndFlight) {
     EXPECT_TRUE(RandoLogic_CanKillEnemy(ACTOR_124_SIR_FROSK));
 }
 
-TEST_F(RandoLogicRulesTest, ANoteDoorNeedsItsNotesAndItsEvent) {
+// Where the rules find the notes and the pieces in hand: in play what the game compares
+// (the levels' note total, the pieces the podiums spend), while a seed is made the fill's
+// counters. Each mode fills the other's counters with plenty, which must not count.
+struct CounterMode {
+    const char* name;
+    bool generating;
+    void (*setNotes)(qztest::FakeGameServices& game, int32_t notes);
+    void (*setPieces)(qztest::FakeGameServices& game, int32_t pieces);
+};
+
+const CounterMode kCounterModes[] = {
+    { "InPlay", false,
+      [](qztest::FakeGameServices& game, int32_t notes) {
+          game.noteTotal = notes;
+          game.items[12] = 900;
+      },
+      [](qztest::FakeGameServices& game, int32_t pieces) {
+          game.items[38] = pieces;
+          game.items[14] = 1000;
+      } },
+    { "MakingASeed", true,
+      [](qztest::FakeGameServices& game, int32_t notes) {
+          game.items[12] = notes;
+          game.noteTotal = 900;
+      },
+      [](qztest::FakeGameServices& game, int32_t pieces) {
+          game.items[14] = pieces;
+          game.items[38] = 1000;
+      } },
+};
+
+class CounterRulesTest : public LogicTest, public testing::WithParamInterface<CounterMode> {
+  protected:
+    void SetUp() override {
+        LogicTest::SetUp();
+        RandoLogic_SetGeneratingSeed(GetParam().generating);
+    }
+    void Notes(int32_t notes) { GetParam().setNotes(game, notes); }
+    void Pieces(int32_t pieces) { GetParam().setPieces(game, pieces); }
+};
+
+TEST_P(CounterRulesTest, ANoteDoorNeedsItsNotesAndItsEvent) {
     RandoEventState& door = Rando_LogicState().events[22];
     door.set = true;
-    game.items[12] = 49;
+    Notes(49);
     EXPECT_FALSE(RandoLogic_CanUnlockNoteDoor(50));
-    game.items[12] = 50;
+    Notes(50);
     EXPECT_TRUE(RandoLogic_CanUnlockNoteDoor(50));
     door.set = false;
-    game.items[12] = 900;
+    Notes(900);
     EXPECT_FALSE(RandoLogic_CanUnlockNoteDoor(50));
     Rando_LogicState().events[28].set = true;
     EXPECT_TRUE(RandoLogic_CanUnlockNoteDoor(765));
@@ -128,7 +169,7 @@ struct WorldCase {
     int32_t event;
 };
 
-TEST_F(RandoLogicRulesTest, AWorldOpensByItsFlagOrByItsPictureAndEvent) {
+TEST_P(CounterRulesTest, AWorldOpensByItsFlagOrByItsPictureAndEvent) {
     const WorldCase cases[] = {
         { LEVEL_1_ZORBLES_MOUNTAIN, 49, 1, 42 },   { LEVEL_2_JEZZEL_QUELMISH_COVE, 50, 2, 43 },
         { LEVEL_3_JORRUMS_CAVERN, 51, 5, 35 },     { LEVEL_4_VORBLEQUIP_SWAMP, 52, 7, 34 },
@@ -140,15 +181,15 @@ TEST_F(RandoLogicRulesTest, AWorldOpensByItsFlagOrByItsPictureAndEvent) {
         SCOPED_TRACE(world.level);
         game.flags.clear();
         Rando_ResetLogicState();
-        game.items[14] = 1000;
+        Pieces(1000);
         EXPECT_FALSE(RandoLogic_CanUnlockWorld(world.level)) << "pieces without the event";
         Rando_LogicState().events[world.event].set = true;
-        game.items[14] = world.pieces - 1;
+        Pieces(world.pieces - 1);
         EXPECT_FALSE(RandoLogic_CanUnlockWorld(world.level)) << "one piece short";
-        game.items[14] = world.pieces;
+        Pieces(world.pieces);
         EXPECT_TRUE(RandoLogic_CanUnlockWorld(world.level));
         Rando_ResetLogicState();
-        game.items[14] = 0;
+        Pieces(0);
         for (int32_t flag = 49; flag <= 57; flag++) {
             SetFlag(flag);
         }
@@ -164,6 +205,9 @@ TEST_F(RandoLogicRulesTest, AWorldOpensByItsFlagOrByItsPictureAndEvent) {
     EXPECT_FALSE(RandoLogic_CanUnlockWorld(LEVEL_4_VORBLEQUIP_SWAMP)) << "a free picture still needs its event";
     EXPECT_FALSE(RandoLogic_CanUnlockWorld(11));
 }
+
+INSTANTIATE_TEST_SUITE_P(Counters, CounterRulesTest, testing::ValuesIn(kCounterModes),
+                         [](const testing::TestParamInfo<CounterMode>& info) { return info.param.name; });
 
 RandoCheckState Holding(int32_t itemId, int32_t sourceCheckId) {
     RandoCheckState state {};

@@ -203,8 +203,8 @@ TEST_F(RandoMansionBayCoveLogicTest, TheWholeGraphFromTheStartAreaLeavesOutOnlyW
     for (int32_t flag = 144; flag <= 148; flag++) {
         SetFlag(flag); // every form paid
     }
-    game.items[12] = 900;
-    game.items[14] = 100;
+    game.noteTotal = 900;
+    game.items[38] = 100;
     Reach(117);
     std::set<int32_t> unreachedRegions;
     for (int32_t id = kRandoFirstRegion; id <= kRandoLastRegion; id++) {

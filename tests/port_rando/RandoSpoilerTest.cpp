@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -54,14 +56,16 @@ class SpoilerTest : public GenerationTest {
     }
 
     // A check state holding source's own item.
-    static nlohmann::json Holding(int32_t check, int32_t source, bool skipped = false) {
+    static nlohmann::json Holding(int32_t check, int32_t source) {
         const RandoCheck& from = Rando_GetCheck(source);
         return nlohmann::json::array(
-            { check, Rando_GetItemForObject(from.objectId), source, from.subId, true, false, skipped });
+            { check, Rando_GetItemForObject(from.objectId), source, from.subId, true, false, false });
     }
 
+    static std::string NameOf(int32_t check) { return Rando_GetCheck(check).name; }
+
     // A small spoiler written by hand: the secret items alone shuffled, each moved one
-    // check on, the first under the key "X" and skipped, and the unshuffled key.
+    // check on, and the unshuffled check 0.
     static nlohmann::json SmallSpoiler() {
         nlohmann::json spoiler = nlohmann::json::parse(R"({
             "type": "QUORVANE_RANDO_SPOILER",
@@ -74,8 +78,7 @@ class SpoilerTest : public GenerationTest {
         })");
         const std::vector<int32_t> secrets = SecretChecks();
         for (size_t i = 0; i < secrets.size(); i++) {
-            const std::string key = i == 0 ? "X" : Rando_GetCheck(secrets[i]).name;
-            spoiler["checks"][key] = Holding(secrets[i], secrets[(i + 1) % secrets.size()], i == 0);
+            spoiler["checks"][NameOf(secrets[i])] = Holding(secrets[i], secrets[(i + 1) % secrets.size()]);
         }
         return spoiler;
     }
@@ -114,6 +117,65 @@ TEST_F(SpoilerTest, WrittenSeedReadsBackToTheSameStates) {
     EXPECT_EQ(game.abilities[19], 1);
 }
 
+// A spoiler read into a new file's record, as the file load hands it over, gives back
+// the record the seed was made into: every check state, unshuffled ones and check 0's
+// among them, the options and the seed id.
+TEST_F(SpoilerTest, ASpoilerLoadsBackIntoExactlyTheRecordItWasWrittenFrom) {
+    struct Setting {
+        const char* name;
+        int32_t logic;
+        std::vector<std::pair<RandoOptionId, int32_t>> options;
+        const char* loadout;
+    };
+    const Setting settings[] = {
+        { "every shuffle", 0, {}, nullptr },
+        { "notes and secret items left where they lie", 0,
+          { { RO_SHUFFLE_MUSIC_NOTES, 0 }, { RO_SHUFFLE_STOP_N_JUBB, 0 } }, nullptr },
+        { "molehills with Claw Swipe in the loadout", 0, {}, "gRandoSettings.Loadout.Abilities.ClawSwipe" },
+        { "no logic", 1, { { RO_SHUFFLE_MUSIC_NOTES, 0 } }, nullptr },
+        { "plinkets alone", 0,
+          { { RO_SHUFFLE_WIMBITS, 0 }, { RO_SHUFFLE_MOLEHILLS, 0 }, { RO_SHUFFLE_ZORBLE_TOKENS, 0 },
+            { RO_SHUFFLE_MUSIC_NOTES, 0 }, { RO_SHUFFLE_EMPTY_HONEYCOMBS, 0 }, { RO_SHUFFLE_STOP_N_JUBB, 0 } },
+          nullptr },
+    };
+    for (const Setting& setting : settings) {
+        SCOPED_TRACE(setting.name);
+        SetShuffles(1);
+        SetOption(RO_LOGIC, setting.logic);
+        for (const auto& [option, value] : setting.options) {
+            SetOption(option, value);
+        }
+        if (setting.loadout != nullptr) {
+            CVarSetInteger(setting.loadout, 1);
+        }
+        Rando_RunState().clear();
+        ASSERT_TRUE(Rando::Logic::GenerateShufflePool(FreshRecord()));
+        const SaveBuffer written = *record;
+        const nlohmann::json spoiler =
+            nlohmann::json::parse(Rando_WriteSpoilerJson(nlohmann::ordered_json::object()).dump());
+        if (setting.loadout != nullptr) {
+            CVarClear(setting.loadout);
+        }
+
+        FreshRecord();
+        ASSERT_TRUE(Rando_ReadSpoilerJson(spoiler));
+        EXPECT_EQ(RandoRecord_GetSeedId(*record), RandoRecord_GetSeedId(written));
+        for (int32_t id = 0; id < kRandoCheckCount; id++) {
+            const RandoCheckState was = RandoRecord_GetCheck(written, id);
+            const RandoCheckState read = RandoRecord_GetCheck(*record, id);
+            EXPECT_EQ(std::tie(read.checkId, read.itemId, read.sourceCheckId, read.sourceSubId, read.shuffled,
+                               read.obtained, read.skipped),
+                      std::tie(was.checkId, was.itemId, was.sourceCheckId, was.sourceSubId, was.shuffled, was.obtained,
+                               was.skipped))
+                << "check " << id;
+        }
+        for (int32_t option = 0; option < kRandoOptionCount; option++) {
+            EXPECT_EQ(RandoRecord_GetOption(*record, option).value, RandoRecord_GetOption(written, option).value)
+                << Rando_GetOption(option).name;
+        }
+    }
+}
+
 TEST_F(SpoilerTest, ReadAppliesOptionsLoadoutAndTheUnshuffledState) {
     FreshRecord();
     ASSERT_TRUE(Rando_ReadSpoilerJson(SmallSpoiler()));
@@ -124,10 +186,10 @@ TEST_F(SpoilerTest, ReadAppliesOptionsLoadoutAndTheUnshuffledState) {
     EXPECT_EQ(std::count_if(Rando_RunState().begin(), Rando_RunState().end(),
                             [](const RandoCheckState& state) { return state.checkId == 0; }),
               1);
-    // Read in key order: the key "X" comes last; the check id comes from the state.
-    EXPECT_EQ(Rando_RunState().back().checkId, first);
-    EXPECT_STREQ(Rando_RunState().back().name, Rando_GetCheck(first).name);
-    EXPECT_TRUE(RandoRecord_GetCheck(*record, first).skipped);
+    for (const RandoCheckState& state : Rando_RunState()) {
+        EXPECT_STREQ(state.name, Rando_GetCheck(state.checkId).name);
+    }
+    EXPECT_EQ(RandoRecord_GetCheck(*record, first).sourceCheckId, SecretChecks().at(1));
     EXPECT_EQ(game.abilities[6], 1);
     EXPECT_EQ(game.itemFills, (std::vector<int32_t> { 15 }));
 }
@@ -135,17 +197,18 @@ TEST_F(SpoilerTest, ReadAppliesOptionsLoadoutAndTheUnshuffledState) {
 TEST_F(SpoilerTest, InvalidContentIsRefusedWholeAndNothingApplies) {
     struct Case {
         const char* what;
-        const char* pointer;
+        std::string pointer;
         nlohmann::json value;
     };
+    const std::string first = "/checks/" + NameOf(SecretChecks().at(0));
     const Case cases[] = {
-        { "check id past the table", "/checks/X/0", 1208 },
-        { "negative check id", "/checks/X/0", -1 },
-        { "unknown item", "/checks/X/1", 13 },
-        { "source check past the table", "/checks/X/2", 5000 },
-        { "string for a number", "/checks/X/0", "5" },
-        { "number for a flag", "/checks/X/4", 1 },
-        { "short state", "/checks/X", nlohmann::json::array({ 5, 2, 9 }) },
+        { "check id past the table", first + "/0", 1208 },
+        { "negative check id", first + "/0", -1 },
+        { "unknown item", first + "/1", 13 },
+        { "source check past the table", first + "/2", 5000 },
+        { "string for a number", first + "/0", "5" },
+        { "number for a flag", first + "/4", 1 },
+        { "short state", first, nlohmann::json::array({ 5, 2, 9 }) },
         { "ability past the loadout", "/loadout/abilities/2", 20 },
         { "item that is no loadout item", "/loadout/items/0", 14 },
         { "option of text", "/options/RO_LOGIC", "one" },
@@ -155,20 +218,20 @@ TEST_F(SpoilerTest, InvalidContentIsRefusedWholeAndNothingApplies) {
         { "option past the switch's values", "/options/RO_SHUFFLE_WIMBITS", 7 },
         { "logic of every bit", "/options/RO_LOGIC", 4294967295LL },
         { "negative option", "/options/RO_SHUFFLE_STOP_N_JUBB", -1 },
-        { "a check already obtained", "/checks/X/5", true },
+        { "a check already obtained", first + "/5", true },
+        { "a check already skipped", first + "/6", true },
         { "no checks", "/checks", nullptr },
     };
     for (const Case& c : cases) {
         nlohmann::json spoiler = SmallSpoiler();
         spoiler[nlohmann::json::json_pointer(c.pointer)] = c.value;
         FreshRecord();
-        const int32_t first = SecretChecks().at(0);
-        const RandoCheckState before = RandoRecord_GetCheck(*record, first);
+        const RandoCheckState before = RandoRecord_GetCheck(*record, SecretChecks().at(0));
         game.itemFills.clear();
         EXPECT_THROW(Rando_ReadSpoilerJson(spoiler), std::runtime_error) << c.what;
         EXPECT_TRUE(Rando_RunState().empty()) << c.what;
         EXPECT_EQ(RandoRecord_GetSeedId(*record), 0) << c.what;
-        EXPECT_EQ(RandoRecord_GetCheck(*record, first).sourceCheckId, before.sourceCheckId) << c.what;
+        EXPECT_EQ(RandoRecord_GetCheck(*record, SecretChecks().at(0)).sourceCheckId, before.sourceCheckId) << c.what;
         EXPECT_TRUE(game.itemFills.empty()) << c.what;
 
         WriteRaw("bad.json", spoiler.dump());
@@ -180,8 +243,10 @@ TEST_F(SpoilerTest, InvalidContentIsRefusedWholeAndNothingApplies) {
 // naming the fault, and the slot and the run state keep what they had.
 TEST_F(SpoilerTest, APlacementTheSeedCannotHaveIsRefusedWithItsFault) {
     const std::vector<int32_t> secrets = SecretChecks();
-    const std::string second = Rando_GetCheck(secrets[1]).name;
-    const std::string third = Rando_GetCheck(secrets[2]).name;
+    const std::string first = NameOf(secrets[0]);
+    const std::string second = NameOf(secrets[1]);
+    const std::string third = NameOf(secrets[2]);
+    const std::string token = NameOf(RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO);
     struct Case {
         const char* what;
         std::function<void(nlohmann::json&)> edit;
@@ -192,21 +257,25 @@ TEST_F(SpoilerTest, APlacementTheSeedCannotHaveIsRefusedWithItsFault) {
           "lacks 1 of the seed's 7 checks, " + second + " first" },
         { "no checks at all", [](nlohmann::json& s) { s["checks"] = nlohmann::json::object(); },
           "lacks 7 of the seed's 7 checks" },
-        { "one item on two checks", [&](nlohmann::json& s) { s["checks"]["X"] = Holding(secrets[0], secrets[2]); },
+        { "one item on two checks", [&](nlohmann::json& s) { s["checks"][first] = Holding(secrets[0], secrets[2]); },
           "puts the item of " + third + " on two checks" },
         { "a check twice under another key", [&](nlohmann::json& s) { s["checks"]["Y"] = s["checks"][second]; },
-          "holds " + second + " twice" },
+          "check state Y holds the state of " + second },
+        { "two check keys swapped", [&](nlohmann::json& s) { std::swap(s["checks"][second], s["checks"][third]); },
+          // Keys are read in order: the first of the two is named.
+          "check state " + std::min(second, third) + " holds the state of " + std::max(second, third) },
         { "a check the options leave unshuffled",
-          [](nlohmann::json& s) { s["checks"]["Z"] = Holding(RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO, RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO); },
+          [&](nlohmann::json& s) {
+              s["checks"][token] = Holding(RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO, RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO);
+          },
           "which the seed's options leave unshuffled" },
-        { "an item that is not its source's",
-          [](nlohmann::json& s) { s["checks"]["X"][3] = 999; },
+        { "an item that is not its source's", [&](nlohmann::json& s) { s["checks"][first][3] = 999; },
           "holds an item that does not match its source" },
         { "a zorble token placed among the secret items",
-          [&](nlohmann::json& s) { s["checks"]["X"] = Holding(secrets[0], RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO); },
+          [&](nlohmann::json& s) { s["checks"][first] = Holding(secrets[0], RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO); },
           "which is not in its pool" },
         { "a second unshuffled state", [](nlohmann::json& s) { s["checks"]["W"] = s["checks"]["RC_UNKNOWN"]; },
-          "holds the unshuffled state twice" },
+          "check state W holds the state of RC_UNKNOWN" },
     };
     for (const Case& c : cases) {
         nlohmann::json spoiler = SmallSpoiler();
@@ -269,14 +338,45 @@ TEST_F(SpoilerTest, ASeedWithoutLogicReadsBack) {
     EXPECT_TRUE(Rando_ReadSpoilerJson(spoiler));
 }
 
-TEST_F(SpoilerTest, EveryCheckObtainedIsRefusedWithOneLine) {
-    nlohmann::json spoiler = SmallSpoiler();
-    for (auto& [key, state] : spoiler["checks"].items()) {
-        state[5] = true;
+// A seed starts with nothing collected and nothing skipped.
+TEST_F(SpoilerTest, EveryCheckObtainedOrSkippedIsRefusedWithOneLine) {
+    const std::pair<int, const char*> marks[] = {
+        { 5, "is marked obtained, but a seed starts with nothing collected" },
+        { 6, "is marked skipped, but a seed starts with nothing skipped" },
+    };
+    for (const auto& [field, refusal] : marks) {
+        nlohmann::json spoiler = SmallSpoiler();
+        for (auto& [key, state] : spoiler["checks"].items()) {
+            state[field] = true;
+        }
+        const std::string fault = Rando_SpoilerFault(spoiler);
+        EXPECT_NE(fault.find(refusal), std::string::npos) << fault;
+        EXPECT_EQ(fault.find('\n'), std::string::npos) << fault;
     }
-    const std::string fault = Rando_SpoilerFault(spoiler);
-    EXPECT_NE(fault.find("is marked obtained, but a seed starts with nothing collected"), std::string::npos) << fault;
-    EXPECT_EQ(fault.find('\n'), std::string::npos) << fault;
+}
+
+// The parse would keep the last of two equal keys; the file is refused instead.
+TEST_F(SpoilerTest, AKeyTwiceInOneObjectIsRefused) {
+    nlohmann::json spoiler = SmallSpoiler();
+    // An option no table has, named as a check is: the same key in two objects.
+    spoiler["options"][NameOf(SecretChecks().at(0))] = 0;
+    const std::string text = spoiler.dump();
+    const std::pair<std::string, std::string> repeats[] = {
+        { "{\"type\": \"QUORVANE_RANDO_SPOILER\",", "type" },
+        { "{\"seed\": 5,", "seed" },
+    };
+    for (const auto& [prefix, key] : repeats) {
+        WriteRaw("twice.json", prefix + text.substr(1));
+        try {
+            Rando_LoadSpoilerFile("twice.json");
+            ADD_FAILURE() << key << " twice loaded";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Spoiler file is not a valid spoiler file: the key \"" + key + "\" appears twice in one object");
+        }
+    }
+    WriteRaw("once.json", text);
+    EXPECT_FALSE(Rando_LoadSpoilerFile("once.json").is_null()) << "the same key in two objects is no repeat";
 }
 
 TEST_F(SpoilerTest, NamesFromTheFileReachTheFaultEscaped) {
@@ -301,9 +401,7 @@ TEST_F(SpoilerTest, DeepNestingIsRefusedBeforeTheParse) {
         EXPECT_STREQ(error.what(), "Spoiler file nests deeper than 8 levels");
     }
     nlohmann::json spoiler = SmallSpoiler();
-    const std::string first = Rando_GetCheck(SecretChecks().at(1)).name;
-    spoiler["checks"]["\"[[[[[[[[[[{{{{{{{{{{\\"] = spoiler["checks"][first];
-    spoiler["checks"].erase(first);
+    spoiler["options"]["\"[[[[[[[[[[{{{{{{{{{{\\"] = 0;
     WriteRaw("brackets.json", spoiler.dump());
     EXPECT_FALSE(Rando_LoadSpoilerFile("brackets.json").is_null());
     WriteRaw("nine.json", "[[[[[[[[[1]]]]]]]]]");

@@ -127,6 +127,10 @@ class Reader {
         if (word == "CAN_EXTEND_JUMP_DISTANCE") {
             return AnyOf({ 7, 11, 16 });
         }
+        if (word == "START_AREA_LESSONS_HAD") {
+            // No randomized slot here: the start area's nine moves.
+            return AllOf({ 15, 4, 12, 11, 0, 10, 7, 8, 5 });
+        }
         if (!Take("(")) {
             Fail("no argument to " + word);
             return false;
@@ -147,7 +151,7 @@ class Reader {
         }
         if (word == "CAN_UNLOCK_NOTE_DOOR") {
             const int notes = std::atoi(argument.c_str());
-            return Item(12) >= notes && Rando_LogicState().events[Lookup(kNoteDoorEvents, argument)].set;
+            return mGame.noteTotal >= notes && Rando_LogicState().events[Lookup(kNoteDoorEvents, argument)].set;
         }
         if (word == "CAN_UNLOCK_WORLD") {
             const auto found = kWorlds.find(argument);
@@ -157,7 +161,7 @@ class Reader {
             }
             const World& world = found->second;
             return (world.flag != 0 && Flag(world.flag)) ||
-                   (Item(14) >= mGame.pictureCosts.at(world.picture) && Rando_LogicState().events[world.event].set);
+                   (Item(38) >= mGame.pictureCosts.at(world.picture) && Rando_LogicState().events[world.event].set);
         }
         if (word == "CAN_ACCESS") {
             return Rando_LogicState().events[Lookup(kEvents, argument)].set;
@@ -211,6 +215,15 @@ class Reader {
     bool Ability(int ability) const {
         const auto found = mGame.abilities.find(ability);
         return found != mGame.abilities.end() && found->second != 0;
+    }
+
+    bool AllOf(std::initializer_list<int> abilities) const {
+        for (const int ability : abilities) {
+            if (!Ability(ability)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     bool AnyOf(std::initializer_list<int> abilities) const {

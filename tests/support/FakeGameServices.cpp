@@ -52,6 +52,7 @@ const GameServices FakeGameServices::kTable = {
         const auto found = sCurrent->pictureCosts.find(picture);
         return found != sCurrent->pictureCosts.end() ? found->second : 0;
     },
+    [] { return sCurrent->noteTotal; },
 };
 
 FakeGameServices::FakeGameServices() {

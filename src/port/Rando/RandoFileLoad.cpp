@@ -85,7 +85,7 @@ bool LoadSpoiler(const std::string& name) {
         const nlohmann::json spoiler = Rando_LoadSpoilerFile(name);
         return Rando_ReadSpoilerJson(spoiler);
     } catch (const std::exception& error) {
-        SPDLOG_ERROR("Spoiler log {} didn't load: {}", Corran::EscapeForLog(name), error.what());
+        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: {}", Corran::EscapeForLog(name), error.what());
         return false;
     }
 }
@@ -165,7 +165,10 @@ void Rando_OnFileLoad(void* event) {
     } else {
         Rando_ResetSlotRecord(record);
         if (!Generate(record)) {
-            Rando_ShowSeedFailure("couldn't place every item. Try again or change settings.");
+            const std::string& fault = Rando_GenerationFault();
+            Rando_ShowSeedFailure(fault.empty()
+                                      ? "couldn't place every item. Try again or change settings."
+                                      : "no seed can be made: " + fault + ". Try another seed or change settings.");
             return;
         }
     }

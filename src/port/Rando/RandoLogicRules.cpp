@@ -10,8 +10,11 @@
 
 namespace {
 
+// The fill's counters while a seed is made.
 constexpr int32_t kNoteCounter = 12;
 constexpr int32_t kPlinketCounter = 14;
+// The pieces in hand in play: what the podiums spend.
+constexpr int32_t kPlinketsHeld = 38;
 constexpr int32_t kTokenCounter = 28;
 constexpr int32_t kFirstPaidCostFlag = 142;
 constexpr int32_t kNormalForm = 1;
@@ -65,6 +68,18 @@ constexpr std::array<RandoWorldEntry, 10> kWorldEntries { {
 
 } // namespace
 
+// In play a note door compares the levels' note scores added up; the note counter holds
+// only this visit's notes. While a seed is made the fill counts into the note counter.
+int32_t RandoLogic_Notes(void) {
+    return sGeneratingSeed ? Count(kNoteCounter) : GameServices_Get()->noteTotal();
+}
+
+// In play the pieces in hand are what the podiums spend; counter 14 holds only those
+// found in the current level.
+int32_t RandoLogic_PlinketsHeld(void) {
+    return Count(sGeneratingSeed ? kPlinketCounter : kPlinketsHeld);
+}
+
 bool RandoLogic_CanUseAbility(int32_t ability) {
     return Known(ability);
 }
@@ -117,7 +132,7 @@ bool RandoLogic_CanKillEnemy(int32_t actor) {
 bool RandoLogic_CanUnlockNoteDoor(int32_t notes) {
     for (const NoteDoor& door : kNoteDoors) {
         if (door.notes == notes) {
-            return Count(kNoteCounter) > notes - 1 && RandoLogic_CanAccess(door.event);
+            return RandoLogic_Notes() > notes - 1 && RandoLogic_CanAccess(door.event);
         }
     }
     return false;
@@ -131,7 +146,7 @@ bool RandoLogic_CanUnlockWorld(int32_t level) {
         if (entry.openFlag != 0 && (Flag(entry.openFlag) || sPaidInPlay)) {
             return Flag(entry.openFlag);
         }
-        return Count(kPlinketCounter) >= GameServices_Get()->pictureCost(entry.picture) &&
+        return RandoLogic_PlinketsHeld() >= GameServices_Get()->pictureCost(entry.picture) &&
                RandoLogic_CanAccess(entry.event);
     }
     return false;
@@ -170,4 +185,8 @@ void RandoLogic_SetPaidInPlay(bool paid) {
 
 void RandoLogic_SetGeneratingSeed(bool generating) {
     sGeneratingSeed = generating;
+}
+
+bool RandoLogic_GeneratingSeed(void) {
+    return sGeneratingSeed;
 }

@@ -103,13 +103,20 @@ bool RandoLogic_CanAccess(int32_t event);
 // Any ability that breaks the object is learned.
 bool RandoLogic_CanBreakObject(int32_t object);
 bool RandoLogic_CanKillEnemy(int32_t actor);
-// At least notes notes (counter 12) and the door's event; false for a door the game
-// does not have.
+// The notes the player has for the note doors: the game's note total in play, the note
+// counter (12) while a seed is made.
+int32_t RandoLogic_Notes(void);
+// The plinkets in hand: counter 38 (what the podiums spend) in play, counter 14 while a
+// seed is made.
+int32_t RandoLogic_PlinketsHeld(void);
+// At least notes notes and the door's event; false for a door the game does not have.
+// The notes are the game's note total in play, the note counter (12) while a seed is
+// made.
 bool RandoLogic_CanUnlockNoteDoor(int32_t notes);
-// The world's open flag, or else enough plinkets (counter 14) for its entry picture
-// and the picture's event. The final door (LEVEL_6_LAIR) has no open flag. While
-// costs are paid in play (RandoLogic_SetPaidInPlay), a world with an open flag opens by
-// the flag alone.
+// The world's open flag, or else enough plinkets for its entry picture and the
+// picture's event: those in hand (counter 38) in play, counter 14 while a seed is made.
+// The final door (LEVEL_6_LAIR) has no open flag. While costs are paid in play
+// (RandoLogic_SetPaidInPlay), a world with an open flag opens by the flag alone.
 bool RandoLogic_CanUnlockWorld(int32_t level);
 // Exactly five run-state entries hold a wimbit item whose source check lies in level
 // and is reachable.
@@ -134,5 +141,7 @@ std::span<const RandoWorldEntry> RandoLogic_WorldEntries(void);
 // form's paid flag; off, the rules answer as for a player who may still go and pay.
 void RandoLogic_SetPaidInPlay(bool paid);
 
-// Set by the seed generation while it runs (see RandoLogic_GetCurrentTransformation).
+// Set by the fill while it makes a seed: the rules then read the fill's counters and take
+// the player as in normal form.
 void RandoLogic_SetGeneratingSeed(bool generating);
+bool RandoLogic_GeneratingSeed(void);

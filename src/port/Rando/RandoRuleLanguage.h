@@ -3,6 +3,7 @@
 // function of the expression together with the expression's own text, so a rule and
 // its text cannot drift apart. The predicate words expand to RandoLogicRules.h.
 // Included only by the world units' tables.
+#include "port/Rando/RandoLessons.h"
 #include "port/Rando/RandoLogicRules.h"
 #include "port/Rando/RandoRegion.h"
 
@@ -17,6 +18,7 @@
 #define CAN_COLLECT_WIMBITS(level) RandoLogic_CanCollectWimbits(level)
 #define CAN_EXTEND_JUMP_DISTANCE RandoLogic_CanExtendJumpDistance()
 #define CAN_ATTACK RandoLogic_CanAttack()
+#define START_AREA_LESSONS_HAD Rando_StartAreaLessonsHad()
 
 // && binds tighter than || in the texts as in C++; the tables spell mixed chains
 // without parentheses, so a table file turns off GCC's -Wparentheses advice.

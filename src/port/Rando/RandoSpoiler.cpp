@@ -27,6 +27,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -35,7 +36,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kNewSeedEntry = "Generate New Seed";
-constexpr const char* kUnshuffledKey = "RC_UNKNOWN";
 // Every randomizer file has these two abilities first in its loadout.
 constexpr int32_t kFixedAbilities[] = { 10, 19 };
 constexpr int32_t kLastLoadoutAbility = 19;
@@ -91,6 +91,31 @@ bool NestsTooDeep(const std::string& text) {
         }
     }
     return false;
+}
+
+// Parses text as JSON, refusing a key met twice in one object: a parse keeps the last,
+// and no writer of spoilers writes one twice.
+nlohmann::json ParseWithUniqueKeys(const std::string& text) {
+    std::vector<std::set<std::string>> open;
+    std::string repeated;
+    const nlohmann::json::parser_callback_t note = [&](int, nlohmann::json::parse_event_t event,
+                                                       nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::object_start) {
+            open.emplace_back();
+        } else if (event == nlohmann::json::parse_event_t::object_end && !open.empty()) {
+            open.pop_back();
+        } else if (event == nlohmann::json::parse_event_t::key && !open.empty() &&
+                   !open.back().insert(parsed.get<std::string>()).second && repeated.empty()) {
+            repeated = parsed.get<std::string>();
+        }
+        return true;
+    };
+    nlohmann::json parsed = nlohmann::json::parse(text, note);
+    if (!repeated.empty()) {
+        throw std::runtime_error(std::string(kRandoSpoilerInvalid) + ": the key \"" + Corran::EscapeForLog(repeated) +
+                                 "\" appears twice in one object");
+    }
+    return parsed;
 }
 
 bool FitsInt32(const nlohmann::json& value) {
@@ -295,12 +320,16 @@ nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler) {
             const RandoOptionState option = RandoRecord_GetOption(*record, id);
             spoiler["options"][Rando_GetOption(id).name] = option.value;
         }
+        // Each check filed in the seed under its own name; a check left unshuffled keeps
+        // the state every new file gives it (Rando_ResetSlotRecord) and is not written.
         for (int32_t id = 0; id < kRandoCheckCount; id++) {
             const RandoCheckState state = RandoRecord_GetCheck(*record, id);
-            const char* key = state.checkId == 0 ? kUnshuffledKey : Rando_GetCheck(state.checkId).name;
-            spoiler["checks"][key] = nlohmann::ordered_json::array({ state.checkId, state.itemId, state.sourceCheckId,
-                                                                     state.sourceSubId, state.shuffled, state.obtained,
-                                                                     state.skipped });
+            if (state.checkId != id) {
+                continue;
+            }
+            spoiler["checks"][Rando_GetCheck(id).name] =
+                nlohmann::ordered_json::array({ state.checkId, state.itemId, state.sourceCheckId, state.sourceSubId,
+                                                state.shuffled, state.obtained, state.skipped });
         }
     }
     nlohmann::ordered_json abilities = nlohmann::ordered_json::array();
@@ -400,7 +429,7 @@ nlohmann::json Rando_LoadSpoilerFile(const std::string& name) {
     if (NestsTooDeep(text)) {
         throw std::runtime_error("Spoiler file nests deeper than " + std::to_string(kMaxSpoilerDepth) + " levels");
     }
-    nlohmann::json spoiler = nlohmann::json::parse(text);
+    nlohmann::json spoiler = ParseWithUniqueKeys(text);
     ThrowIfInvalid(spoiler);
     return spoiler;
 }
@@ -448,6 +477,14 @@ std::string Rando_SpoilerFault(const nlohmann::json& spoiler) {
         if (state[5].get<bool>()) {
             return "check state " + Corran::EscapeForLog(name) + " is marked obtained, but a seed starts with "
                    "nothing collected";
+        }
+        if (state[6].get<bool>()) {
+            return "check state " + Corran::EscapeForLog(name) + " is marked skipped, but a seed starts with "
+                   "nothing skipped";
+        }
+        if (name != Rando_GetCheck(state[0].get<int32_t>()).name) {
+            return "check state " + Corran::EscapeForLog(name) + " holds the state of " +
+                   Rando_GetCheck(state[0].get<int32_t>()).name;
         }
     }
     return RandoSpoiler_PlacementFault(*checks, SeedOptions(spoiler), LoadoutAbilities(spoiler));

@@ -26,7 +26,10 @@ bool Rando_IsPlainSpoilerName(const std::string& name);
 // The file name of a seed id: its decimal digits without a sign, then ".json".
 std::string Rando_SpoilerFileName(int32_t seedId);
 
-// Fills spoiler from the current slot's record and the loadout settings and answers it.
+// Fills spoiler from the current slot's record and the loadout settings and answers it:
+// the state of every check the seed filed, under its check's name ("RC_UNKNOWN" for
+// check 0). Checks left unshuffled hold what every new file starts with and are left
+// out.
 nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler);
 // Writes spoiler under name in the folder (through name + ".tmp") and refreshes the
 // list. A file of that name holding another seed is kept: the spoiler goes to the
@@ -35,19 +38,20 @@ nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler);
 std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::ordered_json& spoiler);
 // The parsed spoiler of name; null when the file does not exist or cannot be opened.
 // Throws std::runtime_error for a name that is not plain, a file too large, text that
-// is not JSON or content that is not a valid spoiler (kRandoSpoilerInvalid, with the
-// fault after ": " unless the type is wrong).
+// is not JSON, an object holding a key twice or content that is not a valid spoiler
+// (kRandoSpoilerInvalid, with the fault after ": " unless the type is wrong).
 nlohmann::json Rando_LoadSpoilerFile(const std::string& name);
 // What makes spoiler invalid as a whole, in one line; empty when it is valid: the type,
 // an integer seed, options of numbers or booleans, loadout abilities 0 to 19 and items
 // 13, 15 or 16, a "checks" object of 7-element check states (check ids 0 to 1207, known
-// item ids, source ids 0 to 1207, three booleans) that make up a placement the seed can
-// have (RandoSpoilerPlacement.h) under its options (the file's, else the current
-// slot's).
+// item ids, source ids 0 to 1207, three booleans, none obtained or skipped), each under
+// the name of its check, that make up a placement the seed can have
+// (RandoSpoilerPlacement.h) under its options (the file's, else the current slot's).
 std::string Rando_SpoilerFault(const nlohmann::json& spoiler);
 bool Rando_IsValidSpoiler(const nlohmann::json& spoiler);
-// Applies spoiler to the current slot: seed id, check states (also into the run
-// state), options, loadout and start flags. False, with nothing applied, for another
+// Applies spoiler to the current slot, whose unshuffled checks hold what a new file
+// starts with (Rando_ResetSlotRecord): seed id, check states (also into the run state),
+// options, loadout and start flags. False, with nothing applied, for another
 // type; throws std::runtime_error (kRandoSpoilerInvalid, then ": " and the fault) for
 // invalid content, also with nothing applied: the slot and the run state keep what
 // they had.

@@ -5,6 +5,7 @@
 #include "port/Rando/Logic/RandoPayments.h"
 #include "port/Rando/Logic/RandoSimulatedGame.h"
 #include "port/Rando/RandoCheck.h"
+#include "port/Rando/RandoLessons.h"
 #include "port/Rando/RandoLoadout.h"
 #include "port/Rando/RandoLogicReach.h"
 #include "port/Rando/RandoLogicRules.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,6 +79,7 @@ struct Placement {
 enum class CheckFilter { NotMolehill, OnlyMolehill };
 
 std::mt19937 sFillGenerator;
+std::string sFailure;
 std::array<Placement, kRandoCheckCount> sPlacements {};
 std::vector<int32_t> sWimbits;
 
@@ -174,15 +177,10 @@ void ForgetPoolIndex(std::vector<int32_t>& candidates, int32_t removed) {
     }
 }
 
+// Teaches what the lesson of ability teaches.
 void GrantAbility(int32_t ability) {
-    const GameServices* game = GameServices_Get();
-    game->abilitySet(ability, 1);
-    if (ability == 8) {
-        game->abilitySet(10, 1);
-        game->abilitySet(7, 1);
-    } else if (ability == 4) {
-        game->abilitySet(12, 1);
-        game->abilitySet(11, 1);
+    for (const int32_t taught : Rando_LessonAbilities(ability)) {
+        GameServices_Get()->abilitySet(taught, 1);
     }
 }
 
@@ -371,13 +369,20 @@ bool MarkRewardsInHand() {
     return marked;
 }
 
-// While an attempt runs, a world opens only once its picture has been paid and a
-// transformation is usable only once its cost has.
-struct PaidInPlay {
-    PaidInPlay() { RandoLogic_SetPaidInPlay(true); }
-    ~PaidInPlay() { RandoLogic_SetPaidInPlay(false); }
-    PaidInPlay(const PaidInPlay&) = delete;
-    PaidInPlay& operator=(const PaidInPlay&) = delete;
+// While an attempt runs, the rules read the fill's counters, a world opens only once its
+// picture has been paid and a transformation is usable only once its cost has.
+struct AttemptRules {
+    AttemptRules() : wasGenerating(RandoLogic_GeneratingSeed()) {
+        RandoLogic_SetGeneratingSeed(true);
+        RandoLogic_SetPaidInPlay(true);
+    }
+    ~AttemptRules() {
+        RandoLogic_SetPaidInPlay(false);
+        RandoLogic_SetGeneratingSeed(wasGenerating);
+    }
+    const bool wasGenerating;
+    AttemptRules(const AttemptRules&) = delete;
+    AttemptRules& operator=(const AttemptRules&) = delete;
 };
 
 // Pays what the pieces and tokens in hand buy (RandoPayments.h) and counts it spent;
@@ -439,6 +444,41 @@ int32_t TokensShortOfNextTransformation(const RandoFillCounters& counters) {
         }
     }
     return std::max(0, cheapest - (counters.tokens - counters.tokensSpent));
+}
+
+const char* AbilityName(int32_t ability) {
+    for (const RandoLoadoutEntry& entry : Rando_LoadoutAbilities()) {
+        if (entry.id == ability) {
+            return entry.displayName;
+        }
+    }
+    return "?";
+}
+
+// What the stalled step still lacks, in one line.
+std::string StallReason(const ProgressionStep& step, const RandoFillCounters& counts, const Shuffles& shuffles) {
+    std::vector<std::string> lacking;
+    for (const int32_t ability : step.abilities) {
+        if (!AbilityKnown(ability)) {
+            lacking.push_back(std::string(AbilityName(ability)) + " not learned");
+        }
+    }
+    const auto shortOf = [&lacking](bool placed, int32_t count, int32_t target, const char* what) {
+        if (placed && count < target) {
+            lacking.push_back(std::to_string(count) + " of " + std::to_string(target) + " " + what + " placed");
+        }
+    };
+    shortOf(true, counts.plinkets, step.plinkets, "plinkets");
+    shortOf(shuffles.notes, counts.notes, step.notes, "notes");
+    shortOf(shuffles.tokens, counts.tokens, step.tokens, "zorble tokens");
+    if (!Rando_LogicState().events[step.event].set) {
+        lacking.push_back("the door not reached");
+    }
+    std::string reason = "the placement stalled short of the note door of " + std::to_string(step.notes) + " notes";
+    for (size_t i = 0; i < lacking.size(); i++) {
+        reason += (i == 0 ? ": " : ", ") + lacking[i];
+    }
+    return reason;
 }
 
 void GrantStepAbilities(const ProgressionStep& step) {
@@ -538,6 +578,10 @@ void Rando_ApplyCounters(const RandoFillCounters& counters) {
     game->itemSet(kTokenCopyCounter, counters.tokens - counters.tokensSpent);
 }
 
+const std::string& Rando_FillFailure(void) {
+    return sFailure;
+}
+
 void Rando_SeedFillGenerator(uint32_t seedId) {
     sFillGenerator.seed(seedId);
 }
@@ -547,7 +591,7 @@ namespace Rando::Logic {
 bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<RandoPoolEntry>& mainItems,
                                  std::vector<int32_t>& molehillChecks, std::vector<RandoPoolEntry>& molehillItems) {
     RandoSimulatedGame simulation;
-    const PaidInPlay paidInPlay;
+    const AttemptRules attemptRules;
     sPlacements.fill({});
     RandoFillCounters counters {};
     sWimbits.clear();
@@ -583,8 +627,11 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
         if (found == molehillChecks.end()) {
             continue;
         }
+        // The molehill keeps its own lesson: what that teaches beside the loadout's
+        // ability is taught in the start area, open from the start.
         molehillChecks.erase(found);
         logic.checks[check].inPool = false;
+        GrantAbility(ability.id);
         const auto item = std::find_if(molehillItems.begin(), molehillItems.end(),
                                        [&ability](const RandoPoolEntry& entry) { return entry.sourceSubId == ability.id; });
         if (item != molehillItems.end()) {
@@ -719,7 +766,8 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
             lastStalledStep = step;
             continue;
         }
-        SPDLOG_WARN("[Rando] Glitchless placement stalled at progression step {}", step);
+        sFailure = StallReason(current, counters, shuffles);
+        SPDLOG_DEBUG("[Rando] Glitchless placement stalled at progression step {}: {}", step, sFailure);
         Rando_SetGenerationStatus("Seed Failed to Generate");
         return false;
     }
@@ -731,7 +779,8 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
         pooled[id] = logic.checks[id].inPool;
     }
     if (!SweepReachesGoal(simulation, pooled)) {
-        SPDLOG_WARN("[Rando] Glitchless placement cannot be finished in play");
+        sFailure = "the placement cannot be finished in play";
+        SPDLOG_DEBUG("[Rando] Glitchless placement cannot be finished in play");
         Rando_SetGenerationStatus("Seed Failed to Generate");
         return false;
     }

@@ -17,12 +17,16 @@
 #include "port/Rando/RandoState.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Rando::Logic {
 // One attempt. On success entry i of each item pool is the item placed at check i of
 // its check list, and the loadout abilities' molehill checks and items have left the
-// molehill lists; false when progress stalled or the placement cannot be finished.
+// molehill lists (their molehills teach their own lessons, which the attempt counts as
+// had from the start); false when progress stalled or the placement cannot be
+// finished (Rando_FillFailure says why). The rules read the fill's counters meanwhile
+// (RandoLogic_SetGeneratingSeed).
 bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<RandoPoolEntry>& mainItems,
                                  std::vector<int32_t>& molehillChecks, std::vector<RandoPoolEntry>& molehillItems);
 } // namespace Rando::Logic
@@ -42,6 +46,10 @@ struct RandoFillCounters {
 // simulated game while the fill runs): plinkets and tokens as those in hand, placed less
 // spent. A transformation's paid flag is set only by paying for it.
 void Rando_ApplyCounters(const RandoFillCounters& counters);
+
+// Why the last attempt that failed did, in one line: what the step it stalled at still
+// lacked, or that its placement cannot be finished in play.
+const std::string& Rando_FillFailure(void);
 
 // Re-seeds the fill generator (default-seeded at start-up); the generator runs on
 // across attempts.

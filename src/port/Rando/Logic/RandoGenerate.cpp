@@ -22,6 +22,8 @@ constexpr int kGlitchlessAttempts = 10;
 constexpr int32_t kLogicGlitchless = 0;
 constexpr int32_t kLogicNone = 1;
 
+std::string sFault;
+
 // The first option no seed can be made with, in one line; empty when there is none.
 std::string SettingsFault(const RandoOptionValues& options, int32_t logic) {
     for (const RandoOption& option : Rando_OptionTable()) {
@@ -48,8 +50,11 @@ bool PlaceGlitchless(RandoGeneration& generation) {
             generation.molehillItems = std::move(molehillItems);
             return true;
         }
-        SPDLOG_WARN("[Rando] Glitchless generation attempt {} of {} failed", attempt, kGlitchlessAttempts);
+        SPDLOG_DEBUG("[Rando] Glitchless generation attempt {} of {} failed", attempt, kGlitchlessAttempts);
     }
+    sFault =
+        "none of " + std::to_string(kGlitchlessAttempts) + " placements worked, the last as " + Rando_FillFailure();
+    SPDLOG_ERROR("[Rando] No seed can be made: {}", sFault);
     return false;
 }
 
@@ -72,6 +77,10 @@ void WriteOut(SaveBuffer& record, const std::vector<int32_t>& checks, const std:
 
 } // namespace
 
+const std::string& Rando_GenerationFault(void) {
+    return sFault;
+}
+
 void Rando_MergePoolsNoLogic(std::vector<RandoPoolEntry>& mainItems, std::vector<RandoPoolEntry>& molehillItems) {
     if (!mainItems.empty()) {
         Rando_ShufflePool("", mainItems);
@@ -89,7 +98,9 @@ bool GenerateShufflePool(SaveBuffer* record) {
     }
     const RandoOptionValues options = Rando_OptionValuesOfSettings();
     const int32_t logic = RandoRecord_GetOption(*record, RO_LOGIC).value;
+    sFault.clear();
     if (const std::string fault = SettingsFault(options, logic); !fault.empty()) {
+        sFault = fault;
         SPDLOG_ERROR("[Rando] No seed can be made with these settings: {}", fault);
         Rando_SetGenerationStatus("Settings Refused: " + fault);
         return false;

@@ -5,6 +5,7 @@
 #include "core2/state/savedata.h"
 #include "port/Rando/RandoState.h"
 
+#include <string>
 #include <vector>
 
 namespace Rando::Logic {
@@ -12,6 +13,10 @@ namespace Rando::Logic {
 // nothing is then written to the run state or the record.
 bool GenerateShufflePool(SaveBuffer* record);
 } // namespace Rando::Logic
+
+// Why the last generation made no seed, in one line (a setting out of range, or what the
+// last placement attempt lacked); empty after one that made a seed or had no record.
+const std::string& Rando_GenerationFault(void);
 
 // The no-logic placement: shuffles each non-empty pool once more from the clock.
 void Rando_MergePoolsNoLogic(std::vector<RandoPoolEntry>& mainItems, std::vector<RandoPoolEntry>& molehillItems);

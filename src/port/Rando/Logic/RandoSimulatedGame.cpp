@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int32_t kNormalForm = 1;
+constexpr int32_t kNoteCounter = 12;
 
 struct Overlay {
     const GameServices* live = nullptr;
@@ -66,6 +67,7 @@ const GameServices kSimulated = {
     [] { return kNormalForm; },
     [](int32_t kind) { return sOverlay->live->transformCost(kind); },
     [](int32_t picture) { return sOverlay->live->pictureCost(picture); },
+    [] { return ItemGet(kNoteCounter); },
 };
 
 } // namespace

@@ -4,7 +4,8 @@
 // copy, so generating a seed changes nothing of the running game, raises none of its
 // events and depends on nothing the player has done in it. Filling an item counter to
 // its maximum is not simulated: no rule reads those counters. The player counts as in
-// normal form (1). Everything else (map, actors, costs, save records) is answered by
+// normal form (1). No level is entered in the copy, so its note total is what its note
+// counter (12) holds. Everything else (map, actors, costs, save records) is answered by
 // the services in use before.
 //
 // While one exists it stands in for the game's services (GameServices_Use) and puts

@@ -5,7 +5,6 @@
 // 59). The witch switches of Jorrum's Cavern, Zickle Zockle Wood and the mansion
 // (events 61, 62, 65) are granted nowhere and the valley's (64) only in a region no exit
 // enters, so the plinkets that read them (checks 526, 527, 529, 530) stay out of logic.
-#include "port/Enhancements/GameServices.h"
 #include "port/Rando/LogicTables/RandoWorldBuilders.h"
 #include "port/Rando/RandoRuleLanguage.h"
 
@@ -51,12 +50,11 @@ enum LairEvent : int32_t {
     JL_FIFTH_DOOR_ROOM_SWITCH = 56,
 };
 
-constexpr int32_t kNoteCounter = 12;
 constexpr int32_t kFinalRoomNotes = 810;
 
 // The final room's door test: its event and 810 notes.
 bool FinalRoomNotesCollected() {
-    return CAN_ACCESS(JL_FINAL_ROOM_NOTES) && GameServices_Get()->itemGet(kNoteCounter) >= kFinalRoomNotes;
+    return CAN_ACCESS(JL_FINAL_ROOM_NOTES) && RandoLogic_Notes() >= kFinalRoomNotes;
 }
 
 } // namespace

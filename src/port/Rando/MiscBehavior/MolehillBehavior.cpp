@@ -1,5 +1,6 @@
 // Molehills: a lesson teaches the ability placed at the molehill's check, and the
-// start area's moves count as learned once its six molehill checks are collected.
+// start area's moves count as learned once its six molehill checks are collected; one
+// the starting loadout left out of the run counts once its own lesson is had.
 #include "port/Rando/MiscBehavior/MiscBehavior.h"
 #include "port/Rando/MiscBehavior/MiscBehaviorInternal.h"
 
@@ -9,6 +10,7 @@
 #include "port/Rando/CustomObject.h"
 #include "port/Rando/CustomObjectRun.h"
 #include "port/Rando/ObjectBehavior/ObjectBehavior.h"
+#include "port/Rando/RandoLessons.h"
 #include "port/Rando/RandoListeners.h"
 #include "port/Rando/RandoOptions.h"
 #include "port/Rando/RandoState.h"
@@ -23,8 +25,6 @@ constexpr uint32_t kHoldsGameLock = 0x80u;
 constexpr int32_t kStartArea = 11;
 constexpr int32_t kMovesLearnedFlag = 3;
 constexpr int32_t kBridgeFlag = 1;
-
-constexpr int32_t kStartAreaMolehills[] = { 1077, 1074, 1072, 1076, 1075, 1073 };
 
 // The lessons: molehill, ability taught, teaching dialog.
 struct Lesson {
@@ -47,19 +47,9 @@ void AddToCounter(int32_t item, int32_t amount) {
 void Teach(int32_t ability) {
     const GameServices* game = GameServices_Get();
     switch (ability) {
-        case 4:
-            for (const int32_t taught : { 4, 12, 11 }) {
-                game->abilitySet(taught, 1);
-            }
-            break;
         case 6:
             game->abilitySet(6, 1);
             AddToCounter(13, 50);
-            break;
-        case 8:
-            for (const int32_t taught : { 10, 7, 8 }) {
-                game->abilitySet(taught, 1);
-            }
             break;
         case 9:
             game->abilitySet(9, 1);
@@ -70,7 +60,9 @@ void Teach(int32_t ability) {
             AddToCounter(16, 5);
             break;
         default:
-            game->abilitySet(ability, 1);
+            for (const int32_t taught : Rando_LessonAbilities(ability)) {
+                game->abilitySet(taught, 1);
+            }
             break;
     }
 }
@@ -160,9 +152,8 @@ bool Molehill_AllQuendleCollected(void) {
     if (GameServices_Get()->flagGet(GAME_FLAG_MAP, kMovesLearnedFlag) != 0) {
         return false;
     }
-    for (const int32_t check : kStartAreaMolehills) {
-        const RandoCheckState* entry = CustomObject_Entry(check, true);
-        if (entry == nullptr || !entry->obtained) {
+    for (const int32_t check : Rando_StartAreaMolehillChecks()) {
+        if (!Rando_StartAreaMolehillHad(check)) {
             return false;
         }
     }
