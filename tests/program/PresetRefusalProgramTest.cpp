@@ -2,6 +2,7 @@
 // meets: its Apply button, pressed with the pointer, leaves the settings as they were
 // and says why, in red, under the presets table.
 #include "ProgramHarness.h"
+#include "SizedScreen.h"
 
 #include "support/Files.h"
 
@@ -26,7 +27,10 @@ struct Layout {
     int applyX, applyY;
 };
 
-class ProgramPresetRefusalTest : public qztest::ProgramHarness, public testing::WithParamInterface<Layout> {};
+class ProgramPresetRefusalTest : public qztest::SizedDisplayHarness, public testing::WithParamInterface<Layout> {
+  protected:
+    qztest::ScreenSize Size() const override { return { GetParam().width, GetParam().height }; }
+};
 
 TEST_P(ProgramPresetRefusalTest, ApplyingAPresetThatDoesNotFitSaysWhyOnTheScreen) {
     const Layout layout = GetParam();

@@ -4,10 +4,10 @@
 // starting loadout and plinkets and molehills shuffled the seed is made.
 #include "GameSelectRoom.h"
 #include "ProgramHarness.h"
+#include "SizedScreen.h"
 
 #include "support/Files.h"
 
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <nlohmann/json.hpp>
 
@@ -27,18 +27,6 @@ struct Scene {
 };
 
 constexpr const char* kRefusal = "[Rando] No seed can be made with these settings: RO_SHUFFLE_WIMBITS is 7, not 0 to 1";
-// Whether the display the program is shown on holds a window of that size.
-bool DisplayHolds(int width, int height) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        return false;
-    }
-    const bool holds = DisplayWidth(display, DefaultScreen(display)) >= width &&
-                       DisplayHeight(display, DefaultScreen(display)) >= height;
-    XCloseDisplay(display);
-    return holds;
-}
-
 // Whether the new file's seed was written down as a spoiler file.
 bool SpoilerWritten() {
     std::error_code error;
@@ -50,8 +38,10 @@ bool SpoilerWritten() {
     return false;
 }
 
-class ProgramRandoSeedTest : public qztest::ProgramHarness, public testing::WithParamInterface<Scene> {
+class ProgramRandoSeedTest : public qztest::SizedDisplayHarness, public testing::WithParamInterface<Scene> {
   protected:
+    qztest::ScreenSize Size() const override { return { GetParam().width, GetParam().height }; }
+
     void StartInTheGameSelect(const Scene& scene) {
         nlohmann::json options = { { "RO_SHUFFLE_PLINKETS", 1 }, { "RO_SHUFFLE_MOLEHILLS", 1 } };
         nlohmann::json settings = { { "Enable", 1 }, { "ManualInput", 1 }, { "InputSeed", "rv77" } };
@@ -79,10 +69,6 @@ class ProgramRandoSeedTest : public qztest::ProgramHarness, public testing::With
 
 TEST_P(ProgramRandoSeedTest, ANewFileSaysWhyNoSeedIsMadeOrMakesIt) {
     const Scene& scene = GetParam();
-    if (!DisplayHolds(scene.width, scene.height)) {
-        GTEST_SKIP() << "the display is smaller than " << scene.width << "x" << scene.height
-                     << ": run under xvfb-run -s \"-screen 0 2048x1280x24\"";
-    }
     StartInTheGameSelect(scene);
     const auto select = WaitForPicture([](const WindowPicture& picture) {
         return picture.Count(qztest::kSlotColour) > 0 && picture.Count(qztest::kBoxFrameColour) > 0;

@@ -3,6 +3,7 @@
 // the program's own file browser, is refused by name and the question comes back, so
 // that "No" ends the program with no archive written.
 #include "ProgramHarness.h"
+#include "SizedScreen.h"
 
 #include "support/Files.h"
 
@@ -29,8 +30,10 @@ bool IsBlue(Rgb pixel) {
     return pixel.b > 150 && pixel.r < 60;
 }
 
-class ProgramRomChoiceTest : public qztest::ProgramHarness, public testing::WithParamInterface<WindowSize> {
+class ProgramRomChoiceTest : public qztest::SizedDisplayHarness, public testing::WithParamInterface<WindowSize> {
   protected:
+    qztest::ScreenSize Size() const override { return { GetParam().width, GetParam().height }; }
+
     int CentreX() const { return GetParam().width / 2; }
     int CentreY() const { return GetParam().height / 2; }
 

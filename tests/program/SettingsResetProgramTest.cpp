@@ -3,6 +3,7 @@
 // Sequence" set to "File Select", the choice is saved as a setting of its group and
 // shows again in the menu after a restart.
 #include "ProgramHarness.h"
+#include "SizedScreen.h"
 
 #include "support/Files.h"
 
@@ -31,8 +32,10 @@ struct Layout {
 // The line of the list below the box that reads "File Select".
 constexpr int kFileSelectBelowBox = 73;
 
-class ProgramSettingsResetTest : public qztest::ProgramHarness, public testing::WithParamInterface<Layout> {
+class ProgramSettingsResetTest : public qztest::SizedDisplayHarness, public testing::WithParamInterface<Layout> {
   protected:
+    qztest::ScreenSize Size() const override { return { GetParam().width, GetParam().height }; }
+
     void ClickAt(int x, int y) {
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
         (void)CaptureAfter(3);

@@ -8,19 +8,19 @@ std::string ScreenSizeName(const testing::TestParamInfo<ScreenSize>& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
-void SizedScreenHarness::SetUp() {
+void SizedDisplayHarness::SetUp() {
     ProgramHarness::SetUp();
     if (IsSkipped()) {
         return;
     }
-    mPrivate.emplace(GetParam().width, GetParam().height);
+    mPrivate.emplace(Size().width, Size().height);
     ASSERT_FALSE(mPrivate->Name().empty()) << "no Xvfb of the test's own could start";
     mDisplayName = mPrivate->Name();
     mScreen.Reconnect(mDisplayName);
     ASSERT_TRUE(mScreen.IsOpen());
 }
 
-void SizedScreenHarness::TearDown() {
+void SizedDisplayHarness::TearDown() {
     ProgramHarness::TearDown();
     // The harness lets go of the private display before it ends.
     const char* shared = std::getenv("DISPLAY");
@@ -28,9 +28,9 @@ void SizedScreenHarness::TearDown() {
     mPrivate.reset();
 }
 
-std::string SizedScreenHarness::WindowMember() const {
-    return R"("Window": {"Width": )" + std::to_string(GetParam().width) + R"(, "Height": )" +
-           std::to_string(GetParam().height) + "}";
+std::string SizedDisplayHarness::WindowMember() const {
+    return R"("Window": {"Width": )" + std::to_string(Size().width) + R"(, "Height": )" +
+           std::to_string(Size().height) + "}";
 }
 
 } // namespace qztest

@@ -21,8 +21,11 @@ inline constexpr ScreenSize kPlayerScreenSizes[] = { { 640, 480 }, { 1280, 720 }
 // "640x480".
 std::string ScreenSizeName(const testing::TestParamInfo<ScreenSize>& info);
 
-class SizedScreenHarness : public ProgramHarness, public testing::WithParamInterface<ScreenSize> {
+// The program on a private display of the size the case names.
+class SizedDisplayHarness : public ProgramHarness {
   protected:
+    virtual ScreenSize Size() const = 0;
+
     // The private display, which the program is started on and the harness looks at.
     void SetUp() override;
     void TearDown() override;
@@ -32,6 +35,12 @@ class SizedScreenHarness : public ProgramHarness, public testing::WithParamInter
 
   private:
     std::optional<PrivateDisplay> mPrivate;
+};
+
+// A case run once at each size it is instantiated with.
+class SizedScreenHarness : public SizedDisplayHarness, public testing::WithParamInterface<ScreenSize> {
+  protected:
+    ScreenSize Size() const override { return GetParam(); }
 };
 
 } // namespace qztest
