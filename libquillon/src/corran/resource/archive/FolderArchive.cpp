@@ -49,8 +49,28 @@ FolderArchive::~FolderArchive() {
 
 bool FolderArchive::Open() {
     const std::string base = std::filesystem::path(mBasePath).generic_string();
-    for (const auto& file : Directory::ListFiles(mBasePath)) {
-        IndexFile(file.substr(base.size()));
+    std::vector<std::string> entries = Directory::ListFiles(mBasePath);
+    size_t longNames = 0;
+    ArchiveTotals share { 1, 0, 0, 0 };
+    std::erase_if(entries, [&](std::string& file) {
+        file.erase(0, base.size());
+        if (file.size() > kMaxEntryNameBytes) {
+            longNames++;
+            return true;
+        }
+        share.entries++;
+        share.listingBytes += file.size();
+        return false;
+    });
+    if (longNames > 0) {
+        SPDLOG_ERROR("Refusing {} entries of folder archive {}: their names are longer than {} bytes", longNames,
+                     EscapeForLog(GetPath()), kMaxEntryNameBytes);
+    }
+    if (!TakeShare(share)) {
+        return false;
+    }
+    for (const auto& file : entries) {
+        IndexFile(file);
     }
     return true;
 }
