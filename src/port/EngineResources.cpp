@@ -100,23 +100,46 @@ bool ResolvesBelow(const fs::path& root, const fs::path& path) {
     return baseEnd == base.end() && targetAt != target.end();
 }
 
-// A folder of mods/ is mounted only when it is one itself: a link to a folder, or one
-// that resolves elsewhere, would hand the game whatever lies there.
+// Why a folder below mods/ may not be walked, empty when it may: a link to a folder,
+// or one that resolves elsewhere, would hand the game whatever lies there.
+std::string OwnFolderFault(const fs::path& modsPath, const fs::path& folder) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(folder, error))) {
+        return "it is a link";
+    }
+    if (!ResolvesBelow(modsPath, folder)) {
+        return "it resolves outside " + modsPath.string();
+    }
+    return {};
+}
+
+// A folder of mods/ is mounted only when it is one itself.
 bool IsOwnModFolder(const fs::path& modsPath, const fs::directory_entry& entry) {
     std::error_code error;
-    if (entry.is_symlink(error)) {
-        SPDLOG_WARN("Refusing mod folder {}: it is a link", Corran::EscapeForLog(entry.path().string()));
+    if (!entry.is_symlink(error) && !entry.is_directory(error)) {
         return false;
     }
-    if (!entry.is_directory(error)) {
-        return false;
-    }
-    if (!ResolvesBelow(modsPath, entry.path())) {
-        SPDLOG_WARN("Refusing mod folder {}: it resolves outside {}", Corran::EscapeForLog(entry.path().string()),
-                    Corran::EscapeForLog(modsPath.string()));
+    if (const std::string fault = OwnFolderFault(modsPath, entry.path()); !fault.empty()) {
+        SPDLOG_WARN("Refusing mod folder {}: {}", Corran::EscapeForLog(entry.path().string()),
+                    Corran::EscapeForLog(fault));
         return false;
     }
     return true;
+}
+
+// Mounts the language packs of directory when it is a folder of mods/ itself; a
+// missing one holds none.
+void MountOwnLanguagePacks(const fs::path& mods, const fs::path& directory, const std::string& kind) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(directory, error))) {
+        return;
+    }
+    if (const std::string fault = OwnFolderFault(mods, directory); !fault.empty()) {
+        SPDLOG_WARN("Refusing language pack folder {}: {}", Corran::EscapeForLog(directory.string()),
+                    Corran::EscapeForLog(fault));
+        return;
+    }
+    MountLanguagePacks(directory, kind);
 }
 
 } // namespace
@@ -153,15 +176,14 @@ void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
 
 void GameEngine::LoadLanguagePacks() {
     const fs::path mods = ModFiles_ModsFolder();
-    const fs::path directory = mods / "~lang";
-    std::error_code error;
-    if (mods.empty() || !fs::is_directory(directory, error)) {
+    if (mods.empty()) {
         return;
     }
-    MountLanguagePacks(directory, "base");
+    const fs::path directory = mods / "~lang";
+    MountOwnLanguagePacks(mods, directory, "base");
     const std::string romhack = ModMenu_GetActiveRomhackName();
-    if (!romhack.empty()) {
-        MountLanguagePacks(directory / romhack, romhack);
+    if (!romhack.empty() && OwnFolderFault(mods, directory).empty()) {
+        MountOwnLanguagePacks(mods, directory / romhack, romhack);
     }
 }
 

@@ -1,5 +1,6 @@
 // The mod manager: the scan of "mods/", the two lists, the overlays it refuses and
 // the load passes, read back through the archive manager and the log.
+#include "port/Engine.h"
 #include "port/Romhack/ModManagerState.h"
 #include "port/Romhack/ModMenu.h"
 #include "port/UI/QuorvaneModalWindow.h"
@@ -327,6 +328,78 @@ TEST_F(ModManagerTest, AnArchiveThatIsNoZipTakesItsKindFromItsPlace) {
     EXPECT_EQ(ModManager::ModKinds.at("broken"), ModKind::Shared);
     EXPECT_FALSE(ModMenu_ArchiveHasGameConfig("mods/~shared/broken.v2k"));
     EXPECT_FALSE(ModMenu_ArchiveHasGameConfig("mods/missing.v2k"));
+}
+
+} // namespace
+
+namespace {
+
+// A folder below mods/ that is a link is walked by no scan, whatever it leads to, and
+// each one is named in a line.
+TEST_F(ModManagerTest, FoldersBelowModsThatAreLinksAreRefusedWithALine) {
+    WriteMod("elsewhere/shared/common.v2k");
+    WriteOverlay("elsewhere/hacks/H.v2k");
+    WriteMod("elsewhere/loose/inner.v2k");
+    fs::create_directories("mods");
+    fs::create_directory_symlink(fs::absolute("elsewhere/shared"), "mods/~shared");
+    fs::create_directory_symlink(fs::absolute("elsewhere/hacks"), "mods/~romhacks");
+    fs::create_directory_symlink(fs::absolute("elsewhere/loose"), "mods/loose");
+    SetLists("common|H|inner", "");
+    UpdateModFiles(true, false);
+
+    EXPECT_EQ(LoadedInOrder(), Names {});
+    for (const char* name : { "common", "H", "inner" }) {
+        EXPECT_FALSE(Mounted(name)) << name;
+    }
+    for (const char* link : { "~shared", "~romhacks", "loose" }) {
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, std::string("/") + link + "': it is a link"), 1u)
+            << link << "\n"
+            << mLog.Text();
+    }
+}
+
+// "~lang" and the active romhack's folder in it are walked only when they are folders
+// of mods/ themselves: behind a link nothing is mounted, and no folder is made there.
+TEST_F(ModManagerTest, LanguagePackFoldersThatAreLinksAreNeitherMountedNorMadeThrough) {
+    const struct {
+        const char* name;
+        const char* link;
+        const char* target;
+        bool basePackMounted;
+    } cases[] = {
+        { "the language folder", "mods/~lang", "elsewhere", false },
+        { "the romhack's language folder", "mods/~lang/H", "elsewhere/H", true },
+    };
+    for (const auto& entry : cases) {
+        fs::remove_all("mods");
+        fs::remove_all("elsewhere");
+        ModManager_Reset();
+        WriteOverlay("mods/~romhacks/H.v2k");
+        qztest::WriteZip("mods/~lang/base.v2k", { { "marks/base.txt", "base" } });
+        fs::create_directories("elsewhere/H");
+        qztest::WriteZip("elsewhere/outside.v2k", { { "marks/outside.txt", "outside" } });
+        qztest::WriteZip("elsewhere/H/hpack.v2k", { { "marks/hpack.txt", "hpack" } });
+        if (std::string(entry.link) == "mods/~lang") {
+            fs::remove_all("mods/~lang");
+            fs::remove_all("elsewhere/H");
+        }
+        fs::create_directory_symlink(fs::absolute(entry.target), entry.link);
+        SetLists("H", "");
+        qztest::LogCapture log;
+        UpdateModFiles(true, false);
+        ASSERT_EQ(ModMenu_GetActiveRomhackName(), "H") << entry.name;
+        GameEngine::LoadLanguagePacks();
+
+        EXPECT_EQ(Mounted("base"), entry.basePackMounted) << entry.name;
+        EXPECT_FALSE(Mounted("outside")) << entry.name;
+        EXPECT_FALSE(Mounted("hpack")) << entry.name;
+        EXPECT_EQ(log.CountContaining(spdlog::level::warn, std::string(entry.link) + ": it is a link"), 1u)
+            << entry.name << "\n"
+            << log.Text();
+        if (std::string(entry.link) == "mods/~lang") {
+            EXPECT_FALSE(fs::exists("elsewhere/H")) << "no folder is made through the link";
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/resource/archive/ZipDirectory.h"
 #include "streams/ByteOrder.h"
 
 #include <spdlog/spdlog.h>
@@ -64,8 +65,8 @@ std::filesystem::path SamePathForm(const std::string& path) {
 
 // Up to size bytes of an entry of a zip file opened read-only; the count read, or -1.
 int64_t ReadZipEntry(const std::string& path, const char* entry, uint8_t* out, size_t size) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    std::string fault;
+    zip_t* archive = Corran::OpenSizedZip(path, fault);
     if (archive == nullptr) {
         return -1;
     }

@@ -6,6 +6,7 @@
 #include "Resource/ContextResources.h"
 #include "UI/UIWidgets.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/resource/archive/ZipDirectory.h"
 #include "corran/utils/LogText.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
@@ -137,9 +138,23 @@ bool DropMissing(std::vector<std::string>& names) {
     return names.size() != before;
 }
 
-void CreateFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
+// Makes the folder below mods, folder by folder: through a folder on the way that is
+// a link it would be made wherever the link leads.
+void CreateFolder(const fs::path& mods, const fs::path& relative) {
+    fs::path at = mods;
+    for (const fs::path& part : relative) {
+        at /= part;
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(at, error);
+        if (fs::is_symlink(status)) {
+            SPDLOG_WARN("[ModMenu] Not making the folder '{}': '{}' is a link",
+                        Corran::EscapeForLog((mods / relative).string()), Corran::EscapeForLog(at.string()));
+            return;
+        }
+        if (!fs::exists(status) && !fs::create_directory(at, error)) {
+            return;
+        }
+    }
 }
 
 void LoadPass(ModKind kind, const std::string& activeRomhack) {
@@ -163,8 +178,8 @@ void LoadPass(ModKind kind, const std::string& activeRomhack) {
 void LoadEnabledMods(const fs::path& mods) {
     const std::string active = ModManager_ActiveRomhackInLists();
     if (!active.empty()) {
-        CreateFolder(mods / active);
-        CreateFolder(mods / "~lang" / active);
+        CreateFolder(mods, active);
+        CreateFolder(mods, fs::path("~lang") / active);
     }
     if (active.empty()) {
         LoadPass(ModKind::BaseGame, active);
@@ -241,8 +256,9 @@ void ModMenu_SaveModLists() {
 }
 
 bool ModMenu_ArchiveHasGameConfig(const std::string& path) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    // The archive is refused with its reason when it is mounted.
+    std::string fault;
+    zip_t* archive = Corran::OpenSizedZip(path, fault);
     if (archive == nullptr) {
         return false;
     }
