@@ -13,6 +13,7 @@
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/archive/FolderArchive.h"
+#include "corran/resource/archive/V2kArchive.h"
 #include "corran/resource/factory/BlobFactory.h"
 #include "corran/utils/LogText.h"
 #include "yarro/resource/factory/DisplayListFactory.h"
@@ -59,25 +60,33 @@ template <typename Visit> void ForEachFolderEntry(const fs::path& directory, Vis
 }
 
 // Mounts the ".v2k" files directly in directory as language packs of one kind, except
-// those another port version extracted.
+// those another port version extracted. Each pack is opened once, with its share of
+// the archives' budget, and its port version read through it.
 void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
     const auto archives = ContextResources_Archives();
+    if (archives == nullptr) {
+        return;
+    }
     ForEachFolderEntry(directory, [&](const fs::directory_entry& entry) {
         std::error_code error;
         if (!entry.is_regular_file(error) || entry.path().extension().string() != ".v2k") {
             return;
         }
         const std::string path = entry.path().string();
-        if (BaseGameVersion_ReadPortVersion(path) == PORT_VERSION_OTHER) {
+        SPDLOG_INFO("Loading {} language pack: {}", Corran::EscapeForLog(kind), Corran::EscapeForLog(path));
+        auto pack = std::make_shared<Corran::V2kArchive>(path);
+        pack->SetBudget(archives->GetBudget());
+        pack->Load();
+        if (!pack->IsLoaded()) {
+            return;
+        }
+        if (BaseGameVersion_ReadPortVersion(*pack) == PORT_VERSION_OTHER) {
             SPDLOG_WARN("Refusing {} language pack extracted by another version of Quorvane: {}",
                         Corran::EscapeForLog(kind), Corran::EscapeForLog(path));
             ModMenu_RecordOutdatedLanguagePack(entry.path().filename().string());
             return;
         }
-        SPDLOG_INFO("Loading {} language pack: {}", Corran::EscapeForLog(kind), Corran::EscapeForLog(path));
-        if (archives != nullptr) {
-            archives->AddArchive(path);
-        }
+        archives->AddArchive(std::move(pack));
     });
 }
 

@@ -132,6 +132,9 @@ TEST_F(V2kArchiveTest, EachKindOfEntryHasItsReadersCap) {
         { "config/settings.json", Corran::kMaxDocumentBytes },
         { "layout.xml", Corran::kMaxDocumentBytes },
         { "assets/model/ASSET_1_MODEL", Corran::kMaxEntryBytes },
+        { "langinfo", Corran::kMaxLangInfoBytes },
+        { "portVersion", Corran::kMaxVersionEntryBytes },
+        { "lang/langinfo", Corran::kMaxEntryBytes },
     };
     for (const auto& kind : kinds) {
         EXPECT_EQ(Corran::EntryByteLimit(kind.path), kind.limit) << kind.path;

@@ -7,6 +7,7 @@
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/ZipEndRecords.h"
 #include "support/ZipFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,33 +16,9 @@ namespace {
 
 using spdlog::level::err;
 
-std::string Little(uint64_t value, size_t count) {
-    std::string bytes;
-    for (size_t i = 0; i < count; i++) {
-        bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-    }
-    return bytes;
-}
-
-// An end record declaring entries in a directory of size bytes at offset.
-std::string EndRecord(uint64_t entries, uint64_t size, uint64_t offset, const std::string& comment = "") {
-    return Little(0x06054b50, 4) + Little(0, 4) + Little(entries, 2) + Little(entries, 2) + Little(size, 4) +
-           Little(offset, 4) + Little(comment.size(), 2) + comment;
-}
-
-// A zip64 end record at position and its locator, then an end record that sends the
-// reader to them.
-std::string Zip64EndRecords(uint64_t position, uint64_t entries, uint64_t size, uint64_t offset) {
-    const std::string record = Little(0x06064b50, 4) + Little(44, 8) + Little(45, 2) + Little(45, 2) + Little(0, 8) +
-                               Little(entries, 8) + Little(entries, 8) + Little(size, 8) + Little(offset, 8);
-    const std::string locator = Little(0x07064b50, 4) + Little(0, 4) + Little(position, 8) + Little(1, 4);
-    return record + locator + EndRecord(0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
-}
-
-// One central directory entry's fixed part and name: 46 bytes and the name.
-std::string DirectoryEntry(const std::string& name) {
-    return Little(0x02014b50, 4) + std::string(24, '\0') + Little(name.size(), 2) + std::string(16, '\0') + name;
-}
+using qztest::Zip64EndRecords;
+using qztest::ZipDirectoryEntry;
+using qztest::ZipEndRecord;
 
 struct LyingZip {
     const char* name;
@@ -50,17 +27,17 @@ struct LyingZip {
 };
 
 std::vector<LyingZip> LyingZips() {
-    const std::string oneEntry = DirectoryEntry("a");
+    const std::string oneEntry = ZipDirectoryEntry("a");
     return {
         { "too short", "PK\x05\x06", "it is too short to be a zip file" },
         { "no end record", std::string(64, 'z'), "it has no zip end record" },
-        { "a count the directory cannot hold", oneEntry + EndRecord(0xFFFF, oneEntry.size(), 0),
+        { "a count the directory cannot hold", oneEntry + ZipEndRecord(0xFFFF, oneEntry.size(), 0),
           "its directory of 47 bytes cannot hold the 65535 entries it declares" },
-        { "a directory past the end", oneEntry + EndRecord(1, oneEntry.size(), 4000),
+        { "a directory past the end", oneEntry + ZipEndRecord(1, oneEntry.size(), 4000),
           "its directory of 47 bytes at 4000 runs past the end of the file" },
-        { "a directory longer than the file", oneEntry + EndRecord(1, 4000, 0),
+        { "a directory longer than the file", oneEntry + ZipEndRecord(1, 4000, 0),
           "its directory of 4000 bytes at 0 runs past the end of the file" },
-        { "a directory size of 0xFFFFFFFF", oneEntry + EndRecord(1, 0xFFFFFFFF, 0),
+        { "a directory size of 0xFFFFFFFF", oneEntry + ZipEndRecord(1, 0xFFFFFFFF, 0),
           "its directory declares 4294967295 bytes, more than the 33554432 it may hold" },
         { "a zip64 count of 2^40", oneEntry + Zip64EndRecords(oneEntry.size(), 1ull << 40, oneEntry.size(), 0),
           "it declares 1099511627776 entries, more than the 100000 an archive may hold" },
@@ -70,7 +47,7 @@ std::vector<LyingZip> LyingZips() {
           "its zip64 end record at 9999 is missing" },
         // libzip tries every end record it finds, so one hidden in a comment counts.
         { "a second end record in the comment",
-          oneEntry + EndRecord(1, oneEntry.size(), 0, EndRecord(0, 0xFFFFFFFF, 0)),
+          oneEntry + ZipEndRecord(1, oneEntry.size(), 0, ZipEndRecord(0, 0xFFFFFFFF, 0)),
           "its directory declares 4294967295 bytes, more than the 33554432 it may hold" },
     };
 }
@@ -137,7 +114,7 @@ TEST_F(ZipDirectoryTest, TheEntryCapIsInclusive) {
     for (const uint64_t count : { Corran::kMaxArchiveEntries, Corran::kMaxArchiveEntries + 1 }) {
         std::string directory;
         for (uint64_t i = 0; i < count; i++) {
-            directory += DirectoryEntry("");
+            directory += ZipDirectoryEntry("");
         }
         qztest::WriteFile("edge.zip", directory + Zip64EndRecords(directory.size(), count, directory.size(), 0));
         const Corran::ZipDirectorySize size = Corran::SizeZipFile("edge.zip");
@@ -145,7 +122,7 @@ TEST_F(ZipDirectoryTest, TheEntryCapIsInclusive) {
     }
     const uint64_t bytes = Corran::kMaxZipDirectoryBytes;
     for (const uint64_t size : { bytes, bytes + 1 }) {
-        qztest::WriteFile("wide.zip", std::string(size, '\0') + EndRecord(1, size, 0));
+        qztest::WriteFile("wide.zip", std::string(size, '\0') + ZipEndRecord(1, size, 0));
         EXPECT_EQ(Corran::SizeZipFile("wide.zip").fault.empty(), size == bytes) << size;
     }
 }

@@ -14,6 +14,7 @@
 #include <spdlog/spdlog.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -150,6 +151,17 @@ int BaseGameVersion_ReadPortVersion(const std::string& path) {
         return PORT_VERSION_NONE;
     }
     return bytes == kThisPortVersion ? PORT_VERSION_SAME : PORT_VERSION_OTHER;
+}
+
+int BaseGameVersion_ReadPortVersion(Corran::Archive& archive) {
+    const auto file = archive.LoadFile(std::string(kPortVersionEntry));
+    if (file == nullptr || !file->IsLoaded || file->Buffer == nullptr ||
+        file->Buffer->size() < kThisPortVersion.size()) {
+        return PORT_VERSION_NONE;
+    }
+    const bool same = std::equal(kThisPortVersion.begin(), kThisPortVersion.end(), file->Buffer->begin(),
+                                 [](uint8_t want, char got) { return want == static_cast<uint8_t>(got); });
+    return same ? PORT_VERSION_SAME : PORT_VERSION_OTHER;
 }
 
 namespace Quorvane {

@@ -38,7 +38,7 @@ constexpr size_t kMaxEntryNameBytes = 1024;
 constexpr uint64_t kMaxLangInfoBytes = 4 << 20;
 
 // The most bytes the entry at path may hold: its kind's cap, else kMaxEntryBytes.
-// "langinfo" is a language pack's description.
+// "langinfo" is a language pack's description, "portVersion" a version entry.
 uint64_t EntryByteLimit(const std::string& path);
 // Whether an entry path stays below its archive: relative, with no ".." component
 // (either separator counts, so that the check holds on every host).

@@ -60,7 +60,8 @@ void ReadManifestFields(const nlohmann::json& json, ArchiveManifest& manifest) {
 } // namespace
 
 uint64_t EntryByteLimit(const std::string& path) {
-    if (path == "version") {
+    // The archive's game version, and the version of the port that extracted it.
+    if (path == "version" || path == "portVersion") {
         return kMaxVersionEntryBytes;
     }
     if (path == "manifest.json") {
