@@ -60,7 +60,7 @@ template <typename Visit> void ForEachFolderEntry(const fs::path& directory, Vis
 }
 
 // Mounts the ".v2k" files directly in directory as language packs of one kind, except
-// those another port version extracted. Each pack is opened once, with its share of
+// those another port version extracted. Each pack is opened once, taking its share of
 // the archives' budget, and its port version read through it.
 void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
     const auto archives = ContextResources_Archives();
@@ -75,7 +75,6 @@ void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
         const std::string path = entry.path().string();
         SPDLOG_INFO("Loading {} language pack: {}", Corran::EscapeForLog(kind), Corran::EscapeForLog(path));
         auto pack = std::make_shared<Corran::V2kArchive>(path);
-        pack->SetBudget(archives->GetBudget());
         pack->Load();
         if (!pack->IsLoaded()) {
             return;

@@ -7,6 +7,7 @@
 #include "support/ContextFixture.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/ZipEndRecords.h"
 #include "support/ZipFixture.h"
 
 #include "corran/resource/ResourceManager.h"
@@ -320,6 +321,20 @@ TEST_F(ModManagerTest, AnUnreadableEntryIsSkippedWithALogLineAndFolderLinksAreNo
     UpdateModFiles(false, true);
     EXPECT_EQ(ModManager::EnabledMods, Names { "kept" });
     EXPECT_TRUE(mLog.HasPrefix(spdlog::level::warn, "[ModMenu] Skipping unreadable entry '")) << mLog.Text();
+}
+
+// The scan's own look into each archive is sized first like every zip read: a zip
+// whose comment hides an end record past the caps is not opened, though libzip would
+// open it by its real one.
+TEST_F(ModManagerTest, TheScansLookIntoAnArchiveIsSizedFirst) {
+    WriteOverlay("mods/~romhacks/plain.v2k");
+    ASSERT_TRUE(ModMenu_ArchiveHasGameConfig("mods/~romhacks/plain.v2k"));
+    std::string bytes = qztest::ReadFile("mods/~romhacks/plain.v2k");
+    const std::string hidden = qztest::ZipEndRecord(0, 0xFFFFFFFF, 0);
+    ASSERT_EQ(bytes.substr(bytes.size() - 22, 4), std::string("PK\x05\x06", 4)) << "libzip wrote a comment";
+    bytes.replace(bytes.size() - 2, 2, qztest::LittleBytes(hidden.size(), 2));
+    qztest::WriteFile("mods/~romhacks/hiding.v2k", bytes + hidden);
+    EXPECT_FALSE(ModMenu_ArchiveHasGameConfig("mods/~romhacks/hiding.v2k"));
 }
 
 TEST_F(ModManagerTest, AnArchiveThatIsNoZipTakesItsKindFromItsPlace) {
