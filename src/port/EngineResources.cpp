@@ -190,7 +190,7 @@ void GameEngine::LoadLanguagePacks() {
     const fs::path directory = mods / "~lang";
     MountOwnLanguagePacks(mods, directory, "base");
     const std::string romhack = ModMenu_GetActiveRomhackName();
-    if (!romhack.empty() && OwnFolderFault(mods, directory).empty()) {
+    if (!romhack.empty()) {
         MountOwnLanguagePacks(mods, directory / romhack, romhack);
     }
 }

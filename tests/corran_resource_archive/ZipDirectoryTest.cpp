@@ -45,6 +45,17 @@ std::vector<LyingZip> LyingZips() {
           "it declares 1000000 entries, more than the 100000 an archive may hold" },
         { "a zip64 record that is not there", oneEntry + Zip64EndRecords(9999, 1, oneEntry.size(), 0),
           "its zip64 end record at 9999 is missing" },
+        // A zip64 record must lie before its locator.
+        { "a zip64 record after its locator",
+          [] {
+              const std::string one = ZipDirectoryEntry("a");
+              const std::string records = Zip64EndRecords(0, 1, one.size(), 0);
+              const std::string zip64 = records.substr(0, 56);
+              const std::string locator = qztest::LittleBytes(0x07064b50, 4) + qztest::LittleBytes(0, 4) +
+                                          qztest::LittleBytes(one.size() + 20 + 22, 8) + qztest::LittleBytes(1, 4);
+              return one + locator + ZipEndRecord(1, one.size(), 0, zip64);
+          }(),
+          "its zip64 end record at 89 is missing" },
         // libzip tries every end record it finds, so one hidden in a comment counts.
         { "a second end record in the comment",
           oneEntry + ZipEndRecord(1, oneEntry.size(), 0, ZipEndRecord(0, 0xFFFFFFFF, 0)),

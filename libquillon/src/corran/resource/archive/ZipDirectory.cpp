@@ -58,7 +58,9 @@ std::optional<Declared> ReadZip64Record(const ZipByteReader& read, uint64_t posi
     }
     const uint64_t recordOffset = Little(locator + 8, 8);
     uint8_t record[kZip64EndBytes];
-    if (recordOffset > position - kZip64LocatorBytes - kZip64EndBytes || !read(recordOffset, sizeof record, record) ||
+    const uint64_t locatorStart = position - kZip64LocatorBytes;
+    if (recordOffset > locatorStart || locatorStart - recordOffset < kZip64EndBytes ||
+        !read(recordOffset, sizeof record, record) ||
         Little(record, 4) != kZip64EndSignature) {
         fault = fmt::format("its zip64 end record at {} is missing", recordOffset);
         return std::nullopt;
@@ -67,7 +69,7 @@ std::optional<Declared> ReadZip64Record(const ZipByteReader& read, uint64_t posi
                       Little(record + 48, 8), recordOffset };
 }
 
-// Why the libzip would take too much from a directory so declared; empty when it would not.
+// Why libzip would take too much from a directory so declared; empty when it would not.
 std::string CapFault(const Declared& declared) {
     if (declared.entries > kMaxArchiveEntries) {
         return fmt::format("it declares {} entries, more than the {} an archive may hold", declared.entries,
