@@ -232,6 +232,9 @@ TEST_F(V2kArchiveTest, EntryNamesLongerThanTheCapAreRefusedWithOneLine) {
     EXPECT_TRUE(archive->HasFile("short"));
     EXPECT_EQ(log.CountContaining(err, ""), 1u) << log.Text().substr(0, 2000);
     EXPECT_TRUE(log.Has(err, "Refusing 2 entries of zip archive names.zip: their names are longer than 1024 bytes"));
+    // Not listed, and not read when asked for by name.
+    EXPECT_EQ(archive->LoadFile(std::string(Corran::kMaxEntryNameBytes + 1, 'n')), nullptr);
+    EXPECT_NE(archive->LoadFile(longest), nullptr);
 }
 
 // A read with no pooled handle opens the file again only as Open sized it: the same

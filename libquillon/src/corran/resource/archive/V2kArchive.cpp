@@ -249,7 +249,7 @@ std::shared_ptr<File> V2kArchive::LoadFile(const std::string& path) {
 }
 
 std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path) {
-    if (!IsRelativeEntryPath(path) || mRefusedEntries.contains(path)) {
+    if (path.size() > kMaxEntryNameBytes || !IsRelativeEntryPath(path) || mRefusedEntries.contains(path)) {
         SPDLOG_TRACE("Refusing file {} of zip archive {}.", EscapeForLog(path), EscapeForLog(GetPath()));
         return nullptr;
     }
