@@ -49,19 +49,19 @@ FolderArchive::~FolderArchive() {
 
 bool FolderArchive::Open() {
     const std::string base = std::filesystem::path(mBasePath).generic_string();
-    std::vector<std::string> entries = Directory::ListFiles(mBasePath);
+    std::vector<std::string> entries;
     size_t longNames = 0;
     ArchiveTotals share { 1, 0, 0, 0 };
-    std::erase_if(entries, [&](std::string& file) {
-        file.erase(0, base.size());
-        if (file.size() > kMaxEntryNameBytes) {
+    for (const auto& file : Directory::ListFiles(mBasePath)) {
+        std::string entry = file.substr(base.size());
+        if (entry.size() > kMaxEntryNameBytes) {
             longNames++;
-            return true;
+            continue;
         }
         share.entries++;
-        share.listingBytes += file.size();
-        return false;
-    });
+        share.listingBytes += entry.size();
+        entries.push_back(std::move(entry));
+    }
     if (longNames > 0) {
         SPDLOG_ERROR("Refusing {} entries of folder archive {}: their names are longer than {} bytes", longNames,
                      EscapeForLog(GetPath()), kMaxEntryNameBytes);
