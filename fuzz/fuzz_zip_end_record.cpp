@@ -16,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     };
     const Corran::ZipDirectorySize sized = Corran::SizeZipDirectory(read, size);
-    if (sized.fault.empty() &&
-        (sized.entries > Corran::kMaxArchiveEntries || sized.bytes > Corran::kMaxZipDirectoryBytes ||
-         sized.bytes > size)) {
+    if (sized.fault.empty() && (sized.entries > Corran::kMaxArchiveEntries ||
+                                sized.bytes > Corran::kMaxZipDirectoryBytes || sized.bytes > size)) {
         std::abort();
     }
     return 0;

@@ -134,8 +134,7 @@ TEST_F(ArchiveBudgetTest, AnArchiveGivesItsShareBackWhenItGoes) {
         folder->SetBudget(budget);
         folder->Load();
         ASSERT_TRUE(folder->IsLoaded());
-        EXPECT_TRUE(SameTotals(budget->Held(), { 2, 5, 3 * 46 + 6 + 3, 0 }))
-            << budget->Held().listingBytes;
+        EXPECT_TRUE(SameTotals(budget->Held(), { 2, 5, 3 * 46 + 6 + 3, 0 })) << budget->Held().listingBytes;
     }
     EXPECT_TRUE(SameTotals(budget->Held(), {}));
 }

@@ -1,9 +1,9 @@
 // Zip directories sized from their end records before libzip reads them: what lies
 // and what is too large is refused with its reason, and nothing of such a file is
 // listed.
+#include "corran/resource/archive/ZipDirectory.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/archive/V2kArchive.h"
-#include "corran/resource/archive/ZipDirectory.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

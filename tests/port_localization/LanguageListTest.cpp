@@ -232,7 +232,8 @@ TEST_F(LanguageListTest, ALanguageInfoOverItsCapIsRefusedByItsArchive) {
     WritePack("mods/~lang/fits.v2k", padded("Fits", Corran::kMaxLangInfoBytes));
     WritePack("mods/~lang/over.v2k", padded("Over", Corran::kMaxLangInfoBytes + 1));
     Mount({ "mods/~lang/fits.v2k", "mods/~lang/over.v2k" });
-    EXPECT_EQ(Names(Language_BuildList(kUs, AllLoaded(), false)), (std::vector<std::string> { "English (US)", "Fits" }));
+    EXPECT_EQ(Names(Language_BuildList(kUs, AllLoaded(), false)),
+              (std::vector<std::string> { "English (US)", "Fits" }));
     EXPECT_TRUE(log.Has(err, "Refusing file langinfo in zip archive " + Loaded("mods/~lang/over.v2k")->GetPath() +
                                  ": it declares 4194305 bytes, more than the 4194304 it may hold"))
         << log.Text();

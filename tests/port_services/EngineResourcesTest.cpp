@@ -110,7 +110,8 @@ TEST_F(EngineResourcesTest, LooseModFoldersTakeTheirShareOfTheBudget) {
     const Corran::ArchiveTotals after = Archives()->GetBudget()->Held();
     EXPECT_EQ(after.archives, before.archives + 2);
     EXPECT_EQ(after.entries, before.entries + 2);
-    EXPECT_EQ(after.listingBytes, before.listingBytes + std::string("marks/alpha.txt").size() + std::string("marks/beta.txt").size());
+    EXPECT_EQ(after.listingBytes,
+              before.listingBytes + std::string("marks/alpha.txt").size() + std::string("marks/beta.txt").size());
 }
 
 // Loose folders past the cap are refused with one line; those before it are mounted.
@@ -174,7 +175,8 @@ TEST_F(EngineResourcesTest, TheModsFolderIsMadeOrRefusedWithItsReason) {
     } cases[] = {
         { "missing", [] {}, "" },
         { "own folder", [] { fs::create_directories("mods"); }, "" },
-        { "a link to the root", [] { fs::create_directory_symlink("/", "mods"); }, ": it is a link to /; no mods are loaded" },
+        { "a link to the root", [] { fs::create_directory_symlink("/", "mods"); },
+          ": it is a link to /; no mods are loaded" },
         { "a link inside the home",
           [] {
               fs::create_directories("real");
@@ -193,9 +195,7 @@ TEST_F(EngineResourcesTest, TheModsFolderIsMadeOrRefusedWithItsReason) {
         EXPECT_EQ(mods.empty(), refused) << entry.name;
         EXPECT_EQ(log.CountContaining(spdlog::level::err, ""), refused ? 1u : 0u) << entry.name << "\n" << log.Text();
         if (refused) {
-            EXPECT_TRUE(log.Contains(entry.fault))
-                << entry.name << "\n"
-                << log.Text();
+            EXPECT_TRUE(log.Contains(entry.fault)) << entry.name << "\n" << log.Text();
         } else {
             EXPECT_TRUE(fs::is_directory(mods)) << entry.name;
         }

@@ -89,8 +89,7 @@ const qztest::HostileFilesAttack kAttacks[] = {
               << log;
           EXPECT_TRUE(Logged(log, "Refusing archive ")) << log;
       } },
-    { "PackOfAMillionEntries",
-      [] { qztest::WriteFile("mods/~lang/million.v2k", DirectoryOfEntries(1000000)); },
+    { "PackOfAMillionEntries", [] { qztest::WriteFile("mods/~lang/million.v2k", DirectoryOfEntries(1000000)); },
       [](const std::string& log) {
           EXPECT_TRUE(Logged(log, "million.v2k\": it declares 1000000 entries, more than the 100000 an archive may "
                                   "hold"))

@@ -11,8 +11,8 @@ bool Fits(uint64_t held, uint64_t share, uint64_t limit, const char* what, std::
     if (share <= limit && held <= limit - share) {
         return true;
     }
-    reason = fmt::format("its {} {} would pass the {} that the open archives may hold together ({} held)", share,
-                         what, limit, held);
+    reason = fmt::format("its {} {} would pass the {} that the open archives may hold together ({} held)", share, what,
+                         limit, held);
     return false;
 }
 

@@ -60,8 +60,7 @@ std::optional<Declared> ReadZip64Record(const ZipByteReader& read, uint64_t posi
     uint8_t record[kZip64EndBytes];
     const uint64_t locatorStart = position - kZip64LocatorBytes;
     if (recordOffset > locatorStart || locatorStart - recordOffset < kZip64EndBytes ||
-        !read(recordOffset, sizeof record, record) ||
-        Little(record, 4) != kZip64EndSignature) {
+        !read(recordOffset, sizeof record, record) || Little(record, 4) != kZip64EndSignature) {
         fault = fmt::format("its zip64 end record at {} is missing", recordOffset);
         return std::nullopt;
     }
