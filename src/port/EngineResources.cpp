@@ -177,7 +177,10 @@ void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
             // A folder archive whatever the folder's name looks like.
             auto folder = std::make_shared<Corran::FolderArchive>(entry.path().string());
             folder->Load();
-            archives->AddArchive(std::move(folder));
+            // A folder refused as it loaded has had its line.
+            if (folder->IsLoaded()) {
+                archives->AddArchive(std::move(folder));
+            }
         }
     });
 }

@@ -114,6 +114,24 @@ TEST_F(EngineResourcesTest, LooseModFoldersTakeTheirShareOfTheBudget) {
               before.listingBytes + std::string("marks/alpha.txt").size() + std::string("marks/beta.txt").size());
 }
 
+// A loose folder that the budget no longer fits is refused with one line naming it.
+TEST_F(EngineResourcesTest, ALooseModFolderPastTheBudgetIsRefusedWithOneLine) {
+    ModFolder("alpha");
+    const auto budget = Archives()->GetBudget();
+    const Corran::ArchiveTotals filler { 0, Corran::ArchiveBudget::kDefaultLimits.entries - budget->Held().entries, 0,
+                                         0 };
+    std::string reason;
+    ASSERT_TRUE(budget->Take(filler, reason)) << reason;
+    GameEngine::LoadLooseModDirectories("./mods");
+    budget->Give(filler);
+    EXPECT_FALSE(Mounted("alpha"));
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, ""), 1u) << mLog.Text();
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, ""), 0u) << mLog.Text();
+    EXPECT_TRUE(mLog.Contains("Refusing archive ./mods/alpha: its 1 entries would pass the 250000 that the open "
+                              "archives may hold together"))
+        << mLog.Text();
+}
+
 // Loose folders past the cap are refused with one line; those before it are mounted.
 TEST_F(EngineResourcesTest, LooseModFoldersPastTheCapAreRefusedWithOneLine) {
     for (int i = 0; i <= 1024; i++) {
