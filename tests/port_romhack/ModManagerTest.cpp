@@ -337,6 +337,32 @@ TEST_F(ModManagerTest, TheScansLookIntoAnArchiveIsSizedFirst) {
     EXPECT_FALSE(ModMenu_ArchiveHasGameConfig("mods/~romhacks/hiding.v2k"));
 }
 
+// The scan looks into archives only as far as the open archives may hold together:
+// many overlays of nearly the most entries an archive may hold do not stall it, and
+// one line names the first archive it no longer looks into.
+TEST_F(ModManagerTest, TheScanLooksIntoArchivesWithinOneBudget) {
+    std::vector<qztest::ZipEntry> entries = { { "assets/aGameConfig", "config" } };
+    for (int i = 1; i < 99999; i++) {
+        entries.push_back({ "e" + std::to_string(i), "", ZIP_CM_STORE });
+    }
+    fs::create_directories("mods/~romhacks");
+    qztest::WriteZip("mods/~romhacks/H0.v2k", entries);
+    for (const char* copy : { "H1", "H2" }) {
+        fs::copy_file("mods/~romhacks/H0.v2k", std::string("mods/~romhacks/") + copy + ".v2k");
+    }
+    UpdateModFiles(false, true);
+
+    size_t overlays = 0;
+    for (const char* name : { "H0", "H1", "H2" }) {
+        overlays += ModManager::ModKinds.at(name) == ModKind::RomhackOverlay ? 1 : 0;
+    }
+    EXPECT_EQ(overlays, 2u);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[ModMenu] Not looking into "), 1u) << mLog.Text();
+    EXPECT_TRUE(mLog.Contains(" or the archives after it for a game configuration: its 99999 entries would pass the "
+                              "250000 that the open archives may hold together (199998 held)"))
+        << mLog.Text();
+}
+
 TEST_F(ModManagerTest, AnArchiveThatIsNoZipTakesItsKindFromItsPlace) {
     qztest::WriteFile("mods/~shared/broken.v2k", "not a zip");
     UpdateModFiles(false, true);

@@ -8,6 +8,7 @@
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/archive/ZipDirectory.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/filesystemtools/UserFile.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <spdlog/spdlog.h>
@@ -96,13 +97,14 @@ struct Found {
 
 Found FindMods(const fs::path& mods) {
     Found found;
+    ModMenu_Looks looks;
     for (const fs::path& archive : ModFiles_FindArchives(mods)) {
         const std::vector<std::string> parts = Components(RelativeToMods(archive, mods));
         if (!parts.empty() && parts.front() == "~lang") {
             continue;
         }
         found.archives.push_back(archive);
-        if (ModMenu_ArchiveHasGameConfig(archive.string())) {
+        if (ModMenu_ArchiveHasGameConfig(archive.string(), looks)) {
             found.overlayStems.insert(ModFiles_Stem(archive));
             found.overlayPaths.insert(archive.string());
         }
@@ -265,6 +267,21 @@ bool ModMenu_ArchiveHasGameConfig(const std::string& path) {
     const bool has = zip_name_locate(archive, kGameConfigEntry, 0) >= 0;
     zip_discard(archive);
     return has;
+}
+
+bool ModMenu_ArchiveHasGameConfig(const std::string& path, ModMenu_Looks& looks) {
+    if (looks.spent || !Corran::CheckUserFile(path)) {
+        return false;
+    }
+    const Corran::ZipDirectorySize size = Corran::SizeZipFile(path);
+    std::string reason;
+    if (size.fault.empty() && !looks.budget.Take({ 1, size.entries, size.bytes, 0 }, reason)) {
+        SPDLOG_ERROR("[ModMenu] Not looking into {} or the archives after it for a game configuration: {}",
+                     Corran::EscapeForLog(path), reason);
+        looks.spent = true;
+        return false;
+    }
+    return ModMenu_ArchiveHasGameConfig(path);
 }
 
 bool ModMenu_IsRomhackOverlay(const std::string& modName) {
