@@ -1,6 +1,6 @@
 // The program given mods that keep every cap of one archive but add up over many, and
 // zip files whose directories lie: language packs whose descriptions pass their cap,
-// many packs of nearly the most entries an archive may hold, a pack of a million
+// many packs and mods of nearly the most entries an archive may hold, a pack of a million
 // entries, names of tens of kilobytes, directories that declare what is not there,
 // and language folders that are links. Each time the program refuses with its line
 // naming the archive, draws the game, keeps below 1 GiB and ends within 2 s of a
@@ -88,6 +88,23 @@ const qztest::HostileFilesAttack kAttacks[] = {
                     18u)
               << log;
           EXPECT_TRUE(Logged(log, "Refusing archive ")) << log;
+      } },
+    { "ModsFolderOfArchivesOfNearlyTheMostEntries",
+      [] {
+          std::vector<qztest::ZipEntry> entries;
+          for (int i = 0; i < 99999; i++) {
+              entries.push_back({ "e" + std::to_string(i), "", ZIP_CM_STORE });
+          }
+          qztest::WriteZip("mods/m0.v2k", entries);
+          CopyPack("mods/m0.v2k", "mods/m", 20);
+      },
+      [](const std::string& log) {
+          // The scan for romhack overlays looks into two of them, and loading mounts two.
+          EXPECT_EQ(CountLogged(log, "[ModMenu] Not looking into "), 1u) << log;
+          EXPECT_EQ(CountLogged(log, ": its 99999 entries would pass the 250000 that the open archives may hold "
+                                     "together"),
+                    18u + 1u)
+              << log;
       } },
     { "PackOfAMillionEntries", [] { qztest::WriteFile("mods/~lang/million.v2k", DirectoryOfEntries(1000000)); },
       [](const std::string& log) {
