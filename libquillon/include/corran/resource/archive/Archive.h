@@ -28,9 +28,10 @@ constexpr uint64_t kMaxManifestBytes = 1 << 20;
 // parsed into trees many times their size.
 constexpr uint64_t kMaxShaderTemplateBytes = (1 << 20) + 64 + 1;
 constexpr uint64_t kMaxDocumentBytes = 16 << 20;
-// The most entries a zip archive is read with, as many as a folder archive examines:
-// the game's own archive holds a few thousand, and every entry costs its name in each
-// table of the archive and of the archive manager.
+// The most entries a zip archive may declare (one that declares more is refused
+// whole), as many as a folder archive examines: the game's own archive holds a few
+// thousand, and every entry costs its name in each table of the archive and of the
+// archive manager.
 constexpr size_t kMaxArchiveEntries = 100000;
 // The longest entry name listed: the game's resource paths are a few dozen bytes.
 constexpr size_t kMaxEntryNameBytes = 1024;
