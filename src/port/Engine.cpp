@@ -80,37 +80,6 @@ void StopAllRumble(const std::shared_ptr<Corran::ControlDeck>& deck) {
     }
 }
 
-// The application directory's "mods" folder, made when missing. Empty, with the reason
-// logged, when it is not there and cannot be made (a dangling link, a file in its place,
-// no permission) or is refused (a link, a folder resolving outside the home): the
-// program then runs without mods.
-std::string FindOrCreateModsFolder() {
-    const std::filesystem::path mods = Corran::Context::MakePathInAppDirectory("mods");
-    std::error_code error;
-    const bool isLink = std::filesystem::is_symlink(std::filesystem::symlink_status(mods, error));
-    if (isLink && !std::filesystem::is_directory(mods, error)) {
-        SPDLOG_ERROR("The mods folder {} links to {}, which is not a folder; no mods are loaded",
-                     Corran::EscapeForLog(mods.string()),
-                     Corran::EscapeForLog(std::filesystem::read_symlink(mods, error).string()));
-        return {};
-    }
-    if (isLink || std::filesystem::is_directory(mods, error)) {
-        if (const std::string fault = ModFiles_ModsFolderFault(mods); !fault.empty()) {
-            SPDLOG_ERROR("Refusing the mods folder {}: {}; no mods are loaded", Corran::EscapeForLog(mods.string()),
-                         Corran::EscapeForLog(fault));
-            return {};
-        }
-        return mods.string();
-    }
-    std::filesystem::create_directories(mods, error);
-    if (error) {
-        SPDLOG_ERROR("Cannot create the mods folder {}: {}; no mods are loaded", Corran::EscapeForLog(mods.string()),
-                     error.message());
-        return {};
-    }
-    return mods.string();
-}
-
 } // namespace
 
 GameEngine::GameEngine() {
@@ -183,7 +152,7 @@ GameEngine* GameEngine::GetInstance() {
 void GameEngine::FinishInit() {
     MountBaseArchives();
 
-    const std::string mods = FindOrCreateModsFolder();
+    const std::string mods = ModFiles_FindOrCreateModsFolder();
 
     LaunchArgs_SelectRomhack();
     UpdateModFiles(true, false);

@@ -13,6 +13,7 @@
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/archive/FolderArchive.h"
+#include "corran/resource/archive/V2kArchive.h"
 #include "corran/resource/factory/BlobFactory.h"
 #include "corran/utils/LogText.h"
 #include "corran/utils/ReadWatch.h"
@@ -61,25 +62,32 @@ template <typename Visit> void ForEachFolderEntry(const fs::path& directory, Vis
 }
 
 // Mounts the ".v2k" files directly in directory as language packs of one kind, except
-// those another port version extracted.
+// those another port version extracted. Each pack is opened once, taking its share of
+// the archives' budget, and its port version read through it.
 void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
     const auto archives = ContextResources_Archives();
+    if (archives == nullptr) {
+        return;
+    }
     ForEachFolderEntry(directory, [&](const fs::directory_entry& entry) {
         std::error_code error;
         if (Corran::IsStopRequested() || !entry.is_regular_file(error) || entry.path().extension().string() != ".v2k") {
             return;
         }
         const std::string path = entry.path().string();
-        if (BaseGameVersion_ReadPortVersion(path) == PORT_VERSION_OTHER) {
+        SPDLOG_INFO("Loading {} language pack: {}", Corran::EscapeForLog(kind), Corran::EscapeForLog(path));
+        auto pack = std::make_shared<Corran::V2kArchive>(path);
+        pack->Load();
+        if (!pack->IsLoaded()) {
+            return;
+        }
+        if (BaseGameVersion_ReadPortVersion(*pack) == PORT_VERSION_OTHER) {
             SPDLOG_WARN("Refusing {} language pack extracted by another version of Quorvane: {}",
                         Corran::EscapeForLog(kind), Corran::EscapeForLog(path));
             ModMenu_RecordOutdatedLanguagePack(entry.path().filename().string());
             return;
         }
-        SPDLOG_INFO("Loading {} language pack: {}", Corran::EscapeForLog(kind), Corran::EscapeForLog(path));
-        if (archives != nullptr) {
-            archives->AddArchive(path);
-        }
+        archives->AddArchive(std::move(pack));
     });
 }
 
@@ -102,23 +110,46 @@ bool ResolvesBelow(const fs::path& root, const fs::path& path) {
     return baseEnd == base.end() && targetAt != target.end();
 }
 
-// A folder of mods/ is mounted only when it is one itself: a link to a folder, or one
-// that resolves elsewhere, would hand the game whatever lies there.
+// Why a folder below mods/ may not be walked, empty when it may: a link to a folder,
+// or one that resolves elsewhere, would hand the game whatever lies there.
+std::string OwnFolderFault(const fs::path& modsPath, const fs::path& folder) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(folder, error))) {
+        return "it is a link";
+    }
+    if (!ResolvesBelow(modsPath, folder)) {
+        return "it resolves outside " + modsPath.string();
+    }
+    return {};
+}
+
+// A folder of mods/ is mounted only when it is one itself.
 bool IsOwnModFolder(const fs::path& modsPath, const fs::directory_entry& entry) {
     std::error_code error;
-    if (entry.is_symlink(error)) {
-        SPDLOG_WARN("Refusing mod folder {}: it is a link", Corran::EscapeForLog(entry.path().string()));
+    if (!entry.is_symlink(error) && !entry.is_directory(error)) {
         return false;
     }
-    if (!entry.is_directory(error)) {
-        return false;
-    }
-    if (!ResolvesBelow(modsPath, entry.path())) {
-        SPDLOG_WARN("Refusing mod folder {}: it resolves outside {}", Corran::EscapeForLog(entry.path().string()),
-                    Corran::EscapeForLog(modsPath.string()));
+    if (const std::string fault = OwnFolderFault(modsPath, entry.path()); !fault.empty()) {
+        SPDLOG_WARN("Refusing mod folder {}: {}", Corran::EscapeForLog(entry.path().string()),
+                    Corran::EscapeForLog(fault));
         return false;
     }
     return true;
+}
+
+// Mounts the language packs of directory when it is a folder of mods/ itself; a
+// missing one holds none.
+void MountOwnLanguagePacks(const fs::path& mods, const fs::path& directory, const std::string& kind) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(directory, error))) {
+        return;
+    }
+    if (const std::string fault = OwnFolderFault(mods, directory); !fault.empty()) {
+        SPDLOG_WARN("Refusing language pack folder {}: {}", Corran::EscapeForLog(directory.string()),
+                    Corran::EscapeForLog(fault));
+        return;
+    }
+    MountLanguagePacks(directory, kind);
 }
 
 } // namespace
@@ -149,22 +180,24 @@ void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
             auto folder = std::make_shared<Corran::FolderArchive>(entry.path().string());
             const Corran::WatchedRead watched("the mod folder " + Corran::EscapeForLog(entry.path().string()));
             folder->Load();
-            archives->AddArchive(std::move(folder));
+            // A folder refused as it loaded has had its line.
+            if (folder->IsLoaded()) {
+                archives->AddArchive(std::move(folder));
+            }
         }
     });
 }
 
 void GameEngine::LoadLanguagePacks() {
     const fs::path mods = ModFiles_ModsFolder();
-    const fs::path directory = mods / "~lang";
-    std::error_code error;
-    if (mods.empty() || !fs::is_directory(directory, error)) {
+    if (mods.empty()) {
         return;
     }
-    MountLanguagePacks(directory, "base");
+    const fs::path directory = mods / "~lang";
+    MountOwnLanguagePacks(mods, directory, "base");
     const std::string romhack = ModMenu_GetActiveRomhackName();
     if (!romhack.empty()) {
-        MountLanguagePacks(directory / romhack, romhack);
+        MountOwnLanguagePacks(mods, directory / romhack, romhack);
     }
 }
 

@@ -16,6 +16,7 @@
 namespace {
 
 using Corran::ArchiveManager;
+using spdlog::level::err;
 using spdlog::level::debug;
 using spdlog::level::warn;
 
@@ -193,9 +194,14 @@ TEST_F(ArchiveManagerTest, ArchiveThatDidNotLoadIsRefused) {
     qztest::WriteFile("junk.v2k", "not a zip");
     qztest::LogCapture log;
     EXPECT_EQ(manager.AddArchive("junk.v2k"), nullptr);
-    EXPECT_TRUE(log.Has(warn, "Attempting to add unloaded Archive at junk.v2k to Archive Manager"));
+    // The load's own reason is the one line.
+    EXPECT_EQ(log.CountContaining(err, ""), 1u) << log.Text();
+    EXPECT_TRUE(log.Has(err, "Failed to load zip file \"junk.v2k\": it is too short to be a zip file"));
+    EXPECT_EQ(log.CountContaining(warn, ""), 0u) << log.Text();
     EXPECT_FALSE(manager.IsArchiveLoaded());
     EXPECT_EQ(manager.AddArchive(std::shared_ptr<Corran::Archive>()), nullptr);
+    EXPECT_EQ(manager.AddArchive(std::make_shared<Corran::V2kArchive>("junk.v2k")), nullptr);
+    EXPECT_TRUE(log.Has(warn, "Attempting to add unloaded Archive at junk.v2k to Archive Manager"));
 }
 
 TEST_F(ArchiveManagerTest, ArchiveMadeElsewhereIsAddedWhenLoaded) {

@@ -53,6 +53,31 @@ TEST_F(FolderArchiveTest, TrailingSeparatorLeavesTheEntriesUnchanged) {
     EXPECT_EQ(Text(archive->LoadFile(std::string("sub/a.png"))), "A");
 }
 
+// Names past the cap are refused with one line for all of them; a name of the cap
+// itself is indexed.
+TEST_F(FolderArchiveTest, EntryNamesLongerThanTheCapAreRefusedWithOneLine) {
+    // Folders of 200 bytes each: the system caps one name at 255.
+    const std::string folder(200, 'd');
+    std::string atCap;
+    while (atCap.size() + folder.size() + 1 < Corran::kMaxEntryNameBytes) {
+        atCap += folder + "/";
+    }
+    atCap += std::string(Corran::kMaxEntryNameBytes - atCap.size(), 'f');
+    const std::string pastCap = atCap.substr(0, atCap.size() - 1) + "gg";
+    for (const std::string& name : { atCap, pastCap, pastCap + "h", std::string("ok") }) {
+        qztest::WriteFile("pack/" + name, "x");
+    }
+    qztest::LogCapture log;
+    auto archive = LoadedFolder("pack");
+    ASSERT_TRUE(archive->IsLoaded());
+    EXPECT_EQ(archive->GetFileTable()->size(), 2u);
+    EXPECT_TRUE(archive->HasFile(atCap));
+    EXPECT_TRUE(archive->HasFile("ok"));
+    EXPECT_EQ(log.CountContaining(err, ""), 1u) << log.Text();
+    EXPECT_TRUE(log.Has(err, "Refusing 2 entries of folder archive pack: their names are longer than 1024 bytes"))
+        << log.Text();
+}
+
 TEST_F(FolderArchiveTest, MissingFolderLoadsWithoutEntries) {
     auto archive = LoadedFolder("nowhere");
     EXPECT_TRUE(archive->IsLoaded());

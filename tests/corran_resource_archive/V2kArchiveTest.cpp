@@ -132,6 +132,9 @@ TEST_F(V2kArchiveTest, EachKindOfEntryHasItsReadersCap) {
         { "config/settings.json", Corran::kMaxDocumentBytes },
         { "layout.xml", Corran::kMaxDocumentBytes },
         { "assets/model/ASSET_1_MODEL", Corran::kMaxEntryBytes },
+        { "langinfo", Corran::kMaxLangInfoBytes },
+        { "portVersion", Corran::kMaxVersionEntryBytes },
+        { "lang/langinfo", Corran::kMaxEntryBytes },
     };
     for (const auto& kind : kinds) {
         EXPECT_EQ(Corran::EntryByteLimit(kind.path), kind.limit) << kind.path;
@@ -195,8 +198,9 @@ TEST_F(V2kArchiveTest, DuplicateAndEscapingEntryNamesAreRefusedWithALine) {
     EXPECT_TRUE(log.Has(err, "Refusing entry \"/abs/x\" of zip archive mod.zip: its path leaves the archive"));
 }
 
-// Entries past the cap are refused with one line; those before it are served.
-TEST_F(V2kArchiveTest, EntriesPastTheCapAreRefusedWithOneLine) {
+// An archive of more entries than the cap is refused whole, from its end record,
+// before libzip lists any of them.
+TEST_F(V2kArchiveTest, AnArchiveOfMoreEntriesThanTheCapIsRefusedWithOneLine) {
     std::vector<qztest::ZipEntry> entries;
     for (size_t i = 0; i <= Corran::kMaxArchiveEntries; i++) {
         entries.push_back({ "e" + std::to_string(i), "x", ZIP_CM_STORE });
@@ -205,12 +209,55 @@ TEST_F(V2kArchiveTest, EntriesPastTheCapAreRefusedWithOneLine) {
     entries.clear();
     qztest::LogCapture log;
     auto archive = LoadedZip("many.v2k");
-    ASSERT_TRUE(archive->IsLoaded());
-    EXPECT_TRUE(log.Has(err, "Zip archive many.v2k holds 100001 entries; only the first 100000 are read"))
+    EXPECT_FALSE(archive->IsLoaded());
+    EXPECT_EQ(log.CountContaining(err, ""), 1u) << log.Text().substr(0, 2000);
+    EXPECT_TRUE(log.Has(err, "Failed to load zip file \"many.v2k\": it declares 100001 entries, more than the 100000 "
+                             "an archive may hold"))
         << log.Text().substr(0, 2000);
-    EXPECT_EQ(archive->GetFileTable()->size(), Corran::kMaxArchiveEntries);
-    EXPECT_TRUE(archive->HasFile("e99999"));
-    EXPECT_FALSE(archive->HasFile("e100000"));
+    EXPECT_TRUE(archive->GetFileTable()->empty());
+}
+
+// Names past the cap are refused with one line for all of them; the others are served.
+TEST_F(V2kArchiveTest, EntryNamesLongerThanTheCapAreRefusedWithOneLine) {
+    const std::string longest(Corran::kMaxEntryNameBytes, 'n');
+    qztest::WriteZip("names.zip", { { longest, "fits" },
+                                    { std::string(Corran::kMaxEntryNameBytes + 1, 'n'), "long" },
+                                    { std::string(60000, 'n'), "longer" },
+                                    { "short", "s" } });
+    qztest::LogCapture log;
+    auto archive = LoadedZip("names.zip");
+    ASSERT_TRUE(archive->IsLoaded());
+    EXPECT_EQ(archive->GetFileTable()->size(), 2u);
+    EXPECT_TRUE(archive->HasFile(longest));
+    EXPECT_TRUE(archive->HasFile("short"));
+    EXPECT_EQ(log.CountContaining(err, ""), 1u) << log.Text().substr(0, 2000);
+    EXPECT_TRUE(log.Has(err, "Refusing 2 entries of zip archive names.zip: their names are longer than 1024 bytes"));
+    // Not listed, and not read when asked for by name.
+    EXPECT_EQ(archive->LoadFile(std::string(Corran::kMaxEntryNameBytes + 1, 'n')), nullptr);
+    EXPECT_NE(archive->LoadFile(longest), nullptr);
+}
+
+// A read with no pooled handle opens the file again only as Open sized it: the same
+// file, or the one the archive itself saved.
+TEST_F(V2kArchiveTest, AReadOpensTheFileAgainOnlyAsItWasSized) {
+    qztest::WriteZip("mod.zip", { { "a", "first" } });
+    auto archive = LoadedZip("mod.zip");
+    ASSERT_TRUE(archive->Close());
+    ASSERT_NE(archive->LoadFile(std::string("a")), nullptr);
+
+    ASSERT_TRUE(archive->WriteFile("b", { 'b' }));
+    EXPECT_EQ(archive->GetHandlePoolSize(), 0u);
+    ASSERT_NE(archive->LoadFile(std::string("b")), nullptr);
+
+    qztest::WriteZip("other.zip", { { "a", "replaced" }, { "b", "b" }, { "c", "c" } });
+    std::filesystem::rename("other.zip", "mod.zip");
+    ASSERT_TRUE(archive->Close());
+    qztest::LogCapture log;
+    EXPECT_EQ(archive->LoadFile(std::string("a")), nullptr);
+    EXPECT_EQ(log.CountContaining(err, "Failed to reopen zip file \"mod.zip\": its directory changed since it was "
+                                       "listed (2 entries in "),
+              1u)
+        << log.Text();
 }
 
 TEST_F(V2kArchiveTest, EntryThatCannotBeFoundOrIsEmptyIsNotLoaded) {
@@ -338,8 +385,10 @@ TEST_F(V2kArchiveTest, FileThatIsNotAZipDoesNotLoad) {
     qztest::LogCapture log;
     auto archive = LoadedZip("junk.v2k");
     EXPECT_FALSE(archive->IsLoaded());
-    EXPECT_TRUE(log.Has(err, "Failed to load zip file \"junk.v2k\""));
+    EXPECT_TRUE(log.Has(err, "Failed to load zip file \"junk.v2k\": it has no zip end record")) << log.Text();
     EXPECT_EQ(archive->LoadFile(std::string("x")), nullptr);
+    // Refused once: reading entries does not open the file again.
+    EXPECT_EQ(log.CountContaining(err, ""), 1u) << log.Text();
     EXPECT_TRUE(log.Has(trace, "Failed to open file x from zip archive junk.v2k. Archive not open."));
 }
 

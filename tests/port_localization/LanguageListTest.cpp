@@ -205,20 +205,62 @@ TEST_F(LanguageListTest, StringsOverTheTotalOfAllPacksAreRefusedPackByPack) {
 }
 
 TEST_F(LanguageListTest, StringBytesOverTheTotalOfAllPacksAreRefused) {
+    // About 4 MB of strings a pack, under the cap of one "langinfo": the fifth passes 16 MiB.
     std::vector<std::pair<std::string, std::string>> big;
-    for (size_t i = 0; i < 4000; i++) {
+    for (size_t i = 0; i < 1000; i++) {
         big.emplace_back("k" + std::to_string(i), std::string(4096, 'v'));
     }
     std::vector<std::string> paths;
-    for (int i = 0; i < 2; i++) {
+    for (int i = 0; i < 5; i++) {
         paths.push_back("mods/~lang/b" + std::to_string(i) + ".v2k");
         WritePack(paths.back(), LangInfoBytes(2, { { 0, 0, "B" + std::to_string(i) } }, big));
     }
     Mount(paths);
     const LanguageList list = Language_BuildList(kUs, AllLoaded(), false);
-    EXPECT_EQ(Names(list), (std::vector<std::string> { "English (US)", "B0" }));
+    EXPECT_EQ(Names(list), (std::vector<std::string> { "English (US)", "B0", "B1", "B2", "B3" }));
     EXPECT_TRUE(log.Contains("' is refused: its interface strings take more than the "))
         << log.Text().substr(0, 2000);
+}
+
+// A "langinfo" has its reader's cap, refused before it is inflated: the pack adds no
+// language and the others stay.
+TEST_F(LanguageListTest, ALanguageInfoOverItsCapIsRefusedByItsArchive) {
+    const auto padded = [](const std::string& name, uint64_t size) {
+        std::string bytes = LangInfoBytes(2, { { 0, 0, name } });
+        bytes.resize(size, '\0');
+        return bytes;
+    };
+    WritePack("mods/~lang/fits.v2k", padded("Fits", Corran::kMaxLangInfoBytes));
+    WritePack("mods/~lang/over.v2k", padded("Over", Corran::kMaxLangInfoBytes + 1));
+    Mount({ "mods/~lang/fits.v2k", "mods/~lang/over.v2k" });
+    EXPECT_EQ(Names(Language_BuildList(kUs, AllLoaded(), false)),
+              (std::vector<std::string> { "English (US)", "Fits" }));
+    EXPECT_TRUE(log.Has(err, "Refusing file langinfo in zip archive " + Loaded("mods/~lang/over.v2k")->GetPath() +
+                                 ": it declares 4194305 bytes, more than the 4194304 it may hold"))
+        << log.Text();
+}
+
+// The "langinfo" bytes read for one list are capped too: the pack that finds them spent
+// is refused with those after it, in one line.
+TEST_F(LanguageListTest, LanguageInfoPastTheTotalOfAllPacksIsNotRead) {
+    std::vector<std::string> paths;
+    for (int pack = 0; pack < 9; pack++) {
+        std::string bytes = LangInfoBytes(2, { { 0, 0, "P" + std::to_string(pack) } });
+        bytes.resize(Corran::kMaxLangInfoBytes, '\0');
+        paths.push_back("mods/~lang/p" + std::to_string(pack) + ".v2k");
+        WritePack(paths.back(), bytes);
+    }
+    Mount(paths);
+    const LanguageList list = Language_BuildList(kUs, AllLoaded(), false);
+    EXPECT_EQ(list.entries.size(), 1u + 8u);
+    EXPECT_EQ(list.entries.back().name, "P7");
+    EXPECT_EQ(log.CountContaining(err, "' and those after it are refused: the packs before it read 33554432 bytes "
+                                       "of language info, the most read."),
+              1u)
+        << log.Text();
+    EXPECT_TRUE(log.Contains("[Lang] Pack '" + Loaded("mods/~lang/p8.v2k")->GetPath() + "' and those after"));
+    // The list is built again from the start each time.
+    EXPECT_EQ(Language_BuildList(kUs, AllLoaded(), false).entries.size(), 1u + 8u);
 }
 
 TEST_F(LanguageListTest, ArchivesWithoutUsableLanguageInfoAddNothing) {

@@ -1,11 +1,13 @@
 // The mod manager: the scan of "mods/", the two lists, the overlays it refuses and
 // the load passes, read back through the archive manager and the log.
+#include "port/Engine.h"
 #include "port/Romhack/ModManagerState.h"
 #include "port/Romhack/ModMenu.h"
 #include "port/UI/QuorvaneModalWindow.h"
 #include "support/ContextFixture.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
+#include "support/ZipEndRecords.h"
 #include "support/ZipFixture.h"
 
 #include "corran/resource/ResourceManager.h"
@@ -336,6 +338,46 @@ TEST_F(ModManagerTest, AnUnreadableEntryIsSkippedWithALogLineAndFolderLinksAreNo
     EXPECT_TRUE(mLog.HasPrefix(spdlog::level::warn, "[ModMenu] Skipping unreadable entry '")) << mLog.Text();
 }
 
+// The scan's own look into each archive is sized first like every zip read: a zip
+// whose comment hides an end record past the caps is not opened, though libzip would
+// open it by its real one.
+TEST_F(ModManagerTest, TheScansLookIntoAnArchiveIsSizedFirst) {
+    WriteOverlay("mods/~romhacks/plain.v2k");
+    ASSERT_TRUE(ModMenu_ArchiveHasGameConfig("mods/~romhacks/plain.v2k"));
+    std::string bytes = qztest::ReadFile("mods/~romhacks/plain.v2k");
+    const std::string hidden = qztest::ZipEndRecord(0, 0xFFFFFFFF, 0);
+    ASSERT_EQ(bytes.substr(bytes.size() - 22, 4), std::string("PK\x05\x06", 4)) << "libzip wrote a comment";
+    bytes.replace(bytes.size() - 2, 2, qztest::LittleBytes(hidden.size(), 2));
+    qztest::WriteFile("mods/~romhacks/hiding.v2k", bytes + hidden);
+    EXPECT_FALSE(ModMenu_ArchiveHasGameConfig("mods/~romhacks/hiding.v2k"));
+}
+
+// The scan looks into archives only as far as the open archives may hold together:
+// many overlays of nearly the most entries an archive may hold do not stall it, and
+// one line names the first archive it no longer looks into.
+TEST_F(ModManagerTest, TheScanLooksIntoArchivesWithinOneBudget) {
+    std::vector<qztest::ZipEntry> entries = { { "assets/aGameConfig", "config" } };
+    for (int i = 1; i < 99999; i++) {
+        entries.push_back({ "e" + std::to_string(i), "", ZIP_CM_STORE });
+    }
+    fs::create_directories("mods/~romhacks");
+    qztest::WriteZip("mods/~romhacks/H0.v2k", entries);
+    for (const char* copy : { "H1", "H2" }) {
+        fs::copy_file("mods/~romhacks/H0.v2k", std::string("mods/~romhacks/") + copy + ".v2k");
+    }
+    UpdateModFiles(false, true);
+
+    size_t overlays = 0;
+    for (const char* name : { "H0", "H1", "H2" }) {
+        overlays += ModManager::ModKinds.at(name) == ModKind::RomhackOverlay ? 1 : 0;
+    }
+    EXPECT_EQ(overlays, 2u);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[ModMenu] Not looking into "), 1u) << mLog.Text();
+    EXPECT_TRUE(mLog.Contains(" or the archives after it for a game configuration: its 99999 entries would pass the "
+                              "250000 that the open archives may hold together (199998 held)"))
+        << mLog.Text();
+}
+
 TEST_F(ModManagerTest, AnArchiveThatIsNoZipTakesItsKindFromItsPlace) {
     qztest::WriteFile("mods/~shared/broken.v2k", "not a zip");
     UpdateModFiles(false, true);
@@ -357,6 +399,78 @@ TEST_F(ModManagerTest, AStopDuringTheSearchKeepsTheSavedListsAndMountsNothing) {
     EXPECT_EQ(Variable("gSettings.DisabledMods"), "lost");
     EXPECT_FALSE(Mounted("old"));
     EXPECT_FALSE(Mounted("new"));
+}
+
+} // namespace
+
+namespace {
+
+// A folder below mods/ that is a link is walked by no scan, whatever it leads to, and
+// each one is named in a line.
+TEST_F(ModManagerTest, FoldersBelowModsThatAreLinksAreRefusedWithALine) {
+    WriteMod("elsewhere/shared/common.v2k");
+    WriteOverlay("elsewhere/hacks/H.v2k");
+    WriteMod("elsewhere/loose/inner.v2k");
+    fs::create_directories("mods");
+    fs::create_directory_symlink(fs::absolute("elsewhere/shared"), "mods/~shared");
+    fs::create_directory_symlink(fs::absolute("elsewhere/hacks"), "mods/~romhacks");
+    fs::create_directory_symlink(fs::absolute("elsewhere/loose"), "mods/loose");
+    SetLists("common|H|inner", "");
+    UpdateModFiles(true, false);
+
+    EXPECT_EQ(LoadedInOrder(), Names {});
+    for (const char* name : { "common", "H", "inner" }) {
+        EXPECT_FALSE(Mounted(name)) << name;
+    }
+    for (const char* link : { "~shared", "~romhacks", "loose" }) {
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, std::string("/") + link + "': it is a link"), 1u)
+            << link << "\n"
+            << mLog.Text();
+    }
+}
+
+// "~lang" and the active romhack's folder in it are walked only when they are folders
+// of mods/ themselves: behind a link nothing is mounted, and no folder is made there.
+TEST_F(ModManagerTest, LanguagePackFoldersThatAreLinksAreNeitherMountedNorMadeThrough) {
+    const struct {
+        const char* name;
+        const char* link;
+        const char* target;
+        bool basePackMounted;
+    } cases[] = {
+        { "the language folder", "mods/~lang", "elsewhere", false },
+        { "the romhack's language folder", "mods/~lang/H", "elsewhere/H", true },
+    };
+    for (const auto& entry : cases) {
+        fs::remove_all("mods");
+        fs::remove_all("elsewhere");
+        ModManager_Reset();
+        WriteOverlay("mods/~romhacks/H.v2k");
+        qztest::WriteZip("mods/~lang/base.v2k", { { "marks/base.txt", "base" } });
+        fs::create_directories("elsewhere/H");
+        qztest::WriteZip("elsewhere/outside.v2k", { { "marks/outside.txt", "outside" } });
+        qztest::WriteZip("elsewhere/H/hpack.v2k", { { "marks/hpack.txt", "hpack" } });
+        if (std::string(entry.link) == "mods/~lang") {
+            fs::remove_all("mods/~lang");
+            fs::remove_all("elsewhere/H");
+        }
+        fs::create_directory_symlink(fs::absolute(entry.target), entry.link);
+        SetLists("H", "");
+        qztest::LogCapture log;
+        UpdateModFiles(true, false);
+        ASSERT_EQ(ModMenu_GetActiveRomhackName(), "H") << entry.name;
+        GameEngine::LoadLanguagePacks();
+
+        EXPECT_EQ(Mounted("base"), entry.basePackMounted) << entry.name;
+        EXPECT_FALSE(Mounted("outside")) << entry.name;
+        EXPECT_FALSE(Mounted("hpack")) << entry.name;
+        EXPECT_EQ(log.CountContaining(spdlog::level::warn, std::string(entry.link) + ": it is a link"), 1u)
+            << entry.name << "\n"
+            << log.Text();
+        if (std::string(entry.link) == "mods/~lang") {
+            EXPECT_FALSE(fs::exists("elsewhere/H")) << "no folder is made through the link";
+        }
+    }
 }
 
 } // namespace

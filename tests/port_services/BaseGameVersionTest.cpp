@@ -7,6 +7,7 @@
 #include "support/ZipFixture.h"
 
 #include "corran/resource/ResourceManager.h"
+#include "corran/resource/archive/V2kArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,11 @@ TEST_P(PortVersion, ComparesMajorAndMinor) {
     }
     WriteZip("pack.v2k", entries);
     EXPECT_EQ(BaseGameVersion_ReadPortVersion("pack.v2k"), c.expected);
+    // The same through the archive once it is open.
+    Corran::V2kArchive archive("pack.v2k");
+    archive.Load();
+    ASSERT_TRUE(archive.IsLoaded());
+    EXPECT_EQ(BaseGameVersion_ReadPortVersion(archive), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -100,6 +100,38 @@ TEST_F(EngineResourcesTest, ModFoldersThatAreLinksAreRefusedAndNamesAreLoggedEsc
     EXPECT_EQ(mLog.Text().find("\n[critical]"), std::string::npos);
 }
 
+// A loose folder is made and loaded apart from the archive manager, and still takes
+// its share of the budget of every archive loaded.
+TEST_F(EngineResourcesTest, LooseModFoldersTakeTheirShareOfTheBudget) {
+    ModFolder("alpha");
+    ModFolder("beta");
+    const Corran::ArchiveTotals before = Archives()->GetBudget()->Held();
+    GameEngine::LoadLooseModDirectories("./mods");
+    const Corran::ArchiveTotals after = Archives()->GetBudget()->Held();
+    EXPECT_EQ(after.archives, before.archives + 2);
+    EXPECT_EQ(after.entries, before.entries + 2);
+    EXPECT_EQ(after.listingBytes,
+              before.listingBytes + std::string("marks/alpha.txt").size() + std::string("marks/beta.txt").size());
+}
+
+// A loose folder that the budget no longer fits is refused with one line naming it.
+TEST_F(EngineResourcesTest, ALooseModFolderPastTheBudgetIsRefusedWithOneLine) {
+    ModFolder("alpha");
+    const auto budget = Archives()->GetBudget();
+    const Corran::ArchiveTotals filler { 0, Corran::ArchiveBudget::kDefaultLimits.entries - budget->Held().entries, 0,
+                                         0 };
+    std::string reason;
+    ASSERT_TRUE(budget->Take(filler, reason)) << reason;
+    GameEngine::LoadLooseModDirectories("./mods");
+    budget->Give(filler);
+    EXPECT_FALSE(Mounted("alpha"));
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, ""), 1u) << mLog.Text();
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, ""), 0u) << mLog.Text();
+    EXPECT_TRUE(mLog.Contains("Refusing archive ./mods/alpha: its 1 entries would pass the 250000 that the open "
+                              "archives may hold together"))
+        << mLog.Text();
+}
+
 // Loose folders past the cap are refused with one line; those before it are mounted.
 TEST_F(EngineResourcesTest, LooseModFoldersPastTheCapAreRefusedWithOneLine) {
     for (int i = 0; i <= 1024; i++) {
@@ -149,6 +181,45 @@ TEST_F(EngineResourcesTest, AModsFolderThatIsALinkOrLeavesTheHomeIsRefused) {
     fs::create_directories("home/mods");
     fs::create_directory_symlink(fs::absolute("home"), "alias");
     EXPECT_EQ(ModFiles_ModsFolderFault("alias/mods"), "") << "a link above the mods folder is the home's own";
+}
+
+// The mods folder is made when missing and handed on when it is the home's own; any
+// other one is refused with one line and the program runs without mods.
+TEST_F(EngineResourcesTest, TheModsFolderIsMadeOrRefusedWithItsReason) {
+    const struct {
+        const char* name;
+        std::function<void()> lay;
+        const char* fault;
+    } cases[] = {
+        { "missing", [] {}, "" },
+        { "own folder", [] { fs::create_directories("mods"); }, "" },
+        { "a link to the root", [] { fs::create_directory_symlink("/", "mods"); },
+          ": it is a link to /; no mods are loaded" },
+        { "a link inside the home",
+          [] {
+              fs::create_directories("real");
+              fs::create_directory_symlink("real", "mods");
+          },
+          ": it is a link to real; no mods are loaded" },
+        { "a link to nothing", [] { fs::create_directory_symlink("nowhere", "mods"); },
+          " links to nowhere, which is not a folder; no mods are loaded" },
+        { "a file in its place", [] { qztest::WriteFile("mods", "x"); }, "Cannot create the mods folder " },
+    };
+    for (const auto& entry : cases) {
+        entry.lay();
+        qztest::LogCapture log;
+        const std::string mods = ModFiles_FindOrCreateModsFolder();
+        const bool refused = entry.fault[0] != '\0';
+        EXPECT_EQ(mods.empty(), refused) << entry.name;
+        EXPECT_EQ(log.CountContaining(spdlog::level::err, ""), refused ? 1u : 0u) << entry.name << "\n" << log.Text();
+        if (refused) {
+            EXPECT_TRUE(log.Contains(entry.fault)) << entry.name << "\n" << log.Text();
+        } else {
+            EXPECT_TRUE(fs::is_directory(mods)) << entry.name;
+        }
+        // Only the link goes, never what it leads to.
+        fs::remove_all("mods");
+    }
 }
 
 TEST_F(EngineResourcesTest, NoModsFolderMountsNothing) {

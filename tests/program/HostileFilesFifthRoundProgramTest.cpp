@@ -127,7 +127,8 @@ const qztest::HostileFilesAttack kAttacks[] = {
           qztest::WriteZip("mods/~lang/many.v2k", entries);
       },
       [](const std::string& log) {
-          EXPECT_TRUE(Logged(log, "many.v2k holds 100001 entries; only the first 100000 are read")) << log;
+          EXPECT_TRUE(Logged(log, "many.v2k\": it declares 100001 entries, more than the 100000 an archive may hold"))
+              << log;
       } },
     { "LanguagePacksPastTheirNumberAndStrings",
       [] {

@@ -8,11 +8,13 @@
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/resource/archive/ZipDirectory.h"
 #include "streams/ByteOrder.h"
 
 #include <spdlog/spdlog.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -64,8 +66,8 @@ std::filesystem::path SamePathForm(const std::string& path) {
 
 // Up to size bytes of an entry of a zip file opened read-only; the count read, or -1.
 int64_t ReadZipEntry(const std::string& path, const char* entry, uint8_t* out, size_t size) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    std::string fault;
+    zip_t* archive = Corran::OpenSizedZip(path, fault);
     if (archive == nullptr) {
         return -1;
     }
@@ -149,6 +151,17 @@ int BaseGameVersion_ReadPortVersion(const std::string& path) {
         return PORT_VERSION_NONE;
     }
     return bytes == kThisPortVersion ? PORT_VERSION_SAME : PORT_VERSION_OTHER;
+}
+
+int BaseGameVersion_ReadPortVersion(Corran::Archive& archive) {
+    const auto file = archive.LoadFile(std::string(kPortVersionEntry));
+    if (file == nullptr || !file->IsLoaded || file->Buffer == nullptr ||
+        file->Buffer->size() < kThisPortVersion.size()) {
+        return PORT_VERSION_NONE;
+    }
+    const bool same = std::equal(kThisPortVersion.begin(), kThisPortVersion.end(), file->Buffer->begin(),
+                                 [](uint8_t want, char got) { return want == static_cast<uint8_t>(got); });
+    return same ? PORT_VERSION_SAME : PORT_VERSION_OTHER;
 }
 
 namespace Quorvane {

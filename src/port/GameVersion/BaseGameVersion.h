@@ -38,6 +38,8 @@ const char* BaseGameVersion_GetLabel(uint32_t code);
 std::string BaseGameVersion_GetRegionName();
 // The archive's port version: PORT_VERSION_NONE, _SAME or _OTHER.
 int BaseGameVersion_ReadPortVersion(const std::string& path);
+// The same for an archive already opened, read through it.
+int BaseGameVersion_ReadPortVersion(Corran::Archive& archive);
 
 namespace Quorvane {
 // The release code of "qz.v2k", cached once known; 0 while unknown.

@@ -27,6 +27,10 @@ constexpr size_t kMaxPacks = 64;
 // strings, well under a megabyte, and every string is kept for the whole run.
 constexpr uint64_t kMaxTotalStrings = 65536;
 constexpr uint64_t kMaxTotalStringBytes = 16 << 20;
+// The "langinfo" bytes read for one list: twice the strings' total leaves room for
+// the records and the pairs' lengths around them. Each entry has its own cap
+// (Corran::kMaxLangInfoBytes), refused by the archive before it is inflated.
+constexpr uint64_t kMaxTotalLangInfoBytes = 2 * kMaxTotalStringBytes;
 
 std::vector<LanguageEntry> BuiltInEntries(uint32_t baseVersion) {
     if (baseVersion == kPalRomCode) {
@@ -110,6 +114,7 @@ LanguageList Language_BuildList(uint32_t baseVersion, const std::vector<std::sha
         index.emplace(list.entries[i].name, i);
     }
     size_t packs = 0;
+    uint64_t langInfoBytes = 0;
     LangInfoBudget budget { kMaxTotalStrings, kMaxTotalStringBytes };
     for (const auto& archive : archives) {
         if (archive == nullptr || !archive->HasFile(kLangInfoEntry)) {
@@ -123,12 +128,19 @@ LanguageList Language_BuildList(uint32_t baseVersion, const std::vector<std::sha
         if (Corran::IsStopRequested()) {
             break;
         }
+        if (langInfoBytes >= kMaxTotalLangInfoBytes) {
+            SPDLOG_ERROR("[Lang] Pack '{}' and those after it are refused: the packs before it read {} bytes of "
+                         "language info, the most read.",
+                         Corran::EscapeForLog(archive->GetPath()), langInfoBytes);
+            break;
+        }
         const Corran::WatchedRead watched("the language pack " + Corran::EscapeForLog(archive->GetPath()));
         const auto file = archive->LoadFile(kLangInfoEntry);
         if (file == nullptr || !file->IsLoaded || file->Buffer == nullptr || file->Buffer->empty()) {
             continue;
         }
         packs++;
+        langInfoBytes += file->Buffer->size();
         const LangInfo info = LangInfo_Parse(file->Buffer->data(), file->Buffer->size(), budget);
         if (!info.error.empty()) {
             SPDLOG_ERROR("[Lang] Pack '{}' is refused: {}.", Corran::EscapeForLog(archive->GetPath()), info.error);

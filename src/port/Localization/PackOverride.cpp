@@ -6,6 +6,7 @@
 #include "port/ResourceHelpers.h"
 
 #include "corran/resource/archive/Archive.h"
+#include "corran/resource/archive/ZipDirectory.h"
 #include "corran/utils/LogText.h"
 #include "factories/qz64/AssetNames.h"
 
@@ -100,8 +101,8 @@ class ZipHandles {
         if (found != mHandles.end()) {
             return found->second;
         }
-        int error = 0;
-        zip_t* handle = zip_open(path.c_str(), ZIP_RDONLY, &error);
+        std::string fault;
+        zip_t* handle = Corran::OpenSizedZip(path, fault);
         mHandles.emplace(path, handle);
         return handle;
     }
@@ -155,8 +156,8 @@ size_t Language_PruneIdenticalOverrides(const std::string& packPath, Quorvane::P
         return 0;
     }
     ZipHandles archives;
-    int error = 0;
-    zip_t* pack = zip_open(packPath.c_str(), ZIP_RDONLY, &error);
+    std::string fault;
+    zip_t* pack = Corran::OpenSizedZip(packPath, fault);
     if (pack == nullptr) {
         return 0;
     }

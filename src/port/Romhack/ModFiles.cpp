@@ -60,7 +60,10 @@ void WalkFolder(const fs::path& folder, int depth, Walk& walk) {
             continue;
         }
         if (fs::is_directory(target)) {
-            if (fs::is_directory(own) && depth + 1 < ModFiles::kMaxDepth) {
+            if (!fs::is_directory(own)) {
+                SPDLOG_WARN("[ModMenu] Refusing mod folder '{}': it is a link",
+                            Corran::EscapeForLog(entry.path().string()));
+            } else if (depth + 1 < ModFiles::kMaxDepth) {
                 WalkFolder(entry.path(), depth + 1, walk);
             }
             continue;
@@ -72,6 +75,32 @@ void WalkFolder(const fs::path& folder, int depth, Walk& walk) {
 }
 
 } // namespace
+
+std::string ModFiles_FindOrCreateModsFolder() {
+    const fs::path mods = Corran::Context::MakePathInAppDirectory("mods");
+    std::error_code error;
+    const bool isLink = fs::is_symlink(fs::symlink_status(mods, error));
+    if (isLink && !fs::is_directory(mods, error)) {
+        SPDLOG_ERROR("The mods folder {} links to {}, which is not a folder; no mods are loaded",
+                     Corran::EscapeForLog(mods.string()), Corran::EscapeForLog(fs::read_symlink(mods, error).string()));
+        return {};
+    }
+    if (isLink || fs::is_directory(mods, error)) {
+        if (const std::string fault = ModFiles_ModsFolderFault(mods); !fault.empty()) {
+            SPDLOG_ERROR("Refusing the mods folder {}: {}; no mods are loaded", Corran::EscapeForLog(mods.string()),
+                         Corran::EscapeForLog(fault));
+            return {};
+        }
+        return mods.string();
+    }
+    fs::create_directories(mods, error);
+    if (error) {
+        SPDLOG_ERROR("Cannot create the mods folder {}: {}; no mods are loaded", Corran::EscapeForLog(mods.string()),
+                     error.message());
+        return {};
+    }
+    return mods.string();
+}
 
 fs::path ModFiles_ModsFolder() {
     const fs::path mods = Corran::Context::MakePathInAppDirectory("mods");

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+// The application directory's "mods" folder, made when missing. Empty, with the reason
+// logged, when it is not there and cannot be made (a dangling link, a file in its place,
+// no permission) or is refused (a link, a folder resolving outside the home): the
+// program then runs without mods.
+std::string ModFiles_FindOrCreateModsFolder();
 // "mods" in the application directory; empty when there is no such folder or it is
 // refused (ModFiles_ModsFolderFault).
 std::filesystem::path ModFiles_ModsFolder();
@@ -13,7 +18,7 @@ std::filesystem::path ModFiles_ModsFolder();
 std::string ModFiles_ModsFolderFault(const std::filesystem::path& mods);
 // The files below folder, at any depth, whose name ends in ".v2k" exactly. Entries
 // whose status cannot be read and folders that cannot be opened are skipped with a
-// log line; links to folders are not followed; the walk stops below kMaxDepth folders
+// log line; links to folders are not followed (a line each); the walk stops below kMaxDepth folders
 // and after kMaxEntries entries (logged).
 std::vector<std::filesystem::path> ModFiles_FindArchives(const std::filesystem::path& folder);
 // The name of a mod: its file name up to the last "." ("." and ".." have none).

@@ -6,8 +6,10 @@
 #include "Resource/ContextResources.h"
 #include "UI/UIWidgets.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/resource/archive/ZipDirectory.h"
 #include "corran/utils/LogText.h"
 #include "corran/utils/StopRequest.h"
+#include "corran/utils/filesystemtools/UserFile.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <spdlog/spdlog.h>
@@ -96,6 +98,7 @@ struct Found {
 
 Found FindMods(const fs::path& mods) {
     Found found;
+    ModMenu_Looks looks;
     for (const fs::path& archive : ModFiles_FindArchives(mods)) {
         if (Corran::IsStopRequested()) {
             break;
@@ -105,7 +108,7 @@ Found FindMods(const fs::path& mods) {
             continue;
         }
         found.archives.push_back(archive);
-        if (ModMenu_ArchiveHasGameConfig(archive.string())) {
+        if (ModMenu_ArchiveHasGameConfig(archive.string(), looks)) {
             found.overlayStems.insert(ModFiles_Stem(archive));
             found.overlayPaths.insert(archive.string());
         }
@@ -141,9 +144,23 @@ bool DropMissing(std::vector<std::string>& names) {
     return names.size() != before;
 }
 
-void CreateFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
+// Makes the folder below mods, folder by folder: through a folder on the way that is
+// a link it would be made wherever the link leads.
+void CreateFolder(const fs::path& mods, const fs::path& relative) {
+    fs::path at = mods;
+    for (const fs::path& part : relative) {
+        at /= part;
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(at, error);
+        if (fs::is_symlink(status)) {
+            SPDLOG_WARN("[ModMenu] Not making the folder '{}': '{}' is a link",
+                        Corran::EscapeForLog((mods / relative).string()), Corran::EscapeForLog(at.string()));
+            return;
+        }
+        if (!fs::exists(status) && !fs::create_directory(at, error)) {
+            return;
+        }
+    }
 }
 
 void LoadPass(ModKind kind, const std::string& activeRomhack) {
@@ -167,8 +184,8 @@ void LoadPass(ModKind kind, const std::string& activeRomhack) {
 void LoadEnabledMods(const fs::path& mods) {
     const std::string active = ModManager_ActiveRomhackInLists();
     if (!active.empty()) {
-        CreateFolder(mods / active);
-        CreateFolder(mods / "~lang" / active);
+        CreateFolder(mods, active);
+        CreateFolder(mods, fs::path("~lang") / active);
     }
     if (active.empty()) {
         LoadPass(ModKind::BaseGame, active);
@@ -249,14 +266,30 @@ void ModMenu_SaveModLists() {
 }
 
 bool ModMenu_ArchiveHasGameConfig(const std::string& path) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    // The archive is refused with its reason when it is mounted.
+    std::string fault;
+    zip_t* archive = Corran::OpenSizedZip(path, fault);
     if (archive == nullptr) {
         return false;
     }
     const bool has = zip_name_locate(archive, kGameConfigEntry, 0) >= 0;
     zip_discard(archive);
     return has;
+}
+
+bool ModMenu_ArchiveHasGameConfig(const std::string& path, ModMenu_Looks& looks) {
+    if (looks.spent || !Corran::CheckUserFile(path)) {
+        return false;
+    }
+    const Corran::ZipDirectorySize size = Corran::SizeZipFile(path);
+    std::string reason;
+    if (size.fault.empty() && !looks.budget.Take({ 1, size.entries, size.bytes, 0 }, reason)) {
+        SPDLOG_ERROR("[ModMenu] Not looking into {} or the archives after it for a game configuration: {}",
+                     Corran::EscapeForLog(path), reason);
+        looks.spent = true;
+        return false;
+    }
+    return ModMenu_ArchiveHasGameConfig(path);
 }
 
 bool ModMenu_IsRomhackOverlay(const std::string& modName) {

@@ -5,6 +5,8 @@
 // carry "assets/aGameConfig"), the start-up reports, and the in-game ROM extraction.
 // Everything here runs on the main thread unless its comment says otherwise; mods are
 // only loaded at start-up, so list edits take effect at the next start.
+#include "corran/resource/archive/ArchiveBudget.h"
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,16 @@ std::vector<std::string> ModMenu_ReadDisabledMods();
 void ModMenu_SaveModLists();
 // Whether the archive holds "assets/aGameConfig"; false when it cannot be opened.
 bool ModMenu_ArchiveHasGameConfig(const std::string& path);
+// What one scan of the mods folder may have libzip read of the archives it looks
+// into: as much as the open archives may hold together, so that many large archives
+// do not stall the scan.
+struct ModMenu_Looks {
+    Corran::ArchiveBudget budget;
+    bool spent = false;
+};
+// The same within looks: false, for this archive and every later one, once an
+// archive's directory would pass them, with one line naming the first.
+bool ModMenu_ArchiveHasGameConfig(const std::string& path, ModMenu_Looks& looks);
 // Whether the mod name was found as a romhack overlay.
 bool ModMenu_IsRomhackOverlay(const std::string& modName);
 // The romhack overlay loaded at start-up, or "" when none was. A copy taken when the

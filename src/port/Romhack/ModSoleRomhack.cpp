@@ -44,8 +44,9 @@ bool SetSoleEnabledRomhack(const std::string& keep, SoleRomhackCause cause) {
         return false;
     }
     std::vector<std::string> overlays;
+    ModMenu_Looks looks;
     for (const fs::path& archive : ModFiles_FindArchives(mods)) {
-        if (ModMenu_ArchiveHasGameConfig(archive.string())) {
+        if (ModMenu_ArchiveHasGameConfig(archive.string(), looks)) {
             overlays.push_back(ModFiles_Stem(archive));
         }
     }

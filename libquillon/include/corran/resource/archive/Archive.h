@@ -3,6 +3,7 @@
 // path's hash. Zip files and folders are the two kinds; both are made through
 // shared pointers and loaded once with Load.
 #include "corran/resource/File.h"
+#include "corran/resource/archive/ArchiveBudget.h"
 #include "corran/resource/archive/ArchiveManifest.h"
 
 #include <cstdint>
@@ -27,12 +28,18 @@ constexpr uint64_t kMaxManifestBytes = 1 << 20;
 // parsed into trees many times their size.
 constexpr uint64_t kMaxShaderTemplateBytes = (1 << 20) + 64 + 1;
 constexpr uint64_t kMaxDocumentBytes = 16 << 20;
-// The most entries a zip archive is read with, as many as a folder archive examines:
-// the game's own archive holds a few thousand, and every entry costs its name in each
-// table of the archive and of the archive manager.
+// The most entries a zip archive may declare (one that declares more is refused
+// whole), as many as a folder archive examines: the game's own archive holds a few
+// thousand, and every entry costs its name in each table of the archive and of the
+// archive manager.
 constexpr size_t kMaxArchiveEntries = 100000;
+// The longest entry name listed: the game's resource paths are a few dozen bytes.
+constexpr size_t kMaxEntryNameBytes = 1024;
+// A language pack's description: a few hundred short strings per language.
+constexpr uint64_t kMaxLangInfoBytes = 4 << 20;
 
 // The most bytes the entry at path may hold: its kind's cap, else kMaxEntryBytes.
+// "langinfo" is a language pack's description, "portVersion" a version entry.
 uint64_t EntryByteLimit(const std::string& path);
 // Whether an entry path stays below its archive: relative, with no ".." component
 // (either separator counts, so that the check holds on every host).
@@ -44,9 +51,13 @@ class Archive : public std::enable_shared_from_this<Archive> {
     virtual ~Archive();
 
     // Opens the archive and reads its "version" entry and "manifest.json". The
-    // archive is loaded when it opened and has no game version or one that the
-    // archive manager accepts; otherwise it is closed again.
+    // archive is loaded when it opened, its share of the budget fits, and it has no
+    // game version or one that the archive manager accepts; otherwise it is closed
+    // again, the reason logged.
     void Load();
+    // The budget the archive takes its share from; without one, that of the archive
+    // manager of the framework context, and none without a context.
+    void SetBudget(std::shared_ptr<ArchiveBudget> budget);
 
     // The entry's bytes, or null when it cannot be read. By hash, the path is the
     // one the archive manager of the framework context knows for it.
@@ -79,10 +90,14 @@ class Archive : public std::enable_shared_from_this<Archive> {
   protected:
     // The archive manager of the framework context; null when there is none.
     static std::shared_ptr<ArchiveManager> GetContextArchiveManager();
+    // Takes share from the budget, held until the archive is destroyed; false, with
+    // one line naming the archive, when it does not fit.
+    bool TakeShare(const ArchiveTotals& share);
 
   private:
-    bool ReadVersionEntry();
-    bool ReadManifest();
+    // Each adds the bytes of the entry it read to descriptionBytes.
+    bool ReadVersionEntry(uint64_t& descriptionBytes);
+    bool ReadManifest(uint64_t& descriptionBytes);
     bool IsGameVersionAccepted();
 
     bool mIsLoaded = false;
@@ -92,6 +107,8 @@ class Archive : public std::enable_shared_from_this<Archive> {
     ArchiveManifest mManifest;
     std::string mPath;
     std::shared_ptr<std::unordered_map<uint64_t, std::string>> mFileTable;
+    std::shared_ptr<ArchiveBudget> mBudget;
+    ArchiveTotals mTakenShare;
 };
 
 } // namespace Corran

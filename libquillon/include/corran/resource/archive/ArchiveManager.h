@@ -7,6 +7,7 @@
 // at start-up and later (language packs, mods); lookups run on the loading
 // threads and rely on no archive being added meanwhile.
 #include "corran/resource/File.h"
+#include "corran/resource/archive/ArchiveBudget.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,8 @@ class Archive;
 
 class ArchiveManager {
   public:
-    ArchiveManager();
+    // limits bound what the archives loaded through this manager hold together.
+    explicit ArchiveManager(const ArchiveTotals& limits = ArchiveBudget::kDefaultLimits);
     ~ArchiveManager();
 
     // Keeps the accepted game versions (empty: every version) and adds the archives
@@ -33,13 +35,16 @@ class ArchiveManager {
     // file-system errors throw std::filesystem::filesystem_error.
     std::vector<std::string> GetArchiveListInPaths(const std::vector<std::string>& paths);
     // Makes an archive for path (a zip file unless path has no extension, then a
-    // folder), loads and adds it; null when refused.
+    // folder), loads it with the manager's budget and adds it; null when refused (the
+    // load logs why).
     std::shared_ptr<Archive> AddArchive(const std::string& path);
     // Adds a loaded archive whose game version is accepted; null when refused.
     std::shared_ptr<Archive> AddArchive(std::shared_ptr<Archive> archive);
 
     // The archives in the order added; later adds do not change the snapshot.
     std::shared_ptr<std::vector<std::shared_ptr<Archive>>> GetArchives();
+    // What the archives loaded in this manager's context hold together.
+    std::shared_ptr<ArchiveBudget> GetBudget();
     bool IsArchiveLoaded();
     // The game version of every added archive that names one, in the order added.
     std::vector<uint32_t> GetGameVersions();
@@ -64,6 +69,7 @@ class ArchiveManager {
                                                         const std::vector<std::string>& excludeMasks);
 
   private:
+    std::shared_ptr<ArchiveBudget> mBudget;
     std::vector<std::shared_ptr<Archive>> mArchives;
     std::vector<uint32_t> mGameVersions;
     std::unordered_set<uint32_t> mValidGameVersions;

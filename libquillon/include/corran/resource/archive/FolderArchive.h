@@ -17,7 +17,9 @@ class FolderArchive : public virtual Archive {
     // be read, is larger than EntryByteLimit allows, is no regular file (a named pipe)
     // or when path is absolute or has a ".." component (never outside the folder).
     std::shared_ptr<File> LoadFile(const std::string& path) override;
-    // Indexes every file below the folder; a missing folder has no entries.
+    // Indexes every file below the folder whose name is at most kMaxEntryNameBytes
+    // long (the longer ones refused with one line); a missing folder has no entries.
+    // False, indexing nothing, when the folder's share of the budget does not fit.
     bool Open() override;
     bool Close() override;
     // Writes the file, creating missing folders; false when path would leave the

@@ -60,11 +60,15 @@ void ReadManifestFields(const nlohmann::json& json, ArchiveManifest& manifest) {
 } // namespace
 
 uint64_t EntryByteLimit(const std::string& path) {
-    if (path == "version") {
+    // The archive's game version, and the version of the port that extracted it.
+    if (path == "version" || path == "portVersion") {
         return kMaxVersionEntryBytes;
     }
     if (path == "manifest.json") {
         return kMaxManifestBytes;
+    }
+    if (path == "langinfo") {
+        return kMaxLangInfoBytes;
     }
     std::string extension = std::filesystem::path(path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -97,28 +101,56 @@ Archive::Archive(const std::string& path)
 
 Archive::~Archive() {
     SPDLOG_TRACE("destruct archive: {}", EscapeForLog(mPath));
+    if (mBudget != nullptr) {
+        mBudget->Give(mTakenShare);
+    }
 }
 
 void Archive::Load() {
     const bool opened = Open();
     bool valid = false;
-    if (ReadVersionEntry()) {
+    uint64_t descriptionBytes = 0;
+    if (ReadVersionEntry(descriptionBytes)) {
         valid = IsGameVersionAccepted();
     }
-    if (ReadManifest()) {
+    if (ReadManifest(descriptionBytes)) {
         valid = IsGameVersionAccepted();
     }
-    mIsLoaded = opened && (!mHasGameVersion || valid);
+    // The two entries are read whole before their share is known; their caps bound
+    // what one archive can read past the budget.
+    mIsLoaded = opened && (!mHasGameVersion || valid) && TakeShare({ 0, 0, 0, descriptionBytes });
     if (!mIsLoaded) {
         Close();
     }
 }
 
-bool Archive::ReadVersionEntry() {
+void Archive::SetBudget(std::shared_ptr<ArchiveBudget> budget) {
+    mBudget = std::move(budget);
+}
+
+bool Archive::TakeShare(const ArchiveTotals& share) {
+    if (mBudget == nullptr) {
+        const auto manager = GetContextArchiveManager();
+        mBudget = manager != nullptr ? manager->GetBudget() : nullptr;
+    }
+    std::string reason;
+    if (mBudget == nullptr || mBudget->Take(share, reason)) {
+        mTakenShare.archives += share.archives;
+        mTakenShare.entries += share.entries;
+        mTakenShare.listingBytes += share.listingBytes;
+        mTakenShare.descriptionBytes += share.descriptionBytes;
+        return true;
+    }
+    SPDLOG_ERROR("Refusing archive {}: {}", EscapeForLog(mPath), reason);
+    return false;
+}
+
+bool Archive::ReadVersionEntry(uint64_t& descriptionBytes) {
     const auto file = LoadFile(std::string("version"));
     if (file == nullptr || !file->IsLoaded) {
         return false;
     }
+    descriptionBytes += file->Buffer->size();
     const auto& bytes = *file->Buffer;
     if (bytes.size() < kVersionEntrySize) {
         SPDLOG_WARN("Ignoring version entry of archive \"{}\": {} bytes, {} needed", EscapeForLog(mPath), bytes.size(),
@@ -132,11 +164,12 @@ bool Archive::ReadVersionEntry() {
     return true;
 }
 
-bool Archive::ReadManifest() {
+bool Archive::ReadManifest(uint64_t& descriptionBytes) {
     const auto file = LoadFile(std::string("manifest.json"));
     if (file == nullptr || !file->IsLoaded) {
         return false;
     }
+    descriptionBytes += file->Buffer->size();
     try {
         ReadManifestFields(nlohmann::json::parse(file->Buffer->begin(), file->Buffer->end()), mManifest);
     } catch (const std::exception& e) {

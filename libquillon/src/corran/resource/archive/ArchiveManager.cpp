@@ -33,7 +33,7 @@ bool MatchesAny(const std::vector<std::string>& masks, const std::string& path) 
 
 } // namespace
 
-ArchiveManager::ArchiveManager() = default;
+ArchiveManager::ArchiveManager(const ArchiveTotals& limits) : mBudget(std::make_shared<ArchiveBudget>(limits)) {}
 
 ArchiveManager::~ArchiveManager() {
     SPDLOG_TRACE("destruct archive manager");
@@ -108,10 +108,14 @@ std::shared_ptr<Archive> ArchiveManager::AddArchive(const std::string& path) {
         archive = std::make_shared<V2kArchive>(path);
     }
     // An archive from outside that cannot be read is skipped; the program goes on.
+    archive->SetBudget(mBudget);
     try {
         archive->Load();
     } catch (const std::exception& e) {
         SPDLOG_ERROR("Failed to load archive {}: {}", EscapeForLog(path), e.what());
+        return nullptr;
+    }
+    if (!archive->IsLoaded()) {
         return nullptr;
     }
     return AddArchive(std::move(archive));
@@ -148,6 +152,10 @@ std::shared_ptr<Archive> ArchiveManager::AddArchive(std::shared_ptr<Archive> arc
         mArchivesByHash[hash] = archive;
     }
     return archive;
+}
+
+std::shared_ptr<ArchiveBudget> ArchiveManager::GetBudget() {
+    return mBudget;
 }
 
 std::shared_ptr<std::vector<std::shared_ptr<Archive>>> ArchiveManager::GetArchives() {

@@ -49,8 +49,28 @@ FolderArchive::~FolderArchive() {
 
 bool FolderArchive::Open() {
     const std::string base = std::filesystem::path(mBasePath).generic_string();
+    std::vector<std::string> entries;
+    size_t longNames = 0;
+    ArchiveTotals share { 1, 0, 0, 0 };
     for (const auto& file : Directory::ListFiles(mBasePath)) {
-        IndexFile(file.substr(base.size()));
+        std::string entry = file.substr(base.size());
+        if (entry.size() > kMaxEntryNameBytes) {
+            longNames++;
+            continue;
+        }
+        share.entries++;
+        share.listingBytes += entry.size();
+        entries.push_back(std::move(entry));
+    }
+    if (longNames > 0) {
+        SPDLOG_ERROR("Refusing {} entries of folder archive {}: their names are longer than {} bytes", longNames,
+                     EscapeForLog(GetPath()), kMaxEntryNameBytes);
+    }
+    if (!TakeShare(share)) {
+        return false;
+    }
+    for (const auto& file : entries) {
+        IndexFile(file);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "corran/resource/archive/V2kArchive.h"
 
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/resource/archive/ZipDirectory.h"
 #include "corran/utils/LogText.h"
 #include "corran/utils/filesystemtools/UserFile.h"
 
@@ -81,8 +82,17 @@ V2kArchive::~V2kArchive() {
 zip* V2kArchive::TakeHandle() {
     std::lock_guard lock(mPoolMutex);
     if (mHandlePool.empty()) {
-        // A named pipe put in the archive's place would hold the open.
-        if (!CheckUserFile(GetPath())) {
+        // Only a listed archive is opened again, and only as it was sized then: a file
+        // put in its place since is not read.
+        if (!mListed) {
+            return nullptr;
+        }
+        std::string fault;
+        if (!IsAsSized(fault)) {
+            if (fault.empty()) {
+                return nullptr;
+            }
+            SPDLOG_ERROR("Failed to reopen zip file \"{}\": {}", EscapeForLog(GetPath()), fault);
             return nullptr;
         }
         return zip_open(GetPath().c_str(), ZIP_RDONLY, nullptr);
@@ -91,6 +101,27 @@ zip* V2kArchive::TakeHandle() {
     mHandlePool.pop_back();
     sIdleHandles--;
     return handle;
+}
+
+bool V2kArchive::IsAsSized(std::string& fault) {
+    // A named pipe put in the archive's place would hold the open.
+    const UserFileResult check = CheckUserFile(GetPath());
+    if (check.status != UserFileStatus::Read) {
+        // A file gone since (the archive of a missing file among them) is no fault.
+        fault = check.status == UserFileStatus::Missing ? "" : check.Reason(0);
+        return false;
+    }
+    const ZipDirectorySize size = SizeZipFile(GetPath());
+    if (!size.fault.empty()) {
+        fault = size.fault;
+        return false;
+    }
+    if (size.entries != mSize.entries || size.bytes != mSize.bytes) {
+        fault = fmt::format("its directory changed since it was listed ({} entries in {} bytes, now {} in {})",
+                            mSize.entries, mSize.bytes, size.entries, size.bytes);
+        return false;
+    }
+    return true;
 }
 
 void V2kArchive::ReturnHandle(zip* handle) {
@@ -124,18 +155,25 @@ bool V2kArchive::Open() {
         SPDLOG_ERROR("Failed to load zip file \"{}\": {}", EscapeForLog(GetPath()), check.Reason(0));
         return false;
     }
-    zip* handle = zip_open(GetPath().c_str(), ZIP_CREATE, nullptr);
-    if (handle == nullptr) {
-        SPDLOG_ERROR("Failed to load zip file \"{}\"", EscapeForLog(GetPath()));
+    if (check.status == UserFileStatus::Read) {
+        mSize = SizeZipFile(GetPath());
+        if (!mSize.fault.empty()) {
+            SPDLOG_ERROR("Failed to load zip file \"{}\": {}", EscapeForLog(GetPath()), mSize.fault);
+            return false;
+        }
+    }
+    // The archive itself counts, so that many empty archives still add up.
+    if (!TakeShare({ 1, mSize.entries, mSize.bytes, 0 })) {
         return false;
     }
-    const zip_int64_t declared = zip_get_num_entries(handle, 0);
-    const zip_int64_t count = std::min<zip_int64_t>(declared, kMaxArchiveEntries);
-    if (declared > count) {
-        SPDLOG_ERROR("Zip archive {} holds {} entries; only the first {} are read", EscapeForLog(GetPath()), declared,
-                     count);
+    int error = 0;
+    zip* handle = zip_open(GetPath().c_str(), ZIP_CREATE, &error);
+    if (handle == nullptr) {
+        SPDLOG_ERROR("Failed to load zip file \"{}\": {}", EscapeForLog(GetPath()), ZipErrorText(error));
+        return false;
     }
-    std::unordered_set<std::string> seen;
+    const zip_int64_t count = zip_get_num_entries(handle, 0);
+    size_t longNames = 0;
     for (zip_int64_t i = 0; i < count; i++) {
         const char* name = zip_get_name(handle, static_cast<zip_uint64_t>(i), 0);
         if (name == nullptr) {
@@ -145,10 +183,12 @@ bool V2kArchive::Open() {
         if (entry.empty() || entry.back() == '/') {
             continue;
         }
-        if (!IsRelativeEntryPath(entry)) {
+        if (entry.size() > kMaxEntryNameBytes) {
+            longNames++;
+        } else if (!IsRelativeEntryPath(entry)) {
             SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: its path leaves the archive", EscapeForLog(entry),
                          EscapeForLog(GetPath()));
-        } else if (!seen.insert(entry).second) {
+        } else if (HasFile(entry)) {
             // Which of the two a reader would get depends on the reader: neither is served.
             SPDLOG_ERROR("Refusing entry \"{}\" of zip archive {}: the archive holds it twice", EscapeForLog(entry),
                          EscapeForLog(GetPath()));
@@ -157,9 +197,14 @@ bool V2kArchive::Open() {
             IndexFile(entry);
         }
     }
+    if (longNames > 0) {
+        SPDLOG_ERROR("Refusing {} entries of zip archive {}: their names are longer than {} bytes", longNames,
+                     EscapeForLog(GetPath()), kMaxEntryNameBytes);
+    }
     for (const auto& refused : mRefusedEntries) {
         UnindexFile(refused);
     }
+    mListed = true;
     ReturnHandle(handle);
     return true;
 }
@@ -204,7 +249,7 @@ std::shared_ptr<File> V2kArchive::LoadFile(const std::string& path) {
 }
 
 std::shared_ptr<File> V2kArchive::ReadEntry(zip* handle, const std::string& path) {
-    if (!IsRelativeEntryPath(path) || mRefusedEntries.contains(path)) {
+    if (path.size() > kMaxEntryNameBytes || !IsRelativeEntryPath(path) || mRefusedEntries.contains(path)) {
         SPDLOG_TRACE("Refusing file {} of zip archive {}.", EscapeForLog(path), EscapeForLog(GetPath()));
         return nullptr;
     }
@@ -315,8 +360,10 @@ bool V2kArchive::WriteFile(const std::string& path, const std::vector<char>& dat
     }
 
     {
-        // Later reads must see the saved file, not the one the pooled handles opened.
+        // Later reads must see the saved file, not the one the pooled handles opened,
+        // and open it as it is now sized.
         std::lock_guard lock(mPoolMutex);
+        mSize = SizeZipFile(GetPath());
         for (zip* pooled : mHandlePool) {
             if (zip_close(pooled) != 0) {
                 zip_discard(pooled);
