@@ -38,13 +38,11 @@ namespace {
 // The marker kinds the egg's flight strikes by a case of their own.
 const std::set<int32_t> kEggCases = { 51, 52, 76, 77, 171, 174, 187, 252, 386, 430 };
 
-// Kinds of the egg's own cases that one egg shot at a lone actor cannot meet, with what
-// they need.
-const std::map<int32_t, const char*> kEggsElsewhere = {
-    { 174, "the pot (289) takes an egg only with its flyer linked and standing "
-           "(DesertPotTest.APotWithALinkedFlyerTakesOneEggAndPassesEggsWhileItWobbles)" },
-    { 430, "a hive bee (667) leaves its spawn point on its first frames, before an egg reaches it" },
-};
+// Kinds of the egg's own cases that one egg shot at a lone actor cannot meet: the pot
+// (174, actor 289), which takes an egg only with its flyer linked and standing
+// (DesertPotTest.APotWithALinkedFlyerTakesOneEggAndPassesEggsWhileItWobbles), and a hive
+// bee (430, actor 667), which leaves its spawn point on its first frames.
+const std::set<int32_t> kEggsElsewhere = { 174, 430 };
 
 // Kinds without a row whose hit (1) or defeat (2) callback the player's own touch
 // reaction runs.
