@@ -2,9 +2,11 @@
 // map 144 through the game's own level set-up, the witch in phase 5 with the central
 // pillar broken, so that the charge machine's run, its sparkles and explosions and her
 // volleys fill the frames. Microseconds per frame, with the live particles per frame
-// as the counter "particles" (mean) and "particles_max".
+// as the counter "particles" (mean) and "particles_max". The machine's run plays out in
+// one repetition, so each repetition runs in a child of its own (ChildRuns.h).
 #include "game_worlds/FightWorld.h"
 #include "support/GameLoopHarness.h"
+#include "worlds/ChildRuns.h"
 
 #include "core2/actor/actor_array.h"
 #include "core2/fx/particle.h"
@@ -93,11 +95,16 @@ void BM_FightPhaseFive(benchmark::State& state) {
     if (frames > 0) {
         state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(frames);
         state.counters["particles_max"] = most;
+        benchworld::Report("particles", static_cast<double>(particles) / static_cast<double>(frames));
+        benchworld::Report("particles_max", most);
     }
 }
-// The machine's whole run (its climb, charge-up and ten charges) fits in 2400 frames.
-BENCHMARK(BM_FightPhaseFive)->Unit(benchmark::kMicrosecond)->Iterations(2400);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The machine's whole run (its climb, charge-up and ten charges) fits in 2400 frames.
+    return benchworld::RunEachInAChild(argc, argv, { { "BM_FightPhaseFive", BM_FightPhaseFive, [](auto* benchmark) {
+                                                          benchmark->Unit(benchmark::kMicrosecond)->Iterations(2400);
+                                                      } } });
+}

@@ -4,27 +4,26 @@
 //                     actors: the ape, critters, huts, the monkey and his stump, the
 //                     tiles, the totem and a row of eggs, the player walking among them.
 // Microseconds per frame: wall time, and beside it the CPU time of the whole process
-// (the game's threads do the frame while the test thread waits on them), with the 99th
-// percentile of the frames' wall time as the counter "p99_us". The game boots once per process, so each scene runs in a child process, and
-// each repetition asked for with --benchmark_repetitions=N in a child of its own.
+// (the game's threads do the frame while the test thread waits on them), with the median
+// and the 99th percentile of the frames' wall and CPU times as counters. The game boots
+// once per process, so each scene and each repetition runs in a child of its own
+// (ChildRuns.h), and the run closes with those four figures over the repetitions.
 #include "game_worlds/WorldRun.h"
 #include "support/GameLoopHarness.h"
 #include "support/WorldKit.h"
 #include "support/WorldKitRun.h"
+#include "worlds/ChildRuns.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <time.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <functional>
-#include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,20 +31,46 @@ namespace {
 constexpr int32_t kWalkers = 70;
 constexpr int32_t kMountainMap = 2;
 
+double ProcessCpuUs() {
+    timespec time {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1e6 + static_cast<double>(time.tv_nsec) / 1e3;
+}
+
+// The value below which the given share of the sorted values lies.
+double Percentile(const std::vector<double>& sorted, int percent) {
+    return sorted[std::min(sorted.size() - 1, sorted.size() * static_cast<size_t>(percent) / 100)];
+}
+
+// Sets the median and the 99th percentile of the frames' times as counters named after
+// what, and reports them for the summary over the repetitions.
+void Spread(benchmark::State& state, const std::string& what, std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    for (const auto& [percent, name] : { std::pair { 50, "_median_us" }, std::pair { 99, "_p99_us" } }) {
+        const std::string figure = what + name;
+        const double value = Percentile(times, percent);
+        state.counters[figure] = value;
+        benchworld::Report(figure.c_str(), value);
+    }
+}
+
 // Times frames one turn each; false when the game stalled.
 void TimeFrames(benchmark::State& state, const std::function<bool()>& frame) {
-    std::vector<double> frames;
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuUs();
         if (!frame()) {
             state.SkipWithError("the game stalled");
             break;
         }
-        frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        cpu.push_back(ProcessCpuUs() - cpuStart);
+        wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    if (!frames.empty()) {
-        std::sort(frames.begin(), frames.end());
-        state.counters["p99_us"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    if (!wall.empty()) {
+        Spread(state, "wall", wall);
+        Spread(state, "cpu", cpu);
     }
 }
 
@@ -105,68 +130,13 @@ void BM_MountainFrame(benchmark::State& state) {
     world.game.deck->SetPad(0, 0);
 }
 
-// The scenes, each registered and run in a child of its own.
-const std::pair<const char*, void (*)(benchmark::State&)> kScenes[] = {
-    { "BM_WorldFrame", BM_WorldFrame },
-    { "BM_MountainFrame", BM_MountainFrame },
-};
-
-constexpr const char kRepetitionsFlag[] = "--benchmark_repetitions=";
-constexpr int kMaxRepetitions = 100;
-
-// Takes --benchmark_repetitions=N out of the arguments, since the library would repeat a
-// scene in one process; 1 without it, 0 when N is not a whole number from 1 to 100.
-int TakeRepetitions(int& argc, char** argv) {
-    int repetitions = 1;
-    int kept = 1;
-    for (int i = 1; i < argc; i++) {
-        if (std::strncmp(argv[i], kRepetitionsFlag, sizeof(kRepetitionsFlag) - 1) != 0) {
-            argv[kept++] = argv[i];
-            continue;
-        }
-        const char* text = argv[i] + sizeof(kRepetitionsFlag) - 1;
-        const char* end = text + std::strlen(text);
-        const auto [rest, error] = std::from_chars(text, end, repetitions);
-        if (error != std::errc() || rest != end || repetitions < 1 || repetitions > kMaxRepetitions) {
-            std::fprintf(stderr, "%s'%s': give a whole number from 1 to %d\n", kRepetitionsFlag, text, kMaxRepetitions);
-            return 0;
-        }
-    }
-    argc = kept;
-    return repetitions;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const int repetitions = TakeRepetitions(argc, argv);
-    if (repetitions == 0) {
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    int failed = 0;
-    for (int run = 0; run < repetitions * static_cast<int>(std::size(kScenes)); run++) {
-        const auto& [name, scene] = kScenes[run / repetitions];
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
-            benchmark::RegisterBenchmark(name, scene)
-                ->Unit(benchmark::kMicrosecond)
-                ->Iterations(600)
-                ->MeasureProcessCPUTime();
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-            std::fflush(nullptr);
-            _exit(0);
-        }
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "%s: its process failed\n", name);
-            failed++;
-        }
-    }
-    return failed == 0 ? 0 : 1;
+    const auto configure = [](benchmark::internal::Benchmark* benchmark) {
+        benchmark->Unit(benchmark::kMicrosecond)->Iterations(600)->MeasureProcessCPUTime();
+    };
+    return benchworld::RunEachInAChild(argc, argv,
+                                       { { "BM_WorldFrame", BM_WorldFrame, configure },
+                                         { "BM_MountainFrame", BM_MountainFrame, configure } });
 }

@@ -456,6 +456,9 @@ TEST(BayBoxBossTest, WithThePieceKnownTheRoomStaysEmpty) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The quiz board's challenge: its flags and its countdown's end, which the board keeps,
+// are put in place by hand, and the pad rolls into the big box as in
+// WithThePadEveryBoxIsBeatenAndThePieceCollected.
 TEST(BayBoxBossTest, TheChallengeTimingOutFreezesTheBoxesAndClearsItsFlags) {
     worldtest::WorldRun world(DrawnRoom(), kBossRoom);
     ASSERT_TRUE(world.Boot());

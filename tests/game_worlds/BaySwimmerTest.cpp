@@ -81,7 +81,7 @@ TEST(BaySwimmerTest, TheSwitchSendsThePlayerToTheSceneThatGivesThePieceAndSendsT
     EXPECT_EQ(worldtest::CountOf(world.TraceOf("sound"), "sound(127)"), 3u) << "the horn chord";
     EXPECT_TRUE(worldtest::Seen(world.TraceOf("sound"), "sound(1014)"));
     EXPECT_EQ(world.TraceOf("dialog"), (std::vector<std::string> { "dialog(2972)" }));
-    world.game.OnGameThread([] { dialog_close(); });
+    ASSERT_TRUE(worldtest::ReadAway(world));
     ASSERT_TRUE(world.Step(2));
     EXPECT_EQ(StateOf(kTriggerId), 3);
     EXPECT_TRUE(puzzlepiece_is_known(kPiece));
@@ -129,6 +129,9 @@ TEST(BaySwimmerTest, WithThePieceKnownTheSwitchIsDownAndTheOthersStayAway) {
     EXPECT_FALSE(flags_level_get(48));
 }
 
+// The player set down by hand in the swimmer's pool, below the bay's floor, and the
+// greeting closed by hand; TheSwitchSendsThePlayerToTheSceneThatGivesThePieceAndSendsThePlayerOn
+// plays the swimmer's scene from the pad's pound.
 TEST(BaySwimmerTest, TheSwimmerGreetsOncePerSpawnAndOnlyAPlayerMovingFreely) {
     worldtest::WorldRun bay { Bay(), kBayMap };
     ServeTheOtherMaps();

@@ -2,6 +2,7 @@
 // the coffin opens 33 frames after progress flag 163, which its switch's pound sets, and
 // stands open with flag 164, which the switch's scene sets as it hands the player back.
 #include "DesertWorld.h"
+#include "HubWorld.h"
 #include "PadPlay.h"
 
 #include "core2/hud/plinketscore.h"
@@ -154,10 +155,13 @@ std::shared_ptr<qztest::WorldKitMap> CoffinRoom() {
 }
 
 // The player walks from his entrance to the switch and pounds it: the switch goes down,
-// the scene visits the coffin's map and hands him back to the valley at the switch,
+// the scene visits the coffin's map, where the coffin opens before his eyes, and hands
+// him back to the valley at the switch,
 // where the switch stays down and the coffin is known open: it stands open on every
 // later visit.
 TEST(DesertCoffinTest, WithThePadTheSwitchPoundedOpensTheCoffinForGood) {
+    hubtest::Answers() = {};
+    hubtest::Answers().coffinScene = true;
     worldtest::WorldRun world(SwitchValley(), kValleyMap);
     qztest::Seams().kitMaps[kCoffinMap] = CoffinRoom();
     ASSERT_TRUE(world.Boot());
@@ -172,7 +176,13 @@ TEST(DesertCoffinTest, WithThePadTheSwitchPoundedOpensTheCoffinForGood) {
     EXPECT_TRUE(worldtest::Seen(world.TraceOf("sound"), "sound(144)"));
 
     ASSERT_TRUE(baytest::ArriveOn(world, kCoffinMap, 90)) << "the scene visits the coffin";
+    EXPECT_EQ(worldtest::StateOf(kCoffin), kShut) << "it opens in the scene";
+    ASSERT_TRUE(worldtest::StepUntil(world, 30 * 20, [] {
+        return map_current_id() != kCoffinMap || worldtest::StateOf(kCoffin) == kOpen;
+    }));
+    EXPECT_EQ(map_current_id(), kCoffinMap) << "the scene left before the coffin stood open";
     ASSERT_TRUE(baytest::ArriveOn(world, kValleyMap, 30 * 20)) << "the scene hands the player back";
+    hubtest::Answers() = {};
     EXPECT_TRUE(flags_progress_get(164)) << "the coffin is known open";
     const Vec3f returnAt = { static_cast<float>(kReturnAt.x), 0.0f, static_cast<float>(kReturnAt.z) };
     EXPECT_LT(worldtest::FlatDistance(worldtest::PadPlay::Position(), returnAt), 50.0f) << "at the switch's entrance";

@@ -1,7 +1,8 @@
 #pragma once
 // The kinds filed with the spawnable list since the process started, in filing order:
-// {marker kind, actor id, initial state, spawn flags} (the area's wrap of
-// spawnable_register, in StartAreaTest.cpp).
+// {marker kind, actor id, initial state, spawn flags}, the conditional filings among
+// them (the area's wraps of spawnable_register and spawnable_register_if, in
+// StartAreaTest.cpp).
 #include <array>
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,7 @@
-// The hub cases' doubles: a romhack's picture costs, a running quiz question, and the
-// world-opening camera sequence of the hub's map, which the game's table does not
-// hold: the player is held for nine seconds and the pending warp then ends.
+// The hub cases' doubles: a romhack's picture costs, a running quiz question, and two
+// camera sequences the game's table does not hold: the world opening of the hub's map,
+// for which the player is held for nine seconds, and the desert coffin's scene, for
+// which he is held for five; the pending warp then ends.
 #include "HubWorld.h"
 
 #include "core2/nc/camera_script.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int32_t kOpeningScript = 48;
 const CameraScriptStep kOpeningSteps[] = { { 0, CAMERA_SCRIPT_LOCK_2 }, { CAMERA_SCRIPT_END_WARP, 90 } };
+constexpr int32_t kCoffinScript = 127;
+const CameraScriptStep kCoffinSteps[] = { { 0, CAMERA_SCRIPT_LOCK_2 }, { CAMERA_SCRIPT_END_WARP, 50 } };
 
 } // namespace
 
@@ -28,6 +31,9 @@ extern "C" const CameraScriptStep* __wrap_camera_script_steps(int32_t n) {
     hubtest::Answers().cameraScripts.push_back(n);
     if (n == kOpeningScript && hubtest::Answers().openingSequence) {
         return kOpeningSteps;
+    }
+    if (n == kCoffinScript && hubtest::Answers().coffinScene) {
+        return kCoffinSteps;
     }
     return __real_camera_script_steps(n);
 }

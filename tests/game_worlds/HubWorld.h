@@ -40,11 +40,12 @@ inline NodeProp Numbered(int32_t actorId, Vec3i at, int32_t number) {
 }
 
 // What the area's seams answer while a case sets it: the romhack's picture costs by
-// index, whether the hub's world-opening camera sequence (script 48) exists, and
-// whether a quiz question runs.
+// index, whether the hub's world-opening camera sequence (script 48) and the desert
+// coffin's scene (script 127) exist, and whether a quiz question runs.
 struct HubAnswers {
     std::map<int32_t, int32_t> pictureCosts;
     bool openingSequence = false;
+    bool coffinScene = false;
     bool quizActive = false;
     // The camera scripts the game asked for, in order.
     std::vector<int32_t> cameraScripts;

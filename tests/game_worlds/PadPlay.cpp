@@ -68,6 +68,19 @@ std::function<void(int32_t)> ReadingTexts(WorldRun& world) {
     return [&world](int32_t frame) { world.game.deck->SetPad(0, dialog_is_open() && frame % 6 < 2 ? PAD_BIT_A : 0); };
 }
 
+bool WalkReadingTexts(WorldRun& world, Vec3f point, int32_t most) {
+    PadPlay pad(world);
+    const auto read = ReadingTexts(world);
+    const auto there = [point] { return !dialog_is_open() && FlatDistance(PadPlay::Position(), point) < 40.0f; };
+    return PlayUntil(world, there, most, [&](int32_t frame) {
+        if (dialog_is_open()) {
+            read(frame);
+        } else {
+            pad.WalkToward(point);
+        }
+    });
+}
+
 int8_t PadAxis(float deflection, int32_t maximum) {
     const float d = std::clamp(deflection, -1.0f, 1.0f);
     if (d == 0.0f) {

@@ -37,6 +37,9 @@ bool ReadAway(WorldRun& world, int32_t frames = 300);
 // The pad of a player who reads each text away with A as it opens (for PlayUntil and
 // PlayFor), and otherwise holds nothing.
 std::function<void(int32_t)> ReadingTexts(WorldRun& world);
+// Walks to point, reading each text away with A as it opens, until the player stands
+// within 40 of it with no text open; false when most frames pass first.
+bool WalkReadingTexts(WorldRun& world, Vec3f point, int32_t most = 900);
 
 class PadPlay {
   public:

@@ -98,6 +98,8 @@ TEST(PeakFamilyTest, APresentWalkedToItsChildFromThePadCompletesTheThird) {
     EXPECT_TRUE(Seen(world.TraceOf("track"), "track(45)"));
 }
 
+// Delivered by hand (Deliver); APresentWalkedToItsChildFromThePadCompletesTheThird plays
+// a delivery with the pad.
 TEST(PeakFamilyTest, APresentCarriedToItsChildIsThankedByTheNumberGiven) {
     worldtest::WorldRun world(FamilyKit(), kPeakMap);
     ASSERT_TRUE(world.Boot());
@@ -111,6 +113,8 @@ TEST(PeakFamilyTest, APresentCarriedToItsChildIsThankedByTheNumberGiven) {
     EXPECT_FALSE(Seen(qztest::SeamLog::Calls({ "piece" }), "piece(46)"));
 }
 
+// Delivered and the thanks closed by hand; APresentWalkedToItsChildFromThePadCompletesTheThird
+// plays the same with the pad.
 TEST(PeakFamilyTest, TheThirdPresentsThanksGivesPieceFortySixWhenItCloses) {
     worldtest::WorldRun world(FamilyKit(), kPeakMap);
     ASSERT_TRUE(world.Boot());
@@ -166,6 +170,8 @@ TEST(PeakFamilyTest, TheFirstRequestIsNotHeardOnceTheRacePieceExists) {
     FirstRequest(true);
 }
 
+// The player walks up to the bear at home from the pad, reads his text away, walks off
+// and back.
 TEST(PeakFamilyTest, TheBearAtHomeThanksOnceWhenAllThreeAreServed) {
     auto kit = FamilyKit();
     kit->Spawn(kHome, { -2000, 0, 0 });
@@ -178,13 +184,12 @@ TEST(PeakFamilyTest, TheBearAtHomeThanksOnceWhenAllThreeAreServed) {
         }
     });
     ASSERT_TRUE(world.Step(2));
-    worldtest::PutPlayer(world, { -2000.0f, 0.0f, 150.0f });
-    ASSERT_TRUE(world.Step(3));
-    world.game.OnGameThread([] { dialog_close(); });
-    worldtest::PutPlayer(world, { -2000.0f, 0.0f, 1000.0f });
-    ASSERT_TRUE(world.Step(3));
-    worldtest::PutPlayer(world, { -2000.0f, 0.0f, 150.0f });
-    ASSERT_TRUE(world.Step(5));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::WalkReadingTexts(world, { -2000.0f, 0.0f, 150.0f })) << "up to the bear";
+    ASSERT_TRUE(pad.Idle(5));
+    ASSERT_TRUE(worldtest::WalkReadingTexts(world, { -2000.0f, 0.0f, 1000.0f })) << "away";
+    ASSERT_TRUE(worldtest::WalkReadingTexts(world, { -2000.0f, 0.0f, 150.0f })) << "and back";
+    ASSERT_TRUE(pad.Idle(5));
     const auto dialogs = world.TraceOf("dialog");
     EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "dialog(3103)"), 1);
     EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), "dialog(3102)"), 0) << "greeted with the thanks";

@@ -274,6 +274,9 @@ bool WaitFor(worldtest::WorldRun& world, const std::string& line, Vec3f at, int 
     return SeamLog::Count(line) > 0;
 }
 
+// Beside PeakRacePadTest.TheWalrusSleddingDownTheCourseFromThePadWinsPieceFortyEight, the
+// player is moved down the course and the win's text closed by hand, to see the tempo at
+// each gap.
 TEST(PeakRaceTest, APlayerWhoOvertakesTheRacerWinsPieceFortyEight) {
     worldtest::WorldRun world(RaceKit(), kPeakMap);
     StartRace(world);
@@ -301,6 +304,8 @@ TEST(PeakRaceTest, APlayerWhoOvertakesTheRacerWinsPieceFortyEight) {
     EXPECT_EQ(RacerState(), 10) << "the racer takes his defeat";
 }
 
+// The player held at the start and the text closed by hand; the pad's lost race is
+// PeakRacePadTest's (a player who falls four gates behind from the pad is not played).
 TEST(PeakRaceTest, FourGatesBehindStopsThePlayerOnceAndSendsHimBack) {
     worldtest::WorldRun world(RaceKit(), kPeakMap);
     StartRace(world);
@@ -366,7 +371,8 @@ struct LimitCase {
 class PeakSpeedLimitTest : public testing::TestWithParam<LimitCase> {};
 
 // A listener lowers the racer's limit; in race 2 a player outside movement class 6
-// still meets the racer at 1200.
+// still meets the racer at 1200. The second race's start is put in place by hand;
+// PeakRacePadTest sleds the first with the pad.
 TEST_P(PeakSpeedLimitTest, AListenerChangesTheLimitUnlessRaceTwoIsRunOffTheSled) {
     const LimitCase& c = GetParam();
     sLimit = c.limit;

@@ -157,6 +157,48 @@ TEST(PeakSwitchTest, TwoPressesAreNotEnough) {
     EXPECT_FALSE(Seen(qztest::SeamLog::Calls({ "piece" }), "piece(45)"));
 }
 
+// The player rolls into each of two throwers standing near his entrance (within 500,
+// where they throw nothing): the first beaten leaves the piece out, the second places
+// piece 49 at the NodeProp of actor id 296 once the count has run.
+TEST(PeakSwitchTest, ThePlayerBeatsBothThrowersAndPieceFortyNineAppears) {
+    const Vec3i throwers[] = { { 300, 0, 0 }, { 900, 0, 0 } };
+    Course course;
+    course.gates = {};
+    course.racer = false;
+    auto kit = CourseKit(course);
+    for (const Vec3i& at : throwers) {
+        kit->Spawn(kThrower, at);
+    }
+    kit->Node(qztest::KitNode(6, 296, { 500, 50, 500 }));
+    worldtest::WorldRun world(kit, kPeakMap);
+    ASSERT_TRUE(world.Boot());
+    worldtest::LearnEveryMove(world);
+    ASSERT_TRUE(world.Step(2));
+    ASSERT_EQ(worldtest::LiveActors(kThrower).size(), 2u);
+    qztest::SeamLog::Clear();
+    worldtest::PadPlay pad(world);
+    for (size_t beaten = 1; beaten <= std::size(throwers); beaten++) {
+        const Vec3i& at = throwers[beaten - 1];
+        const Vec3f target { static_cast<float>(at.x), 0.0f, static_cast<float>(at.z) };
+        const size_t standing = std::size(throwers) - beaten;
+        const auto down = [standing] { return worldtest::LiveActors(kThrower).size() == standing; };
+        for (int32_t roll = 0; roll < 3 && !down(); roll++) {
+            ASSERT_TRUE(pad.WalkTo(worldtest::ShortOf(target, worldtest::PadPlay::Position(), 350.0f), 40.0f));
+            ASSERT_TRUE(pad.Roll(target, 300.0f, down));
+            ASSERT_TRUE(pad.Idle(10));
+        }
+        ASSERT_TRUE(down()) << "thrower " << beaten << " still stands";
+        if (beaten < std::size(throwers)) {
+            ASSERT_TRUE(world.Step(90));
+            EXPECT_FALSE(Seen(qztest::SeamLog::Calls({ "piece" }), "piece(49)")) << "one thrower still stands";
+        }
+    }
+    ASSERT_TRUE(worldtest::StepUntil(world, 90, [] { return Seen(qztest::SeamLog::Calls({ "piece" }), "piece(49)"); }));
+    EXPECT_TRUE(Seen(qztest::SeamLog::Calls({ "script" }), "script(18)"));
+    ASSERT_TRUE(world.Step(2));
+    EXPECT_TRUE(Seen(world.TraceOf("spawn"), "spawn(76, 500, 50, 500)"));
+}
+
 TEST(PeakSwitchTest, AThrowerAPartnerBeatCountsAsBeatenAndPlacesPieceFortyNine) {
     worldtest::CoopFake coop;
     coop.puzzleSteps[{ kPeakMap, kThrowerPuzzle }].insert(

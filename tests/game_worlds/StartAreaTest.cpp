@@ -567,14 +567,36 @@ TEST(FlowObjectsTest, ATravelPastEitherEndComesBackInside) {
 
 // The doubles: kinds filed, abilities marked, the open dialog a case names and the
 // walks back.
+namespace {
+
+void RecordFiled(const ActorDescriptor* descriptor, uint32_t value) {
+    sRecorded.kinds.push_back({ static_cast<uint32_t>(descriptor->markerKind),
+                                static_cast<uint32_t>(descriptor->actorId),
+                                static_cast<uint32_t>(descriptor->initialState), value });
+}
+
+} // namespace
+
 extern "C" void __real__Z18spawnable_registerPK15ActorDescriptorPFP11ActorRecordPK5Vec3iiS1_jEj(
     const ActorDescriptor* descriptor, SpawnableCreateFn create, uint32_t value);
 extern "C" void __wrap__Z18spawnable_registerPK15ActorDescriptorPFP11ActorRecordPK5Vec3iiS1_jEj(
     const ActorDescriptor* descriptor, SpawnableCreateFn create, uint32_t value) {
-    sRecorded.kinds.push_back({ static_cast<uint32_t>(descriptor->markerKind),
-                                static_cast<uint32_t>(descriptor->actorId),
-                                static_cast<uint32_t>(descriptor->initialState), value });
+    RecordFiled(descriptor, value);
     __real__Z18spawnable_registerPK15ActorDescriptorPFP11ActorRecordPK5Vec3iiS1_jEj(descriptor, create, value);
+}
+
+// The conditional filing calls the plain one inside its own file, where the wrap above
+// does not reach: a kind it filed is the one the list grew by.
+extern "C" void __real__Z21spawnable_register_ifPK15ActorDescriptorPFP11ActorRecordPK5Vec3iiS1_jEji(
+    const ActorDescriptor* descriptor, SpawnableCreateFn create, uint32_t value, int32_t id);
+extern "C" void __wrap__Z21spawnable_register_ifPK15ActorDescriptorPFP11ActorRecordPK5Vec3iiS1_jEji(
+    const ActorDescriptor* descriptor, SpawnableCreateFn create, uint32_t value, int32_t id) {
+    const int32_t before = spawnable_count();
+    __real__Z21spawnable_register_ifPK15ActorDescriptorPFP11ActorRecordPK5Vec3iiS1_jEji(descriptor, create, value,
+                                                                                          id);
+    if (spawnable_count() > before) {
+        RecordFiled(descriptor, value);
+    }
 }
 
 extern "C" void __real__Z11ability_setii(int32_t n, int32_t learned);

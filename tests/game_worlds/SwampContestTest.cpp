@@ -346,34 +346,9 @@ TEST(SwampContestTest, ASpeedListenerSlowsDraspInTheSameFrame) {
     EXPECT_LE(slowed, 1.2f) << "20 a second from the frame after the listener first heard";
 }
 
-// The player meets Drasp with the pad alone, his texts served as banks: the offer, a
-// question, stays open until the player's A accepts it; the player eats his way to a won
-// first bout, lets the second go, reads the loss away and is bitten: one health, the
-// contest waiting again a bout back.
-TEST(SwampBitePadTest, AcceptedAndWonOnceThenLostTheSecondBoutDraspBitesOneHealthAway) {
-    Field field;
-    field.draspAt = { 0, 0, -600 };
-    worldtest::WorldRun world(ContestKit(field), kContestMap);
-    ASSERT_TRUE(world.Boot());
-    world.game.OnGameThread([] {
-        ServeContestTexts();
-        gamestate_item_set(kHealth, 5);
-    });
-    ASSERT_TRUE(world.Step(2));
-    ASSERT_TRUE(Crocodile(world));
-    worldtest::PadPlay pad(world);
-    ASSERT_TRUE(worldtest::PlayUntil(
-        world, [] { return dialog_current_id() == kOfferText; }, 600,
-        [&pad](int32_t) { pad.SteerAt(Drasp()->position, 0.6f); }))
-        << "no offer; contest state " << actor_state_get(Controller());
-    // The question waits for its answer.
-    ASSERT_TRUE(pad.Idle(90));
-    ASSERT_EQ(dialog_current_id(), kOfferText);
-    ASSERT_TRUE(worldtest::PlayUntil(
-        world, [] { return Read().state == 5; }, 600, worldtest::ReadingTexts(world)))
-        << "the bout did not start; contest state " << actor_state_get(Controller());
-    EXPECT_EQ(Read().bout, 1);
-    // Bout 1: to each hole that rises, and a bite.
+// The pad's share of a running bout: to each hole that rises, and a bite, until the
+// bout is over.
+void EatWhileTheBoutRuns(worldtest::WorldRun& world, worldtest::PadPlay& pad) {
     for (int round = 0; round < 400 && Read().state == 5; round++) {
         ActorRecord* risen = RisenHole();
         if (risen == nullptr) {
@@ -393,33 +368,101 @@ TEST(SwampBitePadTest, AcceptedAndWonOnceThenLostTheSecondBoutDraspBitesOneHealt
             ASSERT_TRUE(world.Step(15));
         }
     }
-    const EatGameState won = Read();
-    ASSERT_EQ(won.state, 8) << "bout 1 was not won: " << int(won.playerScore) << " to " << int(won.draspScore);
+}
+
+// A contest the pad plays to a lost bout: the bouts it wins first, whether piece 40 was
+// known on entering (the contest then waits at bout 3), the texts of its offer and of the
+// lost bout, and the health the bite leaves of 5.
+struct LostBout {
+    const char* name;
+    bool pieceKnown;
+    int32_t won;
+    int32_t offerText;
+    int32_t lostText;
+    int32_t healthLeft;
+};
+
+class SwampBitePadTest : public testing::TestWithParam<LostBout> {};
+
+// The player meets Drasp with the pad alone, his texts served as banks: the offer, a
+// question, stays open until the player's A accepts it; the player eats his way through
+// the bouts he wins, lets the next go, reads the loss away and is bitten. The bite after
+// bouts 1 to 3 takes one health, the contest waiting again a bout back; after bout 4
+// (the first of the second challenge, once piece 40 is known) it takes all.
+TEST_P(SwampBitePadTest, AcceptedWonAndThenLostTheBoutDraspBitesAsTheBoutLostRules) {
+    const LostBout& lost = GetParam();
+    Field field;
+    field.draspAt = { 0, 0, -600 };
+    // A known piece is the save's: the contest map is entered with it.
+    worldtest::WorldRun world(lost.pieceKnown ? Entry() : ContestKit(field),
+                              lost.pieceKnown ? kSwampMap : kContestMap);
+    ASSERT_TRUE(world.Boot());
+    world.game.OnGameThread([] { ServeContestTexts(); });
+    if (lost.pieceKnown) {
+        qztest::Seams().kitMaps[kContestMap] = ContestKit(field);
+        world.game.OnGameThread([] { puzzlepiece_visit_set(40, 1); });
+        ASSERT_TRUE(world.ChangeMap(kContestMap));
+    }
+    world.game.OnGameThread([] { gamestate_item_set(kHealth, 5); });
+    ASSERT_TRUE(world.Step(2));
+    const int32_t firstBout = Read().bout + 1;
+    ASSERT_TRUE(Crocodile(world));
+    worldtest::PadPlay pad(world);
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [&lost] { return dialog_current_id() == lost.offerText; }, 600,
+        [&pad](int32_t) { pad.SteerAt(Drasp()->position, 0.6f); }))
+        << "no offer; contest state " << actor_state_get(Controller());
+    // The question waits for its answer.
+    ASSERT_TRUE(pad.Idle(90));
+    ASSERT_EQ(dialog_current_id(), lost.offerText);
+    for (int32_t bout = firstBout; bout < firstBout + lost.won; bout++) {
+        ASSERT_TRUE(worldtest::PlayUntil(
+            world, [] { return Read().state == 5; }, 600, worldtest::ReadingTexts(world)))
+            << "bout " << bout << " did not start; contest state " << actor_state_get(Controller());
+        EXPECT_EQ(Read().bout, bout);
+        ASSERT_NO_FATAL_FAILURE(EatWhileTheBoutRuns(world, pad));
+        const EatGameState won = Read();
+        ASSERT_EQ(won.state, 8) << "bout " << bout << " was not won: " << int(won.playerScore) << " to "
+                                << int(won.draspScore);
+    }
     const int32_t health = gamestate_item_get(kHealth);
-    // Its text read away, bout 2 starts; the player keeps his mouth shut.
+    const int32_t lostBout = firstBout + lost.won;
+    // Its text read away, the bout starts; the player keeps his mouth shut.
     ASSERT_TRUE(worldtest::PlayUntil(
         world, [] { return Read().state == 5; }, 600, worldtest::ReadingTexts(world)));
-    EXPECT_EQ(Read().bout, 2);
+    EXPECT_EQ(Read().bout, lostBout);
     world.ClearTrace();
     ASSERT_TRUE(worldtest::PlayUntil(
         world, [] { return Read().state != 5; }, 60 * 30 + 60, [](int32_t) {}));
-    EXPECT_EQ(Read().state, 6) << "bout 2 lost";
+    EXPECT_EQ(Read().state, 6) << "bout " << lostBout << " lost";
     ASSERT_TRUE(worldtest::PlayUntil(
-        world, [] { return dialog_current_id() == kSecondBoutLostText; }, 300, [](int32_t) {}));
+        world, [&lost] { return dialog_current_id() == lost.lostText; }, 300, [](int32_t) {}));
     ASSERT_TRUE(worldtest::PlayUntil(
         world, [] { return actor_state_get(Controller()) == 7; }, 300, worldtest::ReadingTexts(world)));
     EXPECT_EQ(actor_state_get(Drasp()), 4) << "Drasp chases the player";
     ASSERT_TRUE(worldtest::PlayUntil(
-        world, [] { return Read().state == 1; }, 600, [](int32_t) {}))
-        << "the bite never ended; contest state " << actor_state_get(Controller());
+        world, [health] { return gamestate_item_get(kHealth) != health; }, 600, [](int32_t) {}))
+        << "no bite; contest state " << actor_state_get(Controller());
+    // A hurt in flight lands within a few frames.
     ASSERT_TRUE(world.Step(10));
-    EXPECT_EQ(gamestate_item_get(kHealth), health - 1) << "below bout 3 the bite takes one health";
-    EXPECT_EQ(Read().bout, 1) << "bout 2 is played again";
-    EXPECT_EQ(world.TraceOf("dialog"), (std::vector<std::string>{ "dialog(3176)" }));
+    EXPECT_EQ(gamestate_item_get(kHealth), lost.healthLeft) << "the bite after bout " << lostBout;
+    EXPECT_EQ(world.TraceOf("dialog"), (std::vector<std::string>{ "dialog(" + std::to_string(lost.lostText) + ")" }));
+    if (lost.healthLeft > 0) {
+        ASSERT_TRUE(worldtest::PlayUntil(
+            world, [] { return Read().state == 1; }, 600, [](int32_t) {}))
+            << "the bite never ended; contest state " << actor_state_get(Controller());
+        EXPECT_EQ(Read().bout, lostBout - 1) << "bout " << lostBout << " is played again";
+    }
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Bouts, SwampBitePadTest,
+    testing::Values(LostBout { "SecondLost", false, 1, kOfferText, kSecondBoutLostText, 4 },
+                    LostBout { "FourthLost", true, 0, kSecondChallengeOfferText, kFourthBoutLostText, 0 }),
+    [](const testing::TestParamInfo<LostBout>& info) { return std::string(info.param.name); });
+
 // The bout imposed through the co-op record and the chase entered by hand, for the bouts
-// the pad does not reach here (beside it, SwampBitePadTest plays the bite of bout 2).
+// the pad does not reach here (beside it, SwampBitePadTest plays the bites of bouts 2 and 4).
 class SwampBiteTest : public testing::TestWithParam<std::pair<uint8_t, int32_t>> {};
 
 // Below bout 3 the bite knocks the player back at the cost of one health, the

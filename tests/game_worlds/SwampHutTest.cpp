@@ -100,6 +100,8 @@ TEST(SwampHutTest, EachHutPaysTheLootOfItsHeight) {
     }
 }
 
+// Beside SwampHutPadTest.APoundOnItsRoofBreaksTheHutAPlainJumpDoesNot/PoundFromAHundredAbove,
+// the player's place and his pound's landing are put in place by hand.
 TEST(SwampHutTest, AHutIsNotBrokenFromBesideIt) {
     worldtest::WorldRun world(Huts(), kSwampMap);
     ASSERT_TRUE(world.Boot());
@@ -117,10 +119,13 @@ TEST(SwampHutTest, AHutIsNotBrokenFromBesideIt) {
     EXPECT_EQ(actor_state_get(HutNear(0)), 1);
 }
 
-// The lowest hut sunk 200 under a floor the player walks on, 300 ahead of his entry:
-// standing over its roof, he jumps (a plain jump or one with a pound).
+// The lowest hut sunk under a floor the player walks on, 300 ahead of his entry:
+// standing over its roof, he jumps (a plain jump or one with a pound). A pound breaks it
+// only from more than 150 above.
 struct RoofCase {
+    const char* name;
     bool pound;
+    int32_t depth;
     bool breaks;
 };
 
@@ -129,7 +134,7 @@ class SwampHutPadTest : public testing::TestWithParam<RoofCase> {};
 TEST_P(SwampHutPadTest, APoundOnItsRoofBreaksTheHutAPlainJumpDoesNot) {
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 0 }, 0));
-    kit->Spawn(kHut, { 0, -200, -300 });
+    kit->Spawn(kHut, { 0, -GetParam().depth, -300 });
     worldtest::WorldRun world(kit, kSwampMap);
     ASSERT_TRUE(world.Boot());
     world.game.OnGameThread([] { ability_learn_all(); });
@@ -139,7 +144,7 @@ TEST_P(SwampHutPadTest, APoundOnItsRoofBreaksTheHutAPlainJumpDoesNot) {
     ASSERT_TRUE(pad.WalkTo({ 0.0f, 0.0f, -300.0f }, 30.0f));
     ASSERT_TRUE(GetParam().pound ? pad.Pound() : pad.Jump());
     ASSERT_TRUE(pad.Idle(15));
-    const Vec3f at = { 0.0f, -200.0f, -300.0f };
+    const Vec3f at = { 0.0f, static_cast<float>(-GetParam().depth), -300.0f };
     float distance = 0.0f;
     ActorRecord* hut = actor_find_closest_by_id(&at, kHut, -1, &distance);
     ASSERT_NE(hut, nullptr);
@@ -147,10 +152,10 @@ TEST_P(SwampHutPadTest, APoundOnItsRoofBreaksTheHutAPlainJumpDoesNot) {
     EXPECT_EQ(Loot(), GetParam().breaks ? std::vector<std::string> { "bundle(10)" } : std::vector<std::string> {});
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, SwampHutPadTest, testing::Values(RoofCase { true, true }, RoofCase { false, false }),
-                         [](const testing::TestParamInfo<RoofCase>& info) {
-                             return info.param.pound ? std::string("Pound") : std::string("Jump");
-                         });
+INSTANTIATE_TEST_SUITE_P(Moves, SwampHutPadTest,
+                         testing::Values(RoofCase { "Pound", true, 200, true }, RoofCase { "Jump", false, 200, false },
+                                         RoofCase { "PoundFromAHundredAbove", true, 100, false }),
+                         [](const testing::TestParamInfo<RoofCase>& info) { return std::string(info.param.name); });
 
 TEST(SwampHutTest, HutsAPartnerBrokeStandDestroyedOfferingOnlyTheirOrdinaryBundles) {
     worldtest::CoopFake team;

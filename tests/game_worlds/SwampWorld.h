@@ -100,19 +100,26 @@ inline EatGameState Running(uint8_t bout, uint8_t playerScore, uint8_t draspScor
     return record;
 }
 
-// The contest's texts of a first visit's first two bouts, which the kit maps lack:
-// Drasp's offer (a question), the accepted text, bout 1 won and bout 2 lost. Served
+// The contest's texts, which the kit maps lack: of a first visit, Drasp's offer (a
+// question), the accepted text, bout 1 won and bout 2 lost; once piece 40 is known, the
+// offer of the second challenge, its accepted text and bout 4 lost. Served
 // through the port's asset cache, where the game's bank fetch finds them.
 constexpr int32_t kOfferText = 3171;
 constexpr int32_t kAcceptedText = 3172;
 constexpr int32_t kFirstBoutWonText = 3175;
 constexpr int32_t kSecondBoutLostText = 3176;
+constexpr int32_t kSecondChallengeOfferText = 3213;
+constexpr int32_t kSecondChallengeAcceptedText = 3214;
+constexpr int32_t kFourthBoutLostText = 3218;
 
 inline void ServeContestTexts() {
     qztest::CacheAsset(kOfferText, qztest::OneLineTextBank("EAT FASTER THAN ME?"));
     qztest::CacheAsset(kAcceptedText, qztest::OneLineTextBank("THEN EAT!"));
     qztest::CacheAsset(kFirstBoutWonText, qztest::OneLineTextBank("LUCK. AGAIN!"));
     qztest::CacheAsset(kSecondBoutLostText, qztest::OneLineTextBank("MINE! NOW A BITE OF YOU."));
+    qztest::CacheAsset(kSecondChallengeOfferText, qztest::OneLineTextBank("A HARDER CONTEST?"));
+    qztest::CacheAsset(kSecondChallengeAcceptedText, qztest::OneLineTextBank("EAT, THEN!"));
+    qztest::CacheAsset(kFourthBoutLostText, qztest::OneLineTextBank("AND NOW ALL OF YOU."));
 }
 
 // The player walks to the point by the pad and pounds there (his moves learned and

@@ -3,9 +3,12 @@
 // whose cells name that part, by the egg's own case of its kind (shown by shooting eggs
 // at it), by the player's own touch reaction to a kind without a row, or, for the
 // defeat callback of a listed kind without a row, by the area hit of a pound or a rush
-// (which it must then let through). Left aside: a callback that is the touch callback
-// itself, the breakables' touch callback on kinds it does nothing for, and the defeat
-// callback of the listed kinds that no touch meets (which must then stand uncollidable).
+// (which it must then let through). A kind that takes another marker kind as it acts is
+// judged by what it becomes as well. Every kind of the egg's own cases is shot at with
+// eggs, which must end on it. Left aside: a callback that is the touch callback itself,
+// the breakables' touch callback on kinds it does nothing for, the defeat callback of the
+// listed kinds that no touch meets (which must then stand uncollidable) and that of the
+// actors a world's own blow strikes.
 #include "FiledKinds.h"
 #include "PadPlay.h"
 #include "WorldRun.h"
@@ -35,6 +38,12 @@ namespace {
 // The marker kinds the egg's flight strikes by a case of their own.
 const std::set<int32_t> kEggCases = { 51, 52, 76, 77, 171, 174, 187, 252, 386, 430 };
 
+// Kinds of the egg's own cases that one egg shot at a lone actor cannot meet: the pot
+// (174, actor 289), which takes an egg only with its flyer linked and standing
+// (DesertPotTest.APotWithALinkedFlyerTakesOneEggAndPassesEggsWhileItWobbles), and a hive
+// bee (430, actor 667), which leaves its spawn point on its first frames.
+const std::set<int32_t> kEggsElsewhere = { 174, 430 };
+
 // Kinds without a row whose hit (1) or defeat (2) callback the player's own touch
 // reaction runs.
 const std::set<std::pair<int32_t, int32_t>> kPlayerReactions = {
@@ -56,6 +65,27 @@ const std::map<int32_t, const char*> kNeverTouched = {
     { 640, "the big lob (938): its first update gives it the lobs' touch and clears its collidable bit; it bursts "
            "on the map's collision, past the arena or after 8 s" },
 };
+
+// Kinds that take another marker kind as they act, judged by what they become as well
+// as by what they are 3 frames after spawning. The lurker's and the pop-up attacker's
+// rows name a blow that defeats at once, so the hit callback they carry (a sound, a
+// burst) is left aside.
+struct Becomes {
+    int32_t kind;
+    bool hitLeftAside;
+    const char* how;
+};
+const std::map<int32_t, Becomes> kBecomes = {
+    { 19, { 363, false, "a herd member (103, 245) struck stands stunned as 363 for 3 s, in which a blow defeats it" } },
+    { 221, { 222, false, "a member of the second herd (242) struck stands stunned as 222, as the first herd's do" } },
+    { 463, { 41, true, "the lurker (460) waits hidden as 463 and comes out of its hole as 41" } },
+    { 464, { 434, true, "the pop-up attacker (671) lurks harmful as 464 and is 434 while it lunges" } },
+};
+
+// Actors whose defeat callback a world's own blow runs, not a touch of the player: the
+// burrower (86, kind 0), which the beach's way opening strikes
+// (BeachBurrowerTest.TwoEggsInTheReceiverOpenTheWayAndItsBlowDestroysTheBurrower).
+const std::set<uint32_t> kWorldBlows = { 86 };
 
 // How the player reaches a kind's callback.
 enum class Reach { Nothing, Row, Egg, OwnReaction, AreaHit, NeverTouched };
@@ -150,28 +180,40 @@ ActorRecord* LiveActorOf(const ActorMarker* marker) {
 }
 
 // Actor id of a kind shot at with eggs by the pad from 250 away: whether an egg's
-// flight ended on the kind.
+// flight ended on the kind. A kit map's actor has no model to give it size, so it stands
+// in the eggs' line: as high as they fly (80 over the player's feet).
 bool EggsEndOn(worldtest::WorldRun& world, uint32_t id, int32_t kind) {
+    constexpr int32_t kEggHeight = 80;
     const Vec3f from = worldtest::PadPlay::Position();
-    const Vec3i at = { static_cast<int32_t>(from.x), static_cast<int32_t>(from.y), static_cast<int32_t>(from.z) + 250 };
+    const Vec3i at = { static_cast<int32_t>(from.x), static_cast<int32_t>(from.y) + kEggHeight,
+                       static_cast<int32_t>(from.z) + 250 };
     ActorRecord* spawned = Spawn(world, id, at);
     if (spawned == nullptr || !world.Step(3)) {
         return false;
     }
     ActorMarker* marker = spawned->marker;
+    // The moves' first-use hints seen, as a save that has eggs has them.
     world.game.OnGameThread([] {
         ability_learn_all();
+        ability_hints_show_all();
         gamestate_item_set(ITEM_EGGS, 20);
     });
     sEggsEndedOn.clear();
     worldtest::PadPlay pad(world);
-    const bool shot = pad.TurnTo({ from.x, from.y, from.z + 250.0f }) && pad.EggsForward(3) && world.Step(60);
+    // One egg at a time, each followed until it lands: a kind's case may hold the player
+    // once an egg has ended on it.
+    const auto ended = [kind] { return sEggsEndedOn.count(kind) != 0; };
+    for (int32_t shot = 0; shot < 3 && !ended() && pad.TurnTo({ from.x, from.y, from.z + 250.0f }) &&
+                           pad.EggsForward(1);
+         shot++) {
+        worldtest::StepUntil(world, 60, ended);
+    }
     world.game.OnGameThread([marker] {
         if (LiveActorOf(marker) != nullptr) {
             actor_remove(marker);
         }
     });
-    return shot && world.Step() && sEggsEndedOn.count(kind) != 0;
+    return world.Step() && ended();
 }
 
 class TouchReachTest : public testing::TestWithParam<int32_t> {};
@@ -182,12 +224,20 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
     ASSERT_TRUE(world.Boot());
     ASSERT_TRUE(world.Step(2));
     std::set<uint32_t> ids;
+    // The kinds of the egg's own cases, each with an actor filed as it.
+    std::map<int32_t, uint32_t> eggKinds;
     for (const auto& filed : worldtest::FiledKinds()) {
         ids.insert(filed[1]);
+        if (kEggCases.count(static_cast<int32_t>(filed[0])) != 0 &&
+            kEggsElsewhere.count(static_cast<int32_t>(filed[0])) == 0) {
+            eggKinds.emplace(static_cast<int32_t>(filed[0]), filed[1]);
+        }
+    }
+    // Shot at first, before the walk's actors have had their way with the player.
+    for (const auto& [kind, id] : eggKinds) {
+        EXPECT_TRUE(EggsEndOn(world, id, kind)) << "kind " << kind << ": no egg shot at actor " << id << " ends on it";
     }
     std::map<int32_t, std::set<uint32_t>> unreached;
-    // The kinds reached through the egg's case alone, each with an actor of it.
-    std::map<int32_t, uint32_t> byEggs;
     for (uint32_t id : ids) {
         ActorRecord* spawned = Spawn(world, id, { 300, 0, 300 });
         if (spawned == nullptr) {
@@ -209,16 +259,24 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
             actor_remove(marker);
         });
         ASSERT_TRUE(world.Step());
+        if (kEggCases.count(seen.kind) != 0 && eggKinds.count(seen.kind) == 0 && kEggsElsewhere.count(seen.kind) == 0) {
+            ADD_FAILURE() << "kind " << seen.kind << " (actor " << id << ") takes the egg's own case but files as "
+                          << "another kind: no egg is shot at it";
+        }
         for (int32_t callback : { 1, 2 }) {
             const bool set = callback == 1 ? seen.hit : seen.defeat;
-            if (!set) {
+            if (!set || (callback == 2 && kWorldBlows.count(id) != 0)) {
                 continue;
             }
-            const Reach reach = ReachOf(seen.kind, callback);
+            Reach reach = ReachOf(seen.kind, callback);
+            if (const auto becomes = kBecomes.find(seen.kind); reach == Reach::Nothing && becomes != kBecomes.end()) {
+                if (callback == 1 && becomes->second.hitLeftAside) {
+                    continue;
+                }
+                reach = ReachOf(becomes->second.kind, callback);
+            }
             const bool areaHitPasses = seen.collidable && seen.letsPlayerBy;
-            if (reach == Reach::Egg) {
-                byEggs.emplace(seen.kind, id);
-            } else if (reach == Reach::Nothing || (reach == Reach::AreaHit && !areaHitPasses)) {
+            if (reach == Reach::Nothing || (reach == Reach::AreaHit && !areaHitPasses)) {
                 unreached[seen.kind * 10 + callback].insert(id);
             } else if (reach == Reach::NeverTouched) {
                 EXPECT_FALSE(seen.collidable)
@@ -232,10 +290,9 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
         for (uint32_t id : actors) {
             list += " " + std::to_string(id);
         }
-        ADD_FAILURE() << "kind " << key / 10 << ": nothing reaches callback " << key % 10 << " (actors" << list << ")";
-    }
-    for (const auto& [kind, id] : byEggs) {
-        EXPECT_TRUE(EggsEndOn(world, id, kind)) << "kind " << kind << ": no egg shot at actor " << id << " ends on it";
+        const auto becomes = kBecomes.find(key / 10);
+        ADD_FAILURE() << "kind " << key / 10 << ": nothing reaches callback " << key % 10 << " (actors" << list << ")"
+                      << (becomes != kBecomes.end() ? std::string(", nor as it acts: ") + becomes->second.how : "");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "OS/OSMesg.h"
 #include "support/TestQueues.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,9 @@ TEST(MesgQueue, TheWaitObserverHearsOfEveryWaitOnceItIsListed) {
     EXPECT_EQ(sWaitsObserved.load(), 0);
 
     std::thread receiver([&] { EXPECT_EQ(osRecvMesg(queue, nullptr, OS_MESG_BLOCK), 0); });
+    // The wait is listed before its observer runs.
     ASSERT_TRUE(AwaitBlockedWaits(queue, 1));
+    ASSERT_TRUE(qztest::WaitUntil([] { return sWaitsObserved.load() >= 1; }));
     EXPECT_EQ(sWaitsObserved.load(), 1);
     EXPECT_EQ(sListedWhenObserved.load(), 1);
     ASSERT_EQ(osSendMesg(queue, 3, OS_MESG_NOBLOCK), 0);
@@ -196,6 +199,7 @@ TEST(MesgQueue, TheWaitObserverHearsOfEveryWaitOnceItIsListed) {
     ASSERT_EQ(osSendMesg(queue, 4, OS_MESG_NOBLOCK), 0);
     std::thread sender([&] { EXPECT_EQ(osSendMesg(queue, 5, OS_MESG_BLOCK), 0); });
     ASSERT_TRUE(AwaitBlockedWaits(queue, 1));
+    ASSERT_TRUE(qztest::WaitUntil([] { return sWaitsObserved.load() >= 2; }));
     EXPECT_EQ(sWaitsObserved.load(), 2);
     // One receive only: the freed slot lets the sender in at once.
     OSMesg first = 0;
