@@ -125,6 +125,46 @@ TEST_F(PresetsWidgetTest, TheRowButtonsKeepTheirWidthInANarrowWindow) {
     }
 }
 
+// A window narrower than the table at its least (the page at 640x480) scrolls the
+// table sideways within the window's width: scrolled to its end, the last row button
+// is seen whole.
+TEST_F(PresetsWidgetTest, ATableWiderThanTheWindowScrollsToItsRowButtons) {
+    WritePresetFile("a.json", R"({"presetName": "Alpha", "blocks": {"cosmetics": {}}})");
+    LoadPresets();
+    WidgetInfo info {};
+    ImRect window;
+    ImRect deleteColumn;
+    float scrollMax = 0.0f;
+    for (int frame = 0; frame < 4; frame++) {
+        mGui.Frame([&] {
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(380, 400));
+            ImGui::Begin("Probe");
+            window = ImGui::GetCurrentWindow()->InnerClipRect;
+            DrawPresetsWidget(info);
+            for (ImGuiWindow* child : GImGui->Windows) {
+                if (child->ParentWindow == ImGui::GetCurrentWindow() && child->ScrollMax.x > 0.0f) {
+                    scrollMax = child->ScrollMax.x;
+                    if (frame == 2) {
+                        ImGui::SetScrollX(child, child->ScrollMax.x);
+                    }
+                }
+            }
+            for (int n = 0; n < GImGui->Tables.GetMapSize(); n++) {
+                const ImGuiTable* table = GImGui->Tables.TryGetMapData(n);
+                if (table != nullptr && table->ColumnsCount == 10) {
+                    deleteColumn = table->Columns[9].ClipRect;
+                }
+            }
+            ImGui::End();
+        });
+    }
+    EXPECT_GT(scrollMax, 0.0f) << "nothing scrolls sideways";
+    EXPECT_GT(deleteColumn.GetWidth(), ImGui::CalcTextSize("Delete").x) << "the Delete column is cut";
+    EXPECT_LE(deleteColumn.Max.x, window.Max.x + 0.5f) << "scrolled to its end, the Delete column is past the window";
+    EXPECT_GE(deleteColumn.Min.x, window.Min.x) << "scrolled to its end, the Delete column is past the window";
+}
+
 // A preset that does not fit the settings is refused whole; the widget says so under
 // the table until an Apply goes through.
 TEST_F(PresetsWidgetTest, ARefusedApplySaysWhyUnderTheTable) {

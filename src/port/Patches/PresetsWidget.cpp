@@ -173,13 +173,9 @@ bool DrawPresetRow(const std::string& name, Preset& preset) {
 }
 
 void DrawPresetTable() {
-    UIWidgets::PushStyleTabs(QuorvaneGui::GetMenuThemeIndex());
-    if (!ImGui::BeginTable("PresetWidgetTable", 10)) {
-        UIWidgets::PopStyleTabs();
-        return;
-    }
     // The name takes 400 pixels where the window has them and gives way to the other
-    // columns where it has not, so that the row's buttons are never cut.
+    // columns where it has not; a window narrower than every column at its least
+    // scrolls the table sideways, so that the row's buttons are never cut.
     constexpr const char* kButtonTitles[] = { "Apply", "Edit", "Delete" };
     float others = 0.0f;
     for (const PresetSection& section : PresetSections()) {
@@ -189,7 +185,26 @@ void DrawPresetTable() {
         others += ButtonColumnWidth(title);
     }
     others += ImGui::GetStyle().CellPadding.x * 2.0f * 10.0f;
-    const float nameWidth = std::max(ColumnWidth("Name"), std::min(400.0f, ImGui::GetContentRegionAvail().x - others));
+    const float available = ImGui::GetContentRegionAvail().x;
+    const float nameWidth = std::max(ColumnWidth("Name"), std::min(400.0f, available - others));
+    const float needed = nameWidth + others;
+    // The table's height as last drawn: the scrolling region is made that high.
+    static float shownHeight = 0.0f;
+    const bool scrolls = needed > available;
+    if (scrolls) {
+        const float height = shownHeight > 0.0f ? shownHeight : ImGui::GetFrameHeightWithSpacing() * 2.0f;
+        ImGui::SetNextWindowContentSize(ImVec2(needed, 0.0f));
+        ImGui::BeginChild("##presetTableScroll", ImVec2(available, height + ImGui::GetStyle().ScrollbarSize), false,
+                          ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NoBackground);
+    }
+    UIWidgets::PushStyleTabs(QuorvaneGui::GetMenuThemeIndex());
+    if (!ImGui::BeginTable("PresetWidgetTable", 10)) {
+        UIWidgets::PopStyleTabs();
+        if (scrolls) {
+            ImGui::EndChild();
+        }
+        return;
+    }
     ImGui::TableSetupColumn("Name", ImGuiTableColumnFlags_WidthFixed, nameWidth);
     for (const PresetSection& section : PresetSections()) {
         ImGui::TableSetupColumn(section.label, ImGuiTableColumnFlags_WidthFixed, SectionColumnWidth(section));
@@ -214,7 +229,11 @@ void DrawPresetTable() {
         }
     }
     ImGui::EndTable();
+    shownHeight = ImGui::GetItemRectSize().y;
     UIWidgets::PopStyleTabs();
+    if (scrolls) {
+        ImGui::EndChild();
+    }
 }
 
 } // namespace
