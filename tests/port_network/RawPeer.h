@@ -39,8 +39,10 @@ class RawPeer {
 
     bool Connected() const { return mConnected; }
 
-    void Send(const json& packet) {
-        std::string text = packet.dump();
+    void Send(const json& packet) { SendText(packet.dump()); }
+
+    // Writes the text as it stands, and its NUL.
+    void SendText(std::string text) {
         text.push_back('\0');
         for (size_t sent = 0; sent < text.size();) {
             const ssize_t count = ::send(mFd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
