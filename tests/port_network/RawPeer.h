@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -88,11 +89,15 @@ class RawPeer {
         return 0;
     }
 
-    // The oldest packet of that type not yet taken (null when none came in time).
+    // The oldest packet of that type not yet taken (null when none came in time, or the
+    // server closed the connection before it came).
     json WaitFor(const std::string& type) {
         json found;
         const bool came = WaitUntil([&] {
             Pump();
+            if (mClosed) {
+                return true;
+            }
             for (size_t i = 0; i < mPackets.size(); i++) {
                 if (!mTaken[i] && mPackets[i].value("type", "") == type) {
                     mTaken[i] = true;
@@ -129,6 +134,7 @@ class RawPeer {
             char block[4096];
             const ssize_t count = ::recv(mFd, block, sizeof(block), 0);
             if (count <= 0) {
+                mClosed = count == 0 || (errno != EAGAIN && errno != EINTR);
                 return;
             }
             mBuffer.append(block, static_cast<size_t>(count));
@@ -142,6 +148,7 @@ class RawPeer {
 
     int mFd = -1;
     bool mConnected = false;
+    bool mClosed = false;
     std::string mBuffer;
     std::vector<json> mPackets;
     std::vector<bool> mTaken;
