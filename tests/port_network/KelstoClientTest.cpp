@@ -60,6 +60,7 @@ class KelstoClientTest : public CoopTest {
     // What the server sent arrives (each packet logged, unless told how many are), then
     // one game frame dispatches it.
     void Deliver(const std::string& packets, size_t logged = std::string::npos) {
+        ASSERT_TRUE(mClient->IsConnected()) << "nothing to deliver to";
         if (logged == std::string::npos) {
             logged = std::count(packets.begin(), packets.end(), '\0');
         }
