@@ -95,9 +95,6 @@ class RawPeer {
         json found;
         const bool came = WaitUntil([&] {
             Pump();
-            if (mClosed) {
-                return true;
-            }
             for (size_t i = 0; i < mPackets.size(); i++) {
                 if (!mTaken[i] && mPackets[i].value("type", "") == type) {
                     mTaken[i] = true;
@@ -105,7 +102,7 @@ class RawPeer {
                     return true;
                 }
             }
-            return false;
+            return mClosed;
         });
         return came ? found : json();
     }

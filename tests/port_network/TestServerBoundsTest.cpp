@@ -202,13 +202,14 @@ TEST_F(TestServerKeptBytesTest, TheKeptPacketsStayWithinTheirBytesByConnectionAn
             strangers.back()->SendText(PaddedText(std::to_string(n) + "/" + std::to_string(packet), large));
             sent += large + 1;
         }
+        // Read whole before the next connection writes, so that the kept ones follow the
+        // connections' order.
+        ASSERT_TRUE(WaitUntil([&] { return mSmall.BytesRead() >= sent; }));
         if (n == 0) {
-            ASSERT_TRUE(WaitUntil([&] { return mSmall.BytesRead() >= sent; }));
             EXPECT_LE(mSmall.RecordedBytes(), kSmallBounds.recordedPerConnection + 3 * 1024u)
                 << "one connection's share, and the joins'";
         }
     }
-    ASSERT_TRUE(WaitUntil([&] { return mSmall.BytesRead() >= sent; }));
     EXPECT_LE(mSmall.RecordedBytes(), kSmallBounds.recorded);
     EXPECT_GT(mSmall.RecordedBytes(), kSmallBounds.recorded - 2 * large);
     const std::vector<json> kept = mSmall.Received();

@@ -106,7 +106,8 @@ bool Network::TryConnect() {
 }
 
 void Network::PauseAfterFailure() {
-    const int64_t pauseMs = std::min(int64_t { kRetrySleeps } * kRetrySleepMs << std::min(mFailures, 16), kMaxRetryPauseMs);
+    const int64_t firstPauseMs = int64_t { kRetrySleeps } * kRetrySleepMs;
+    const int64_t pauseMs = std::min(firstPauseMs << std::min(mFailures, 16), kMaxRetryPauseMs);
     mFailures++;
     std::unique_lock<std::mutex> lock(mWakeMutex);
     const int64_t until = mClock->NowNs() + pauseMs * kNsPerMs;

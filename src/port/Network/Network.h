@@ -62,8 +62,8 @@ class Network {
     // in); losing it is no failed attempt.
     void MarkJoined() { mJoined = true; }
     bool HasJoined() const { return mJoined; }
-    // Just before the connection is closed because a message grew past kMaxReceivedMessageBytes,
-    // on the receive thread.
+    // Just before the connection is closed because a message grew past
+    // kMaxReceivedMessageBytes, on the receive thread.
     virtual void OnOversizedMessage() {}
     // After every read, with the bytes read.
     virtual void OnIncomingData(const uint8_t* block, size_t count);

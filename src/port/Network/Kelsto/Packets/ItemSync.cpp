@@ -73,7 +73,7 @@ bool IsSharedItem(int32_t item, bool consumablesShared) {
 
 // The message within its lines and bytes, marked where it was cut.
 std::string ServerMessageShown(const std::string& text) {
-    size_t end = text.size();
+    // The line break that would begin one line too many, if any.
     size_t lineBreak = std::string::npos;
     for (size_t line = 0; line < kMaxServerMessageLines; line++) {
         lineBreak = text.find('\n', lineBreak + 1);
@@ -81,8 +81,8 @@ std::string ServerMessageShown(const std::string& text) {
             break;
         }
     }
-    end = std::min(end, lineBreak);
-    if (end <= kMaxServerMessageBytes && end == text.size()) {
+    const size_t end = std::min(text.size(), lineBreak);
+    if (end == text.size() && end <= kMaxServerMessageBytes) {
         return text;
     }
     return KelstoRead::Cut(text.substr(0, end), kMaxServerMessageBytes) + kCutMark;
