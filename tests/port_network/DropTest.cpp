@@ -1,8 +1,9 @@
 // A co-op client whose room server drops it in every way our server can: it closes or
 // resets the connection, restarts, accepts and closes at once, or stops reading until
 // the buffers fill. Each lost connection gives one "[Network] SDLNet_TCP_Recv: " line
-// (or, when a write finds it closed first, one "[Network] SDLNet_TCP_Send: " line),
-// one lost and one reconnected toast, the client comes back with its own id after at
+// (or, when a write finds it closed first, one "[Network] SDLNet_TCP_Send: " line);
+// each drop gives one lost and one reconnected toast, however many connections it took
+// to be let into the room again, the client comes back with its own id after at
 // most one pause between attempts (on the client's clock, which the test moves), a
 // partial message from before the loss is gone, what was queued goes out once, the
 // game's hooks keep one listener each, and Disable leaves no thread behind.
@@ -168,8 +169,8 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
         EXPECT_EQ(lossLines() - recvLines, losses) << c.name;
         ASSERT_LE(NewestToastId() - toasts, static_cast<int32_t>(Notification::kMaxShown))
             << c.name << ": every toast of the drop is still queued";
-        EXPECT_EQ(Toasts(kLost, toasts), losses) << c.name;
-        EXPECT_EQ(Toasts(kBack, toasts), losses) << c.name;
+        EXPECT_EQ(Toasts(kLost, toasts), c.keepsConnection ? 0u : 1u) << c.name;
+        EXPECT_EQ(Toasts(kBack, toasts), c.keepsConnection ? 0u : 1u) << c.name;
         EXPECT_LE(Pauses() - pauses, 1u) << c.name << ": back after at most one pause";
         EXPECT_EQ(mClient->clientId.load(), id) << c.name;
         EXPECT_EQ(mServer.OnlineClients("ZQVdrops"), 1u) << c.name;

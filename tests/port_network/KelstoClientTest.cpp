@@ -19,6 +19,8 @@ namespace {
 
 using namespace std::string_literals;
 
+constexpr const char* kRefusedSwitchOff = "Refusing a request to switch co-op off that came from a client";
+
 class KelstoClientTest : public CoopTest {
   protected:
     void SetUp() override {
@@ -58,6 +60,7 @@ class KelstoClientTest : public CoopTest {
     // What the server sent arrives (each packet logged, unless told how many are), then
     // one game frame dispatches it.
     void Deliver(const std::string& packets, size_t logged = std::string::npos) {
+        ASSERT_TRUE(mClient->IsConnected()) << "nothing to deliver to";
         if (logged == std::string::npos) {
             logged = std::count(packets.begin(), packets.end(), '\0');
         }
@@ -186,7 +189,8 @@ TEST_F(KelstoClientTest, QuietPacketsLeaveNoDebugLine) {
     EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload"), received + 1);
 }
 
-// DISABLE_KELSTO shows whether a packet reached its handler: it disconnects the client.
+// DISABLE_KELSTO from a client shows whether a packet reached its handler: the handler
+// refuses it with one line, and the client stays on.
 struct DispatchCase {
     const char* name;
     bool shareItemsAndFlags;
@@ -203,10 +207,8 @@ TEST_F(KelstoClientTest, TheDispatcherFiltersBySyncAndBySenderVersion) {
         { "sync on, sender of the same build", true, own.c_str(), true },
         { "sync on, sender of another build", true, "0000000", false },
     };
+    Connect();
     for (const DispatchCase& c : cases) {
-        if (!mClient->IsEnabled()) {
-            Connect();
-        }
         mClient->clients.clear();
         if (c.senderVersion != nullptr) {
             mClient->clients[5].clientVersion = c.senderVersion;
@@ -214,8 +216,11 @@ TEST_F(KelstoClientTest, TheDispatcherFiltersBySyncAndBySenderVersion) {
         KelstoRoomState room;
         room.syncItemsAndFlags = c.shareItemsAndFlags ? 1 : 0;
         mClient->SetRoomState(room);
+        const size_t refusals = mLog.CountContaining(spdlog::level::warn, kRefusedSwitchOff);
         Deliver("{\"type\":\"DISABLE_KELSTO\",\"clientId\":5}\0"s);
-        EXPECT_EQ(!mClient->IsEnabled(), c.reachesHandler) << c.name;
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, kRefusedSwitchOff), refusals + (c.reachesHandler ? 1 : 0))
+            << c.name;
+        EXPECT_TRUE(mClient->IsEnabled()) << c.name;
     }
     EXPECT_EQ(CVarGetInteger("gRemote.Kelsto.Enabled", 0), 1);
 }
@@ -360,28 +365,65 @@ TEST_F(KelstoClientTest, AnOwnIdThatKeepsChangingIsWrittenAtMostOnceAnInterval) 
     EXPECT_EQ(SavedClientId(), own);
 }
 
-// A client list that a client sent, which the room relays with its sender's id, is
-// refused: only the room's own list says who this client is.
-TEST_F(KelstoClientTest, AClientListRelayedFromAClientIsRefused) {
-    Connect();
+// What only the room server sends, a teammate of the same build sent instead: the room
+// relays it with its sender's id.
+class KelstoRelayedTest : public KelstoClientTest {
+  protected:
+    void SetUp() override {
+        KelstoClientTest::SetUp();
+        Connect();
+        ShareItemsAndFlags();
+        mForger = std::make_unique<RawPeer>(mServer.Port());
+        ASSERT_NE(mForger->Join("ZQVtest-room", "default", { { "clientVersion", EngineVersion_Commit() } }), 0u);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                GameTurn();
+                return mClient->clients.size() == 2;
+            },
+            [&] { return ReceivedPayloads(); }));
+    }
+
+    size_t ReceivedPayloads() const {
+        return mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload");
+    }
+
+    // The forger's packet reaches the client, and one frame dispatches it. The wait gives
+    // up once nothing more arrives.
+    void Forge(const nlohmann::json& packet) {
+        const size_t received = ReceivedPayloads();
+        mForger->Send(packet);
+        ASSERT_TRUE(WaitUntil([&] { return ReceivedPayloads() > received && IncomingCount() >= 1; },
+                              [&] { return ReceivedPayloads(); }))
+            << "the room did not relay " << packet.dump();
+        GameTurn();
+    }
+
+    std::unique_ptr<RawPeer> mForger;
+};
+
+// Only the room's own list says who this client is.
+TEST_F(KelstoRelayedTest, AClientListRelayedFromAClientIsRefused) {
     const uint32_t own = mClient->clientId.load();
-    RawPeer forger(mServer.Port());
-    ASSERT_NE(forger.Join("ZQVtest-room", "default"), 0u);
-    ASSERT_TRUE(WaitUntil([&] {
-        GameTurn();
-        return mClient->clients.size() == 2;
-    }));
-    mLog.Clear();
-    forger.Send({ { "type", "ALL_CLIENT_STATE" },
-                  { "state", { { { "clientId", 77 }, { "online", true }, { "self", true } } } } });
-    ASSERT_TRUE(WaitUntil([&] {
-        GameTurn();
-        return mLog.CountContaining(spdlog::level::warn, "Refusing a client list that came from a client") == 1;
-    }));
+    Forge({ { "type", "ALL_CLIENT_STATE" }, { "state", { { { "clientId", 77 }, { "online", true }, { "self", true } } } } });
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "Refusing a client list that came from a client"), 1u);
     EXPECT_EQ(mClient->clientId.load(), own);
     EXPECT_EQ(mClient->clients.count(77), 0u);
     EXPECT_EQ(mClient->clients.size(), 2u);
     EXPECT_EQ(CVarGetInteger("gRemote.Kelsto.LastClientId", 0), static_cast<int32_t>(own));
+}
+
+// One teammate cannot switch co-op off for the room; the server still can.
+TEST_F(KelstoRelayedTest, ASwitchOffRelayedFromAClientIsRefused) {
+    CVarSetInteger("gRemote.Kelsto.Enabled", 1);
+    Forge({ { "type", "DISABLE_KELSTO" } });
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, kRefusedSwitchOff), 1u);
+    EXPECT_TRUE(mClient->IsEnabled());
+    EXPECT_TRUE(mClient->IsConnected());
+
+    Deliver("{\"type\":\"DISABLE_KELSTO\"}\0"s);
+    EXPECT_FALSE(mClient->IsEnabled());
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, kRefusedSwitchOff), 1u);
+    EXPECT_EQ(CVarGetInteger("gRemote.Kelsto.Enabled", 0), 1);
 }
 
 TEST_F(KelstoClientTest, DisableShowsNoToastAndForgetsTheRoomsClients) {

@@ -51,12 +51,12 @@ TEST(MessageFramingTest, AMessageWithoutItsEndIsRefusedPastTheCap) {
     const std::string chunk(64 * 1024, 'x');
     size_t appended = 0;
     bool accepted = true;
-    while (accepted && appended <= kMaxMessageBytes) {
+    while (accepted && appended <= kMaxReceivedMessageBytes) {
         accepted = framer.Append(reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size());
         appended += chunk.size();
     }
     EXPECT_FALSE(accepted);
-    EXPECT_GT(appended, kMaxMessageBytes);
+    EXPECT_GT(appended, kMaxReceivedMessageBytes);
     EXPECT_EQ(framer.Held(), 0u);
     const std::string more = "[1]\0"s;
     EXPECT_FALSE(framer.Append(reinterpret_cast<const uint8_t*>(more.data()), more.size()));
@@ -67,7 +67,7 @@ TEST(MessageFramingTest, AMessageWithoutItsEndIsRefusedPastTheCap) {
 
 TEST(MessageFramingTest, AMessageOverTheCapIsRefusedEvenWithItsEndInTheSameRead) {
     MessageFramer framer;
-    const std::string open(kMaxMessageBytes - 2, ' ');
+    const std::string open(kMaxReceivedMessageBytes - 2, ' ');
     ASSERT_TRUE(framer.Append(reinterpret_cast<const uint8_t*>(open.data()), open.size()));
     const std::string rest = "123\0[1]\0"s;
     EXPECT_FALSE(framer.Append(reinterpret_cast<const uint8_t*>(rest.data()), rest.size()));
@@ -75,9 +75,11 @@ TEST(MessageFramingTest, AMessageOverTheCapIsRefusedEvenWithItsEndInTheSameRead)
     EXPECT_FALSE(framer.Next(message));
 }
 
+// The cap leaves room for what the room server adds to the longest message a peer sends.
 TEST(MessageFramingTest, AMessageOfExactlyTheCapIsTaken) {
+    static_assert(kMaxReceivedMessageBytes >= kMaxMessageBytes + std::string_view(",\"clientId\":4294967295").size());
     MessageFramer framer;
-    std::string message(kMaxMessageBytes, ' ');
+    std::string message(kMaxReceivedMessageBytes, ' ');
     message.front() = '[';
     message.back() = ']';
     // Whole messages before it do not count toward its size.
@@ -90,7 +92,7 @@ TEST(MessageFramingTest, AMessageOfExactlyTheCapIsTaken) {
     ASSERT_TRUE(framer.Next(out));
     EXPECT_EQ(out, "[0]");
     ASSERT_TRUE(framer.Next(out));
-    EXPECT_EQ(out.size(), kMaxMessageBytes);
+    EXPECT_EQ(out.size(), kMaxReceivedMessageBytes);
 }
 
 TEST(MessageFramingTest, ParsingRefusesCommentsEmptyTextAndDeepNesting) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -39,8 +40,10 @@ class RawPeer {
 
     bool Connected() const { return mConnected; }
 
-    void Send(const json& packet) {
-        std::string text = packet.dump();
+    void Send(const json& packet) { SendText(packet.dump()); }
+
+    // Writes the text as it stands, and its NUL.
+    void SendText(std::string text) {
         text.push_back('\0');
         for (size_t sent = 0; sent < text.size();) {
             const ssize_t count = ::send(mFd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
@@ -86,7 +89,8 @@ class RawPeer {
         return 0;
     }
 
-    // The oldest packet of that type not yet taken (null when none came in time).
+    // The oldest packet of that type not yet taken (null when none came in time, or the
+    // server closed the connection before it came).
     json WaitFor(const std::string& type) {
         json found;
         const bool came = WaitUntil([&] {
@@ -98,7 +102,7 @@ class RawPeer {
                     return true;
                 }
             }
-            return false;
+            return mClosed;
         });
         return came ? found : json();
     }
@@ -127,6 +131,7 @@ class RawPeer {
             char block[4096];
             const ssize_t count = ::recv(mFd, block, sizeof(block), 0);
             if (count <= 0) {
+                mClosed = count == 0 || (errno != EAGAIN && errno != EINTR);
                 return;
             }
             mBuffer.append(block, static_cast<size_t>(count));
@@ -140,6 +145,7 @@ class RawPeer {
 
     int mFd = -1;
     bool mConnected = false;
+    bool mClosed = false;
     std::string mBuffer;
     std::vector<json> mPackets;
     std::vector<bool> mTaken;

@@ -440,6 +440,33 @@ TEST_F(SharedProgressTest, ATeleportMovesOnlyTheOneWhoAskedAndOnlyWhenTheRoomAll
     EXPECT_EQ(answer["pos"], json({ 4.0, 5.0, 6.0 }));
 }
 
+// A message fits a few lines of the toast in the smallest window; the cut is marked.
+TEST_F(SharedProgressTest, AServerMessageIsCutToAFewLines) {
+    mGame.map = 145;
+    const std::string line(40, 'l');
+    struct Case {
+        const char* name;
+        std::string message;
+        std::string shown;
+    };
+    const Case cases[] = {
+        { "short", "Room closes soon", "Room closes soon" },
+        { "120 bytes", std::string(120, 'm'), std::string(120, 'm') },
+        { "121 bytes", std::string(121, 'm'), std::string(120, 'm') + "..." },
+        { "1 KB", std::string(1024, 'k'), std::string(120, 'k') + "..." },
+        { "three lines", line + "\n" + line + "\nend", line + "\n" + line + "\nend" },
+        { "five lines", "a\nb\nc\nd\ne", "a\nb\nc..." },
+        // Two-byte letters from the 119th byte: the one the cut would split goes whole.
+        { "a letter across the cut", std::string(119, 'u') + "\u00e9\u00e9", std::string(119, 'u') + "..." },
+    };
+    for (const Case& c : cases) {
+        mClient->serverMessageLimit.Reset();
+        Deliver({ { "type", "SERVER_MESSAGE" }, { "message", c.message } });
+        ASSERT_FALSE(Notification::GetQueued().empty()) << c.name;
+        EXPECT_EQ(Notification::GetQueued().back().message, c.shown) << c.name;
+    }
+}
+
 TEST_F(SharedProgressTest, AServerMessageIsShownOutsidePlayToo) {
     mGame.map = 145;
     Deliver({ { "type", "SERVER_MESSAGE" }, { "message", "Room closes soon" } });

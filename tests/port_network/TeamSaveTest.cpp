@@ -201,6 +201,34 @@ TEST_F(TeamSaveTest, AFileWithMoreProgressAsksAndUseTeamSaveAppliesThenTheHeldPa
     EXPECT_TRUE(mClient->deferredPackets.empty());
 }
 
+// While the player is asked, newer team states take the place of the one asked about:
+// one answer applies the newest, with the queue that came with the first.
+TEST_F(TeamSaveTest, NewerTeamStatesReplaceTheOneThePlayerIsAskedAbout) {
+    flags_progress_write(12, 1, 0);
+    const size_t saves = Toasts("Save updated from team");
+    json first = Team(StateWithFlag(41));
+    first["queue"] = json::array({ Flag("SET_FLAG", 0, 50).dump() });
+    Deliver(first);
+    ASSERT_EQ(NewPopups().size(), 1u);
+    for (const int32_t flag : { 42, 43, 44 }) {
+        Deliver(Team(StateWithFlag(flag)));
+    }
+    EXPECT_EQ(NewPopups().size(), 1u) << "asked once";
+    EXPECT_TRUE(mClient->deferredPackets.empty());
+    EXPECT_FALSE(flags_progress_get(44)) << "nothing applied before the answer";
+
+    NewPopups()[0].button1Callback();
+    GameTurn();
+    GameTurn();
+    EXPECT_TRUE(flags_progress_get(44));
+    EXPECT_FALSE(flags_progress_get(41));
+    EXPECT_FALSE(flags_progress_get(12));
+    EXPECT_TRUE(flags_progress_get(50)) << "the first one's queue was kept";
+    EXPECT_EQ(Toasts("Save updated from team"), saves + 1);
+    EXPECT_EQ(NewPopups().size(), 1u) << "the answer is not asked for again";
+    EXPECT_FALSE(mClient->isAwaitingTeamState.load());
+}
+
 TEST_F(TeamSaveTest, TheQueueReplaysOnlyQueuedTypesThroughTheDispatcher) {
     const json queue = json::array({ Flag("SET_FLAG", 0, 41).dump(),
                                      json({ { "type", "DISABLE_KELSTO" } }).dump(),

@@ -50,7 +50,7 @@ class TeamStateSizeTest : public TeamTest {
         mServer.CloseClient("ZQVprogress", mClient->clientId.load());
         ASSERT_TRUE(WaitUntil([&] {
             GameTurn();
-            return Connections() == connections &&
+            return Connections() >= connections &&
                    mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"") >= lists + joins;
         }));
         GameTurn();
@@ -74,10 +74,13 @@ TEST_F(TeamStateSizeTest, AJoinerTakesTheNewestOfAQueueThatPassedTheServersCap) 
 
     const size_t saves = Toasts("Save updated from team");
     Rejoin(2);
+    // The answer is applied, or it was too large and the connection went with it.
     ASSERT_TRUE(WaitUntil([&] {
         GameTurn();
-        return flags_progress_get(93);
+        return flags_progress_get(93) || Connections() > 2 ||
+               mLog.CountContaining(spdlog::level::err, "[Network] A message grew past") > 0;
     }));
+    EXPECT_TRUE(flags_progress_get(93));
     EXPECT_FALSE(flags_progress_get(91)) << "the oldest made way at the server";
     EXPECT_EQ(Toasts("Save updated from team"), saves + 1);
     EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[Network] A message grew past"), 0u);
@@ -85,7 +88,9 @@ TEST_F(TeamStateSizeTest, AJoinerTakesTheNewestOfAQueueThatPassedTheServersCap) 
     EXPECT_EQ(Toasts(kTooLarge), 0u);
 }
 
+// Against a server that keeps a team state of any size.
 TEST_F(TeamStateSizeTest, ATeamStateTooLargeToReceiveIsToldOnceAndNotAskedForAgain) {
+    mServer.SetFault(KelstoTestServer::Fault::KeepAnyTeamState);
     // A stored save of 3 MB and a queue of 1.8 MB: the answer to a joiner is past 4 MiB.
     mPeer->Send({ { "type", "UPDATE_TEAM_STATE" },
                   { "targetTeamId", "default" },

@@ -2,6 +2,7 @@
 // stored save and queue, and who owns the room.
 #include "RawPeer.h"
 #include "support/KelstoTestServer.h"
+#include "support/ManualClock.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,8 @@ class TestServerTest : public testing::Test {
         ASSERT_FALSE(mBlue->WaitFor("MAP_LOAD").is_null());
     }
 
-    KelstoTestServer mServer;
+    // A clock that never moves: the peers that never join stay while the cases last.
+    KelstoTestServer mServer { std::make_shared<ManualClock>() };
     std::unique_ptr<RawPeer> mRed1;
     std::unique_ptr<RawPeer> mRed2;
     std::unique_ptr<RawPeer> mBlue;

@@ -48,7 +48,11 @@ class RecordingNetwork : public Network {
         mReads++;
         mBytes += count;
     }
+    // {"join": true} stands for the room letting the client in.
     void OnIncomingJson(nlohmann::json value) override {
+        if (value.is_object() && value.value("join", false)) {
+            MarkJoined();
+        }
         std::lock_guard<std::mutex> lock(mMutex);
         mMessages.push_back(std::move(value));
         mEvents.push_back("message");
@@ -153,7 +157,7 @@ TEST_F(TransportTest, APartialMessageDiesWithItsConnection) {
 TEST_F(TransportTest, AMessageThatNeverEndsClosesTheConnectionWhichIsMadeAgain) {
     Connect();
     const std::string chunk(256 * 1024, ' ');
-    for (size_t sent = 0; sent <= kMaxMessageBytes; sent += chunk.size()) {
+    for (size_t sent = 0; sent <= kMaxReceivedMessageBytes; sent += chunk.size()) {
         mServer.SendRaw(chunk);
     }
     ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("connected") == 2; }));
@@ -165,8 +169,8 @@ TEST_F(TransportTest, SixteenMebibytesWithoutAnEndAreCutOffAtTheCap) {
     Connect();
     mServer.SendRaw(std::string(16u * 1024u * 1024u, ' '));
     ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("connected") == 2; }));
-    EXPECT_GT(mNetwork.FirstConnectionBytes(), kMaxMessageBytes);
-    EXPECT_LE(mNetwork.FirstConnectionBytes(), kMaxMessageBytes + Network::kReadBlockBytes);
+    EXPECT_GT(mNetwork.FirstConnectionBytes(), kMaxReceivedMessageBytes);
+    EXPECT_LE(mNetwork.FirstConnectionBytes(), kMaxReceivedMessageBytes + Network::kReadBlockBytes);
     EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[Network] A message grew past "), 1u);
     EXPECT_TRUE(mNetwork.Messages().empty());
 }
@@ -237,6 +241,62 @@ TEST(TransportRetryTest, AttemptsRepeatAfterThePause) {
         ASSERT_TRUE(clock->Advance(Network::kRetrySleepMs * 1'000'000LL, 1));
     }
     EXPECT_EQ(log.Count(spdlog::level::trace, "[Network] Attempting to make connection to server..."), 2u);
+    network.Disable();
+}
+
+constexpr int64_t kNsPerMs = 1'000'000;
+
+// A server that lets the client connect and closes at once (as a full one does) is asked
+// again after a pause that doubles with each such connection, up to the bound.
+TEST(TransportRetryTest, ConnectionsClosedBeforeJoiningPauseLongerEachTimeUpToTheBound) {
+    KelstoTestServer server;
+    ASSERT_TRUE(server.Start());
+    server.SetFault(KelstoTestServer::Fault::CloseOnAccept);
+    auto clock = std::make_shared<ManualClock>();
+    RecordingNetwork network(clock);
+    network.Enable("127.0.0.1", server.Port());
+    // Ends as well when the client asks again without a pause.
+    ASSERT_TRUE(WaitUntil([&] { return clock->Waiting() == 1 || server.AcceptedCount() > 1; }));
+    ASSERT_EQ(server.AcceptedCount(), 1u);
+    uint64_t accepted = 1;
+    for (const int64_t pauseMs : { 1'000, 2'000, 4'000, 8'000, 16'000, 30'000, 30'000 }) {
+        ASSERT_TRUE(clock->Advance((pauseMs - 1) * kNsPerMs, 1));
+        EXPECT_EQ(server.AcceptedCount(), accepted) << "asked again before " << pauseMs << " ms";
+        ASSERT_TRUE(clock->Advance(kNsPerMs, 1));
+        EXPECT_EQ(server.AcceptedCount(), ++accepted) << "not asked again after " << pauseMs << " ms";
+    }
+    EXPECT_EQ(network.Count("connected"), accepted);
+    network.Disable();
+}
+
+// A connection that got into the room is made again at once when lost, and the pauses
+// start over from the shortest.
+TEST(TransportRetryTest, AConnectionThatJoinedIsMadeAgainAtOnceAndThePausesStartOver) {
+    KelstoTestServer server;
+    ASSERT_TRUE(server.Start());
+    server.SetFault(KelstoTestServer::Fault::CloseOnAccept);
+    auto clock = std::make_shared<ManualClock>();
+    RecordingNetwork network(clock);
+    network.Enable("127.0.0.1", server.Port());
+    ASSERT_TRUE(WaitUntil([&] { return clock->Waiting() == 1 || server.AcceptedCount() > 1; }));
+    ASSERT_TRUE(clock->Advance(1'000 * kNsPerMs, 1)); // a second failure: the next pause is 2 s
+
+    server.SetFault(KelstoTestServer::Fault::None);
+    ASSERT_TRUE(clock->Advance(2'000 * kNsPerMs, 0));
+    ASSERT_TRUE(WaitUntil([&] { return network.IsConnected() && server.OpenConnections() == 1; }));
+    server.SendRaw("{\"join\":true}\0"s);
+    ASSERT_TRUE(WaitUntil([&] { return network.Messages().size() == 1; }));
+
+    server.SetFault(KelstoTestServer::Fault::CloseOnAccept);
+    const uint64_t accepted = server.AcceptedCount();
+    const size_t lost = network.Count("disconnected");
+    server.CloseAll();
+    ASSERT_TRUE(WaitUntil([&] { return clock->Waiting() == 1 && network.Count("disconnected") == lost + 2; }));
+    EXPECT_EQ(server.AcceptedCount(), accepted + 1) << "made again before any pause";
+    ASSERT_TRUE(clock->Advance(999 * kNsPerMs, 1));
+    EXPECT_EQ(server.AcceptedCount(), accepted + 1);
+    ASSERT_TRUE(clock->Advance(kNsPerMs, 1));
+    EXPECT_EQ(server.AcceptedCount(), accepted + 2) << "the pause after the join is the shortest again";
     network.Disable();
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -26,7 +27,7 @@ namespace qztest {
 namespace {
 
 constexpr int kPollMs = 10;
-constexpr int kMaxDepth = 64;
+constexpr int64_t kNsPerMs = 1'000'000;
 // What one read takes from a connection: under load a connection holds many messages.
 constexpr size_t kReadBytes = 64 * 1024;
 
@@ -36,10 +37,9 @@ using json = nlohmann::json;
 const std::set<std::string> kHandledTypes = { "HANDSHAKE", "UPDATE_CLIENT_STATE", "UPDATE_ROOM_STATE",
                                               "REQUEST_TEAM_STATE", "UPDATE_TEAM_STATE" };
 
-// Deeper values than kMaxDepth are left out rather than parsed; throws on text that is not JSON.
+// Parsed as the clients parse: throws on text that is not JSON or that nests deeper than they take.
 json ParseLimited(const std::string& text) {
-    const auto limitDepth = [](int depth, json::parse_event_t, json&) { return depth <= kMaxDepth; };
-    return json::parse(text, limitDepth, true, false);
+    return Message_Parse(text);
 }
 
 struct Connection {
@@ -50,6 +50,8 @@ struct Connection {
     // turn's many packets to one client leave in few writes.
     std::string out;
     bool handshaken = false;
+    // When an unjoined connection is closed.
+    int64_t joinDeadlineNs = 0;
     uint32_t clientId = 0;
     std::string roomId;
     bool closing = false;
@@ -63,6 +65,7 @@ struct ClientEntry {
 
 struct TeamStore {
     json state = json::object();
+    size_t stateBytes = 0;
     // Each packet's text as an element of the answer's "queue" (a JSON string), and their bytes.
     std::deque<std::string> queue;
     size_t queueBytes = 0;
@@ -75,6 +78,12 @@ struct Room {
     uint32_t owner = 0;
     json roomState;
     std::map<std::string, TeamStore> teams;
+};
+
+// A packet a test may read, with the connection it came from.
+struct Recorded {
+    uint64_t connection;
+    std::string text;
 };
 
 void SetNonBlocking(int fd) {
@@ -116,8 +125,19 @@ struct KelstoTestServer::State {
     uint64_t bytesRead = 0;
     uint64_t bytesWritten = 0;
     uint32_t nextClientId = 1;
+    std::shared_ptr<HostOs::Clock> clock;
+    KeptBytes kept;
     std::map<std::string, Room> rooms;
-    std::deque<std::string> recorded; // as received: parsed only when a test reads them
+    size_t keptTeamBytes = 0;
+    // As received: parsed only when a test reads them. Each connection's, oldest first,
+    // and their bytes, in all and by connection.
+    struct ConnectionRecords {
+        std::deque<std::list<Recorded>::iterator> entries;
+        size_t bytes = 0;
+    };
+    std::list<Recorded> recorded;
+    std::map<uint64_t, ConnectionRecords> recordedOf;
+    size_t recordedBytes = 0;
     std::vector<int64_t> arrivalDelaysUs;
     std::vector<char> readBuffer = std::vector<char>(kReadBytes);
 
@@ -138,12 +158,21 @@ struct KelstoTestServer::State {
     // Relays a packet the server only passes on without building its document; false where
     // the packet needs the full path (a type the server acts on, or text the header cannot read).
     bool RelayedAsText(uint64_t id, const std::string& text);
-    void Record(const std::string& text, std::optional<int64_t> sentNs);
+    void Record(uint64_t id, const std::string& text, std::optional<int64_t> sentNs);
+    void ForgetRecorded(std::list<Recorded>::iterator oldest);
+    // Closes the connections that have not joined by their deadline.
+    void CloseUnjoined();
+    // False, with one line to the sender, when text is longer than a client reads.
+    bool FitsReceivers(Connection& from, const std::string& text);
+    // One "SERVER_MESSAGE" to the sender of a packet the server did not pass on, and a line on standard error.
+    void TellNotPassedOn(Connection& from, const std::string& why);
+    // Makes room for bytes more of team states and queues within its bound.
+    void MakeRoomForTeamBytes(size_t bytes);
     void OnHandshake(uint64_t id, Connection& connection, const json& packet);
     void OnTeamState(Connection& connection, const Room& room, json packet);
     void Relay(Connection& from, json packet);
     // Adds the packet's text to the team's queue within its caps.
-    static void KeepInQueue(TeamStore& team, const std::string& text);
+    void KeepInQueue(TeamStore& team, const std::string& text);
     void RelayText(Connection& from, const std::string& text, const std::string& targetTeam, bool addToQueue,
                    std::optional<uint32_t> targetClientId);
     void SendAllClientState(const std::string& roomId);
@@ -197,6 +226,8 @@ void KelstoTestServer::State::Loop() {
             ids.push_back(id);
         }
         ::poll(polled.data(), polled.size(), kPollMs);
+        // Before the calls, so that a call made after the clock moved finds them closed.
+        CloseUnjoined();
 
         if ((polled[0].revents & POLLIN) != 0) {
             char drain[64];
@@ -270,7 +301,39 @@ void KelstoTestServer::State::AcceptOne() {
     SetNonBlocking(fd);
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-    connections[nextConnection++].fd = fd;
+    Connection& connection = connections[nextConnection++];
+    connection.fd = fd;
+    connection.joinDeadlineNs = clock->NowNs() + kJoinTimeoutMs * kNsPerMs;
+}
+
+void KelstoTestServer::State::CloseUnjoined() {
+    const int64_t now = clock->NowNs();
+    std::vector<uint64_t> late;
+    for (const auto& [id, connection] : connections) {
+        if (!connection.handshaken && now >= connection.joinDeadlineNs) {
+            late.push_back(id);
+        }
+    }
+    for (const uint64_t id : late) {
+        std::fprintf(stderr, "kelsto test server: closing a connection that did not join a room within %lld ms\n",
+                     static_cast<long long>(kJoinTimeoutMs));
+        Drop(id, false);
+    }
+}
+
+bool KelstoTestServer::State::FitsReceivers(Connection& from, const std::string& text) {
+    if (text.size() <= kMaxRelayedBytes) {
+        return true;
+    }
+    TellNotPassedOn(from, "it was " + std::to_string(text.size()) + " bytes, and clients read at most " +
+                              std::to_string(kMaxRelayedBytes));
+    return false;
+}
+
+void KelstoTestServer::State::TellNotPassedOn(Connection& from, const std::string& why) {
+    const std::string message = std::string(kNotPassedOnMessage) + ": " + why;
+    std::fprintf(stderr, "kelsto test server: %s\n", message.c_str());
+    Queue(from, { { "type", "SERVER_MESSAGE" }, { "message", message } });
 }
 
 void KelstoTestServer::State::RefuseFull(int fd) {
@@ -405,11 +468,23 @@ void KelstoTestServer::State::DropAll(bool reset) {
     }
 }
 
-void KelstoTestServer::State::Record(const std::string& text, std::optional<int64_t> sentNs) {
-    if (recorded.size() >= kMaxRecorded) {
-        recorded.pop_front();
+void KelstoTestServer::State::Record(uint64_t id, const std::string& text, std::optional<int64_t> sentNs) {
+    for (auto own = recordedOf.find(id);
+         own != recordedOf.end() && own->second.bytes + text.size() > kept.recordedPerConnection;
+         own = recordedOf.find(id)) {
+        ForgetRecorded(own->second.entries.front());
     }
-    recorded.push_back(text);
+    while (!recorded.empty() &&
+           (recorded.size() >= kMaxRecorded || recordedBytes + text.size() > kept.recorded)) {
+        ForgetRecorded(recorded.begin());
+    }
+    if (text.size() <= kept.recordedPerConnection) {
+        recorded.push_back({ id, text });
+        recordedBytes += text.size();
+        ConnectionRecords& own = recordedOf[id];
+        own.entries.push_back(std::prev(recorded.end()));
+        own.bytes += text.size();
+    }
     if (sentNs && arrivalDelaysUs.size() < kMaxArrivals) {
         const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                 std::chrono::steady_clock::now().time_since_epoch())
@@ -418,12 +493,24 @@ void KelstoTestServer::State::Record(const std::string& text, std::optional<int6
     }
 }
 
+// Each connection's packets are recorded in order, so its oldest is the front of its own list.
+void KelstoTestServer::State::ForgetRecorded(std::list<Recorded>::iterator oldest) {
+    const auto own = recordedOf.find(oldest->connection);
+    own->second.entries.pop_front();
+    own->second.bytes -= oldest->text.size();
+    if (own->second.entries.empty()) {
+        recordedOf.erase(own);
+    }
+    recordedBytes -= oldest->text.size();
+    recorded.erase(oldest);
+}
+
 bool KelstoTestServer::State::RelayedAsText(uint64_t id, const std::string& text) {
-    const std::optional<KelstoRelayHeader> header = KelstoRelayHeader_Read(text, kMaxDepth);
+    const std::optional<KelstoRelayHeader> header = KelstoRelayHeader_Read(text, kMaxMessageDepth);
     if (!header || header->hasClientId || kHandledTypes.count(header->type) != 0) {
         return false;
     }
-    Record(text, header->sentNs);
+    Record(id, text, header->sentNs);
     Connection& connection = connections[id];
     if (connection.handshaken) {
         RelayText(connection, KelstoRelayHeader_WithClientId(text, *header, connection.clientId),
@@ -440,13 +527,14 @@ void KelstoTestServer::State::OnMessage(uint64_t id, const std::string& text) {
     try {
         packet = ParseLimited(text);
     } catch (const std::exception&) {
+        // What no client could read is not passed on.
         return;
     }
     if (!packet.is_object()) {
         return;
     }
     const auto sentNs = packet.find("sentNs");
-    Record(text, sentNs != packet.end() && sentNs->is_number_integer() ? std::optional(sentNs->get<int64_t>())
+    Record(id, text, sentNs != packet.end() && sentNs->is_number_integer() ? std::optional(sentNs->get<int64_t>())
                                                                         : std::nullopt);
     Connection& connection = connections[id];
     const std::string type = StringOr(packet, "type", "");
@@ -461,6 +549,12 @@ void KelstoTestServer::State::OnMessage(uint64_t id, const std::string& text) {
     packet["clientId"] = connection.clientId;
     if (type == "UPDATE_CLIENT_STATE") {
         if (packet.contains("state") && packet["state"].is_object()) {
+            const size_t bytes = Text(packet["state"]).size();
+            if (bytes > kMaxClientStateBytes) {
+                TellNotPassedOn(connection, "its client state was " + std::to_string(bytes) + " bytes, of at most " +
+                                                std::to_string(kMaxClientStateBytes));
+                return;
+            }
             ClientEntry& entry = room.clients[connection.clientId];
             entry.state = packet["state"];
             entry.teamId = StringOr(entry.state, "teamId", "default");
@@ -468,6 +562,9 @@ void KelstoTestServer::State::OnMessage(uint64_t id, const std::string& text) {
         Relay(connection, std::move(packet));
     } else if (type == "UPDATE_ROOM_STATE") {
         if (connection.clientId == room.owner && packet.contains("state") && packet["state"].is_object()) {
+            if (!FitsReceivers(connection, Text(packet))) {
+                return;
+            }
             room.roomState = packet["state"];
             room.roomState["ownerClientId"] = room.owner;
             packet["state"] = room.roomState;
@@ -496,6 +593,14 @@ void KelstoTestServer::State::OnHandshake(uint64_t connectionId, Connection& con
     if (connection.handshaken || !packet.contains("roomId") || !packet["roomId"].is_string()) {
         return;
     }
+    const json clientState =
+        packet.contains("clientState") && packet["clientState"].is_object() ? packet["clientState"] : json::object();
+    if (const size_t bytes = Text(clientState).size(); bytes > kMaxClientStateBytes) {
+        TellNotPassedOn(connection, "the handshake's client state was " + std::to_string(bytes) +
+                                        " bytes, of at most " + std::to_string(kMaxClientStateBytes));
+        connection.closing = true;
+        return;
+    }
     const std::string roomId = packet["roomId"].get<std::string>();
     Room& room = rooms[roomId];
     uint32_t wanted = 0;
@@ -510,8 +615,7 @@ void KelstoTestServer::State::OnHandshake(uint64_t connectionId, Connection& con
     ForgetOfflineClients(room);
     ClientEntry& entry = room.clients[id];
     entry.online = true;
-    entry.state =
-        packet.contains("clientState") && packet["clientState"].is_object() ? packet["clientState"] : json::object();
+    entry.state = clientState;
     entry.teamId = StringOr(entry.state, "teamId", "default");
     connection.handshaken = true;
     connection.clientId = id;
@@ -519,7 +623,8 @@ void KelstoTestServer::State::OnHandshake(uint64_t connectionId, Connection& con
     room.connectionOf[id] = connectionId;
 
     ChooseOwner(room);
-    if (id == room.owner && packet.contains("roomState") && packet["roomState"].is_object()) {
+    if (id == room.owner && packet.contains("roomState") && packet["roomState"].is_object() &&
+        Text(packet["roomState"]).size() <= kMaxRelayedBytes / 2) {
         room.roomState = packet["roomState"];
     }
     if (room.roomState.is_object()) {
@@ -531,15 +636,31 @@ void KelstoTestServer::State::OnHandshake(uint64_t connectionId, Connection& con
 
 void KelstoTestServer::State::OnTeamState(Connection& connection, const Room& room, json packet) {
     const std::string teamId = StringOr(packet, "targetTeamId", TeamOf(room, connection.clientId));
+    const std::string text = Text(packet);
+    if (!FitsReceivers(connection, text)) {
+        return;
+    }
     TeamStore& team = rooms[connection.roomId].teams[teamId];
     const bool clearing = packet.contains("state") && packet["state"] == json::object() && packet.contains("queue") &&
                           packet["queue"] == json::array();
     if (clearing) {
+        keptTeamBytes -= team.stateBytes + team.queueBytes;
         team = TeamStore {};
     } else if (packet.contains("state") && packet["state"].is_object()) {
+        const size_t bytes = Text(packet["state"]).size();
+        if (bytes > kMaxTeamStateBytes && fault != Fault::KeepAnyTeamState) {
+            TellNotPassedOn(connection, "its team state was " + std::to_string(bytes) + " bytes, of at most " +
+                                            std::to_string(kMaxTeamStateBytes));
+            return;
+        }
+        keptTeamBytes -= team.stateBytes;
+        team.state = json::object();
+        team.stateBytes = 0;
+        MakeRoomForTeamBytes(bytes);
         team.state = packet["state"];
+        team.stateBytes = bytes;
+        keptTeamBytes += bytes;
     }
-    const std::string text = Text(packet);
     for (auto& [id, other] : connections) {
         if (other.handshaken && other.roomId == connection.roomId && TeamOf(room, other.clientId) == teamId) {
             QueueText(other, text);
@@ -557,6 +678,9 @@ void KelstoTestServer::State::Relay(Connection& from, json packet) {
 
 void KelstoTestServer::State::RelayText(Connection& from, const std::string& text, const std::string& targetTeam,
                                         bool addToQueue, std::optional<uint32_t> targetClientId) {
+    if (!FitsReceivers(from, text)) {
+        return;
+    }
     Room& room = rooms[from.roomId];
     if (addToQueue) {
         KeepInQueue(room.teams[targetTeam.empty() ? TeamOf(room, from.clientId) : targetTeam], text);
@@ -590,10 +714,43 @@ void KelstoTestServer::State::KeepInQueue(TeamStore& team, const std::string& te
     while (!team.queue.empty() &&
            (team.queue.size() >= kMaxQueuedPackets || team.queueBytes + element.size() > kMaxQueuedBytes)) {
         team.queueBytes -= team.queue.front().size();
+        keptTeamBytes -= team.queue.front().size();
         team.queue.pop_front();
     }
+    MakeRoomForTeamBytes(element.size());
     team.queueBytes += element.size();
+    keptTeamBytes += element.size();
     team.queue.push_back(std::move(element));
+}
+
+void KelstoTestServer::State::MakeRoomForTeamBytes(size_t bytes) {
+    if (keptTeamBytes + bytes > kept.teams) {
+        std::fprintf(stderr, "kelsto test server: %zu bytes of team states and queues are kept, the most it keeps; "
+                             "the largest team's oldest go\n",
+                     keptTeamBytes);
+    }
+    while (keptTeamBytes + bytes > kept.teams) {
+        TeamStore* largest = nullptr;
+        for (auto& [roomId, room] : rooms) {
+            for (auto& [teamId, team] : room.teams) {
+                if (largest == nullptr || team.stateBytes + team.queueBytes > largest->stateBytes + largest->queueBytes) {
+                    largest = &team;
+                }
+            }
+        }
+        if (largest == nullptr || largest->stateBytes + largest->queueBytes == 0) {
+            return;
+        }
+        if (!largest->queue.empty()) {
+            largest->queueBytes -= largest->queue.front().size();
+            keptTeamBytes -= largest->queue.front().size();
+            largest->queue.pop_front();
+        } else {
+            keptTeamBytes -= largest->stateBytes;
+            largest->state = json::object();
+            largest->stateBytes = 0;
+        }
+    }
 }
 
 void KelstoTestServer::State::SendAllClientState(const std::string& roomId) {
@@ -654,7 +811,14 @@ std::string KelstoTestServer::State::TeamOf(const Room& room, uint32_t clientId)
     return found != room.clients.end() ? found->second.teamId : "default";
 }
 
-KelstoTestServer::KelstoTestServer() : mState(std::make_unique<State>()) {}
+KelstoTestServer::KelstoTestServer(std::shared_ptr<HostOs::Clock> clock)
+    : KelstoTestServer(std::move(clock), KeptBytes {}) {}
+
+KelstoTestServer::KelstoTestServer(std::shared_ptr<HostOs::Clock> clock, KeptBytes kept)
+    : mState(std::make_unique<State>()) {
+    mState->clock = std::move(clock);
+    mState->kept = kept;
+}
 
 KelstoTestServer::~KelstoTestServer() {
     Stop();
@@ -747,6 +911,7 @@ bool KelstoTestServer::Restart() {
         state.listener = -1;
         state.DropAll(false);
         state.rooms.clear();
+        state.keptTeamBytes = 0;
         listening = state.Listen(state.port);
     });
     return listening;
@@ -818,9 +983,25 @@ uint64_t KelstoTestServer::BytesWritten() {
     return count;
 }
 
+size_t KelstoTestServer::RecordedBytes() {
+    size_t bytes = 0;
+    Call([&bytes](State& state) { bytes = state.recordedBytes; });
+    return bytes;
+}
+
+size_t KelstoTestServer::KeptTeamBytes() {
+    size_t bytes = 0;
+    Call([&bytes](State& state) { bytes = state.keptTeamBytes; });
+    return bytes;
+}
+
 std::vector<nlohmann::json> KelstoTestServer::Received() {
     std::vector<std::string> texts;
-    Call([&texts](State& state) { texts.assign(state.recorded.begin(), state.recorded.end()); });
+    Call([&texts](State& state) {
+        for (const Recorded& entry : state.recorded) {
+            texts.push_back(entry.text);
+        }
+    });
     std::vector<nlohmann::json> packets;
     packets.reserve(texts.size());
     for (const std::string& text : texts) {

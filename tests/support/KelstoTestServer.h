@@ -23,20 +23,35 @@
 // - Packets with "addToQueue": true join their team's queue ("targetTeamId", else the
 //   sender's team).
 // - Bounds: kMaxConnections connections (one more is answered with a "SERVER_MESSAGE"
-//   saying the server is full, closed, and told of on standard error), kMaxMessageBytes
-//   per message (a longer one closes the connection), kMaxPendingBytes waiting to be written per connection (a
-//   connection that lets more pile up is closed, and told of on standard error), kMaxQueuedPackets and
-//   kMaxQueuedBytes (their text as the answer to "REQUEST_TEAM_STATE" holds it) per team queue (the oldest go
-//   first; a packet larger than the whole cap is not kept, and told of on standard error), so that the
-//   answer stays within what a client reads, kMaxRoomClients remembered clients per room (offline ones
-//   are forgotten first), kMaxRecorded packets kept for the tests to read.
+//   saying the server is full, closed, and told of on standard error); a connection
+//   that has not joined a room kJoinTimeoutMs after it was accepted is closed;
+//   kMaxMessageBytes per message read (a longer one closes the connection), and no
+//   message written longer than a client reads (kMaxRelayedBytes): a packet that would
+//   pass it is not passed on, kept or answered, and its sender gets one
+//   "SERVER_MESSAGE" beginning with kNotPassedOnMessage. Client states are kept up to
+//   kMaxClientStateBytes each and team states up to kMaxTeamStateBytes, so that the
+//   room's list and a team's answer stay within what a client reads. kMaxPendingBytes
+//   waiting to be written per connection (a connection that lets more pile up is closed,
+//   and told of on standard error); kMaxQueuedPackets and kMaxQueuedBytes (their text as
+//   the answer to "REQUEST_TEAM_STATE" holds it) per team queue (the oldest go first; a
+//   packet larger than the whole cap is not kept, and told of on standard error), and
+//   kMaxKeptTeamBytes of team states and queues in all (the largest team's oldest go
+//   first); kMaxRoomClients remembered clients per room (offline ones are forgotten
+//   first); kMaxRecorded packets kept for the tests to read, at most kMaxRecordedBytes
+//   of them in all and kMaxRecordedConnectionBytes from one connection (the oldest go
+//   first). The three bounds in bytes may be given smaller.
 // - Fault switches: close or reset each connection right after accepting it, close
-//   only the next one accepted (the switch then turns itself off), stall
+//   only the next one accepted (the switch then turns itself off), keep team states of
+//   any size (as a server without that bound would, so that its answer may be past
+//   what a client reads), stall
 //   (read and write nothing while it lasts), hold new connections unaccepted in the
 //   listener's queue while it lasts (what they write waits for the accept), close one
 //   client's connection, close or reset every connection now, and restart (every
 //   connection and the listener closed, the rooms forgotten, listening again on the
 //   same port).
+#include "OS/OSClock.h"
+#include "port/Network/MessageFraming.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -53,18 +68,38 @@ class KelstoTestServer {
     static constexpr size_t kMaxConnections = 256;
     // The text of the "SERVER_MESSAGE" a connection past kMaxConnections receives.
     static constexpr const char* kFullMessage = "The room server is full; try again later";
-    static constexpr size_t kMaxMessageBytes = 4u * 1024u * 1024u;
+    static constexpr int64_t kJoinTimeoutMs = 10'000;
+    static constexpr size_t kMaxMessageBytes = ::kMaxMessageBytes;
+    static constexpr size_t kMaxRelayedBytes = ::kMaxReceivedMessageBytes;
+    // The start of the "SERVER_MESSAGE" that tells a sender its packet was not passed on.
+    static constexpr const char* kNotPassedOnMessage = "The room server did not pass on your packet";
     static constexpr size_t kMaxPendingBytes = 8u * 1024u * 1024u;
     static constexpr size_t kMaxQueuedPackets = 1024;
-    // Half of a message: the other half is left to the team's stored state.
-    static constexpr size_t kMaxQueuedBytes = kMaxMessageBytes / 2;
     static constexpr size_t kMaxRoomClients = 256;
+    // The room's list holds every remembered client's state.
+    static constexpr size_t kMaxClientStateBytes = kMaxMessageBytes / 2 / kMaxRoomClients;
+    // Half of a message: the other half is left to the team's stored state, less room
+    // for the answer's commas and keys.
+    static constexpr size_t kMaxQueuedBytes = kMaxMessageBytes / 2;
+    static constexpr size_t kMaxTeamStateBytes = kMaxMessageBytes / 2 - 4096;
+    static constexpr size_t kMaxKeptTeamBytes = 32u * 1024u * 1024u;
     static constexpr size_t kMaxRecorded = 4096;
+    static constexpr size_t kMaxRecordedBytes = 64u * 1024u * 1024u;
+    static constexpr size_t kMaxRecordedConnectionBytes = 16u * 1024u * 1024u;
     static constexpr size_t kMaxArrivals = 1u << 20;
 
-    enum class Fault { None, CloseOnAccept, CloseNextAccept, ResetOnAccept, Stall, HoldNew };
+    enum class Fault { None, CloseOnAccept, CloseNextAccept, ResetOnAccept, Stall, HoldNew, KeepAnyTeamState };
 
-    KelstoTestServer();
+    // The bounds in bytes of what the server keeps; a test may take smaller ones.
+    struct KeptBytes {
+        size_t recorded = kMaxRecordedBytes;
+        size_t recordedPerConnection = kMaxRecordedConnectionBytes;
+        size_t teams = kMaxKeptTeamBytes;
+    };
+
+    // The clock times the joins; a test may move it itself.
+    explicit KelstoTestServer(std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock());
+    KelstoTestServer(std::shared_ptr<HostOs::Clock> clock, KeptBytes kept);
     ~KelstoTestServer();
     KelstoTestServer(const KelstoTestServer&) = delete;
     KelstoTestServer& operator=(const KelstoTestServer&) = delete;
@@ -100,8 +135,12 @@ class KelstoTestServer {
     uint64_t BytesWritten();
     // Bytes that reached the open connections and wait there unread (while stalled).
     size_t UnreadBytes();
-    // Packets received from clients, oldest first (at most kMaxRecorded).
+    // Packets received from clients, oldest first (within the bounds above).
     std::vector<nlohmann::json> Received();
+    // The bytes of their texts.
+    size_t RecordedBytes();
+    // Bytes of team states and queues kept, over every room.
+    size_t KeptTeamBytes();
     // For packets that carry their send time ("sentNs", the steady clock), microseconds
     // from it to the server's reading them, oldest first (at most kMaxArrivals); cleared.
     std::vector<int64_t> TakeArrivalDelays();

@@ -388,8 +388,12 @@ class Kelsto : public Network {
                                         kClientIdSaveBurst, kClientIdSaveIntervalNs };
     bool isClientIdSavePending = false;
 
-    // Receive thread.
+    // Receive thread. A lost connection is told once, and its return once the room
+    // lets the client in again; a room that keeps refusing says why only once.
     bool isReconnecting = false;
+    std::string unjoinedServerMessage;
+    // The room's own list came: the client is in the room.
+    void OnJoined();
     mutable std::mutex roomMutex;
     KelstoRoomState roomState;
     mutable std::mutex publishedMutex;

@@ -22,7 +22,7 @@ bool MessageFramer::Append(const uint8_t* bytes, size_t count) {
     const uint8_t* const end = bytes + count;
     for (;;) {
         const auto* nul = static_cast<const uint8_t*>(std::memchr(at, 0, static_cast<size_t>(end - at)));
-        if (openBytes + static_cast<size_t>((nul != nullptr ? nul : end) - at) > kMaxMessageBytes) {
+        if (openBytes + static_cast<size_t>((nul != nullptr ? nul : end) - at) > kMaxReceivedMessageBytes) {
             Clear();
             mRefused = true;
             return false;

@@ -10,8 +10,12 @@
 #include <string>
 #include <string_view>
 
-// The longest message the framer accepts, its NUL not counted.
+// The longest message a peer sends, its NUL not counted.
 inline constexpr size_t kMaxMessageBytes = 4u * 1024u * 1024u;
+// What the room server may add to a message it passes on: the sender's "clientId".
+inline constexpr size_t kMaxRelayAddedBytes = 64;
+// The longest message the framer accepts: the longest sent with what the relay adds.
+inline constexpr size_t kMaxReceivedMessageBytes = kMaxMessageBytes + kMaxRelayAddedBytes;
 // The deepest nesting of arrays and objects a message may hold.
 inline constexpr int kMaxMessageDepth = 64;
 // The most of a message's text the log shows.

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -59,16 +60,18 @@ bool Network::KeepWaiting(int64_t deadlineNs) {
 }
 
 void Network::ReceiveFromServer() {
+    mFailures = 0;
     while (mEnabled.load()) {
         while (!mConnected.load() && mEnabled.load()) {
             SPDLOG_TRACE("[Network] Attempting to make connection to server...");
             if (TryConnect()) {
                 mFramer.Clear();
+                mJoined = false;
                 SPDLOG_INFO("[Network] Connection to server established!");
                 OnConnected();
                 break;
             }
-            PauseBeforeRetry();
+            PauseAfterFailure();
         }
         if (!mConnected.load()) {
             continue;
@@ -77,6 +80,13 @@ void Network::ReceiveFromServer() {
         CloseConnection();
         OnDisconnected();
         SPDLOG_INFO("[Network] Ending receiving thread...");
+        if (mJoined) {
+            mFailures = 0;
+        } else {
+            // A server that lets the client in and closes at once (a full room) is not
+            // asked again and again.
+            PauseAfterFailure();
+        }
     }
 }
 
@@ -95,13 +105,14 @@ bool Network::TryConnect() {
     return true;
 }
 
-void Network::PauseBeforeRetry() {
+void Network::PauseAfterFailure() {
+    const int64_t firstPauseMs = int64_t { kRetrySleeps } * kRetrySleepMs;
+    const int64_t pauseMs = std::min(firstPauseMs << std::min(mFailures, 16), kMaxRetryPauseMs);
+    mFailures++;
     std::unique_lock<std::mutex> lock(mWakeMutex);
-    for (int sleep = 0; sleep < kRetrySleeps && mEnabled.load(); sleep++) {
-        const int64_t until = mClock->NowNs() + kRetrySleepMs * kNsPerMs;
-        while (mEnabled.load() && mClock->NowNs() < until) {
-            mClock->WaitFor(mWake, lock, HostOs::CeilMs(until - mClock->NowNs()));
-        }
+    const int64_t until = mClock->NowNs() + pauseMs * kNsPerMs;
+    while (mEnabled.load() && mClock->NowNs() < until) {
+        mClock->WaitFor(mWake, lock, std::min<int64_t>(HostOs::CeilMs(until - mClock->NowNs()), kRetrySleepMs));
     }
 }
 
@@ -134,7 +145,8 @@ void Network::ReadUntilLost() {
         }
         OnIncomingData(block, static_cast<size_t>(count));
         if (!mFramer.Append(block, static_cast<size_t>(count))) {
-            SPDLOG_ERROR("[Network] A message grew past {} bytes; closing the connection", kMaxMessageBytes);
+            SPDLOG_ERROR("[Network] A message grew past {} bytes; closing the connection",
+                         kMaxReceivedMessageBytes);
             OnOversizedMessage();
             return;
         }

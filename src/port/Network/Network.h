@@ -24,11 +24,14 @@ class Network {
   public:
     // Reads of one poll, the poll's time-out, the pause between connection attempts
     // (in tenths that Disable cuts short), and how long one connection attempt or one
-    // stalled write may take.
+    // stalled write may take. Attempts that keep failing (a refused connection, or one
+    // closed before the derived class saw it join) pause twice as long each time, up to
+    // kMaxRetryPauseMs; a connection that joined is made again at once when lost.
     static constexpr size_t kReadBlockBytes = 512;
     static constexpr int kPollMs = 16;
     static constexpr int kRetrySleeps = 10;
     static constexpr int kRetrySleepMs = 100;
+    static constexpr int64_t kMaxRetryPauseMs = 30'000;
     static constexpr int64_t kConnectTimeoutMs = 5000;
     static constexpr int64_t kWriteTimeoutMs = 10000;
 
@@ -55,8 +58,12 @@ class Network {
     void WakeSender();
     // The clock the transport waits by, for the derived class's own timing.
     HostOs::Clock& Clock() const { return *mClock; }
-    // Just before the connection is closed because a message grew past kMaxMessageBytes,
-    // on the receive thread.
+    // Receive thread: the open connection is a working one (the server let the client
+    // in); losing it is no failed attempt.
+    void MarkJoined() { mJoined = true; }
+    bool HasJoined() const { return mJoined; }
+    // Just before the connection is closed because a message grew past
+    // kMaxReceivedMessageBytes, on the receive thread.
     virtual void OnOversizedMessage() {}
     // After every read, with the bytes read.
     virtual void OnIncomingData(const uint8_t* block, size_t count);
@@ -83,7 +90,8 @@ class Network {
   private:
     void ReceiveFromServer();
     bool TryConnect();
-    void PauseBeforeRetry();
+    // Pauses before the next attempt after one more failed one.
+    void PauseAfterFailure();
     void ReadUntilLost();
     void CloseConnection();
     // True until Disable, or until the clock passes deadlineNs.
@@ -99,6 +107,9 @@ class Network {
     std::atomic<bool> mEnabled { false };
     std::atomic<bool> mConnected { false };
     std::atomic<bool> mWriteFailed { false };
+    // Receive thread only: the open connection joined; attempts failed in a row.
+    bool mJoined = false;
+    int mFailures = 0;
     std::mutex mWakeMutex;
     std::condition_variable mWake; // Disable cuts the retry pause short; WakeSender a held read's wait
 };

@@ -74,10 +74,6 @@ void Kelsto::Disable() {
 
 void Kelsto::OnConnected() {
     SendPacket_Handshake();
-    if (isReconnecting) {
-        isReconnecting = false;
-        Kelsto_Notify("", "Reconnected to Kelsto");
-    }
     Game_PostToGameThread([this] {
         RegisterHooks();
         SetRetentionOverrides(IsSyncingItemsAndFlags());
@@ -102,9 +98,18 @@ void Kelsto::OnOversizedMessage() {
     }
 }
 
+void Kelsto::OnJoined() {
+    MarkJoined();
+    unjoinedServerMessage.clear();
+    if (isReconnecting) {
+        isReconnecting = false;
+        Kelsto_Notify("", "Reconnected to Kelsto");
+    }
+}
+
 void Kelsto::OnDisconnected() {
     isTeamStateAsked.store(false);
-    if (IsEnabled()) {
+    if (IsEnabled() && !isReconnecting) {
         isReconnecting = true;
         Kelsto_Notify("", "Lost connection to Kelsto, reconnecting");
     }
@@ -214,6 +219,19 @@ void Kelsto::OnIncomingJson(nlohmann::json value) {
     }
     if (!value.contains("quiet") && ShowsPayloads()) {
         SPDLOG_DEBUG("[Kelsto] Received payload:\n{}", LogText(value));
+    }
+    const bool fromServer = !value.contains("clientId");
+    if (fromServer && value["type"] == "ALL_CLIENT_STATE" && !HasJoined()) {
+        OnJoined();
+    }
+    if (fromServer && value["type"] == "SERVER_MESSAGE" && !HasJoined()) {
+        const auto message = value.find("message");
+        const std::string text = message != value.end() && message->is_string() ? message->get<std::string>() : "";
+        if (text == unjoinedServerMessage) {
+            SPDLOG_DEBUG("[Kelsto] The room's message before joining is the same again; not shown");
+            return;
+        }
+        unjoinedServerMessage = text;
     }
     // The answer to the request comes from the room server, without a sender.
     if (value["type"] == "UPDATE_TEAM_STATE" && !value.contains("clientId")) {

@@ -128,7 +128,8 @@ void Kelsto::DispatchPacket(const nlohmann::json& packet) {
             return;
         }
     }
-    if (isAwaitingTeamState.load() && !alwaysAllowed) {
+    // A newer team state takes the place of the one the player is asked about.
+    if (isAwaitingTeamState.load() && !alwaysAllowed && type != "UPDATE_TEAM_STATE") {
         if (deferredPackets.empty()) {
             deferredLimit.Rearm();
             deferredBytes = 0;
@@ -145,6 +146,12 @@ void Kelsto::DispatchPacket(const nlohmann::json& packet) {
     }
 }
 
-void Kelsto::HandlePacket_DisableKelsto(const nlohmann::json&) {
+void Kelsto::HandlePacket_DisableKelsto(const nlohmann::json& packet) {
+    // The room server's request carries no sender; one relayed from a client does.
+    if (packet.contains("clientId")) {
+        SPDLOG_WARN("[Kelsto] Refusing a request to switch co-op off that came from a client: only the room "
+                    "server sends one");
+        return;
+    }
     Disable();
 }

@@ -47,7 +47,10 @@ constexpr int32_t kCarriedPieces = 38;
 constexpr int32_t kCarriedPiecesCounter = 43;
 constexpr int32_t kSharedItems[] = { 28, kCarriedPieces };
 constexpr int32_t kConsumables[] = { 13, 15, 16 };
-constexpr size_t kMaxServerMessageBytes = 1024;
+// What a server message shows: a few lines of the toast in the smallest window.
+constexpr size_t kMaxServerMessageBytes = 120;
+constexpr size_t kMaxServerMessageLines = 3;
+constexpr const char* kCutMark = "...";
 
 bool IsCheckObtained(int32_t check) {
     const SaveBuffer* record = Rando_CurrentSlotRecord();
@@ -66,6 +69,23 @@ bool IsSharedItem(int32_t item, bool consumablesShared) {
         }
     }
     return false;
+}
+
+// The message within its lines and bytes, marked where it was cut.
+std::string ServerMessageShown(const std::string& text) {
+    // The line break that would begin one line too many, if any.
+    size_t lineBreak = std::string::npos;
+    for (size_t line = 0; line < kMaxServerMessageLines; line++) {
+        lineBreak = text.find('\n', lineBreak + 1);
+        if (lineBreak == std::string::npos) {
+            break;
+        }
+    }
+    const size_t end = std::min(text.size(), lineBreak);
+    if (end == text.size() && end <= kMaxServerMessageBytes) {
+        return text;
+    }
+    return KelstoRead::Cut(text.substr(0, end), kMaxServerMessageBytes) + kCutMark;
 }
 
 } // namespace
@@ -91,7 +111,7 @@ void Kelsto::HandlePacket_ServerMessage(const json& packet) {
     if (!serverMessageLimit.Admit(Clock().NowNs())) {
         return;
     }
-    const std::string message = KelstoRead::Cut(text.get<std::string>(), kMaxServerMessageBytes);
+    const std::string message = ServerMessageShown(text.get<std::string>());
     Notification::Emit({ .itemIcon = nullptr,
                          .prefix = "Server:",
                          .prefixColor = ImVec4(1.0f, 0.5f, 0.5f, 1.0f),

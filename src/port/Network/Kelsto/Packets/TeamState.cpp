@@ -589,8 +589,16 @@ void Kelsto::HandlePacket_UpdateTeamState(const json& packet) {
         }
         lastTeamSaveWarning.clear();
     }
-    if (hasState && !packet.contains("confirmed") && TeamState_LocalHasMissingProgress(*stateFound)) {
+    // While the player is asked, a newer state replaces the one asked about, whatever it
+    // holds: the answer applies to the newest. Its queue is kept unless the newer one has one.
+    const bool asking = isAwaitingTeamState.load();
+    if (hasState && !packet.contains("confirmed") && (asking || TeamState_LocalHasMissingProgress(*stateFound))) {
+        const bool keepsQueue = hasPendingTeamState && queue.empty() && pendingTeamState.contains("queue");
+        json older = keepsQueue ? std::move(pendingTeamState["queue"]) : json();
         pendingTeamState = packet;
+        if (keepsQueue) {
+            pendingTeamState["queue"] = std::move(older);
+        }
         hasPendingTeamState = true;
         if (isAwaitingTeamState.exchange(true)) {
             return;
