@@ -40,17 +40,6 @@ double FloorChange(const WindowPicture& before, const WindowPicture& after) {
 
 class ProgramGameplayToolsTest : public qztest::ProgramHarness {
   protected:
-    // Presses and releases the left button at (x, y), with a few looks between, which
-    // lets the GUI see the pointer before the press.
-    void ClickAt(int x, int y) {
-        ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
-        (void)CaptureAfter(3);
-        ASSERT_TRUE(mScreen.PressButton(true));
-        (void)CaptureAfter(3);
-        ASSERT_TRUE(mScreen.PressButton(false));
-        (void)CaptureAfter(3);
-    }
-
     // Clicks into the field at (x, y), takes its one character out and types keys.
     void TypeInto(int x, int y, std::initializer_list<unsigned long> keys) {
         ClickAt(x, y);

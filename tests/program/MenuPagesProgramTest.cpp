@@ -86,16 +86,6 @@ class ProgramMenuPagesTest : public qztest::SizedScreenHarness {
         ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     }
 
-    // Presses and lets go of the left button at (x, y), each held until a frame saw it.
-    void ClickAt(int x, int y) {
-        ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
-        (void)CaptureAfter(3);
-        ASSERT_TRUE(mScreen.PressButton(true));
-        (void)CaptureAfter(3);
-        ASSERT_TRUE(mScreen.PressButton(false));
-        (void)CaptureAfter(3);
-    }
-
     // Drags with the left button from one point to another in steps the frames see.
     void DragFromTo(int fromX, int fromY, int toX, int toY) {
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", fromX, fromY));

@@ -176,6 +176,15 @@ void ProgramHarness::TapKey(unsigned long keysym, int looks) {
     (void)CaptureAfter(looks);
 }
 
+void ProgramHarness::ClickAt(int x, int y) {
+    ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
+    (void)CaptureAfter(3);
+    ASSERT_TRUE(mScreen.PressButton(true));
+    (void)CaptureAfter(3);
+    ASSERT_TRUE(mScreen.PressButton(false));
+    (void)CaptureAfter(3);
+}
+
 void ProgramHarness::NoteWaitFailure(bool answered, int64_t frames, const std::optional<WindowPicture>& last) {
     const std::string presented = std::to_string(frames) + " frames presented";
     if (mPid == 0) {

@@ -144,6 +144,11 @@ class ProgramHarness : public testing::Test {
     // pace.
     void TapKey(unsigned long keysym, int looks = 3);
 
+    // Moves the pointer to (x, y) in the program's window, then presses and lets go of
+    // the left button, each step held over the frames of three looks so that the GUI
+    // sees the pointer before the press.
+    void ClickAt(int x, int y);
+
     // Holds a key down until the picture shows what the test expects (or the wait
     // gives up as above), then lets it go: a frame sees the key down whatever the pace
     // of the program. The picture that showed it, or nothing.

@@ -37,15 +37,6 @@ class ProgramRomChoiceTest : public qztest::SizedDisplayHarness, public testing:
     int CentreX() const { return GetParam().width / 2; }
     int CentreY() const { return GetParam().height / 2; }
 
-    void ClickAt(int x, int y) {
-        ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
-        (void)CaptureAfter(3);
-        ASSERT_TRUE(mScreen.PressButton(true));
-        (void)CaptureAfter(3);
-        ASSERT_TRUE(mScreen.PressButton(false));
-        (void)CaptureAfter(3);
-    }
-
     // The first picture where the pixel at (x, y) is blue, saved under name.
     std::optional<WindowPicture> WaitForBlueAt(int x, int y, const std::string& name) {
         auto shown = WaitForPicture([&](const WindowPicture& picture) {

@@ -36,15 +36,6 @@ class ProgramSettingsResetTest : public qztest::SizedDisplayHarness, public test
   protected:
     qztest::ScreenSize Size() const override { return { GetParam().width, GetParam().height }; }
 
-    void ClickAt(int x, int y) {
-        ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
-        (void)CaptureAfter(3);
-        ASSERT_TRUE(mScreen.PressButton(true));
-        (void)CaptureAfter(3);
-        ASSERT_TRUE(mScreen.PressButton(false));
-        (void)CaptureAfter(3);
-    }
-
     // The wheel turned over the page, which scrolls under the pointer.
     void ScrollToTheBootSequence() {
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", GetParam().resetX, GetParam().resetY));
