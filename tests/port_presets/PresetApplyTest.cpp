@@ -113,6 +113,31 @@ TEST_F(PresetApplyTest, AMemberOfAnotherKindThanItsSettingRefusesThePresetWhole)
     }
 }
 
+// A block's member names come from the preset file: a forged one is logged escaped,
+// on one line, and is not applied.
+TEST_F(PresetApplyTest, AForgedFamilyNameIsLoggedEscapedAndNotApplied) {
+    const struct {
+        std::string family;
+        const char* shown;
+    } cases[] = {
+        { "gCheats\n[error] forged line", "gCheats\\n[error] forged line" },
+        { "gCheats\r\x1b[2J", "gCheats\\r\\x1B[2J" },
+        { "g\x01\x7f", "g\\x01\\x7F" },
+    };
+    for (const auto& entry : cases) {
+        SetConfig("gCosmetics", { { "A", 1 } });
+        nlohmann::json preset = { { "presetName", "P" } };
+        preset["blocks"]["cosmetics"] = { { "gCosmetics", { { "A", 2 } } }, { entry.family, { { "A", 7 } } } };
+        Load(preset.dump());
+        qztest::LogCapture log;
+        ApplyPreset("P");
+        EXPECT_EQ(log.CountContaining(spdlog::level::warn, "which is not one of its families"), 1u) << log.Text();
+        EXPECT_TRUE(log.Contains(entry.shown)) << log.Text();
+        EXPECT_TRUE(log.UnsafeMessages().empty()) << log.Text();
+        EXPECT_EQ(ConfigValue("gCosmetics.A"), 2);
+    }
+}
+
 // Members of the setting's kind, and members no setting holds yet, are applied.
 TEST_F(PresetApplyTest, MembersOfTheirSettingsKindAndNewMembersAreApplied) {
     SetConfig("gSettings", { { "EnabledMods", "a.v2k" }, { "Volume", 50 }, { "Flag", 1 } });

@@ -3,6 +3,7 @@
 #include "port/Engine.h"
 #include "port/Romhack/ModManagerState.h"
 #include "port/Romhack/ModMenu.h"
+#include "port/Save/SaveManager.h"
 #include "port/UI/QuorvaneModalWindow.h"
 #include "support/ContextFixture.h"
 #include "support/Files.h"
@@ -106,6 +107,40 @@ TEST_F(ModManagerTest, AnActiveOverlayLoadsFirstThenItsOwnModsThenSharedOnesAndN
     EXPECT_EQ(ModManager::ModKinds.at("hmod"), ModKind::RomhackMod);
     EXPECT_EQ(ModManager::ModOwners.at("hmod"), "H");
     EXPECT_TRUE(fs::is_directory("mods/~lang/H")) << "the romhack's language-pack folder is made";
+}
+
+// The active romhack names its save folder after its overlay's file: a forged name is
+// logged escaped wherever the save folder's paths are, here when the folder cannot be
+// made and a save file cannot be written in it.
+TEST_F(ModManagerTest, AForgedRomhackNameIsLoggedEscapedInItsSavePaths) {
+    const struct {
+        std::string name;
+        const char* shown;
+    } cases[] = {
+        { "H\n[error] forged", "H\\n[error] forged" },
+        { "H\r\x1b[2J", "H\\r\\x1B[2J" },
+        { "H\x01\x7f", "H\\x01\\x7F" },
+    };
+    fs::create_directories("saves");
+    // A file where the romhack saves' folder belongs: neither the folder nor a file in
+    // it can be made.
+    qztest::WriteFile("saves/~romhacks", "not a folder");
+    for (const auto& entry : cases) {
+        ModManager_Reset();
+        fs::remove_all("mods");
+        fs::create_directories("mods/~romhacks");
+        qztest::WriteZip("mods/~romhacks/" + entry.name + ".v2k",
+                         { { "assets/aGameConfig", "config" }, { "portVersion", kThisPortVersion } });
+        SetLists(entry.name, "");
+        UpdateModFiles(true, false);
+        ASSERT_EQ(ModMenu_GetActiveRomhackName(), entry.name);
+        mLog.Clear();
+        EXPECT_FALSE(WriteFileAtomically(SaveManager_GetSavePath("file1.json"), "{}"));
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "failed to create save directory"), 1u) << mLog.Text();
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "for writing"), 1u) << mLog.Text();
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::err, entry.shown), 2u) << mLog.Text();
+        EXPECT_EQ(mLog.UnsafeMessages(), std::vector<std::string>());
+    }
 }
 
 TEST_F(ModManagerTest, WithoutAnActiveOverlayBaseGameModsLoadAndARomhacksModDoesNot) {

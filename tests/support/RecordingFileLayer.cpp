@@ -83,7 +83,7 @@ std::error_code RecordingFileLayer::Replace(const std::filesystem::path& from, c
 
 std::error_code RecordingFileLayer::SyncFolder(const std::filesystem::path& folder) {
     Record("sync folder " + folder.filename().string());
-    return Corran::SystemFileLayer().SyncFolder(folder);
+    return CurrentFault() == Fault::SyncFolder ? Failure() : Corran::SystemFileLayer().SyncFolder(folder);
 }
 
 void RecordingFileLayer::Remove(const std::filesystem::path& path) {

@@ -2,7 +2,7 @@
 // A file layer that does the real work on the disk and records each step as a line
 // ("create a.tmp", "write a.tmp", "sync a.tmp", "close a.tmp", "replace a.tmp a",
 // "sync folder .", "remove a.tmp"; file names only), and fails the step it is told
-// to. Put in for the life of the object.
+// to (Sync a file's, SyncFolder a folder's). Put in for the life of the object.
 #include "corran/utils/filesystemtools/DurableFile.h"
 
 #include <mutex>
@@ -13,7 +13,7 @@ namespace qztest {
 
 class RecordingFileLayer final : public Corran::FileLayer {
   public:
-    enum class Fault { None, Create, Write, Sync, Replace };
+    enum class Fault { None, Create, Write, Sync, Replace, SyncFolder };
 
     explicit RecordingFileLayer(Fault fault = Fault::None);
     ~RecordingFileLayer() override;

@@ -7,6 +7,7 @@
 
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "yarro/interpreter.h"
 
 #include <fmt/format.h>
 
@@ -118,6 +119,34 @@ TEST_F(ShaderFailure, MissingTemplateIsLoggedAndTheDrawSkipped) {
     EXPECT_COLOR_NEAR(DrawWith(""), 0, 0, 0);
     EXPECT_TRUE(mLog.Contains("missing y3d.v2k?")) << mLog.Text();
     EXPECT_TRUE(mLog.Contains("no shader source")) << mLog.Text();
+}
+
+// A custom shader's name comes from a display list of a mod: the lines that name its
+// program show a forged one escaped.
+TEST_F(ShaderFailure, AForgedCustomShaderNameIsLoggedEscaped) {
+    const struct {
+        std::string name;
+        const char* shown;
+    } cases[] = {
+        { "shaders/x\n[error] forged", "shaders/x\\n[error] forged" },
+        { "shaders/x\r\x1b[2J", "shaders/x\\r\\x1B[2J" },
+        { "shaders/x\x01\x7f", "shaders/x\\x01\\x7F" },
+    };
+    const auto interpreter = std::make_shared<Interpreter>();
+    Interpreter::SetInstance(interpreter);
+    sTemplate.clear();
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const std::string path = "__VRK__" + cases[i].name;
+        ASSERT_TRUE(interpreter->PushCustomShader(path.c_str()));
+        mLog.Clear();
+        const uint64_t options = static_cast<uint64_t>(i) << kShaderCustomIdShift;
+        mApi->CreateAndLoadNewShader(kShade, options);
+        const std::string shown = std::string("\"") + cases[i].shown + ".glsl\" (shader ids";
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "no shader source for " + shown), 1u) << mLog.Text();
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "the program of " + shown), 1u) << mLog.Text();
+        EXPECT_EQ(mLog.UnsafeMessages(), std::vector<std::string>());
+    }
+    Interpreter::SetInstance({});
 }
 
 TEST_F(ShaderFailure, AnotherProgramStillDrawsAfterAFailure) {

@@ -5,6 +5,7 @@
 #include "corran/Context.h"
 #include "corran/config/Config.h"
 #include "corran/config/ConsoleVariable.h"
+#include "corran/utils/LogText.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/Engine.h"
 #include "port/Game.h"
@@ -99,7 +100,7 @@ void ApplyBlock(const PresetSection& section, const nlohmann::json& block, bool 
         // Only the section's own families are written.
         if (!IsOwnFamily(section, key)) {
             SPDLOG_WARN("[Presets] Block \"{}\" holds \"{}\", which is not one of its families; not applied",
-                        section.key, key);
+                        section.key, Corran::EscapeForLog(key));
             continue;
         }
         const nlohmann::json root = ConfigRoot();

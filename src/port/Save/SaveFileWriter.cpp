@@ -1,6 +1,7 @@
 // Replacing a save file through a temporary file beside it, flushed to the disk.
 #include "Save/SaveManager.h"
 
+#include "corran/utils/LogText.h"
 #include "corran/utils/filesystemtools/DurableFile.h"
 
 #include <spdlog/spdlog.h>
@@ -11,15 +12,17 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
         case Corran::ReplaceFailure::None:
             return true;
         case Corran::ReplaceFailure::Open:
-            SPDLOG_ERROR("SaveManager: failed to open \"{}\" for writing: {}", result.temporary.string(),
+            SPDLOG_ERROR("SaveManager: failed to open \"{}\" for writing: {}",
+                         Corran::EscapeForLog(result.temporary.string()),
                          result.error.message());
             break;
         case Corran::ReplaceFailure::Write:
             SPDLOG_ERROR("SaveManager: failed writing \"{}\"; leaving the existing file alone: {}",
-                         result.temporary.string(), result.error.message());
+                         Corran::EscapeForLog(result.temporary.string()), result.error.message());
             break;
         case Corran::ReplaceFailure::Replace:
-            SPDLOG_ERROR("SaveManager: failed to replace \"{}\": {}", target.string(), result.error.message());
+            SPDLOG_ERROR("SaveManager: failed to replace \"{}\": {}", Corran::EscapeForLog(target.string()),
+                         result.error.message());
             break;
     }
     if (reason != nullptr) {

@@ -120,7 +120,8 @@ void SaveManager_LoadGlobal() {
     }
     if (read.status == Corran::UserFileStatus::NotRegular || read.status == Corran::UserFileStatus::Failed) {
         // Nothing of the game changes, and the file stays where it is.
-        SPDLOG_ERROR("SaveManager: \"{}\" cannot be read: {}", path, read.Reason(kMaxSaveFileSize));
+        SPDLOG_ERROR("SaveManager: \"{}\" cannot be read: {}", Corran::EscapeForLog(path),
+                     read.Reason(kMaxSaveFileSize));
         return;
     }
     try {
@@ -131,7 +132,8 @@ void SaveManager_LoadGlobal() {
     } catch (const std::exception& e) {
         // Nothing of the game changes, and the file is kept aside like an unreadable
         // slot file rather than overwritten by the next save.
-        SPDLOG_ERROR("SaveManager: \"{}\" cannot be read: {}", path, Corran::EscapeForLog(e.what()));
+        SPDLOG_ERROR("SaveManager: \"{}\" cannot be read: {}", Corran::EscapeForLog(path),
+                     Corran::EscapeForLog(e.what()));
         SaveManager_MoveInvalidSaveFile(kGlobalFileName, std::string("Something went wrong trying to load ") +
                                                              kGlobalFileName +
                                                              ". Original save file has been backed up.");

@@ -57,7 +57,7 @@ void RemoveSlotFile(const std::string& path, const char* failure) {
     std::error_code error;
     std::filesystem::remove(path, error);
     if (error) {
-        SPDLOG_ERROR(fmt::runtime(failure), path, error.message());
+        SPDLOG_ERROR(fmt::runtime(failure), Corran::EscapeForLog(path), error.message());
     }
 }
 
@@ -214,7 +214,8 @@ std::string SaveManager_GetSavePath(const std::string& fileName) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        SPDLOG_ERROR("SaveManager: failed to create save directory \"{}\": {}", folder, error.message());
+        SPDLOG_ERROR("SaveManager: failed to create save directory \"{}\": {}", Corran::EscapeForLog(folder),
+                     error.message());
     }
     return folder + "/" + fileName;
 }
@@ -235,7 +236,8 @@ void SaveManager_MoveInvalidSaveFile(const std::filesystem::path& fileName, cons
         const std::filesystem::path target = Corran::MoveAsideDurably(
             source, fileName.stem().string() + "_invalid_" + std::to_string(seconds), ".json", error);
         if (target.empty()) {
-            SPDLOG_ERROR("Failed to move invalid save file \"{}\": {}", source.string(), error.message());
+            SPDLOG_ERROR("Failed to move invalid save file \"{}\": {}", Corran::EscapeForLog(source.string()),
+                         error.message());
             return;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "SaveSlotFile.h"
 
+#include "corran/utils/LogText.h"
 #include "corran/utils/filesystemtools/DurableFile.h"
 #include "corran/utils/filesystemtools/UserFile.h"
 
@@ -58,12 +59,13 @@ bool SaveManager_PrepareToReplace(const std::filesystem::path& path, std::string
     const std::filesystem::path copy = Corran::KeepCopyDurably(
         path.parent_path(), fmt::format("{}_version{}_{}", path.stem().string(), version, seconds), ".json", text, error);
     if (copy.empty()) {
-        SPDLOG_ERROR("SaveManager: could not keep a copy of \"{}\" (version {}): {}", path.string(), version,
+        SPDLOG_ERROR("SaveManager: could not keep a copy of \"{}\" (version {}): {}",
+                     Corran::EscapeForLog(path.string()), version,
                      error.message());
         reason = name + " was written by a newer version and could not be copied aside (" + error.message() + ")";
         return false;
     }
     SPDLOG_INFO("SaveManager: \"{}\" was written by a newer version ({}); kept a copy as \"{}\" before saving over it",
-                path.string(), version, copy.string());
+                Corran::EscapeForLog(path.string()), version, Corran::EscapeForLog(copy.string()));
     return true;
 }

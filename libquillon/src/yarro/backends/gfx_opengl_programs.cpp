@@ -2,6 +2,7 @@
 // linked, registered under their shader id pair and made current.
 #include "yarro/backends/gfx_opengl.h"
 
+#include "corran/utils/LogText.h"
 #include "yarro/ShaderIds.h"
 #include "yarro/backends/gfx_opengl_shaders.h"
 #include "yarro/backends/gfx_shader_template.h"
@@ -23,7 +24,8 @@ constexpr const char* kUniformNames[ShaderProgramOGL::UNIFORM_COUNT] = {
 std::string ProgramName(const std::optional<std::string>& customName, uint64_t shaderId0, uint64_t shaderId1) {
     const std::string path = customName.has_value() ? *customName + kFragmentShaderTemplate.extension
                                                     : std::string(kFragmentShaderTemplate.defaultPath);
-    return fmt::format("\"{}\" (shader ids {:#018x}, {:#018x})", path, shaderId0, shaderId1);
+    // A custom name comes from a mod's display list.
+    return fmt::format("\"{}\" (shader ids {:#018x}, {:#018x})", Corran::EscapeForLog(path), shaderId0, shaderId1);
 }
 
 std::string ShaderInfoLog(GLuint shader) {

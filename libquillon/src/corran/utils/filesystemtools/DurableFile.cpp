@@ -1,5 +1,7 @@
 #include "corran/utils/filesystemtools/DurableFile.h"
 
+#include "corran/utils/LogText.h"
+
 #include <spdlog/spdlog.h>
 
 #include <atomic>
@@ -57,8 +59,8 @@ ReplaceResult ReplaceFileDurably(const std::filesystem::path& target, std::strin
     }
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     if (const std::error_code error = layer.SyncFolder(folder)) {
-        SPDLOG_WARN("Could not flush the folder \"{}\" after replacing \"{}\": {}", folder.string(), target.string(),
-                    error.message());
+        SPDLOG_WARN("Could not flush the folder \"{}\" after replacing \"{}\": {}", EscapeForLog(folder.string()),
+                    EscapeForLog(target.string()), error.message());
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #include "corran/utils/filesystemtools/DurableFile.h"
 
+#include "corran/utils/LogText.h"
+
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
@@ -52,8 +54,8 @@ std::filesystem::path MoveAsideDurably(const std::filesystem::path& from, const 
         return {};
     }
     if (const std::error_code syncError = layer.SyncFolder(folder)) {
-        SPDLOG_WARN("Could not flush the folder \"{}\" after moving \"{}\" aside: {}", folder.string(), from.string(),
-                    syncError.message());
+        SPDLOG_WARN("Could not flush the folder \"{}\" after moving \"{}\" aside: {}", EscapeForLog(folder.string()),
+                    EscapeForLog(from.string()), syncError.message());
     }
     return target;
 }
