@@ -5,6 +5,8 @@
 #include "corran/window/Window.h"
 #include "corran/window/gui/Gui.h"
 
+#include <imgui_internal.h>
+
 namespace Corran {
 
 namespace {
@@ -24,6 +26,29 @@ void RequestSave() {
     const auto gui = window != nullptr ? window->GetGui() : nullptr;
     if (gui != nullptr) {
         gui->SaveConsoleVariablesOnNextTick();
+    }
+}
+
+// Keeps the window whole inside the program's window: a size larger than the screen
+// shrinks to it (the content then scrolls) and a window past an edge moves back. A size
+// or position that fits is left as it is, and an empty screen (a minimised program)
+// changes nothing, so the layout file keeps what the user gave it.
+void KeepOnScreen(const std::string& name) {
+    const ImGuiViewport* screen = ImGui::GetMainViewport();
+    if (screen->WorkSize.x <= 0.0f || screen->WorkSize.y <= 0.0f) {
+        return;
+    }
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), screen->WorkSize);
+    const ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
+    if (window == nullptr) {
+        return;
+    }
+    const ImVec2 size = ImMin(window->SizeFull, screen->WorkSize);
+    const ImVec2 farthest(screen->WorkPos.x + screen->WorkSize.x - size.x,
+                          screen->WorkPos.y + screen->WorkSize.y - size.y);
+    const ImVec2 position = ImClamp(window->Pos, screen->WorkPos, farthest);
+    if (position.x != window->Pos.x || position.y != window->Pos.y) {
+        ImGui::SetNextWindowPos(position);
     }
 }
 
@@ -62,6 +87,7 @@ void GuiWindow::Draw() {
     if (mInitialSize.x != kNoInitialSize.x || mInitialSize.y != kNoInitialSize.y) {
         ImGui::SetNextWindowSize(mInitialSize, ImGuiCond_FirstUseEver);
     }
+    KeepOnScreen(mName);
     if (ImGui::Begin(mName.c_str(), &mIsVisible, mWindowFlags)) {
         DrawElement();
     }
