@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -25,6 +26,10 @@ struct Placement {
     ImVec2 position;
     ImVec2 size;
 };
+
+void PrintTo(const Placement& placement, std::ostream* out) {
+    *out << placement.name;
+}
 
 std::string PlacementName(const testing::TestParamInfo<Placement>& info) {
     return info.param.name;
@@ -51,7 +56,8 @@ TEST_P(GuiWindowPlacementTest, TheWindowOpensWholeInsideTheScreen) {
         const std::string layout = std::string("[Window][Placed]\n") + placement.layout;
         ImGui::LoadIniSettingsFromMemory(layout.c_str(), layout.size());
     }
-    shell.Steps(2);
+    // In place from the first frame it shows.
+    shell.Step();
     const ImGuiWindow* placed = ImGui::FindWindowByName("Placed");
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->Pos.x, placement.position.x);
