@@ -337,6 +337,23 @@ TEST_F(MapperWindowTest, AnUnpluggedPadEndsTheCaptureAndLeavesNoDevice) {
     EXPECT_EQ(mWindow->Status(), "");
 }
 
+// Opened on the smallest screen, the window fits it whole and its content scrolls.
+TEST_F(MapperWindowTest, OnAScreenSmallerThanItsDefaultSizeTheWindowFitsAndScrolls) {
+    mShell.Bind({ mWindow });
+    mShell.Window().width = 640;
+    mShell.Window().height = 480;
+    mWindow->SetVisible(true);
+    Step();
+    Step();
+    const ImGuiWindow* window = ImGui::FindWindowByName("Gamepad Mapper");
+    ASSERT_NE(window, nullptr);
+    EXPECT_GE(window->Pos.x, 0.0f);
+    EXPECT_GE(window->Pos.y, 0.0f);
+    EXPECT_LE(window->Pos.x + window->Size.x, 640.0f);
+    EXPECT_LE(window->Pos.y + window->Size.y, 480.0f);
+    EXPECT_GT(window->ScrollMax.y, 0.0f) << "the pad and its buttons lie below the first screen";
+}
+
 } // namespace
 
 namespace {
@@ -364,6 +381,9 @@ class MapperWidthTest : public MapperWindowTest, public testing::WithParamInterf
 // buttons go on a new line where they would not fit.
 TEST_P(MapperWidthTest, NothingReachesPastTheWindowsRightEdge) {
     Open();
+    // A screen that holds the widest window tried: a window is never larger than it.
+    mShell.Window().width = 1920;
+    mShell.Window().height = 1080;
     ImGui::SetWindowSize("Gamepad Mapper", ImVec2(GetParam().width, 1000.0f));
     Step();
     Step();

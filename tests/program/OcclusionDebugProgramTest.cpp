@@ -77,12 +77,15 @@ TEST_F(ProgramOcclusionDebugTest, TheWindowListsTheFlatMapsCullCommandsAndDumpsT
         "gDeveloperTools": {"OcclusionDebug": {"Active": 1}}}})");
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
-    const auto picture = WaitForPicture(
+    const auto shown = WaitForPicture(
         [](const qztest::WindowPicture& shown) { return shown.Count(kTitleBar) > 0 && shown.Count(kLightTile) > 0; });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(picture.has_value()) << WaitFailure();
+    ASSERT_TRUE(shown.has_value()) << WaitFailure() << qztest::ReadFile("logs/Quorvane.log");
+    // A window that sizes itself to its content moves whole onto the screen in the
+    // frame after it first shows, over the whole of the smallest one.
+    const auto picture = CaptureAfter(5);
+    ASSERT_TRUE(picture.has_value());
     EXPECT_GT(picture->Count(kTitleBar), 0u);
-    EXPECT_GT(picture->Count(kLightTile), 0u) << qztest::ReadFile("logs/Quorvane.log");
     EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("occlusion-debugger.png")));
 
     // "Dump force-draw set to log" writes the (empty) set of the map.

@@ -5,6 +5,10 @@
 #include "corran/window/Window.h"
 #include "corran/window/gui/Gui.h"
 
+#include <imgui_internal.h>
+
+#include <optional>
+
 namespace Corran {
 
 namespace {
@@ -24,6 +28,54 @@ void RequestSave() {
     const auto gui = window != nullptr ? window->GetGui() : nullptr;
     if (gui != nullptr) {
         gui->SaveConsoleVariablesOnNextTick();
+    }
+}
+
+// Where the GUI library puts a window that its layout does not know.
+const ImVec2 kFirstPlace = { 60.0f, 60.0f };
+
+struct Placement {
+    ImVec2 position;
+    ImVec2 size;
+};
+
+// Where the window stands before this frame moves it: its place in the last frame, the
+// one the layout saved, or the first place at its initial size; nothing for a window
+// new to the layout that sizes itself to its content.
+std::optional<Placement> CurrentPlacement(const std::string& name, ImVec2 initialSize) {
+    if (const ImGuiWindow* window = ImGui::FindWindowByName(name.c_str()); window != nullptr) {
+        return Placement { window->Pos, window->SizeFull };
+    }
+    if (const ImGuiWindowSettings* saved = ImGui::FindWindowSettings(ImHashStr(name.c_str())); saved != nullptr) {
+        const ImVec2 size(saved->Size.x, saved->Size.y);
+        return Placement { ImVec2(saved->Pos.x, saved->Pos.y), size.x > 0 && size.y > 0 ? size : initialSize };
+    }
+    if (initialSize.x != kNoInitialSize.x || initialSize.y != kNoInitialSize.y) {
+        return Placement { kFirstPlace, initialSize };
+    }
+    return std::nullopt;
+}
+
+// Keeps the window whole inside the program's window from its first frame: a size
+// larger than the screen shrinks to it (the content then scrolls) and a window past an
+// edge moves back. A size or position that fits is left as it is, and an empty screen
+// (a minimised program) changes nothing, so the layout keeps what the user gave it.
+void KeepOnScreen(const std::string& name, ImVec2 initialSize) {
+    const ImGuiViewport* screen = ImGui::GetMainViewport();
+    if (screen->WorkSize.x <= 0.0f || screen->WorkSize.y <= 0.0f) {
+        return;
+    }
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), screen->WorkSize);
+    const std::optional<Placement> placement = CurrentPlacement(name, initialSize);
+    if (!placement.has_value()) {
+        return;
+    }
+    const ImVec2 size = ImMin(placement->size, screen->WorkSize);
+    const ImVec2 farthest(screen->WorkPos.x + screen->WorkSize.x - size.x,
+                          screen->WorkPos.y + screen->WorkSize.y - size.y);
+    const ImVec2 position = ImClamp(placement->position, screen->WorkPos, farthest);
+    if (position.x != placement->position.x || position.y != placement->position.y) {
+        ImGui::SetNextWindowPos(position);
     }
 }
 
@@ -62,6 +114,7 @@ void GuiWindow::Draw() {
     if (mInitialSize.x != kNoInitialSize.x || mInitialSize.y != kNoInitialSize.y) {
         ImGui::SetNextWindowSize(mInitialSize, ImGuiCond_FirstUseEver);
     }
+    KeepOnScreen(mName, mInitialSize);
     if (ImGui::Begin(mName.c_str(), &mIsVisible, mWindowFlags)) {
         DrawElement();
     }
