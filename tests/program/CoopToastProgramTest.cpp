@@ -7,8 +7,8 @@
 #include "MenuPicture.h"
 #include "SizedScreen.h"
 
-#include "support/FlatMapSetup.h"
 #include "support/Files.h"
+#include "support/FlatMapSetup.h"
 #include "support/KelstoTestServer.h"
 #include "support/ManualClock.h"
 #include "support/ProjectPaths.h"
@@ -106,13 +106,12 @@ class ProgramCoopToastTest : public qztest::SizedScreenHarness {
         WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
                            { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } },
                          assets);
-        qztest::WriteFile(
-            "quorvane.cfg.json",
-            R"({"CVars": {"gOpenWindows": {"Menu": 1},
+        qztest::WriteFile("quorvane.cfg.json",
+                          R"({"CVars": {"gOpenWindows": {"Menu": 1},
                 "gSettings": {"Menu": {"ActiveHeader": "Network", "NetworkSidebarSection": "Kelsto"}},
                 "gRemote": {"Kelsto": {"Host": "127.0.0.1", "Port": )" +
-                std::to_string(mServer->Port()) + R"(, "RoomId": ")" + kRoomSetting +
-                R"(", "Name": "Tester"}}}, )" + WindowMember() + "}");
+                              std::to_string(mServer->Port()) + R"(, "RoomId": ")" + kRoomSetting +
+                              R"(", "Name": "Tester"}}}, )" + WindowMember() + "}");
         Start();
         ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     }
@@ -133,8 +132,8 @@ class ProgramCoopToastTest : public qztest::SizedScreenHarness {
         const auto menu = WaitForPicture([](const WindowPicture& shown) { return qztest::MenuOf(shown).has_value(); });
         ASSERT_TRUE(menu.has_value()) << "the menu never showed: " << WaitFailure();
         const Box content = qztest::MenuOf(*menu)->Content();
-        ASSERT_TRUE(mScreen.MovePointer("Quorvane", (content.left + content.right) / 2,
-                                        (content.top + content.bottom) / 2));
+        ASSERT_TRUE(
+            mScreen.MovePointer("Quorvane", (content.left + content.right) / 2, (content.top + content.bottom) / 2));
         std::optional<WindowPicture> page;
         for (int turn = 0; turn < 20; turn++) {
             page = CaptureAfter(3);
@@ -167,8 +166,8 @@ class ProgramCoopToastTest : public qztest::SizedScreenHarness {
             ASSERT_EQ(connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
         }
         ASSERT_TRUE(WaitForPicture([&](const WindowPicture&) {
-            return mServer->OpenConnections() == qztest::KelstoTestServer::kMaxConnections;
-        }).has_value());
+                        return mServer->OpenConnections() == qztest::KelstoTestServer::kMaxConnections;
+                    }).has_value());
     }
 
     void StopTheProgram() {
@@ -202,8 +201,9 @@ TEST_P(ProgramCoopToastTest, ALongServerMessageShowsAsAFewLinesOverTheGame) {
 
     mServer->SendRaw(nlohmann::json({ { "type", "SERVER_MESSAGE" }, { "message", LongNotice() } }).dump() +
                      std::string(1, '\0'));
-    const auto toast =
-        WaitForPicture([](const WindowPicture& shown) { return CountOf(shown, IsServerPrefix) > 0 && CountOf(shown, IsToastText) > 0; });
+    const auto toast = WaitForPicture([](const WindowPicture& shown) {
+        return CountOf(shown, IsServerPrefix) > 0 && CountOf(shown, IsToastText) > 0;
+    });
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(toast.has_value()) << "the server message never showed: " << WaitFailure();
     EXPECT_TRUE(toast->Save(qztest::ScreenshotPath("3-server-message.png")));
