@@ -1,0 +1,255 @@
+// Co-op in the running program at the player's window sizes, against the tests' own
+// room server on 127.0.0.1: the client is enabled with the pointer in the Network
+// menu, a server message of several kilobytes and many lines shows as a toast of a
+// few lines over the game, and a full server is told of once and tried again only
+// now and then.
+#include "BootMapModel.h"
+#include "MenuPicture.h"
+#include "SizedScreen.h"
+
+#include "support/Files.h"
+#include "support/FlatMapSetup.h"
+#include "support/KelstoTestServer.h"
+#include "support/ManualClock.h"
+#include "support/ProjectPaths.h"
+
+#include <X11/keysym.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qztest::Box;
+using qztest::Rgb;
+using qztest::WindowPicture;
+
+// The "Enable" button at rest, in the green theme colour.
+constexpr Rgb kEnableButton { 0, 140, 0 };
+// Over the flat map (pure green and blue under a black sky), the only light grey is a
+// toast's text, and the only pale red its "Server:" before a server message; the edges
+// of the scaled glyphs blend, so a shade counts by its hue.
+bool IsToastText(Rgb pixel) {
+    return pixel.r >= 96 && std::abs(pixel.r - pixel.g) <= 8 && std::abs(pixel.r - pixel.b) <= 8;
+}
+bool IsServerPrefix(Rgb pixel) {
+    return pixel.r >= 128 && pixel.g + 48 < pixel.r && std::abs(pixel.g - pixel.b) <= 8;
+}
+
+// The pixels of a kind, and the smallest box around them (empty: left past right).
+template <typename Kind> size_t CountOf(const WindowPicture& picture, Kind kind) {
+    return static_cast<size_t>(std::count_if(picture.pixels.begin(), picture.pixels.end(), kind));
+}
+template <typename Kind> Box BoxOf(const WindowPicture& picture, Kind kind) {
+    Box box { picture.width, picture.height, -1, -1 };
+    for (int y = 0; y < picture.height; y++) {
+        for (int x = 0; x < picture.width; x++) {
+            if (kind(picture.At(x, y))) {
+                box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y) };
+            }
+        }
+    }
+    return box;
+}
+// The runs of rows holding a pixel of the kind: the lines of text.
+template <typename Kind> int RowRunsOf(const WindowPicture& picture, Kind kind) {
+    int runs = 0;
+    bool previous = false;
+    for (int y = 0; y < picture.height; y++) {
+        bool held = false;
+        for (int x = 0; x < picture.width && !held; x++) {
+            held = kind(picture.At(x, y));
+        }
+        runs += held && !previous ? 1 : 0;
+        previous = held;
+    }
+    return runs;
+}
+// The game's own pixels: the floor's green and blue and the black sky.
+bool IsGame(Rgb pixel) {
+    return pixel == Rgb { 0, 255, 0 } || pixel == Rgb { 0, 0, 255 } || pixel == Rgb { 0, 0, 0 };
+}
+// The room id as the handshake names it (the client puts its prefix before it).
+constexpr const char* kRoomSetting = "toastroom";
+constexpr const char* kHandshakeRoom = "ZQVtoastroom";
+
+class ProgramCoopToastTest : public qztest::SizedScreenHarness {
+  protected:
+    void TearDown() override {
+        for (const int socket : mIdle) {
+            close(socket);
+        }
+        mServer.reset();
+        qztest::SizedScreenHarness::TearDown();
+    }
+
+    // Starts the room server, then the program with the menu on its co-op page, the
+    // server's address and a room already filled in, over a flat map.
+    void StartWithTheCoopPage(std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock()) {
+        mServer = std::make_unique<qztest::KelstoTestServer>(std::move(clock));
+        ASSERT_TRUE(mServer->Start());
+        std::filesystem::copy_file(qztest::BuildPath("src/quorvane.v2k"), "quorvane.v2k",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries(
+            "assets/models/BOOT_MAP", qztest::CheckeredFloor(250, 16, Rgb { 0, 255, 0 }, Rgb { 0, 0, 255 }));
+        assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }, {}));
+        WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
+                           { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } },
+                         assets);
+        qztest::WriteFile("quorvane.cfg.json",
+                          R"({"CVars": {"gOpenWindows": {"Menu": 1},
+                "gSettings": {"Menu": {"ActiveHeader": "Network", "NetworkSidebarSection": "Kelsto"}},
+                "gRemote": {"Kelsto": {"Host": "127.0.0.1", "Port": )" +
+                              std::to_string(mServer->Port()) + R"(, "RoomId": ")" + kRoomSetting +
+                              R"(", "Name": "Tester"}}}, )" + WindowMember() + "}");
+        Start();
+        ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+    }
+
+    // Presses and lets go of the left button at (x, y), each held until a frame saw it.
+    void ClickAt(int x, int y) {
+        ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
+        (void)CaptureAfter(3);
+        ASSERT_TRUE(mScreen.PressButton(true));
+        (void)CaptureAfter(3);
+        ASSERT_TRUE(mScreen.PressButton(false));
+        (void)CaptureAfter(3);
+    }
+
+    // Presses "Enable" on the co-op page (turning the wheel over the page until it is in
+    // view), then closes the menu with Escape so that the game shows whole.
+    void EnableTheClient() {
+        const auto menu = WaitForPicture([](const WindowPicture& shown) { return qztest::MenuOf(shown).has_value(); });
+        ASSERT_TRUE(menu.has_value()) << "the menu never showed: " << WaitFailure();
+        const Box content = qztest::MenuOf(*menu)->Content();
+        ASSERT_TRUE(
+            mScreen.MovePointer("Quorvane", (content.left + content.right) / 2, (content.top + content.bottom) / 2));
+        std::optional<WindowPicture> page;
+        for (int turn = 0; turn < 20; turn++) {
+            page = CaptureAfter(3);
+            ASSERT_TRUE(page.has_value()) << "the program has no window";
+            const Box button = qztest::BoxOfIn(*page, kEnableButton, content);
+            if (button.Area() > 0 && button.bottom < content.bottom - 4) {
+                break;
+            }
+            ASSERT_TRUE(mScreen.TurnWheel(true));
+        }
+        EXPECT_TRUE(page->Save(qztest::ScreenshotPath("1-coop-page.png")));
+        const Box button = qztest::BoxOfIn(*page, kEnableButton, content);
+        ASSERT_GT(button.Area(), 0) << "no Enable button on the page";
+        ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+        TapKey(XK_Escape);
+        const auto game = WaitForPicture([](const WindowPicture& shown) { return !qztest::MenuOf(shown).has_value(); });
+        ASSERT_TRUE(game.has_value()) << "the menu never closed: " << WaitFailure();
+    }
+
+    // Fills the server with connections that never join.
+    void FillTheServer() {
+        for (size_t n = 0; n < qztest::KelstoTestServer::kMaxConnections; n++) {
+            const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+            ASSERT_GE(socket, 0);
+            mIdle.push_back(socket);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(mServer->Port());
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ASSERT_EQ(connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        }
+        ASSERT_TRUE(WaitForPicture([&](const WindowPicture&) {
+                        return mServer->OpenConnections() == qztest::KelstoTestServer::kMaxConnections;
+                    }).has_value());
+    }
+
+    void StopTheProgram() {
+        ASSERT_EQ(kill(mPid, SIGTERM), 0);
+        EXPECT_EQ(WaitForExit(), 0);
+    }
+
+    std::unique_ptr<qztest::KelstoTestServer> mServer;
+    std::vector<int> mIdle;
+};
+
+// A notice of 80 numbered lines, about 5 KB.
+std::string LongNotice() {
+    std::string text;
+    for (int line = 1; line <= 80; line++) {
+        text += "Notice line " + std::to_string(line) + ": the room closes for upkeep at the turn of the hour.\n";
+    }
+    return text;
+}
+
+TEST_P(ProgramCoopToastTest, ALongServerMessageShowsAsAFewLinesOverTheGame) {
+    StartWithTheCoopPage();
+    EnableTheClient();
+    // Joined, and the toasts of the join gone.
+    const auto quiet = WaitForPicture([&](const WindowPicture& shown) {
+        return mServer->OnlineClients(kHandshakeRoom) == 1 && CountOf(shown, IsToastText) == 0;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(quiet.has_value()) << "the program never joined the room quietly: " << WaitFailure();
+    EXPECT_TRUE(quiet->Save(qztest::ScreenshotPath("2-joined.png")));
+
+    mServer->SendRaw(nlohmann::json({ { "type", "SERVER_MESSAGE" }, { "message", LongNotice() } }).dump() +
+                     std::string(1, '\0'));
+    const auto toast = WaitForPicture([](const WindowPicture& shown) {
+        return CountOf(shown, IsServerPrefix) > 0 && CountOf(shown, IsToastText) > 0;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(toast.has_value()) << "the server message never showed: " << WaitFailure();
+    EXPECT_TRUE(toast->Save(qztest::ScreenshotPath("3-server-message.png")));
+
+    // The message shows as its first lines, wrapped to at most a few rows below the
+    // middle of the window, and most of the game stays in view around the toast.
+    const Box prefix = BoxOf(*toast, IsServerPrefix);
+    EXPECT_GT(prefix.top, toast->height / 2);
+    EXPECT_LE(RowRunsOf(*toast, IsToastText), 4);
+    EXPECT_GT(CountOf(*toast, IsGame) * 3, toast->pixels.size() * 2);
+    StopTheProgram();
+}
+
+TEST_P(ProgramCoopToastTest, AFullServerIsToldOfOnceAndTriedAgainOnlyNowAndThen) {
+    // The server's own clock stands still: the idle connections are never timed out.
+    StartWithTheCoopPage(std::make_shared<qztest::ManualClock>());
+    FillTheServer();
+    const uint64_t acceptedBefore = mServer->AcceptedCount();
+    EnableTheClient();
+
+    // The lost connection is told of in one toast, which goes in its time.
+    const auto told = WaitForPicture([](const WindowPicture& shown) { return CountOf(shown, IsToastText) > 0; });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(told.has_value()) << "the lost connection was never told of: " << WaitFailure();
+    EXPECT_TRUE(told->Save(qztest::ScreenshotPath("2-told.png")));
+    EXPECT_LE(RowRunsOf(*told, IsToastText), 2);
+    EXPECT_GT(CountOf(*told, IsGame) * 3, told->pixels.size() * 2);
+    const auto gone = WaitForPicture([](const WindowPicture& shown) { return CountOf(shown, IsToastText) == 0; });
+    ASSERT_TRUE(gone.has_value()) << "the toast stayed: " << WaitFailure();
+
+    // While the program presents as many frames again, no toast comes back, and the
+    // server sees a new try only now and then, each pause longer than the one before.
+    const auto again = WaitForPicture([](const WindowPicture& shown) { return CountOf(shown, IsToastText) > 0; });
+    EXPECT_FALSE(again.has_value()) << "the lost connection was told of again";
+    if (again.has_value()) {
+        EXPECT_TRUE(again->Save(qztest::ScreenshotPath("3-told-again.png")));
+    }
+    ASSERT_GT(mPid, 0) << "the program ended";
+    const uint64_t tries = mServer->AcceptedCount() - acceptedBefore;
+    EXPECT_GE(tries, 2u) << "the program stopped trying";
+    EXPECT_LE(tries, 12u);
+    EXPECT_EQ(mServer->OnlineClients(kHandshakeRoom), 0u);
+    StopTheProgram();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramCoopToastTest, testing::ValuesIn(qztest::kPlayerScreenSizes),
+                         qztest::ScreenSizeName);
+
+} // namespace
