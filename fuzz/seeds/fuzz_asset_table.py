@@ -2,9 +2,10 @@
 # Writes the asset-table driver's seeds into the folder given: the table's payload, a
 # little-endian u32 row count, then per row the u32 asset id, the u32 length of its
 # path and the path (a length of 0 marks an id the table removes).
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 
 def table(rows, count=None):
@@ -17,7 +18,6 @@ def table(rows, count=None):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     rows = [(0x2D1, "assets/sprite/ASSET_2D1_BUTTON", None), (0x6EA, "assets/sprite/ASSET_6EA_FONT", None),
             (0x10, "assets/model/ASSET_10_CRATE", None), (0x11, "", None), (0x12, "assets/aQZAssetTable", None)]
     seeds = {
@@ -28,9 +28,7 @@ def main():
         "same-id-twice": table([(0x30, "assets/first", None), (0x30, "assets/second", None)]),
         "escaping-path": table([(0x40, "../../outside", None), (0x41, "assets\\back\\slashes", None)]),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -5,10 +5,11 @@
 # and the first bytes of a FLAC and an MP3 stream.
 import io
 import math
-import os
 import struct
 import sys
 import wave
+
+from seed_files import write_seeds
 
 WAV, FLAC, MP3 = 0, 1, 2
 
@@ -30,7 +31,6 @@ def wav(channels, width, rate, frames):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     mono = wav(1, 2, 22050, 400)
     seeds = {
         "wav-mono-16": bytes([WAV | (14 << 2)]) + mono,
@@ -40,9 +40,7 @@ def main():
         "flac-header": bytes([FLAC]) + b"fLaC" + bytes([0x80, 0, 0, 34]) + bytes(34),
         "mp3-frame-header": bytes([MP3]) + b"\xff\xfb\x90\x64" + bytes(413),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -4,9 +4,10 @@
 # its u16 index, tag 2 and its kind byte (1 pivot, 2 static, 3 dolly, 4 zoom preset),
 # then for a kind with a record its field groups, each a tag and its words, up to a 0;
 # a 0 ends the section.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 END, INDEX, KIND = 0, 1, 2
 PIVOT, STATIC, DOLLY, ZOOM = 1, 2, 3, 4
@@ -28,7 +29,6 @@ def section(setups):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     static = setup(3, STATIC, [(1, [100.0, 250.0, -40.0]), (2, [10.0, 90.0, 0.0])])
     pivot = setup(1, PIVOT, [(1, [0.0, 300.0, 0.0]), (2, [0.7, 2.3]), (3, [4.0, 16.0]), (4, [1.0, 2.0, 3.0]),
                              (5, [1])])
@@ -42,9 +42,7 @@ def main():
         "ends-before-the-end-tag": section([pivot, static])[:-6],
         "unknown-kind": section([setup(1, 9)]),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -6,12 +6,12 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from seed_files import write_seeds  # noqa: E402
 from fuzz_rom_extraction import header, image, little_endian_words, swapped_halves  # noqa: E402
 
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     seeds = {
         "us": image(),
         "japan-header": header("QUORVANE FUZZ JP", "J", 1),
@@ -21,9 +21,7 @@ def main():
         "little-endian": little_endian_words(image()),
         "cut-header": header("QUORVANE", "E", 0)[:0x30],
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -8,9 +8,10 @@
 # indexes, y and z strides, u16 cube count, i16 cube edge, u16 triangle count, two
 # reserved bytes), its cubes (u16 first triangle, u16 count) and its triangles (three
 # i16 vertex indexes, i16 unused, u32 surface flags).
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 # A floor of two triangles at y = 0 over x and z from -100 to 100, and a wall at x = 50.
 FLOOR = [(-100, 0, -100), (100, 0, -100), (100, 0, 100), (-100, 0, 100), (50, 0, -100), (50, 200, -100),
@@ -37,7 +38,6 @@ def block(cubes, tris, minimum=(-1, 0, -1), maximum=(0, 0, 0), strides=(2, 2), s
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     grid = [(0, 3)] * 4
     floor = vertex_list(FLOOR)
     seeds = {
@@ -53,9 +53,7 @@ def main():
         "counts-past-the-block": floor + queries() + block(grid, FLOOR_TRIS, tri_count=0xFFFF),
         "no-cubes": floor + queries() + block([], FLOOR_TRIS),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -6,9 +6,10 @@
 # tempo, 0xFF 0x2F a track end, 0xFF 0x2E a loop start, 0xFF 0x2D count, kind and a u16
 # offset back a loop end; 0xFE hi lo n replays n bytes found hi * 256 + lo bytes back,
 # and 0xFE 0xFE is one 0xFE byte.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 HEADER = 16 * 4 + 4
 END = b"\xff\x2f"
@@ -29,7 +30,6 @@ def note(delta, key, velocity, length):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     melody = b"\x00\xff\x51\x07\xa1\x20" + note(0, 60, 100, 24) + note(24, 64, 90, 24) + b"\x18\xc0\x05" + b"\x00" + END
     bass = b"\x00\xb0\x07\x64" + note(0, 36, 120, 48) + b"\x30" + END
     looped = b"\x00\xff\x2e" + note(0, 67, 80, 12) + b"\x0c\xff\x2d\x02\x00\x00\x09" + b"\x00" + END
@@ -44,9 +44,7 @@ def main():
         "division-zero": sequence([melody], division=0),
         "cut-header": sequence([melody])[:40],
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

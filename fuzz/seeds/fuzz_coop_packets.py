@@ -5,8 +5,9 @@
 # about 200 kB each, so they are written at run time rather than kept in the tree.
 # Each seed starts with the driver's two choice bytes: the read size and the map.
 import json
-import os
 import sys
+
+from seed_files import write_seeds
 
 DEPTH = 100_000
 
@@ -25,7 +26,6 @@ def deep_array(closed):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     team_state = packet(type="UPDATE_TEAM_STATE", clientId=8, targetTeamId="default",
                         state={"fileProgressFlags": [255, 1], "brokenObjects": [1]},
                         queue=[packet(type="SET_FLAG", clientId=8, flagSpace=0, flag=41),
@@ -48,9 +48,7 @@ def main():
             type="UPDATE_TEAM_STATE", clientId=8, targetTeamId="default",
             queue=['{"type":"SET_FLAG","x":' + deep_array(False)])),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

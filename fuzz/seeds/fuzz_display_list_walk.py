@@ -3,9 +3,10 @@
 # dialect byte (% 3: Y3D, Y3DEX, Y3DEX2) and then the data of segment 6, whose list at
 # its start the extractor walks: 8-byte big-endian commands reaching sub-lists, vertex
 # arrays and matrices at segment 6 addresses.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 Y3D, Y3DEX, Y3DEX2 = range(3)
 SEGMENT = 0x06000000
@@ -43,7 +44,6 @@ def y3d(sub=0x80, verts=0x100):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     seeds = {
         "y3dex2-matrix-vertices-sub-list": bytes([Y3DEX2]) + ex2(),
         "y3d-vertices-and-sub-list": bytes([Y3D]) + y3d(),
@@ -53,9 +53,7 @@ def main():
         command(0xDE000000, 0x0A000000) + command(0xDF000000),
         "no-end": bytes([Y3D]) + command(0x04300040, SEGMENT + 0x10) * 3,
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -3,9 +3,10 @@
 # entries as a romhack archive carries them (little-endian): "QZCF", u16 version 1, u16
 # section count, the ROM name's length byte and bytes, then per section its u16 id, u16
 # entry count and the entries; and a setup path the driver reads as an asset name.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 (CONSTANTS, WORLD_BY_MAP, RETURN_TO_LAIR, MUSIC_BY_MAP, SKYBOX_BY_MAP, LEVEL_MODELS_BY_MAP, NOTE_DOORS,
  PUZZLES, PAUSE_TITLES, WARPS, CUSTOM_CODE, ROM_HASH, CUSTOM_CODE_KIND) = range(1, 14)
@@ -25,7 +26,6 @@ def title(index, text):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     sky = struct.pack("<H", 0x2D) + b"".join(struct.pack("<hff", model, 1.5, 0.25) for model in (0x10, 0x11, -1))
     level = struct.pack("<Hhh3h3hf", 0x2D, 0x20, 0x21, -2000, -500, -2000, 2000, 1500, 2000, 1.0)
     whole = [
@@ -53,9 +53,7 @@ def main():
         "other-version": config(whole, version=2),
         "setup-path": b"assets/setups/ASSET_9D3_SETUP",
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

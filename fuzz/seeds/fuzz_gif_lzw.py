@@ -3,9 +3,10 @@
 # height bytes (1 + value), the minimum code size byte (2 + value % 7), the u16 place
 # where the codes are cut (0: not at all), the u16 position and the byte of one flip in
 # the finished file (0: none), then the pixels.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 
 def seed(width, height, minimum, pixels, cut=0, flip_at=0, flip=0):
@@ -14,7 +15,6 @@ def seed(width, height, minimum, pixels, cut=0, flip_at=0, flip=0):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     seeds = {
         "stripes": seed(16, 16, 2, [(x // 4) % 4 for x in range(256)]),
         "noise-eight-bit": seed(32, 32, 8, [(x * 131 + 7) % 256 for x in range(1024)]),
@@ -22,9 +22,7 @@ def main():
         "cut-codes": seed(20, 20, 3, [x % 8 for x in range(400)], cut=37),
         "flipped": seed(10, 10, 2, [x % 4 for x in range(100)], flip_at=12, flip=0x80),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -4,10 +4,11 @@
 # length of a texture entry, the entry, and a palette entry. An entry is the 64-byte
 # resource header ("OTEX", version 0 or 1), then u32 type, width and height, for
 # version 1 u32 flags and two float scales, then u32 image size and the image.
-import os
 import struct
 import sys
 import zlib
+
+from seed_files import write_seeds
 
 RGBA32, RGBA16, PALETTE4, PALETTE8, GRAY4, GRAY8, GRAYALPHA4, GRAYALPHA8, GRAYALPHA16 = range(1, 10)
 LOAD_AS_RAW = 1
@@ -47,7 +48,6 @@ def console(shade, entry, palette):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     palette = texture(RGBA16, 16, 1, bytes(range(32)))
     seeds = {
         "png-rgba": b"\x00" + png(4, 4, 6, b"\xff\x80\x00\xff"),
@@ -64,9 +64,7 @@ def main():
         "short-image": console(0, texture(GRAYALPHA16, 64, 64, b"\x00" * 8), b""),
         "gray8": console(20, texture(GRAY8, 4, 4, bytes(range(16)), version=1), b""),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

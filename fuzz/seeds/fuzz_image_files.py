@@ -9,6 +9,7 @@ import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from seed_files import write_seeds  # noqa: E402
 from fuzz_gui_textures import png  # noqa: E402
 
 
@@ -46,7 +47,6 @@ def gif(width, height, frames):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     seeds = {
         "png-rgba.png": png(4, 4, 6, b"\xff\x80\x00\xff"),
         "png-grey.png": png(3, 2, 0, b"\x7f"),
@@ -54,9 +54,7 @@ def main():
         "gif-one-frame.gif": gif(2, 2, [[0, 1, 2, 3]]),
         "gif-two-frames.gif": gif(2, 2, [[0, 1, 2, 3], [3, 2, 1, 0]]),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -5,9 +5,10 @@
 # its "langinfo" entry and the entry: u32 version, u32 language count, per language
 # u32 index, u32 script and a length-prefixed name, then u32 string count and
 # length-prefixed key and value pairs.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 ROMHACK_PACK, JAPANESE_FONT, DEFLATED = 1, 2, 4
 
@@ -33,7 +34,6 @@ def pack(flags, entry):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     menu = [("Options", "Reglages"), ("Quit", "Fermer"), ("Volume", "Lautstarke")]
     seeds = {
         "one-pack": bytes([0]) + pack(0, langinfo(1, [(0, 0, "Brellish")], menu)),
@@ -48,9 +48,7 @@ def main():
         "cut-record": bytes([0]) + pack(0, langinfo(1, [(0, 0, "Brellish")], menu)[:17]),
         "other-version": bytes([0]) + pack(0, langinfo(3, [(0, 0, "Brellish")], menu)),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

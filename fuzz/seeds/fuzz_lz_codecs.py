@@ -8,6 +8,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from seed_files import write_seeds  # noqa: E402
 from fuzz_rom_extraction import mio0  # noqa: E402
 
 MIO0, YAY0, YAZ0 = 0, 1, 3
@@ -38,7 +39,6 @@ def yaz0(literals, copy):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     text = b"sixteen literals"
     seeds = {
         "mio0": bytes([MIO0]) + mio0(text * 2),
@@ -48,9 +48,7 @@ def main():
         "yaz0": bytes([YAZ0]) + yaz0(text, 12),
         "yaz0-claims-more": bytes([YAZ0]) + b"Yaz0" + struct.pack(">I", 0x10000000) + b"\x00" * 8 + b"\xff" + text[:8],
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

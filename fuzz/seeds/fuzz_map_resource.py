@@ -5,9 +5,10 @@
 # word, its node props (a count, 28 bytes each) and props (a count, 12 bytes each),
 # then the cameras (a count; the index, the type and the type's 4-byte slots) and the
 # lights (a count; three floats, two floats and three i32 each).
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 # The body slots of camera types 0 to 4.
 CAMERA_SLOTS = [0, 11, 6, 13, 1]
@@ -59,13 +60,10 @@ def seeds_of(order, big_endian):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     seeds = {"little-" + k: v for k, v in seeds_of("<", False).items()}
     seeds.update({"big-" + k: v for k, v in seeds_of(">", True).items()})
     seeds["header-alone"] = header()
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -6,9 +6,10 @@
 # bytes, 2 and 12; a 0 after the last cell), chunk 3 the cameras (1, a u16 index, 2,
 # the type, then sub-records up to 0), chunk 4 the lights (1; 2 and three floats, 3
 # and two, 4 and three i32), each section ended by 0.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 
 def node_props(nodes, kind=10):
@@ -49,7 +50,6 @@ def lights(entries):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     full_cell = bytes([3]) + node_props([node(10, 20, 30, 5), node(-1, 0, 1, 6)]) + props([bytes(range(12))])
     every_camera = [
         camera(0, 0, []),
@@ -74,9 +74,7 @@ def main():
         "cells-cut-short": two_cells[:40],
         "unknown-chunk": b"\x07",
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

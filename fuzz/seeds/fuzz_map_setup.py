@@ -6,9 +6,10 @@
 # and three words (the cube's close), or tag 3 and its node props (tag 10, a count
 # byte, tag 11 and 20 bytes each) and props (tag 8, a count byte, tag 9 and 12 bytes
 # each); a 0 ends the section.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 
 def props(nodes, records):
@@ -38,7 +39,6 @@ def seed(bounds, section):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     full = props([node(0x12, 100, 0, -50), node(0x34, -20, 10, 5)], [prop(14, 0, 0, 0), prop(700, 10, 20, 30)])
     seeds = {
         "two-cubes-with-props": seed([0, 0, 0, 1, 0, 0],
@@ -55,9 +55,7 @@ def main():
                                                                       [bytes([3, 10, 200, 11]) + node(1, 0, 0, 0)])),
         "unknown-tag": seed([0, 0, 0, 0, 0, 0], cube_range((0, 0, 0), (0, 0, 0), [bytes([7])])),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -4,9 +4,10 @@
 # export and import again: u16 division, i16 slot volume, a track count byte (% 4),
 # and per track an event count byte and per event u32 delta, kind byte (% 5), status,
 # data1, data2 and i32 value, all little-endian.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 
 def chunk(kind, body):
@@ -29,7 +30,6 @@ def console(division, volume, tracks):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     tempo = b"\x00\xff\x51\x03\x07\xa1\x20"
     notes = b"\x00\xc0\x05\x00\x90\x3c\x64\x60\x80\x3c\x00\x00\x90\x40\x50\x81\x40\x90\x40\x00"
     end = b"\x00\xff\x2f\x00"
@@ -45,9 +45,7 @@ def main():
         ]),
         "export-odd-values": bytes([3]) + console(0, -1, [[(0xFFFFFFFF, 0, 0x80, 255, 255, -1)]]),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -4,9 +4,10 @@
 # version entry and a game configuration entry, so that it is taken as a romhack
 # overlay, or one without, or bytes that are no zip.
 import io
-import os
 import sys
 import zipfile
+
+from seed_files import write_seeds
 
 
 def archive(entries):
@@ -24,7 +25,6 @@ def seed(lists, data):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     overlay = archive({"version": b"\x01\x06\x93\xbf\xa4", "assets/aGameConfig": b"\x00" * 64 + b"config",
                        "manifest.json": b'{"name":"Hack"}'})
     plain = archive({"textures/a.bin": b"texture"})
@@ -34,9 +34,7 @@ def main():
         "lists-with-odd-names": seed("|||../escape.v2k|hack|hack|\u00e9.v2k|", overlay),
         "not-a-zip": seed("hack", b"PK\x03\x04 broken"),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -9,9 +9,10 @@
 # commands as two u32 words each), the textures (u16 format, width and height bytes,
 # u16 palette colours, u32 data offset), the u32 texture byte count and the bytes, and
 # the sections the flags name.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 LOAD_LIST, BRANCH = 3, 12
 
@@ -64,7 +65,6 @@ def seed(layout, vertex_count, model):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     seeds = {
         "one-list-drawn": seed(load_list(0), 8, payload()),
         "branch-with-collision-and-meshes": seed(layout_with_branch(), 8, payload(collision=True, meshes=True)),
@@ -76,9 +76,7 @@ def main():
         "commands-claim-more": seed(load_list(0), 8, payload(claimed=0x10000000)),
         "summary-alone": seed(load_list(0), 0, payload()[:8]),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -3,9 +3,10 @@
 # and height bytes (1 + value % 64), the palette length byte (1 + value), the u16
 # position and the byte of one flip in the finished file (0: none), then the indices
 # row by row.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 
 def seed(width, height, entries, indices, flip_at=0, flip=0):
@@ -14,7 +15,6 @@ def seed(width, height, entries, indices, flip_at=0, flip=0):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     seeds = {
         "eight-by-eight": seed(8, 8, 16, [(x + y) % 16 for y in range(8) for x in range(8)]),
         "one-pixel": seed(1, 1, 1, [0]),
@@ -22,9 +22,7 @@ def main():
         "flipped-header": seed(8, 8, 16, [x % 16 for x in range(64)], flip_at=20, flip=0x40),
         "flipped-data": seed(16, 16, 256, [x % 256 for x in range(256)], flip_at=70, flip=0x01),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

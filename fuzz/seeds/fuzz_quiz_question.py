@@ -4,9 +4,10 @@
 # R (right-answer variants), W (further wrong options), one u16 offset per language
 # slot (low byte first), and at each a string count and the strings, each a code byte
 # (128 the question, 128 + k option k), a length byte and the text with its zero.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 QUESTION = 128
 
@@ -39,7 +40,6 @@ def seed(slot, right, wrong_a, wrong_b, data):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     seeds = {
         "first-slot": seed(0, 1, 2, 3, asset(1, 3, [ENGLISH, OTHER])),
         "second-slot": seed(1, 1, 3, 2, asset(1, 2, [ENGLISH, OTHER])),
@@ -49,9 +49,7 @@ def main():
         "string-without-its-zero": seed(0, 1, 2, 3, bytes([0, 1, 2, 5, 0, 1, QUESTION, 3]) + b"ABC"),
         "cut-asset": seed(0, 1, 2, 3, asset(1, 3, [ENGLISH])[:30]),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

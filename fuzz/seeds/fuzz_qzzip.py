@@ -7,12 +7,12 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from seed_files import write_seeds  # noqa: E402
 from fuzz_rom_extraction import zip_block  # noqa: E402
 
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     payload = (b"zipped bytes " * 40)[:512]
     seeds = {
         "block": zip_block(payload),
@@ -21,9 +21,7 @@ def main():
         "claims-less": zip_block(payload, claimed=16),
         "claims-more": zip_block(payload, claimed=0x00FFFFFF),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -5,10 +5,11 @@
 # palette in the second half, a PNG file turned into raw texels, a one-bit mask; bit 6
 # and bit 7 of a colour-indexed choice pick 8-bit indices and 32-bit palette entries)
 # and then the texels.
-import os
 import struct
 import sys
 import zlib
+
+from seed_files import write_seeds
 
 RGBA, INTENSITY, INTENSITY_ALPHA, INDEXED, PNG, MASK = range(6)
 DEPTHS = {1: 0, 4: 1, 8: 2, 16: 3, 32: 4}
@@ -32,7 +33,6 @@ def png(width, height, rgba):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     texels = bytes((i * 29) % 256 for i in range(32 * 32 * 4))
     seeds = {
         "rgba16": bytes([16, 16, choice(RGBA, 16)]) + texels[:16 * 16 * 2],
@@ -45,9 +45,7 @@ def main():
         "one-bit-mask": bytes([16, 4, choice(MASK, 1)]) + texels[:8],
         "short-of-texels": bytes([32, 32, choice(RGBA, 16)]) + texels[:10],
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

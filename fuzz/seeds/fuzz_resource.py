@@ -8,6 +8,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from seed_files import write_seeds  # noqa: E402
 from fuzz_gui_textures import texture  # noqa: E402
 
 
@@ -28,7 +29,6 @@ def display_list(microcode, commands):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     seeds = {
         "texture-v0": texture(2, 4, 2, b"\xf8\x01" * 8),
         "texture-v1": texture(1, 2, 2, b"\x11\x22\x33\x44" * 4, version=1, flags=1),
@@ -44,9 +44,7 @@ def main():
         "display-list-xml": b'<DisplayList Version="0"><PipeSync/><SetFillColor C="7"/>'
                             b'<CallDisplayList Path="objects/box"/><EndDisplayList/></DisplayList>',
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from seed_files import write_seeds  # noqa: E402
 from fuzz_rom_extraction import mio0  # noqa: E402
 
 CHECKSUM_END = 0x101000
@@ -40,7 +41,6 @@ def rom(boot, files, table_at=0x1060, terminate=True):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     tail = bytes((i * 13 + 5) % 256 for i in range(0x100))
     packed = bytes((i // 3) % 256 for i in range(0x200))
     seeds = {
@@ -55,9 +55,7 @@ def main():
         "table-unended": rom(0x1050, [(0x2000, tail, 0)], terminate=False)[:0x1060 + 40],
         "no-table": bytes(0x200),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -5,10 +5,11 @@
 # an MIO0 block of literals at 0x1040 and one of the game's zip blocks (0x11 0x72,
 # the u32 inflated size, raw deflate) at 0x1100; then the same image dumped in the
 # other byte orders, cut short, and with blocks that claim more than they hold.
-import os
 import struct
 import sys
 import zlib
+
+from seed_files import write_seeds
 
 IMAGE_SIZE = 0x2000
 
@@ -54,7 +55,6 @@ def little_endian_words(data):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     ordinary = image()
     seeds = {
         "us": ordinary,
@@ -66,9 +66,7 @@ def main():
         "cut-inside-blocks": ordinary[:0x1060],
         "blocks-claim-more": image(packed=mio0(b"short", claimed=0x7FFFFFFF), zipped=zip_block(b"tiny", 0xFFFFFF)),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

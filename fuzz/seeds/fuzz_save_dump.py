@@ -4,8 +4,9 @@
 # plus one, the check word at byte 116, which the driver writes whenever its first
 # byte is even), the global block at 480 and the retention areas from 512; and dumps
 # cut short, with blocks of the same slot and of slots out of range.
-import os
 import sys
+
+from seed_files import write_seeds
 
 BLOCK, CHECK, GLOBAL, RETENTION, SIZE = 120, 116, 480, 512, 2048
 MARKER = 17
@@ -31,7 +32,6 @@ def dump(blocks, size=SIZE):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     seeds = {
         "three-games": dump([block(0, 1), block(1, 2), block(2, 3), bytes(BLOCK)]),
         "one-game-in-the-last-block": dump([bytes(BLOCK)] * 3 + [block(1, 9)]),
@@ -40,9 +40,7 @@ def main():
         "blocks-alone": dump([block(0, 1), block(1, 2), block(2, 3), block(0, 4)], size=GLOBAL),
         "cut-in-a-block": dump([block(0, 1), block(1, 2)], size=200),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

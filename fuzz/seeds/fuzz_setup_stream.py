@@ -4,9 +4,10 @@
 # operation in its low two bits on the value v of its other six: 0 expects tag v, 1
 # reads tag (v & 7) and (v & 15) words after it, 2 moves v bytes, 3 moves v words. The
 # setup data is what a map's setup holds: tag bytes, each followed by its bytes.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 EXPECT, TAGGED_WORDS, BYTES, WORDS = range(4)
 
@@ -21,7 +22,6 @@ def seed(script, setup):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     cubes = b"\x01" + struct.pack(">6i", -1, -1, -1, 1, 1, 1) + b"\x03" + struct.pack(">2h", 4, 9)
     seeds = {
         "tags-and-their-words": seed(op(EXPECT, 1) + op(WORDS, 6) + op(EXPECT, 3) + op(BYTES, 4), cubes),
@@ -32,9 +32,7 @@ def main():
         "no-setup": seed(op(EXPECT, 1), b""),
         "long-script": seed(b"".join(op(kind, value) for value in range(16) for kind in range(4)), cubes * 4),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

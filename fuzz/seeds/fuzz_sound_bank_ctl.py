@@ -8,9 +8,10 @@
 # map (six bytes), a wave table (base, length, type 0, flags, loop and book offsets),
 # a loop (start, end, count, 16 i16 states) and a book (order, predictors, the i16
 # predictor table).
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 
 class Ctl:
@@ -85,7 +86,6 @@ def bank_file(banks=1, sounds_per_instrument=2, book_of=book, table_kind=0, perc
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     whole = bank_file()
     seeds = {
         "one-bank": whole,
@@ -98,9 +98,7 @@ def main():
         "no-banks": struct.pack(">Hh", 0x4231, 0) + bytes(12),
         "other-revision": struct.pack(">Hh", 0x4232, 1) + whole[4:],
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

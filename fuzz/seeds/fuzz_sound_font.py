@@ -10,9 +10,10 @@
 # present byte, u32 start, end, count, u32 state count and the i16 states; a book:
 # present byte, u32 order, predictors, entry count and i16 entries; u32 sample byte
 # count and the samples).
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 
 def text(value):
@@ -48,7 +49,6 @@ def seed(desc, payload):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     two_banks = descriptor([(22050, [instrument(["snd/a0", "snd/b01"]), b"\x00"]),
                             (32000, [instrument(["snd/c0"])])])
     seeds = {
@@ -61,9 +61,7 @@ def main():
         "cut-descriptor": seed(two_banks[:30], sound()),
         "sound-cut-short": seed(descriptor([(8000, [instrument(["snd/a0"])])]), sound()[:20]),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -5,9 +5,10 @@
 # frame a 20-byte header (its chunk count at byte 8), the palette at the next multiple
 # of 8 for CI formats, and its chunks: an 8-byte header (x, y, width, height) with the
 # texels at the next multiple of 8.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 # Format code: bits per texel, whether it has a palette.
 FORMATS = {"CI4": (0x0001, 4, True), "CI8": (0x0004, 8, True), "I4": (0x0020, 4, False), "I8": (0x0040, 8, False),
@@ -41,7 +42,6 @@ def sprite(form, frames, frame_count=None, code=None):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     two_chunks = [(0, 0, 16, 8), (16, 0, 8, 8)]
     seeds = {
         "ia8-two-frames": sprite("IA8", [two_chunks, [(0, 0, 8, 4)]]),
@@ -57,9 +57,7 @@ def main():
         "negative-chunk-size": sprite("IA8", [[(0, 0, -8, 8)]]),
         "table-past-the-end": sprite("IA8", [two_chunks], frame_count=200),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

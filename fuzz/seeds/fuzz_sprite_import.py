@@ -8,6 +8,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from seed_files import write_seeds  # noqa: E402
 from fuzz_gui_textures import png  # noqa: E402
 from fuzz_image_files import gif, palettised_png  # noqa: E402
 
@@ -21,7 +22,6 @@ def descriptor(fmt, frames, extra=""):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     paletted = palettised_png(4, 4, b"\x00\x00\x00\xff\x00\x00", b"\x00\xff", 1)
     rgba = png(8, 4, 6, b"\x10\x20\x30\xff")
     seeds = {
@@ -34,9 +34,7 @@ def main():
         "without-pictures": descriptor("CI8", ["Image: a.png"]),
         "wrong-fields": b"sprite:\n  Format: ci9\n  Frames: 5\n  Unk4: x\n\0",
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -4,9 +4,10 @@
 # the big-endian width and height at bytes 8 and 10, the big-endian offsets of the
 # eight bit streams at bytes 12 to 43), the command stream from byte 44 and the bit
 # streams, here of patterned bytes.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 HEADER = 44
 
@@ -24,7 +25,6 @@ def block(width, height, modes, stream_bytes, streams=8):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     seeds = {
         "small-image": struct.pack("<H", 0x0001) + block(8, 8, 0, 32),
         "wide-image-other-modes": struct.pack("<H", 0xFFFE) + block(64, 4, 0x3F, 64),
@@ -33,9 +33,7 @@ def main():
         "empty-image": struct.pack("<H", 0) + block(0, 16, 0, 8),
         "header-alone": struct.pack("<H", 0) + block(4, 4, 0, 0)[:HEADER],
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -3,9 +3,10 @@
 # start, u16 end, i8 count, 16 i16 decoder states), the predictor entry count byte and
 # that many i16 entries, the book's i8 order and i8 predictor count, the f32 pitch, the
 # unity and loop bytes (even: yes), then the ADPCM sample bytes in frames of nine.
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 
 def seed(start, end, count, entries, order, predictors, pitch, unity, loop, frames):
@@ -17,7 +18,6 @@ def seed(start, end, count, entries, order, predictors, pitch, unity, loop, fram
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     book = [(i * 977) % 4096 - 2048 for i in range(16)]
     frames = b"".join(bytes([0x40 | (f % 16)]) + bytes((f * 17 + i * 3) % 256 for i in range(8)) for f in range(12))
     seeds = {
@@ -27,9 +27,7 @@ def main():
         "loop-past-the-end": seed(500, 9000, 3, book, 2, 1, 2.0, True, True, frames[:27]),
         "book-short-of-entries": seed(0, 32, -1, book[:4], 4, 8, 1.0, True, True, frames),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":

@@ -5,9 +5,10 @@
 # the bytes) and its content (a u16 count and the byte repeated, or a length byte and
 # the bytes). The known names are the driver's list, in its order.
 import json
-import os
 import struct
 import sys
+
+from seed_files import write_seeds
 
 DEFLATED, FOLDER, ENCRYPTED, KNOWN_NAME, LONG_CONTENT = 1, 2, 4, 8, 16
 VERSION, MANIFEST, SHADER, PRESET, ASSET_TABLE, LANGINFO, NESTED, OUTSIDE = range(8)
@@ -35,7 +36,6 @@ def archive(entries, patches=()):
 
 def main():
     out = sys.argv[1]
-    os.makedirs(out, exist_ok=True)
     manifest = json.dumps({"name": "Fuzz pack", "author": "Ott", "version": "1.2",
                            "dependencies": ["base.v2k"]}).encode()
     described = [
@@ -62,9 +62,7 @@ def main():
                                                        (240, 0xFF), (250, 0x00), (252, 0xFF), (255, 0x01)]),
         "bad-version-and-manifest": archive([entry(VERSION, b"\x01"), entry(MANIFEST, b'{"name": 5}')]),
     }
-    for name, data in seeds.items():
-        with open(os.path.join(out, "seed-" + name), "wb") as f:
-            f.write(data)
+    write_seeds(out, seeds)
 
 
 if __name__ == "__main__":
