@@ -3,8 +3,12 @@
 #include "LanguagePacks.h"
 
 #include "port/Localization/PackOverride.h"
+#include "support/Files.h"
+#include "support/ZipEndRecords.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -193,5 +197,45 @@ TEST_F(PackOverrideTest, EntriesWithoutAnAssetIdAreNoOverrides) {
     Mount({ kPack });
     EXPECT_EQ(Build(), (LanguageOverrideTable { { 0xC20, "assets/lang/pal/dialog/ASSET_C20_TEXT" } }));
 }
+
+// Puts in place of the zip at path, as a new file, the same zip hiding an oversized
+// end record in its comment; an archive mounted from the old file reads on from it.
+void HideOversizedEndRecord(const std::string& path) {
+    qztest::WriteFile(path + ".new", qztest::WithOversizedEndRecordHidden(qztest::ReadFile(path)));
+    std::filesystem::rename(path + ".new", path);
+}
+
+struct LyingZipCase {
+    const char* name;
+    bool baseLies;
+    bool packLies;
+    bool pruned;
+};
+
+class PackOverrideSizedZipsTest : public PackOverrideTest, public testing::WithParamInterface<LyingZipCase> {};
+
+// The pruning opens the pack and the base game's archive from disk, each sized first:
+// a zip whose comment hides an end record past the caps is not opened, though libzip
+// would open it by its real one, and nothing is pruned against it.
+TEST_P(PackOverrideSizedZipsTest, NothingIsPrunedAgainstAZipHidingAnOversizedDirectory) {
+    const LyingZipCase& c = GetParam();
+    WriteBase();
+    WritePack(kPack, LangInfoBytes(2, { { 1, 0, "French" } }),
+              { { "assets/lang/pal/sprite/ASSET_6EB_DIALOG_FONT_ALPHAMASK", BlobEntry("font mask") } });
+    Mount({ "qz.v2k", kPack });
+    if (c.baseLies) {
+        HideOversizedEndRecord("qz.v2k");
+    }
+    if (c.packLies) {
+        HideOversizedEndRecord(kPack);
+    }
+    EXPECT_EQ(Build().count(0x6EB), c.pruned ? 0u : 1u) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Zips, PackOverrideSizedZipsTest,
+                         testing::Values(LyingZipCase { "honest", false, false, true },
+                                         LyingZipCase { "baseLies", true, false, false },
+                                         LyingZipCase { "packLies", false, true, false }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // The mod manager: the scan of "mods/", the two lists, the overlays it refuses and
 // the load passes, read back through the archive manager and the log.
 #include "port/Engine.h"
+#include "port/Romhack/ModFiles.h"
 #include "port/Romhack/ModManagerState.h"
 #include "port/Romhack/ModMenu.h"
 #include "port/Save/SaveManager.h"
@@ -45,6 +46,25 @@ void WriteOverlay(const fs::path& path, const std::string* portVersion = &kThisP
     }
     fs::create_directories(path.parent_path());
     qztest::WriteZip(path, entries);
+}
+
+// Three overlays of 99999 entries each, of which the open archives may hold two
+// together; their names in the order the scans find them.
+Names WriteCrowdedOverlays() {
+    std::vector<qztest::ZipEntry> entries = { { "assets/aGameConfig", "config" } };
+    for (int i = 1; i < 99999; i++) {
+        entries.push_back({ "e" + std::to_string(i), "", ZIP_CM_STORE });
+    }
+    fs::create_directories("mods/~romhacks");
+    qztest::WriteZip("mods/~romhacks/H0.v2k", entries);
+    for (const char* copy : { "H1", "H2" }) {
+        fs::copy_file("mods/~romhacks/H0.v2k", std::string("mods/~romhacks/") + copy + ".v2k");
+    }
+    Names found;
+    for (const fs::path& archive : ModFiles_FindArchives("mods")) {
+        found.push_back(ModFiles_Stem(archive));
+    }
+    return found;
 }
 
 std::string Variable(const char* name) {
@@ -379,11 +399,8 @@ TEST_F(ModManagerTest, AnUnreadableEntryIsSkippedWithALogLineAndFolderLinksAreNo
 TEST_F(ModManagerTest, TheScansLookIntoAnArchiveIsSizedFirst) {
     WriteOverlay("mods/~romhacks/plain.v2k");
     ASSERT_TRUE(ModMenu_ArchiveHasGameConfig("mods/~romhacks/plain.v2k"));
-    std::string bytes = qztest::ReadFile("mods/~romhacks/plain.v2k");
-    const std::string hidden = qztest::ZipEndRecord(0, 0xFFFFFFFF, 0);
-    ASSERT_EQ(bytes.substr(bytes.size() - 22, 4), std::string("PK\x05\x06", 4)) << "libzip wrote a comment";
-    bytes.replace(bytes.size() - 2, 2, qztest::LittleBytes(hidden.size(), 2));
-    qztest::WriteFile("mods/~romhacks/hiding.v2k", bytes + hidden);
+    qztest::WriteFile("mods/~romhacks/hiding.v2k",
+                      qztest::WithOversizedEndRecordHidden(qztest::ReadFile("mods/~romhacks/plain.v2k")));
     EXPECT_FALSE(ModMenu_ArchiveHasGameConfig("mods/~romhacks/hiding.v2k"));
 }
 
@@ -391,15 +408,7 @@ TEST_F(ModManagerTest, TheScansLookIntoAnArchiveIsSizedFirst) {
 // many overlays of nearly the most entries an archive may hold do not stall it, and
 // one line names the first archive it no longer looks into.
 TEST_F(ModManagerTest, TheScanLooksIntoArchivesWithinOneBudget) {
-    std::vector<qztest::ZipEntry> entries = { { "assets/aGameConfig", "config" } };
-    for (int i = 1; i < 99999; i++) {
-        entries.push_back({ "e" + std::to_string(i), "", ZIP_CM_STORE });
-    }
-    fs::create_directories("mods/~romhacks");
-    qztest::WriteZip("mods/~romhacks/H0.v2k", entries);
-    for (const char* copy : { "H1", "H2" }) {
-        fs::copy_file("mods/~romhacks/H0.v2k", std::string("mods/~romhacks/") + copy + ".v2k");
-    }
+    WriteCrowdedOverlays();
     UpdateModFiles(false, true);
 
     size_t overlays = 0;
@@ -411,6 +420,36 @@ TEST_F(ModManagerTest, TheScanLooksIntoArchivesWithinOneBudget) {
     EXPECT_TRUE(mLog.Contains(" or the archives after it for a game configuration: its 99999 entries would pass the "
                               "250000 that the open archives may hold together (199998 held)"))
         << mLog.Text();
+}
+
+// Once an archive would pass what a scan may look into, the scan looks into none after
+// it, not even one that would still fit, and says so once.
+TEST_F(ModManagerTest, AScanWhoseBudgetIsSpentLooksIntoNoLaterArchive) {
+    WriteOverlay("mods/~romhacks/large.v2k");
+    WriteOverlay("mods/~romhacks/small.v2k", nullptr);
+    ModMenu_Looks looks;
+    std::string reason;
+    ASSERT_TRUE(looks.budget.Take({ 0, Corran::ArchiveBudget::kDefaultLimits.entries - 2, 0, 0 }, reason)) << reason;
+
+    EXPECT_FALSE(ModMenu_ArchiveHasGameConfig("mods/~romhacks/large.v2k", looks)) << "its 3 entries pass the room";
+    EXPECT_FALSE(ModMenu_ArchiveHasGameConfig("mods/~romhacks/small.v2k", looks)) << "its 2 entries would fit";
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[ModMenu] Not looking into "), 1u) << mLog.Text();
+    EXPECT_TRUE(mLog.Contains("Not looking into mods/~romhacks/large.v2k or the archives after it")) << mLog.Text();
+    ModMenu_Looks fresh;
+    EXPECT_TRUE(ModMenu_ArchiveHasGameConfig("mods/~romhacks/small.v2k", fresh));
+}
+
+// Making one romhack the sole enabled one looks for the overlays within the same
+// budget: one past it is not taken for an overlay, and the lists stay as they are.
+TEST_F(ModManagerTest, TheSoleRomhackIsLookedForWithinOneBudget) {
+    const Names found = WriteCrowdedOverlays();
+    ASSERT_EQ(found.size(), 3u);
+    SetLists("H0|H1|H2", "");
+    EXPECT_FALSE(SetSoleEnabledRomhack(found.back(), SoleRomhackCause::CommandLine));
+    EXPECT_EQ(Variable("gSettings.EnabledMods"), "H0|H1|H2");
+    EXPECT_EQ(Variable("gSettings.DisabledMods"), "");
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[ModMenu] Not looking into "), 1u) << mLog.Text();
+    EXPECT_TRUE(mLog.Contains("/" + found.back() + ".v2k or the archives after it")) << mLog.Text();
 }
 
 TEST_F(ModManagerTest, AnArchiveThatIsNoZipTakesItsKindFromItsPlace) {

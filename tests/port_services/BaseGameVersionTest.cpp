@@ -4,6 +4,7 @@
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/ZipEndRecords.h"
 #include "support/ZipFixture.h"
 
 #include "corran/resource/ResourceManager.h"
@@ -176,6 +177,18 @@ TEST_F(ArchiveVersionTest, PortVersionOfAnUnreadableFileIsNone) {
     qztest::WriteFile("plain.v2k", "not a zip");
     EXPECT_EQ(BaseGameVersion_ReadPortVersion("plain.v2k"), PORT_VERSION_NONE);
     EXPECT_EQ(BaseGameVersion_ReadPortVersion("absent.v2k"), PORT_VERSION_NONE);
+}
+
+// The reads of a file on disk size its directory first: a zip whose comment hides an
+// end record past the caps is not opened, though libzip would open it by its real one.
+TEST_F(ArchiveVersionTest, AZipHidingAnOversizedDirectoryIsNotRead) {
+    WriteZip("honest.v2k", { { "version", VersionEntry(1, kPal) }, { "portVersion", Bytes({ 0, 1, 0, 2 }) } });
+    ASSERT_EQ(BaseGameVersion_ReadPortVersion("honest.v2k"), PORT_VERSION_SAME);
+    qztest::WriteFile("hiding.v2k", qztest::WithOversizedEndRecordHidden(qztest::ReadFile("honest.v2k")));
+    EXPECT_EQ(BaseGameVersion_ReadPortVersion("hiding.v2k"), PORT_VERSION_NONE);
+    uint32_t version = 7;
+    EXPECT_FALSE(BaseGameVersion_ReadArchiveVersion("hiding.v2k", &version));
+    EXPECT_EQ(version, 7u);
 }
 
 } // namespace

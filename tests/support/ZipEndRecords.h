@@ -2,6 +2,7 @@
 // Zip central directories and end records built byte by byte, apart from libzip and
 // from the program's reader, so that a test can make one declare what it likes.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace qztest {
@@ -35,6 +36,19 @@ inline std::string Zip64EndRecords(uint64_t position, uint64_t entries, uint64_t
 inline std::string ZipDirectoryEntry(const std::string& name) {
     return LittleBytes(0x02014b50, 4) + std::string(24, '\0') + LittleBytes(name.size(), 2) + std::string(16, '\0') +
            name;
+}
+
+// The bytes of a zip without a comment, given a comment that holds an end record
+// declaring a directory past the caps: libzip passes that record by and opens the zip
+// by its real one, while a reader that sizes the directory first refuses the file.
+inline std::string WithOversizedEndRecordHidden(std::string zip) {
+    constexpr size_t kEndBytes = 22;
+    if (zip.size() < kEndBytes || zip.compare(zip.size() - kEndBytes, 4, "PK\x05\x06", 4) != 0) {
+        throw std::invalid_argument("the zip does not end in an end record without a comment");
+    }
+    const std::string hidden = ZipEndRecord(0, 0xFFFFFFFF, 0);
+    zip.replace(zip.size() - 2, 2, LittleBytes(hidden.size(), 2));
+    return zip + hidden;
 }
 
 } // namespace qztest
