@@ -26,19 +26,12 @@ std::string Mappings(int count) {
     return text;
 }
 
-struct WindowSize {
-    int width, height;
-};
-
-class ProgramControllerDatabaseTest : public qztest::HostileFilesHarness,
-                                      public testing::WithParamInterface<WindowSize> {};
+class ProgramControllerDatabaseTest : public qztest::SizedHostileFilesHarness {};
 
 TEST_P(ProgramControllerDatabaseTest, MappingsPastTheirNumberAreRefusedWithOneLine) {
-    const WindowSize size = GetParam();
     RunAttack({ "ControllerDatabaseOfMoreMappingsThanAreAdded",
-                [size] {
-                    qztest::WriteFile("quorvane.cfg.json", "{\"Window\": {\"Width\": " + std::to_string(size.width) +
-                                                               ", \"Height\": " + std::to_string(size.height) + "}}");
+                [this] {
+                    qztest::WriteFile("quorvane.cfg.json", "{" + WindowMember() + "}");
                     const std::string text = Mappings(30000);
                     ASSERT_LE(text.size(), size_t { 2 } << 20);
                     qztest::WriteFile("gamecontrollerdb.txt", text);
@@ -51,10 +44,7 @@ TEST_P(ProgramControllerDatabaseTest, MappingsPastTheirNumberAreRefusedWithOneLi
                 } });
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ProgramControllerDatabaseTest,
-                         testing::Values(WindowSize { 640, 480 }, WindowSize { 1280, 720 }, WindowSize { 1920, 1080 }),
-                         [](const testing::TestParamInfo<WindowSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramControllerDatabaseTest, testing::ValuesIn(qztest::kPlayerScreenSizes),
+                         qztest::ScreenSizeName);
 
 } // namespace

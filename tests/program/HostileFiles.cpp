@@ -35,33 +35,34 @@ uint64_t PeakMemory(pid_t pid) {
     return 0;
 }
 
-void HostileFilesHarness::RunAttack(const HostileFilesAttack& attack, const std::function<void()>& act) {
-    ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+template <typename Harness>
+void HostileFilesOn<Harness>::RunAttack(const HostileFilesAttack& attack, const std::function<void()>& act) {
+    ASSERT_TRUE(this->mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
     const FillRectangle fill { 73, 27, 145, 80, 255, 255, 0 };
-    WriteGameArchive({ { kBootMapModelId, "assets/models/BOOT_MAP" } },
-                     BootMapModelEntries("assets/models/BOOT_MAP", fill));
+    this->WriteGameArchive({ { kBootMapModelId, "assets/models/BOOT_MAP" } },
+                           BootMapModelEntries("assets/models/BOOT_MAP", fill));
     std::filesystem::create_directories("mods/~lang");
     attack.lay();
-    Start();
+    this->Start();
 
     const Rgb yellow { 255, 255, 0 };
-    const auto picture = WaitForPicture([&](const WindowPicture& shown) { return shown.Count(yellow) > 0; });
-    ASSERT_GT(mPid, 0) << "the program ended\n" << ReadFile("logs/Quorvane.log");
+    const auto picture = this->WaitForPicture([&](const WindowPicture& shown) { return shown.Count(yellow) > 0; });
+    ASSERT_GT(this->mPid, 0) << "the program ended\n" << ReadFile("logs/Quorvane.log");
     ASSERT_TRUE(picture.has_value() && picture->Count(yellow) > 0) << "the game was not drawn\n"
                                                                    << ReadFile("logs/Quorvane.log");
     EXPECT_TRUE(picture->Save(ScreenshotPath("drawn.png")));
     if (act) {
         act();
-        if (HasFatalFailure()) {
+        if (this->HasFatalFailure()) {
             return;
         }
         // The act leaves the game in view, and the program goes on drawing it.
-        const auto after = WaitForPicture([&](const WindowPicture& shown) { return shown.Count(yellow) > 0; });
-        ASSERT_GT(mPid, 0) << "the program ended\n" << ReadFile("logs/Quorvane.log");
-        ASSERT_TRUE(after.has_value()) << "the game is no longer drawn: " << WaitFailure();
+        const auto after = this->WaitForPicture([&](const WindowPicture& shown) { return shown.Count(yellow) > 0; });
+        ASSERT_GT(this->mPid, 0) << "the program ended\n" << ReadFile("logs/Quorvane.log");
+        ASSERT_TRUE(after.has_value()) << "the game is no longer drawn: " << this->WaitFailure();
         EXPECT_TRUE(after->Save(ScreenshotPath("acted.png")));
     }
-    const uint64_t peak = PeakMemory(mPid);
+    const uint64_t peak = PeakMemory(this->mPid);
     testing::Test::RecordProperty("peak_mib", std::to_string(peak >> 20));
     EXPECT_LT(peak, uint64_t { 1 } << 30);
 
@@ -69,7 +70,7 @@ void HostileFilesHarness::RunAttack(const HostileFilesAttack& attack, const std:
     // it takes: a loaded machine makes its threads wait for a processor, but neither
     // adds to the CPU time the stop uses nor makes it present more frames. The stop
     // waits on no frame and no timeout, so that work is all it takes.
-    const Ending ending = SignalAndWaitForExit(SIGTERM);
+    const auto ending = this->SignalAndWaitForExit(SIGTERM);
     const int status = ending.status;
     ASSERT_NE(status, -1) << "the program did not end";
     testing::Test::RecordProperty("stop_cpu_ms", std::to_string(ending.cpuMs));
@@ -90,5 +91,8 @@ void HostileFilesHarness::RunAttack(const HostileFilesAttack& attack, const std:
         attack.check(log);
     }
 }
+
+template class HostileFilesOn<ProgramHarness>;
+template class HostileFilesOn<SizedScreenHarness>;
 
 } // namespace qztest

@@ -6,6 +6,7 @@
 // time and presented only the frames of its last turn, and leave a configuration
 // that reads back.
 #include "ProgramHarness.h"
+#include "SizedScreen.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,12 +27,21 @@ struct HostileFilesAttack {
 // The most memory the process has held, in bytes (its status' VmHWM); 0 when unknown.
 uint64_t PeakMemory(pid_t pid);
 
-class HostileFilesHarness : public ProgramHarness {
+// The harness runs the program on the display Harness gives it.
+template <typename Harness> class HostileFilesOn : public Harness {
   protected:
     // Lays the game archive, "mods/~lang" and the attack, runs the program through the
     // common checks, then the attack's own. act, when given, is what a user does in the
     // running program once the game is drawn; it leaves the game in view again.
     void RunAttack(const HostileFilesAttack& attack, const std::function<void()>& act = {});
 };
+
+extern template class HostileFilesOn<ProgramHarness>;
+extern template class HostileFilesOn<SizedScreenHarness>;
+
+// On the shared test screen.
+using HostileFilesHarness = HostileFilesOn<ProgramHarness>;
+// On a private display of each size the case is instantiated with.
+using SizedHostileFilesHarness = HostileFilesOn<SizedScreenHarness>;
 
 } // namespace qztest
