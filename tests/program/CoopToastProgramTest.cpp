@@ -3,12 +3,11 @@
 // menu, a server message of several kilobytes and many lines shows as a toast of a
 // few lines over the game, and a full server is told of once and tried again only
 // now and then.
-#include "BootMapModel.h"
+#include "CheckeredFlatMap.h"
 #include "MenuPicture.h"
 #include "SizedScreen.h"
 
 #include "support/Files.h"
-#include "support/FlatMapSetup.h"
 #include "support/KelstoTestServer.h"
 #include "support/ManualClock.h"
 #include "support/ProjectPaths.h"
@@ -100,12 +99,8 @@ class ProgramCoopToastTest : public qztest::SizedScreenHarness {
         ASSERT_TRUE(mServer->Start());
         std::filesystem::copy_file(qztest::BuildPath("src/quorvane.v2k"), "quorvane.v2k",
                                    std::filesystem::copy_options::overwrite_existing);
-        std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries(
-            "assets/models/BOOT_MAP", qztest::CheckeredFloor(250, 16, Rgb { 0, 255, 0 }, Rgb { 0, 0, 255 }));
-        assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }, {}));
-        WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
-                           { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } },
-                         assets);
+        const qztest::GameArchiveParts map = qztest::CheckeredFlatMapParts();
+        WriteGameArchive(map.rows, map.assets);
         qztest::WriteFile("quorvane.cfg.json",
                           R"({"CVars": {"gOpenWindows": {"Menu": 1},
                 "gSettings": {"Menu": {"ActiveHeader": "Network", "NetworkSidebarSection": "Kelsto"}},

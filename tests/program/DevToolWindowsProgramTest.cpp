@@ -1,10 +1,9 @@
 // The developer tool windows in the running program under Xvfb: each one, opened
 // through the visibility variable its port-menu entry sets, draws over the flat map.
-#include "BootMapModel.h"
+#include "CheckeredFlatMap.h"
 #include "ProgramHarness.h"
 
 #include "support/Files.h"
-#include "support/FlatMapSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +12,15 @@
 
 namespace {
 
-constexpr qztest::Rgb kLightTile { 0, 255, 0 };
-constexpr qztest::Rgb kDarkTile { 0, 0, 255 };
+constexpr qztest::Rgb kLightTile = qztest::kFlatMapLightTile;
 // The focused title bar of a window in the GUI's default colours.
 constexpr qztest::Rgb kTitleBar { 41, 74, 122 };
 
 class ProgramDevToolWindowsTest : public qztest::ProgramHarness, public testing::WithParamInterface<const char*> {};
 
 TEST_P(ProgramDevToolWindowsTest, TheWindowOpensAndDrawsOverTheGame) {
-    std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries(
-        "assets/models/BOOT_MAP", qztest::CheckeredFloor(250, 16, kLightTile, kDarkTile));
-    assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }));
-    WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
-                       { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } },
-                     assets);
+    const qztest::GameArchiveParts map = qztest::CheckeredFlatMapParts();
+    WriteGameArchive(map.rows, map.assets);
     qztest::WriteFile("quorvane.cfg.json",
                       std::string(R"({"CVars": {"gOpenWindows": {")") + GetParam() + R"(": 1}}})");
     Start();

@@ -2,6 +2,7 @@
 // keyboard would: the map's model is a checkered floor that is also its ground, the
 // player's a magenta box, both drawn in world space through the game's camera.
 #include "BootMapModel.h"
+#include "CheckeredFlatMap.h"
 #include "PauseMenuPicture.h"
 #include "ProgramHarness.h"
 #include "WhiteFonts.h"
@@ -29,9 +30,9 @@ using qztest::BoxOf;
 using qztest::Rgb;
 using qztest::WindowPicture;
 
-constexpr Rgb kLightTile { 0, 255, 0 };
-constexpr Rgb kDarkTile { 0, 0, 255 };
-constexpr Rgb kPlayer { 255, 0, 255 };
+constexpr Rgb kLightTile = qztest::kFlatMapLightTile;
+constexpr Rgb kDarkTile = qztest::kFlatMapDarkTile;
+constexpr Rgb kPlayer = qztest::kFlatMapPlayer;
 
 class ProgramFlatMapPlayTest : public qztest::ProgramHarness {
   protected:
@@ -40,19 +41,10 @@ class ProgramFlatMapPlayTest : public qztest::ProgramHarness {
     void StartOnCheckeredFloor(std::vector<qztest::AssetTableRow> moreRows = {},
                                std::vector<qztest::ZipEntry> moreAssets = {},
                                const std::vector<qztest::FlatMapProp>& props = {}) {
-        std::vector<qztest::ZipEntry> assets =
-            qztest::WorldModelEntries("assets/models/BOOT_MAP", qztest::CheckeredFloor(250, 16, kLightTile, kDarkTile));
-        for (qztest::ZipEntry& entry :
-             qztest::WorldModelEntries("assets/models/PLAYER", qztest::Block(-40, -40, 40, 40, 120, kPlayer))) {
-            assets.push_back(std::move(entry));
-        }
-        assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }, props));
-        std::vector<qztest::AssetTableRow> rows = { { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
-                                                    { qztest::kPlayerModelId, "assets/models/PLAYER" },
-                                                    { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } };
-        rows.insert(rows.end(), moreRows.begin(), moreRows.end());
-        assets.insert(assets.end(), moreAssets.begin(), moreAssets.end());
-        WriteGameArchive(rows, assets);
+        qztest::GameArchiveParts map = qztest::CheckeredFlatMapParts({ .withPlayer = true, .props = props });
+        map.rows.insert(map.rows.end(), moreRows.begin(), moreRows.end());
+        map.assets.insert(map.assets.end(), moreAssets.begin(), moreAssets.end());
+        WriteGameArchive(map.rows, map.assets);
         Start();
         ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     }

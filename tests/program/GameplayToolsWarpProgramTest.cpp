@@ -1,11 +1,10 @@
 // The gameplay tools' warp to typed coordinates in the running program under Xvfb:
 // real clicks open the "Warps" tab, type a position and press "Warp Player", and the
 // player moves on the flat map (the following camera slides the floor under its box).
-#include "BootMapModel.h"
+#include "CheckeredFlatMap.h"
 #include "ProgramHarness.h"
 
 #include "support/Files.h"
-#include "support/FlatMapSetup.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -21,9 +20,7 @@ using qztest::BoxOf;
 using qztest::Rgb;
 using qztest::WindowPicture;
 
-constexpr Rgb kLightTile { 0, 255, 0 };
-constexpr Rgb kDarkTile { 0, 0, 255 };
-constexpr Rgb kPlayer { 255, 0, 255 };
+constexpr Rgb kPlayer = qztest::kFlatMapPlayer;
 
 // The share of the floor's pixels below the window and the player that differ.
 double FloorChange(const WindowPicture& before, const WindowPicture& after) {
@@ -55,17 +52,8 @@ class ProgramGameplayToolsTest : public qztest::ProgramHarness {
 };
 
 TEST_F(ProgramGameplayToolsTest, ATypedWarpMovesThePlayersBox) {
-    std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries(
-        "assets/models/BOOT_MAP", qztest::CheckeredFloor(250, 16, kLightTile, kDarkTile));
-    for (qztest::ZipEntry& entry :
-         qztest::WorldModelEntries("assets/models/PLAYER", qztest::Block(-40, -40, 40, 40, 120, kPlayer))) {
-        assets.push_back(std::move(entry));
-    }
-    assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }));
-    WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
-                       { qztest::kPlayerModelId, "assets/models/PLAYER" },
-                       { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } },
-                     assets);
+    const qztest::GameArchiveParts map = qztest::CheckeredFlatMapParts({ .withPlayer = true });
+    WriteGameArchive(map.rows, map.assets);
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gOpenWindows": {"GameplayTools": 1}}})");
     qztest::WriteFile("imgui.ini", "[Window][Gameplay Tools]\nPos=0,0\nSize=640,330\nCollapsed=0\n");
     Start();

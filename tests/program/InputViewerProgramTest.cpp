@@ -1,11 +1,10 @@
 // The input viewer in the running program with the port archive the build packs, at
 // the player's window sizes: its pad shows at the bottom right over the flat map, and
 // the keyboard's A lights the pad's A button.
-#include "BootMapModel.h"
+#include "CheckeredFlatMap.h"
 #include "SizedScreen.h"
 
 #include "support/Files.h"
-#include "support/FlatMapSetup.h"
 #include "support/ProjectPaths.h"
 
 #include <X11/keysym.h>
@@ -32,12 +31,8 @@ class ProgramInputViewerTest : public qztest::SizedScreenHarness {};
 TEST_P(ProgramInputViewerTest, ThePadOfThePortArchiveShowsAndLightsItsAButton) {
     std::filesystem::copy_file(qztest::BuildPath("src/quorvane.v2k"), "quorvane.v2k",
                                std::filesystem::copy_options::overwrite_existing);
-    std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries(
-        "assets/models/BOOT_MAP", qztest::CheckeredFloor(250, 16, Rgb { 0, 255, 0 }, Rgb { 0, 0, 255 }));
-    assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }, {}));
-    WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
-                       { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } },
-                     assets);
+    const qztest::GameArchiveParts map = qztest::CheckeredFlatMapParts();
+    WriteGameArchive(map.rows, map.assets);
     qztest::WriteFile("quorvane.cfg.json",
                       R"({"CVars": {"gOpenWindows": {"InputViewer": 1}}, )" + WindowMember() + "}");
     Start();

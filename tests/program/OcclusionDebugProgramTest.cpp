@@ -1,11 +1,10 @@
 // The occlusion debugger in the running program under Xvfb: opened and switched on from
 // the configuration over a flat map whose floor is drawn through cull commands, it lists
 // those commands and writes the force-draw set to the log.
-#include "BootMapModel.h"
+#include "CheckeredFlatMap.h"
 #include "ProgramHarness.h"
 
 #include "support/Files.h"
-#include "support/FlatMapSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +17,7 @@
 
 namespace {
 
-constexpr qztest::Rgb kLightTile { 0, 255, 0 };
-constexpr qztest::Rgb kDarkTile { 0, 0, 255 };
-constexpr qztest::Rgb kPlayer { 255, 0, 255 };
+constexpr qztest::Rgb kLightTile = qztest::kFlatMapLightTile;
 // The focused title bar of a window in the GUI's default colours.
 constexpr qztest::Rgb kTitleBar { 41, 74, 122 };
 // A button in the GUI's default colours over the window's background; what shows
@@ -61,18 +58,8 @@ std::optional<std::pair<int, int>> LastButtonOfTheRow(const qztest::WindowPictur
 class ProgramOcclusionDebugTest : public qztest::ProgramHarness {};
 
 TEST_F(ProgramOcclusionDebugTest, TheWindowListsTheFlatMapsCullCommandsAndDumpsTheSet) {
-    qztest::WorldModel floor = qztest::CheckeredFloor(250, 16, kLightTile, kDarkTile);
-    floor.cullCommands = true;
-    std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries("assets/models/BOOT_MAP", floor);
-    for (qztest::ZipEntry& entry :
-         qztest::WorldModelEntries("assets/models/PLAYER", qztest::Block(-40, -40, 40, 40, 120, kPlayer))) {
-        assets.push_back(std::move(entry));
-    }
-    assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }));
-    WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
-                       { qztest::kPlayerModelId, "assets/models/PLAYER" },
-                       { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } },
-                     assets);
+    const qztest::GameArchiveParts map = qztest::CheckeredFlatMapParts({ .withPlayer = true, .cullCommands = true });
+    WriteGameArchive(map.rows, map.assets);
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gOpenWindows": {"OcclusionDebug": 1},
         "gDeveloperTools": {"OcclusionDebug": {"Active": 1}}}})");
     Start();

@@ -2,11 +2,10 @@
 // map: the viewer's 37 layer pictures come from the game archive's "textures/buttons/"
 // (PNG files written here, apart from the program's image reader), the A key lights the
 // A layer in place of its outline, and the overlay's timer shows over the game.
-#include "BootMapModel.h"
+#include "CheckeredFlatMap.h"
 #include "ProgramHarness.h"
 
 #include "support/Files.h"
-#include "support/FlatMapSetup.h"
 
 #include <X11/keysym.h>
 #include <stb_image_write.h>
@@ -70,16 +69,12 @@ class ProgramToolWindowsTest : public qztest::ProgramHarness {};
 TEST_F(ProgramToolWindowsTest, TheInputViewerLightsTheALayerAndTheOverlayShowsItsTimer) {
     qztest::WriteFile("quorvane.cfg.json",
                       R"({"CVars": {"gOpenWindows": {"InputViewer": 1}, "gDisplayOverlay": {"Mode": 1}}})");
-    std::vector<qztest::ZipEntry> assets = qztest::WorldModelEntries(
-        "assets/models/BOOT_MAP", qztest::CheckeredFloor(250, 16, Rgb { 0, 255, 0 }, Rgb { 0, 0, 255 }));
-    assets.push_back(qztest::FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }, {}));
+    qztest::GameArchiveParts map = qztest::CheckeredFlatMapParts();
     for (qztest::ZipEntry& entry : ButtonLayerEntries()) {
-        assets.push_back(std::move(entry));
+        map.assets.push_back(std::move(entry));
     }
-    ASSERT_EQ(assets.size(), 2u + 37u + 2u);
-    WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" },
-                       { qztest::kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" } },
-                     assets);
+    ASSERT_EQ(map.assets.size(), 2u + 37u + 2u);
+    WriteGameArchive(map.rows, map.assets);
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
 

@@ -1,0 +1,25 @@
+#include "CheckeredFlatMap.h"
+
+#include "BootMapModel.h"
+
+namespace qztest {
+
+GameArchiveParts CheckeredFlatMapParts(const CheckeredFlatMap& map) {
+    GameArchiveParts parts;
+    WorldModel floor = CheckeredFloor(250, 16, kFlatMapLightTile, kFlatMapDarkTile);
+    floor.cullCommands = map.cullCommands;
+    parts.assets = WorldModelEntries("assets/models/BOOT_MAP", floor);
+    parts.rows.push_back({ kBootMapModelId, "assets/models/BOOT_MAP" });
+    if (map.withPlayer) {
+        for (ZipEntry& entry :
+             WorldModelEntries("assets/models/PLAYER", Block(-40, -40, 40, 40, 120, kFlatMapPlayer))) {
+            parts.assets.push_back(std::move(entry));
+        }
+        parts.rows.push_back({ kPlayerModelId, "assets/models/PLAYER" });
+    }
+    parts.assets.push_back(FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }, map.props));
+    parts.rows.push_back({ kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" });
+    return parts;
+}
+
+} // namespace qztest
