@@ -22,4 +22,16 @@ GameArchiveParts CheckeredFlatMapParts(const CheckeredFlatMap& map) {
     return parts;
 }
 
+bool ShowsTheLightTiles(const WindowPicture& picture) {
+    for (int y = 0; y < picture.height; y++) {
+        for (int x = 0; x < picture.width; x++) {
+            const Rgb pixel = picture.At(x, y);
+            if (pixel.g >= pixel.r + 12 && pixel.g >= pixel.b + 12) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace qztest

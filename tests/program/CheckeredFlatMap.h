@@ -31,4 +31,8 @@ struct GameArchiveParts {
 
 GameArchiveParts CheckeredFlatMapParts(const CheckeredFlatMap& map = {});
 
+// Whether the floor's green tiles show, plain or through a window's background: a window
+// that covers the whole screen darkens them, but their green stays the strongest channel.
+bool ShowsTheLightTiles(const WindowPicture& picture);
+
 } // namespace qztest

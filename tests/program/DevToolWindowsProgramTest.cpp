@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr qztest::Rgb kLightTile = qztest::kFlatMapLightTile;
 // The focused title bar of a window in the GUI's default colours.
 constexpr qztest::Rgb kTitleBar { 41, 74, 122 };
 
@@ -26,7 +25,7 @@ TEST_P(ProgramDevToolWindowsTest, TheWindowOpensAndDrawsOverTheGame) {
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     const auto picture = WaitForPicture(
-        [](const qztest::WindowPicture& shown) { return shown.Count(kTitleBar) > 0 && shown.Count(kLightTile) > 0; });
+        [](const qztest::WindowPicture& shown) { return shown.Count(kTitleBar) > 0 && qztest::ShowsTheLightTiles(shown); });
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(picture.has_value()) << qztest::ReadFile("logs/Quorvane.log");
     EXPECT_GT(picture->Count(kTitleBar), 0u) << "no window drew its title bar";

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr qztest::Rgb kLightTile = qztest::kFlatMapLightTile;
 // The focused title bar of a window in the GUI's default colours.
 constexpr qztest::Rgb kTitleBar { 41, 74, 122 };
 // A button in the GUI's default colours over the window's background; what shows
@@ -65,7 +64,7 @@ TEST_F(ProgramOcclusionDebugTest, TheWindowListsTheFlatMapsCullCommandsAndDumpsT
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     const auto shown = WaitForPicture(
-        [](const qztest::WindowPicture& shown) { return shown.Count(kTitleBar) > 0 && shown.Count(kLightTile) > 0; });
+        [](const qztest::WindowPicture& shown) { return shown.Count(kTitleBar) > 0 && qztest::ShowsTheLightTiles(shown); });
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(shown.has_value()) << WaitFailure() << qztest::ReadFile("logs/Quorvane.log");
     // A window that sizes itself to its content moves whole onto the screen in the
