@@ -278,6 +278,36 @@ TEST_F(KelstoClientTest, ALostConnectionToastsOnceAndTheReconnectionOnce) {
     EXPECT_EQ(Toasts("Reconnected to Kelsto"), 1u);
 }
 
+// The server reads no handshake while stalled, so what it writes meanwhile comes before
+// the client is in the room: its message is shown once, and what came with it is kept
+// for the frames.
+TEST_F(KelstoClientTest, WhatTheRoomSaysBeforeTheJoinIsShownOnceAndWhatCameWithItIsKept) {
+    constexpr const char* kWelcome = "Welcome; the room opens in a moment";
+    const nlohmann::json beside = { { "type", "PLAYER_SFX" }, { "clientId", 77 }, { "sfx", 3 } };
+    mServer.SetFault(KelstoTestServer::Fault::Stall);
+    mClient->Enable();
+    ASSERT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 1 && mClient->IsConnected(); }));
+    // A message that is no text between them fails alone.
+    const auto message = [](const nlohmann::json& text) {
+        return nlohmann::json({ { "type", "SERVER_MESSAGE" }, { "message", text } }).dump() + '\0';
+    };
+    mServer.SendRaw(message(kWelcome) + message(5) + beside.dump() + '\0');
+    ASSERT_TRUE(WaitUntil([&] { return IsQueued(*mClient, beside); }));
+    GameTurn();
+    EXPECT_EQ(Toasts(kWelcome), 1u);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[Kelsto] Exception while processing incoming packet"), 1u);
+
+    mServer.SetFault(KelstoTestServer::Fault::None);
+    // The room's list follows once the server reads again, and the frames take it in.
+    ASSERT_TRUE(WaitUntil([&] {
+        GameTurn();
+        return mServer.OnlineClients("ZQVtest-room") == 1 && mClient->clients.count(mClient->clientId.load()) == 1 &&
+               IncomingCount() == 0;
+    }));
+    GameTurn();
+    EXPECT_EQ(Toasts(kWelcome), 1u);
+}
+
 // Back from a lost connection the client forces the team's retention again and asks
 // for the team's state; a loss and a Disable let the player's settings decide again.
 TEST_F(KelstoClientTest, AReconnectionAsksForTheTeamStateAndForcesRetentionAgain) {

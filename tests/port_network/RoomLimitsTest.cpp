@@ -89,23 +89,30 @@ TEST_F(RoomLimitsTest, AFullServerIsAskedLessAndLessOftenAndThePlayerIsToldOnce)
     // Ends as well when the client asks again without a pause.
     ASSERT_TRUE(WaitUntil([&] { return clock->Waiting() == 1 || full.AcceptedCount() > before + 1; }));
     ASSERT_EQ(full.AcceptedCount(), before + 1);
+    // The client waits out its pause, shut out: the room's reason reaches the player
+    // from the first refusal on, and no later one shows it again.
+    GameTurn();
+    EXPECT_EQ(Toasts(KelstoTestServer::kFullMessage), 1u) << "after the first refusal";
     uint64_t attempts = 1;
     for (const int64_t pauseMs : { 1'000, 2'000, 4'000, 8'000 }) {
         ASSERT_TRUE(clock->Advance(pauseMs * kNsPerMs, 1));
         EXPECT_EQ(full.AcceptedCount(), before + ++attempts) << "after " << pauseMs << " ms";
+        GameTurn();
+        EXPECT_EQ(Toasts(KelstoTestServer::kFullMessage), 1u) << "after " << pauseMs << " ms";
     }
     EXPECT_EQ(Toasts(kLost), 1u);
     EXPECT_EQ(Toasts(kBack), 0u);
+    EXPECT_EQ(full.OnlineClients("ZQVfull"), 0u);
 
-    // A place frees up: the client gets in after its pause, and the room's reason for the
-    // refusals is shown once.
+    // A place frees up: the client gets in after its pause, and the reason for the
+    // refusals is not shown again.
     idle.pop_back();
     ASSERT_TRUE(WaitUntil([&] { return full.OpenConnections() == KelstoTestServer::kMaxConnections - 1; }));
     ASSERT_TRUE(clock->Advance(16'000 * kNsPerMs, 0));
     ASSERT_TRUE(WaitUntil(
         [&] {
             GameTurn();
-            return Toasts(kBack) == 1 && Toasts(KelstoTestServer::kFullMessage) >= 1;
+            return Toasts(kBack) == 1;
         },
         [&] { return static_cast<int64_t>(Logged("[Kelsto] Received payload")); }));
     GameTurn();

@@ -1,8 +1,8 @@
 // Co-op in the running program at the player's window sizes, against the tests' own
 // room server on 127.0.0.1: the client is enabled with the pointer in the Network
 // menu, a server message of several kilobytes and many lines shows as a toast of a
-// few lines over the game, and a full server is told of once and tried again only
-// now and then.
+// few lines over the game, and a full server is told of once, with its reason, and
+// tried again only now and then.
 #include "CheckeredFlatMap.h"
 #include "MenuPicture.h"
 #include "SizedScreen.h"
@@ -45,9 +45,19 @@ bool IsServerPrefix(Rgb pixel) {
     return pixel.r >= 128 && pixel.g + 48 < pixel.r && std::abs(pixel.g - pixel.b) <= 8;
 }
 
-// The pixels of a kind, and the smallest box around them (empty: left past right).
+// The pixels of a kind, in all or within a box, and the smallest box around them
+// (empty: left past right).
 template <typename Kind> size_t CountOf(const WindowPicture& picture, Kind kind) {
     return static_cast<size_t>(std::count_if(picture.pixels.begin(), picture.pixels.end(), kind));
+}
+template <typename Kind> size_t CountOfIn(const WindowPicture& picture, Kind kind, Box box) {
+    size_t count = 0;
+    for (int y = std::max(box.top, 0); y <= std::min(box.bottom, picture.height - 1); y++) {
+        for (int x = std::max(box.left, 0); x <= std::min(box.right, picture.width - 1); x++) {
+            count += kind(picture.At(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
 }
 template <typename Kind> Box BoxOf(const WindowPicture& picture, Kind kind) {
     Box box { picture.width, picture.height, -1, -1 };
@@ -219,20 +229,30 @@ TEST_P(ProgramCoopToastTest, AFullServerIsToldOfOnceAndTriedAgainOnlyNowAndThen)
     const uint64_t acceptedBefore = mServer->AcceptedCount();
     EnableTheClient();
 
-    // The lost connection is told of in one toast, which goes in its time.
-    const auto told = WaitForPicture([](const WindowPicture& shown) { return CountOf(shown, IsToastText) > 0; });
+    // The lost connection is told of in one toast and the room's reason for shutting
+    // the client out in another, after "Server:" on its line; both go in their time.
+    const auto told = WaitForPicture([](const WindowPicture& shown) {
+        return CountOf(shown, IsServerPrefix) > 0 && RowRunsOf(shown, IsToastText) >= 2;
+    });
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(told.has_value()) << "the lost connection was never told of: " << WaitFailure();
+    ASSERT_TRUE(told.has_value()) << "the lost connection and the full room were never told of: " << WaitFailure();
     EXPECT_TRUE(told->Save(qztest::ScreenshotPath("2-told.png")));
-    EXPECT_LE(RowRunsOf(*told, IsToastText), 2);
+    const Box prefix = BoxOf(*told, IsServerPrefix);
+    EXPECT_GT(CountOfIn(*told, IsToastText, { prefix.right + 1, prefix.top, told->width - 1, prefix.bottom }), 0u);
+    EXPECT_EQ(RowRunsOf(*told, IsServerPrefix), 1);
+    EXPECT_GT(BoxOf(*told, IsToastText).top, told->height / 2);
     EXPECT_GT(CountOf(*told, IsGame) * 3, told->pixels.size() * 2);
-    const auto gone = WaitForPicture([](const WindowPicture& shown) { return CountOf(shown, IsToastText) == 0; });
-    ASSERT_TRUE(gone.has_value()) << "the toast stayed: " << WaitFailure();
+    const auto gone = WaitForPicture([](const WindowPicture& shown) {
+        return CountOf(shown, IsToastText) == 0 && CountOf(shown, IsServerPrefix) == 0;
+    });
+    ASSERT_TRUE(gone.has_value()) << "the toasts stayed: " << WaitFailure();
 
     // While the program presents as many frames again, no toast comes back, and the
     // server sees a new try only now and then, each pause longer than the one before.
-    const auto again = WaitForPicture([](const WindowPicture& shown) { return CountOf(shown, IsToastText) > 0; });
-    EXPECT_FALSE(again.has_value()) << "the lost connection was told of again";
+    const auto again = WaitForPicture([](const WindowPicture& shown) {
+        return CountOf(shown, IsToastText) > 0 || CountOf(shown, IsServerPrefix) > 0;
+    });
+    EXPECT_FALSE(again.has_value()) << "the lost connection or the full room was told of again";
     if (again.has_value()) {
         EXPECT_TRUE(again->Save(qztest::ScreenshotPath("3-told-again.png")));
     }

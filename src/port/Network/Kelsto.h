@@ -94,7 +94,8 @@ class Kelsto : public Network {
     // written at once).
     void SendJsonToRemote(nlohmann::json packet) override;
     // Game thread, once per frame while connected: hands every received packet to its
-    // handler, oldest first.
+    // handler, oldest first. A server message that comes before the join goes to the
+    // game thread's tasks instead, since a room that refuses the client closes first.
     void ProcessIncomingPacketQueue();
     static bool IsAlwaysAllowedPacket(const std::string& type);
 
@@ -364,6 +365,8 @@ class Kelsto : public Network {
 
   private:
     void DispatchPacket(const nlohmann::json& packet);
+    // DispatchPacket, with a handler's failure logged and the packet dropped. Game thread.
+    void DispatchGuarded(const nlohmann::json& packet);
     // Writes the configuration file when the own id differs from the one it holds: at
     // once when `now` or within the pace of its writes, else from a later frame.
     void SaveClientId(bool now);

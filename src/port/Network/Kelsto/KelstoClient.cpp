@@ -232,6 +232,10 @@ void Kelsto::OnIncomingJson(nlohmann::json value) {
             return;
         }
         unjoinedServerMessage = text;
+        // The frame listener runs only while connected, and a room that refuses the client
+        // closes first: the reason goes to the game thread's own tasks, which always run.
+        Game_PostToGameThread([this, packet = std::move(value)] { DispatchGuarded(packet); });
+        return;
     }
     // The answer to the request comes from the room server, without a sender.
     if (value["type"] == "UPDATE_TEAM_STATE" && !value.contains("clientId")) {

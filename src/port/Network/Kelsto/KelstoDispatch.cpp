@@ -104,12 +104,16 @@ void Kelsto::ProcessIncomingPacketQueue() {
         incomingBytes = 0;
     }
     for (const nlohmann::json& packet : packets) {
-        try {
-            DispatchPacket(packet);
-        } catch (const std::exception& e) {
-            SPDLOG_ERROR("[Kelsto] Exception while processing incoming packet {}", Message_LogExcerpt(e.what()));
-            SPDLOG_ERROR("[Kelsto] Packet: {}", LogText(packet));
-        }
+        DispatchGuarded(packet);
+    }
+}
+
+void Kelsto::DispatchGuarded(const nlohmann::json& packet) {
+    try {
+        DispatchPacket(packet);
+    } catch (const std::exception& e) {
+        SPDLOG_ERROR("[Kelsto] Exception while processing incoming packet {}", Message_LogExcerpt(e.what()));
+        SPDLOG_ERROR("[Kelsto] Packet: {}", LogText(packet));
     }
 }
 
