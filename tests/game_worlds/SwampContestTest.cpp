@@ -346,28 +346,57 @@ TEST(SwampContestTest, ASpeedListenerSlowsDraspInTheSameFrame) {
     EXPECT_LE(slowed, 1.2f) << "20 a second from the frame after the listener first heard";
 }
 
-// The pad's share of a running bout: to each hole that rises, and a bite, until the
-// bout is over.
-void EatWhileTheBoutRuns(worldtest::WorldRun& world, worldtest::PadPlay& pad) {
-    for (int round = 0; round < 400 && Read().state == 5; round++) {
-        ActorRecord* risen = RisenHole();
-        if (risen == nullptr) {
-            ASSERT_TRUE(world.Step(3));
-            continue;
-        }
-        // Drasp may eat it first, or push the player aside: the player heads for it while
-        // it stays up, and bites once near.
-        const Vec3f at = risen->position;
-        const auto near = [at] { return worldtest::FlatDistance(worldtest::PadPlay::Position(), at) < 35.0f; };
-        for (int frame = 0; frame < 90 && nomlet_is_risen(risen->marker) && !near(); frame++) {
-            pad.WalkToward(at);
-            ASSERT_TRUE(world.Step());
-        }
-        if (nomlet_is_risen(risen->marker) && near()) {
-            ASSERT_TRUE(Bite(world));
-            ASSERT_TRUE(world.Step(15));
+// A bout's frames: its minute at 30 frames a second, and two seconds more for its end.
+constexpr int32_t kBoutFrames = 60 * 30 + 60;
+
+// The risen hole nearest the player whose Nomlet is of the kind that counts, as the HUD
+// shows it (a wrong one is spat out, which holds him for seconds); null when none is up.
+ActorRecord* NearestGoodRisen() {
+    constexpr int32_t kRising = 2;
+    constexpr int32_t kUp = 3;
+    const Vec3f me = worldtest::PadPlay::Position();
+    const int32_t good = Read().goodKind;
+    ActorRecord* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (ActorRecord* hole : Holes()) {
+        int32_t kind = -1;
+        const int32_t state = eatgame_get_hole_state(hole, &kind);
+        const float distance = worldtest::FlatDistance(me, hole->position);
+        if ((state == kRising || state == kUp) && kind == good && (nearest == nullptr || distance < nearestDistance)) {
+            nearest = hole;
+            nearestDistance = distance;
         }
     }
+    return nearest;
+}
+
+// The pad's share of a running bout, frame by frame until it is over: the stick full
+// toward the nearest good Nomlet up and, once the player stands within the reach of the
+// bite's lunge and is free to bite, B for two frames; nothing held while none is up (a
+// stick left held would run him off the field).
+void EatWhileTheBoutRuns(worldtest::WorldRun& world, worldtest::PadPlay& pad) {
+    constexpr float kLungeReach = 90.0f;
+    constexpr int32_t kCrocIdle = 94;
+    constexpr int32_t kCrocWalk = 95;
+    int32_t pressing = 0;
+    ASSERT_TRUE(worldtest::PlayUntil(
+        world, [] { return Read().state != 5; }, kBoutFrames,
+        [&](int32_t) {
+            ActorRecord* hole = NearestGoodRisen();
+            if (hole == nullptr) {
+                world.game.deck->SetPad(0, 0);
+                pressing = 0;
+                return;
+            }
+            const int32_t state = worldtest::PadPlay::State();
+            const bool free = state == kCrocIdle || state == kCrocWalk;
+            if (pressing == 0 && free &&
+                worldtest::FlatDistance(worldtest::PadPlay::Position(), hole->position) < kLungeReach) {
+                pressing = 2;
+            }
+            pad.SteerAt(hole->position, 1.0f, pressing > 0 ? PAD_BIT_B : 0);
+            pressing = std::max(0, pressing - 1);
+        }));
 }
 
 // A contest the pad plays to a lost bout: the bouts it wins first, whether piece 40 was
@@ -391,8 +420,11 @@ class SwampBitePadTest : public testing::TestWithParam<LostBout> {};
 // (the first of the second challenge, once piece 40 is known) it takes all.
 TEST_P(SwampBitePadTest, AcceptedWonAndThenLostTheBoutDraspBitesAsTheBoutLostRules) {
     const LostBout& lost = GetParam();
+    // The holes wide apart, so that the player and Drasp race between them: on a ring
+    // much tighter, Drasp circling its middle keeps every hole within his shove.
     Field field;
     field.draspAt = { 0, 0, -600 };
+    field.holeRing = 200;
     // A known piece is the save's: the contest map is entered with it.
     worldtest::WorldRun world(lost.pieceKnown ? Entry() : ContestKit(field),
                               lost.pieceKnown ? kSwampMap : kContestMap);
@@ -433,7 +465,7 @@ TEST_P(SwampBitePadTest, AcceptedWonAndThenLostTheBoutDraspBitesAsTheBoutLostRul
     EXPECT_EQ(Read().bout, lostBout);
     world.ClearTrace();
     ASSERT_TRUE(worldtest::PlayUntil(
-        world, [] { return Read().state != 5; }, 60 * 30 + 60, [](int32_t) {}));
+        world, [] { return Read().state != 5; }, kBoutFrames, [](int32_t) {}));
     EXPECT_EQ(Read().state, 6) << "bout " << lostBout << " lost";
     ASSERT_TRUE(worldtest::PlayUntil(
         world, [&lost] { return dialog_current_id() == lost.lostText; }, 300, [](int32_t) {}));
@@ -458,11 +490,13 @@ TEST_P(SwampBitePadTest, AcceptedWonAndThenLostTheBoutDraspBitesAsTheBoutLostRul
 INSTANTIATE_TEST_SUITE_P(
     Bouts, SwampBitePadTest,
     testing::Values(LostBout { "SecondLost", false, 1, kOfferText, kSecondBoutLostText, 4 },
+                    LostBout { "ThirdLost", false, 2, kOfferText, kThirdBoutLostText, 4 },
                     LostBout { "FourthLost", true, 0, kSecondChallengeOfferText, kFourthBoutLostText, 0 }),
     [](const testing::TestParamInfo<LostBout>& info) { return std::string(info.param.name); });
 
 // The bout imposed through the co-op record and the chase entered by hand, for the bouts
-// the pad does not reach here (beside it, SwampBitePadTest plays the bites of bouts 2 and 4).
+// the pad does not reach here (beside it, SwampBitePadTest plays the bites of bouts 2, 3
+// and 4).
 class SwampBiteTest : public testing::TestWithParam<std::pair<uint8_t, int32_t>> {};
 
 // Below bout 3 the bite knocks the player back at the cost of one health, the

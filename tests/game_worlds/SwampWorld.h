@@ -101,13 +101,15 @@ inline EatGameState Running(uint8_t bout, uint8_t playerScore, uint8_t draspScor
 }
 
 // The contest's texts, which the kit maps lack: of a first visit, Drasp's offer (a
-// question), the accepted text, bout 1 won and bout 2 lost; once piece 40 is known, the
-// offer of the second challenge, its accepted text and bout 4 lost. Served
-// through the port's asset cache, where the game's bank fetch finds them.
+// question), the accepted text, bout 1 won, bout 2 lost or won and bout 3 lost; once
+// piece 40 is known, the offer of the second challenge, its accepted text and bout 4
+// lost. Served through the port's asset cache, where the game's bank fetch finds them.
 constexpr int32_t kOfferText = 3171;
 constexpr int32_t kAcceptedText = 3172;
 constexpr int32_t kFirstBoutWonText = 3175;
 constexpr int32_t kSecondBoutLostText = 3176;
+constexpr int32_t kSecondBoutWonText = 3177;
+constexpr int32_t kThirdBoutLostText = 3178;
 constexpr int32_t kSecondChallengeOfferText = 3213;
 constexpr int32_t kSecondChallengeAcceptedText = 3214;
 constexpr int32_t kFourthBoutLostText = 3218;
@@ -117,6 +119,8 @@ inline void ServeContestTexts() {
     qztest::CacheAsset(kAcceptedText, qztest::OneLineTextBank("THEN EAT!"));
     qztest::CacheAsset(kFirstBoutWonText, qztest::OneLineTextBank("LUCK. AGAIN!"));
     qztest::CacheAsset(kSecondBoutLostText, qztest::OneLineTextBank("MINE! NOW A BITE OF YOU."));
+    qztest::CacheAsset(kSecondBoutWonText, qztest::OneLineTextBank("LUCK AGAIN. ONCE MORE!"));
+    qztest::CacheAsset(kThirdBoutLostText, qztest::OneLineTextBank("MINE AT LAST! A BITE OF YOU."));
     qztest::CacheAsset(kSecondChallengeOfferText, qztest::OneLineTextBank("A HARDER CONTEST?"));
     qztest::CacheAsset(kSecondChallengeAcceptedText, qztest::OneLineTextBank("EAT, THEN!"));
     qztest::CacheAsset(kFourthBoutLostText, qztest::OneLineTextBank("AND NOW ALL OF YOU."));
