@@ -69,8 +69,10 @@ class V2kArchive : public virtual Archive {
     bool DiscardHandle();
     // Reads the entry at path through handle as it is stored, deflated data still
     // deflated, into bytes, and its directory record into stat; false, logged, when
-    // the entry is refused or fails to read.
-    bool ReadStoredBytes(zip* handle, const std::string& path, zip_stat_t& stat, std::vector<char>& bytes);
+    // the entry is missing, declares more than limit bytes or another way refused, or
+    // fails to read.
+    bool ReadStoredBytes(zip* handle, const std::string& path, uint64_t limit, zip_stat_t& stat,
+                         std::vector<char>& bytes);
     // The entry's bytes from what ReadStoredBytes read, which it may take; null, logged,
     // when they do not come to the size and checksum the entry declares.
     std::shared_ptr<File> ExpandEntry(const std::string& path, const zip_stat_t& stat, std::vector<char>& stored);

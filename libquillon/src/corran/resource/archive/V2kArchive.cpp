@@ -236,6 +236,12 @@ std::shared_ptr<File> V2kArchive::LoadFile(uint64_t hash) {
 }
 
 std::shared_ptr<File> V2kArchive::LoadFile(const std::string& path) {
+    if (path.size() > kMaxEntryNameBytes || !IsRelativeEntryPath(path) || mRefusedEntries.contains(path)) {
+        SPDLOG_TRACE("Refusing file {} of zip archive {}.", EscapeForLog(path), EscapeForLog(GetPath()));
+        return nullptr;
+    }
+    // Whatever needs no handle is done before taking it.
+    const uint64_t limit = EntryByteLimit(path);
     zip_stat_t stat;
     std::vector<char> stored;
     bool read = false;
@@ -250,7 +256,7 @@ std::shared_ptr<File> V2kArchive::LoadFile(const std::string& path) {
             return nullptr;
         }
         try {
-            read = ReadStoredBytes(handle, path, stat, stored);
+            read = ReadStoredBytes(handle, path, limit, stat, stored);
         } catch (const std::exception& e) {
             SPDLOG_ERROR("Failed to read file {} from zip archive {}: {}", EscapeForLog(path), EscapeForLog(GetPath()),
                          e.what());
@@ -270,11 +276,8 @@ std::shared_ptr<File> V2kArchive::LoadFile(const std::string& path) {
     return nullptr;
 }
 
-bool V2kArchive::ReadStoredBytes(zip* handle, const std::string& path, zip_stat_t& stat, std::vector<char>& bytes) {
-    if (path.size() > kMaxEntryNameBytes || !IsRelativeEntryPath(path) || mRefusedEntries.contains(path)) {
-        SPDLOG_TRACE("Refusing file {} of zip archive {}.", EscapeForLog(path), EscapeForLog(GetPath()));
-        return false;
-    }
+bool V2kArchive::ReadStoredBytes(zip* handle, const std::string& path, uint64_t limit, zip_stat_t& stat,
+                                 std::vector<char>& bytes) {
     const zip_int64_t index = zip_name_locate(handle, path.c_str(), 0);
     if (index < 0) {
         SPDLOG_TRACE("Failed to find file {} in zip archive  {}.", EscapeForLog(path), EscapeForLog(GetPath()));
@@ -301,9 +304,9 @@ bool V2kArchive::ReadStoredBytes(zip* handle, const std::string& path, zip_stat_
                      EscapeForLog(path), EscapeForLog(GetPath()), stat.size, stat.comp_size);
         return false;
     }
-    if (stat.size > EntryByteLimit(path)) {
+    if (stat.size > limit) {
         SPDLOG_ERROR("Refusing file {} in zip archive {}: it declares {} bytes, more than the {} it may hold",
-                     EscapeForLog(path), EscapeForLog(GetPath()), stat.size, EntryByteLimit(path));
+                     EscapeForLog(path), EscapeForLog(GetPath()), stat.size, limit);
         return false;
     }
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> entry(
