@@ -105,6 +105,8 @@ void LaunchOptions::SelectRomhack() {
     std::string available;
     std::string match;
     bool matchIsOverlay = false;
+    // The archive looked into is kept for the scan and the mount that follow.
+    ModMenu_Looks looks;
     for (auto it = fs::recursive_directory_iterator(mods, fs::directory_options::skip_permission_denied, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         std::error_code statusError;
@@ -119,7 +121,7 @@ void LaunchOptions::SelectRomhack() {
         // Of archives of the same name in several folders, an overlay is the one meant.
         if (EqualsIgnoringCase(stem, wanted) && !matchIsOverlay) {
             match = stem;
-            matchIsOverlay = ModMenu_ArchiveHasGameConfig(it->path().string());
+            matchIsOverlay = ModMenu_ArchiveHasGameConfig(it->path().string(), looks);
         }
     }
 

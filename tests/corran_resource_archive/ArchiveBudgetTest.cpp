@@ -139,4 +139,53 @@ TEST_F(ArchiveBudgetTest, AnArchiveGivesItsShareBackWhenItGoes) {
     EXPECT_TRUE(SameTotals(budget->Held(), {}));
 }
 
+// An archive opened under one budget and loaded by the manager moves what it holds
+// into the manager's budget, counted there once, or is refused with one line when it
+// does not fit there, and listed no second time either way.
+TEST_F(ArchiveBudgetTest, AnArchiveOpenedElsewhereMovesItsShareIntoTheManagersBudget) {
+    const struct {
+        const char* name;
+        int managerEntriesHeld;
+        bool loads;
+    } cases[] = { { "fits", 0, true }, { "does not fit", 3, false } };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Corran::ArchiveManager manager(kLimits);
+        WriteEntries("held.zip", test.managerEntriesHeld);
+        if (test.managerEntriesHeld > 0) {
+            ASSERT_NE(manager.AddArchive("held.zip"), nullptr);
+        }
+        const ArchiveTotals before = manager.GetBudget()->Held();
+        auto first = std::make_shared<ArchiveBudget>(kLimits);
+        WriteEntries("a.zip", 3);
+        auto zip = std::make_shared<Corran::V2kArchive>("a.zip");
+        zip->SetBudget(first);
+        ASSERT_TRUE(zip->Open());
+        const ArchiveTotals share = first->Held();
+        ASSERT_EQ(share.entries, 3u);
+        // The directory no longer lists: only the listing made at Open can serve.
+        std::string bytes = qztest::ReadFile("a.zip");
+        bytes.replace(bytes.find("PK\x01\x02"), 4, "XXXX");
+        qztest::WriteFile("a.zip", bytes);
+
+        const auto added = manager.LoadArchive(zip);
+        EXPECT_EQ(added != nullptr, test.loads);
+        const ArchiveTotals held = manager.GetBudget()->Held();
+        if (test.loads) {
+            EXPECT_TRUE(SameTotals(first->Held(), {}));
+            EXPECT_TRUE(SameTotals(held, { before.archives + share.archives, before.entries + share.entries,
+                                           before.listingBytes + share.listingBytes, 0 }));
+            EXPECT_TRUE(manager.HasFile("e0"));
+        } else {
+            EXPECT_TRUE(SameTotals(first->Held(), share));
+            EXPECT_TRUE(SameTotals(held, before));
+            EXPECT_EQ(log.CountContaining(err, "Refusing archive a.zip: its 3 entries would pass the 5 that the open "
+                                               "archives may hold together (3 held)"),
+                      1u)
+                << log.Text();
+        }
+        zip.reset();
+    }
+}
+
 } // namespace

@@ -41,7 +41,7 @@ TEST_F(V2kArchiveTest, IndexesFileEntriesOnly) {
     EXPECT_TRUE(archive->HasFile("a/b"));
     EXPECT_TRUE(archive->HasFile("c.txt"));
     EXPECT_FALSE(archive->HasFile("a/"));
-    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+    EXPECT_TRUE(archive->KeepsFileOpen());
 }
 
 TEST_F(V2kArchiveTest, LoadsAnEntryAsStored) {
@@ -246,7 +246,7 @@ TEST_F(V2kArchiveTest, AReadOpensTheFileAgainOnlyAsItWasSized) {
     ASSERT_NE(archive->LoadFile(std::string("a")), nullptr);
 
     ASSERT_TRUE(archive->WriteFile("b", { 'b' }));
-    EXPECT_EQ(archive->GetHandlePoolSize(), 0u);
+    EXPECT_FALSE(archive->KeepsFileOpen());
     ASSERT_NE(archive->LoadFile(std::string("b")), nullptr);
 
     qztest::WriteZip("other.zip", { { "a", "replaced" }, { "b", "b" }, { "c", "c" } });
@@ -272,7 +272,7 @@ TEST_F(V2kArchiveTest, EntryThatCannotBeFoundOrIsEmptyIsNotLoaded) {
     EXPECT_EQ(archive->LoadFile(std::string("dir/")), nullptr);
     EXPECT_TRUE(log.Has(trace, "Failed to load file dir/; filesize 0"));
     // Every handle came back to the pool.
-    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+    EXPECT_TRUE(archive->KeepsFileOpen());
 }
 
 TEST_F(V2kArchiveTest, EntryThatFailsToReadIsNotReturned) {
@@ -287,7 +287,7 @@ TEST_F(V2kArchiveTest, EntryThatFailsToReadIsNotReturned) {
     qztest::LogCapture log;
     EXPECT_EQ(archive->LoadFile(std::string("broken")), nullptr);
     EXPECT_TRUE(log.HasPrefix(warn, "Dropping file broken of zip archive data.v2k: ")) << log.Text();
-    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+    EXPECT_TRUE(archive->KeepsFileOpen());
 }
 
 // The central directory lists the entry, but its local header lies past the end of
@@ -350,7 +350,7 @@ TEST_F(V2kArchiveTest, IdleHandlesOfAllArchivesTogetherAreBounded) {
     EXPECT_EQ(OpenDescriptors(), before);
     // Closed archives give their share back: a new one pools its handle again.
     qztest::WriteZip("after.v2k", { { "a.bin", "x" } });
-    EXPECT_EQ(LoadedZip("after.v2k")->GetHandlePoolSize(), 1u);
+    EXPECT_TRUE(LoadedZip("after.v2k")->KeepsFileOpen());
 }
 
 TEST_F(V2kArchiveTest, EntryWhoseReadThrowsIsLoggedAndItsHandleReturned) {
@@ -362,7 +362,7 @@ TEST_F(V2kArchiveTest, EntryWhoseReadThrowsIsLoggedAndItsHandleReturned) {
     FailAllocationsFrom(0);
     EXPECT_EQ(file, nullptr);
     EXPECT_TRUE(log.Contains("Failed to read file large from zip archive data.v2k")) << log.Text();
-    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+    EXPECT_TRUE(archive->KeepsFileOpen());
     // The handle still reads.
     const auto again = archive->LoadFile(std::string("large"));
     ASSERT_NE(again, nullptr);
@@ -401,48 +401,102 @@ TEST_F(V2kArchiveTest, ReadsVersionAndManifestEntries) {
     EXPECT_EQ(archive->GetManifest().Name, "Game data");
 }
 
-TEST_F(V2kArchiveTest, EightThreadsReadIdenticalBytesWithABoundedPool) {
+// Archives that keep their file open while idle, as many as the cap allows: an
+// archive loaded after them closes its file whenever it is idle.
+std::vector<std::shared_ptr<V2kArchive>> HoldEveryIdleFile() {
+    std::vector<std::shared_ptr<V2kArchive>> holders;
+    for (size_t i = 0; i < V2kArchive::kMaxIdleHandles; i++) {
+        const std::string name = "holder" + std::to_string(i) + ".v2k";
+        qztest::WriteZip(name, { { "a", "x" } });
+        holders.push_back(LoadedZip(name));
+    }
+    return holders;
+}
+
+// Overwrites the signature of every central directory record of the zip at path,
+// leaving its end record, its entries' data and its modification time as they were:
+// libzip can no longer list it, while the directory listed before still reads.
+void SpoilCentralDirectory(const std::string& path) {
+    const auto modified = std::filesystem::last_write_time(path);
+    std::string bytes = qztest::ReadFile(path);
+    for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at)) {
+        bytes.replace(at, 4, "XXXX");
+    }
+    qztest::WriteFile(path, bytes);
+    std::filesystem::last_write_time(path, modified);
+}
+
+// The directory is listed once, at Open: concurrent readers take the one handle in
+// turn, whether the archive keeps its file open while idle or closes it each time,
+// and none lists the file again.
+TEST_F(V2kArchiveTest, ConcurrentReadersAllReadThroughTheDirectoryListedAtOpen) {
     std::string bytes;
     for (int i = 0; i < 20000; i++) {
         bytes.push_back(static_cast<char>(i * 31 + i / 7));
     }
-    qztest::WriteZip("data.v2k", { { "big.bin", bytes } });
-    auto archive = LoadedZip("data.v2k");
+    for (const bool filesHeld : { false, true }) {
+        SCOPED_TRACE(filesHeld ? "other archives hold every idle file" : "the file stays open");
+        const auto holders = filesHeld ? HoldEveryIdleFile() : std::vector<std::shared_ptr<V2kArchive>>();
+        qztest::WriteZip("data.v2k", { { "big.bin", bytes }, { "stored.bin", bytes.substr(0, 999), ZIP_CM_STORE } });
+        auto archive = LoadedZip("data.v2k");
+        ASSERT_TRUE(archive->IsLoaded());
+        EXPECT_EQ(archive->KeepsFileOpen(), !filesHeld);
+        SpoilCentralDirectory("data.v2k");
 
-    constexpr int kThreads = 8;
-    constexpr int kRounds = 20;
-    std::latch start(kThreads);
-    std::vector<int> mismatches(kThreads, 0);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; t++) {
-        threads.emplace_back([&, t] {
-            start.arrive_and_wait();
-            for (int round = 0; round < kRounds; round++) {
-                const auto file = archive->LoadFile(std::string("big.bin"));
-                if (file == nullptr || Text(file) != bytes) {
-                    mismatches[t]++;
+        constexpr int kThreads = 8;
+        constexpr int kRounds = 20;
+        std::latch start(kThreads);
+        std::vector<int> mismatches(kThreads, 0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; t++) {
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                for (int round = 0; round < kRounds; round++) {
+                    const bool big = (t + round) % 2 == 0;
+                    const auto file = archive->LoadFile(std::string(big ? "big.bin" : "stored.bin"));
+                    if (file == nullptr || Text(file) != (big ? bytes : bytes.substr(0, 999))) {
+                        mismatches[t]++;
+                    }
                 }
-            }
-        });
+            });
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0));
+        EXPECT_EQ(archive->KeepsFileOpen(), !filesHeld);
     }
-    for (auto& thread : threads) {
-        thread.join();
-    }
-    EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0));
-    // One handle per reader that was active at once, all back in the pool.
-    EXPECT_GE(archive->GetHandlePoolSize(), 1u);
-    EXPECT_LE(archive->GetHandlePoolSize(), static_cast<size_t>(kThreads));
+}
+
+// A file closed while idle is opened again only when it is still the very file whose
+// directory was listed.
+TEST_F(V2kArchiveTest, AFileClosedWhileIdleIsReadAgainOnlyWhenItIsTheFileListed) {
+    const auto holders = HoldEveryIdleFile();
+    qztest::WriteZip("mod.zip", { { "a", "first" } });
+    auto archive = LoadedZip("mod.zip");
+    ASSERT_FALSE(archive->KeepsFileOpen());
+    ASSERT_NE(archive->LoadFile(std::string("a")), nullptr);
+
+    // Another zip of a directory of the same size: only the file itself tells.
+    qztest::WriteZip("other.zip", { { "a", "other" } });
+    std::filesystem::rename("other.zip", "mod.zip");
+    qztest::LogCapture log;
+    EXPECT_EQ(archive->LoadFile(std::string("a")), nullptr);
+    EXPECT_EQ(log.CountContaining(err, "Failed to reopen zip file \"mod.zip\": it is no longer the file whose "
+                                       "directory was listed"),
+              1u)
+        << log.Text();
 }
 
 TEST_F(V2kArchiveTest, LoadAfterCloseOpensANewHandle) {
     qztest::WriteZip("data.v2k", { { "a", "first" } });
     auto archive = LoadedZip("data.v2k");
     EXPECT_TRUE(archive->Close());
-    EXPECT_EQ(archive->GetHandlePoolSize(), 0u);
+    EXPECT_FALSE(archive->KeepsFileOpen());
     auto file = archive->LoadFile(std::string("a"));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(Text(file), "first");
-    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+    EXPECT_TRUE(archive->KeepsFileOpen());
 }
 
 TEST_F(V2kArchiveTest, WriteFileReplacesAndAddsEntries) {
@@ -514,6 +568,35 @@ void WriteZipDeclaring(const std::string& path, const std::vector<qztest::ZipEnt
     qztest::WriteFile(path, bytes);
 }
 
+// A deflated entry is read only as what it declares: data that ends before its size
+// is dropped, and many more compressed bytes than its size could need are not read.
+TEST_F(V2kArchiveTest, ADeflatedEntryIsReadOnlyAsWhatItDeclares) {
+    std::string noise;
+    uint32_t state = 12345;
+    for (int i = 0; i < 5000; i++) {
+        state = state * 1103515245u + 12345u;
+        noise.push_back(static_cast<char>(state >> 24));
+    }
+    struct Case {
+        std::string bytes;
+        uint32_t declared;
+        spdlog::level::level_enum level;
+        std::string line;
+    };
+    for (const Case& test : {
+             Case { std::string(64, 'x'), 1000, warn,
+                    "Dropping file big.bin of zip archive mod.zip: its data ends early" },
+             Case { noise, 100, err, "Refusing file big.bin in zip archive mod.zip: it declares 100 bytes from " },
+         }) {
+        WriteZipDeclaring("mod.zip", { { "big.bin", test.bytes, ZIP_CM_DEFLATE } }, test.declared);
+        qztest::LogCapture log;
+        auto archive = LoadedZip("mod.zip");
+        ASSERT_TRUE(archive->HasFile("big.bin"));
+        EXPECT_EQ(archive->LoadFile(std::string("big.bin")), nullptr) << test.line;
+        EXPECT_EQ(log.CountContaining(test.level, test.line), 1u) << log.Text();
+    }
+}
+
 class V2kDeclaredSize : public testing::TestWithParam<int32_t> {
   protected:
     qztest::TempDir dir;
@@ -529,7 +612,7 @@ TEST_P(V2kDeclaredSize, EntryDeclaringMoreThanItsDataCanHoldIsRefusedBeforeAlloc
               1u)
         << log.Text();
     // The handle went back to the pool for the next read.
-    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+    EXPECT_TRUE(archive->KeepsFileOpen());
 }
 
 TEST_P(V2kDeclaredSize, HugeVersionEntryLeavesTheArchiveWithoutAGameVersion) {
@@ -550,7 +633,7 @@ TEST_F(V2kArchiveTest, AStreamLongerThanItsEntryDeclaresIsRefused) {
     EXPECT_TRUE(log.Has(err, "Refusing file shaders/t.glsl in zip archive lang.zip: its data runs past the 100 bytes "
                              "it declares"))
         << log.Text();
-    EXPECT_EQ(archive->GetHandlePoolSize(), 1u);
+    EXPECT_TRUE(archive->KeepsFileOpen());
 }
 
 TEST_F(V2kArchiveTest, DataThatDoesNotMatchItsChecksumIsRefused) {

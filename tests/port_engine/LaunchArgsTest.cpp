@@ -1,6 +1,7 @@
 // Launch arguments: the hack options, the search under "mods/", the one deferred
 // message and the user's mod lists put back.
 #include "port/LaunchArgs.h"
+#include "port/Romhack/ModArchives.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "support/ContextFixture.h"
@@ -162,6 +163,9 @@ TEST(LaunchArgsTest, AnOptionWithoutANameAtTheEndIsReportedAndKeepsAnEarlierName
 
 class LaunchArgsSelectTest : public qztest::ContextTest {
   protected:
+    // The archives the choice looked into wait for a mount that no test here runs.
+    void TearDown() override { ModArchives_Release(); }
+
     LaunchOptions Select(std::vector<std::string> words) {
         LaunchOptions options = Parsed(std::move(words));
         options.SelectRomhack();

@@ -1,6 +1,7 @@
 // The mod manager: the scan of "mods/", the two lists, the overlays it refuses and
 // the load passes, read back through the archive manager and the log.
 #include "port/Engine.h"
+#include "port/LaunchArgs.h"
 #include "port/Romhack/ModFiles.h"
 #include "port/Romhack/ModManagerState.h"
 #include "port/Romhack/ModMenu.h"
@@ -14,6 +15,7 @@
 
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/resource/archive/V2kArchive.h"
 #include "corran/utils/StopRequest.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
@@ -22,6 +24,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,6 +69,61 @@ Names WriteCrowdedOverlays() {
         found.push_back(ModFiles_Stem(archive));
     }
     return found;
+}
+
+// The opens of one file, as the file system reports them: each open is queued as it
+// happens, so what has returned has been counted. Reads and closes are watched too,
+// since the queue merges an event into the same one just before it.
+class FileOpens {
+  public:
+    explicit FileOpens(const fs::path& path) : mQueue(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(mQueue, path.c_str(), IN_OPEN | IN_ACCESS | IN_CLOSE);
+    }
+    ~FileOpens() { close(mQueue); }
+    FileOpens(const FileOpens&) = delete;
+    FileOpens& operator=(const FileOpens&) = delete;
+
+    // The opens since the last call.
+    size_t Take() {
+        size_t opens = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t read = 0; (read = ::read(mQueue, events, sizeof(events))) > 0;) {
+            for (ssize_t at = 0; at < read;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens;
+    }
+
+  private:
+    int mQueue;
+};
+
+// Overwrites the signature of every central directory record of the zip at path,
+// leaving its end record, its entries' data and its modification time as they were:
+// libzip can no longer list it, while a directory listed before still reads.
+void SpoilCentralDirectory(const fs::path& path) {
+    const auto modified = fs::last_write_time(path);
+    std::string bytes = qztest::ReadFile(path);
+    for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at)) {
+        bytes.replace(at, 4, "XXXX");
+    }
+    qztest::WriteFile(path, bytes);
+    fs::last_write_time(path, modified);
+}
+
+// Whether this process holds the file at path open.
+bool IsHeldOpen(const fs::path& path) {
+    const fs::path wanted = fs::canonical(path);
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path(), error) == wanted) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string Variable(const char* name) {
@@ -450,6 +509,84 @@ TEST_F(ModManagerTest, TheSoleRomhackIsLookedForWithinOneBudget) {
     EXPECT_EQ(Variable("gSettings.DisabledMods"), "");
     EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[ModMenu] Not looking into "), 1u) << mLog.Text();
     EXPECT_TRUE(mLog.Contains("/" + found.back() + ".v2k or the archives after it")) << mLog.Text();
+}
+
+// The mount takes the archives the scan opened: a mounted mod's file is opened no
+// more than by the scan alone, and each mounted archive counts once in the budget,
+// as much as it would opened on its own.
+TEST_F(ModManagerTest, TheMountTakesTheArchivesTheScanOpened) {
+    const std::vector<std::string> mounted = { "mods/~romhacks/H.v2k", "mods/H/hmod.v2k", "mods/~shared/common.v2k" };
+    WriteOverlay(mounted[0]);
+    WriteMod(mounted[1]);
+    WriteMod(mounted[2]);
+    WriteMod("mods/plain.v2k");
+    SetLists("common|hmod|plain|H", "");
+    std::vector<std::unique_ptr<FileOpens>> opens;
+    Corran::ArchiveTotals alone;
+    for (const std::string& path : mounted) {
+        opens.push_back(std::make_unique<FileOpens>(path));
+        auto archive = std::make_shared<Corran::V2kArchive>(path);
+        const auto budget = std::make_shared<Corran::ArchiveBudget>();
+        archive->SetBudget(budget);
+        archive->Load();
+        ASSERT_TRUE(archive->IsLoaded()) << path;
+        const Corran::ArchiveTotals share = budget->Held();
+        alone = { alone.archives + share.archives, alone.entries + share.entries,
+                  alone.listingBytes + share.listingBytes, alone.descriptionBytes + share.descriptionBytes };
+    }
+    for (const auto& file : opens) {
+        file->Take();
+    }
+    UpdateModFiles(false, true);
+    std::vector<size_t> scanOpens;
+    for (const auto& file : opens) {
+        scanOpens.push_back(file->Take());
+        EXPECT_GT(scanOpens.back(), 0u);
+    }
+    EXPECT_FALSE(IsHeldOpen(mounted[0])) << "a scan alone keeps no archive open";
+    const auto budget = mContext.Get()->GetResourceManager()->GetArchiveManager()->GetBudget();
+    const Corran::ArchiveTotals before = budget->Held();
+
+    UpdateModFiles(true, false);
+    for (size_t i = 0; i < mounted.size(); i++) {
+        EXPECT_EQ(opens[i]->Take(), scanOpens[i]) << mounted[i];
+    }
+    EXPECT_TRUE(Mounted("H") && Mounted("hmod") && Mounted("common"));
+    EXPECT_FALSE(Mounted("plain"));
+    EXPECT_FALSE(IsHeldOpen("mods/plain.v2k")) << "what the mount does not take is closed";
+    const Corran::ArchiveTotals held = budget->Held();
+    EXPECT_EQ(held.archives - before.archives, alone.archives);
+    EXPECT_EQ(held.entries - before.entries, alone.entries);
+    EXPECT_EQ(held.listingBytes - before.listingBytes, alone.listingBytes);
+    EXPECT_EQ(held.descriptionBytes - before.descriptionBytes, alone.descriptionBytes);
+}
+
+// A romhack chosen on the command line: the choice looks into the mods, and the scan
+// and the mount that follow take the archives as it listed them, though their
+// directories no longer list.
+TEST_F(ModManagerTest, TheArchivesTheCommandLineChoiceListedAreMountedAsListedThen) {
+    const std::vector<std::string> archives = { "mods/~romhacks/H.v2k", "mods/~romhacks/G.v2k", "mods/H/hmod.v2k",
+                                                "mods/~shared/common.v2k" };
+    WriteOverlay(archives[0]);
+    WriteOverlay(archives[1]);
+    WriteMod(archives[2]);
+    WriteMod(archives[3]);
+    SetLists("G|hmod|common", "H");
+    std::string words[] = { "quorvane", "-hack", "H" };
+    char* argv[] = { words[0].data(), words[1].data(), words[2].data() };
+    LaunchOptions options;
+    options.Parse(3, argv);
+    options.SelectRomhack();
+    ASSERT_FALSE(options.DeferredIsError()) << options.DeferredMessage();
+    for (const std::string& path : archives) {
+        SpoilCentralDirectory(path);
+    }
+
+    UpdateModFiles(true, false);
+    EXPECT_EQ(ModMenu_GetActiveRomhackName(), "H");
+    EXPECT_EQ(LoadedInOrder(), (Names { "~romhacks/H.v2k", "H/hmod.v2k", "~shared/common.v2k" }));
+    EXPECT_TRUE(Mounted("H") && Mounted("hmod") && Mounted("common"));
+    EXPECT_FALSE(Mounted("G"));
 }
 
 TEST_F(ModManagerTest, AnArchiveThatIsNoZipTakesItsKindFromItsPlace) {

@@ -134,7 +134,8 @@ const Attack kAttacks[] = {
           qztest::WriteFile("mods/~lang/cut.v2k", bytes);
       },
       [](const std::string& log) {
-          EXPECT_NE(log.find("its data runs past the 100 bytes it declares"), std::string::npos) << log;
+          // Its 32 KiB of compressed bytes could never come to a mere 100: they are not read.
+          EXPECT_NE(log.find("cut.v2k: it declares 100 bytes from 32568 compressed bytes"), std::string::npos) << log;
       } },
     { "ModFolderNameForgingLogLines",
       [] { qztest::WriteFile("mods/x\n" + std::string(kForged) + "\x1b[2J/readme.txt", "x"); },

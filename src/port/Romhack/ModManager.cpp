@@ -1,10 +1,12 @@
 // The mod manager's scan of "mods/", its lists and the load passes at start-up.
 #include "ModMenu.h"
+#include "ModArchives.h"
 #include "ModFiles.h"
 #include "ModManagerState.h"
 
 #include "Resource/ContextResources.h"
 #include "UI/UIWidgets.h"
+#include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/archive/ZipDirectory.h"
 #include "corran/utils/LogText.h"
@@ -175,7 +177,15 @@ void LoadPass(ModKind kind, const std::string& activeRomhack) {
             continue;
         }
         SPDLOG_INFO("[ModMenu] Loading mod '{}'", Corran::EscapeForLog(path->second.string()));
-        if (archives != nullptr) {
+        if (archives == nullptr) {
+            continue;
+        }
+        // The scan opened the archive already: it is mounted as it was listed then.
+        bool scanned = false;
+        auto archive = ModArchives_Take(path->second.string(), scanned);
+        if (archive != nullptr) {
+            archives->LoadArchive(std::move(archive));
+        } else if (!scanned) {
             archives->AddArchive(path->second.string());
         }
     }
@@ -199,6 +209,8 @@ void LoadEnabledMods(const fs::path& mods) {
 } // namespace
 
 void UpdateModFiles(bool load, bool /*reloadLists*/) {
+    // The archives the scans opened are mounted or given back by the end.
+    const ModArchives_ReleaseAtEnd release;
     EnabledMods = ModMenu_ReadEnabledMods();
     DisabledMods = ModMenu_ReadDisabledMods();
     ModPaths.clear();
@@ -282,14 +294,19 @@ bool ModMenu_ArchiveHasGameConfig(const std::string& path, ModMenu_Looks& looks)
         return false;
     }
     const Corran::ZipDirectorySize size = Corran::SizeZipFile(path);
+    if (!size.fault.empty()) {
+        // The archive is refused with its reason when it is mounted.
+        return false;
+    }
     std::string reason;
-    if (size.fault.empty() && !looks.budget.Take({ 1, size.entries, size.bytes, 0 }, reason)) {
+    if (!looks.budget.Take({ 1, size.entries, size.bytes, 0 }, reason)) {
         SPDLOG_ERROR("[ModMenu] Not looking into {} or the archives after it for a game configuration: {}",
                      Corran::EscapeForLog(path), reason);
         looks.spent = true;
         return false;
     }
-    return ModMenu_ArchiveHasGameConfig(path);
+    const auto archive = ModArchives_Open(path);
+    return archive != nullptr && archive->HasFile(kGameConfigEntry);
 }
 
 bool ModMenu_IsRomhackOverlay(const std::string& modName) {
@@ -338,4 +355,5 @@ void ModManager_Reset() {
     ModOwners.clear();
     SetLoadedRomhack("");
     ModManager_ResetReports();
+    ModArchives_Release();
 }

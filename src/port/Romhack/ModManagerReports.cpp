@@ -1,6 +1,7 @@
 // The overlays refused at start-up (another port version's, several at once) and the
 // pop-ups that report them.
 #include "ModMenu.h"
+#include "ModArchives.h"
 #include "ModManagerState.h"
 
 #include "GameVersion/BaseGameVersion.h"
@@ -26,13 +27,20 @@ std::string BulletLines(const std::vector<std::string>& names) {
     return lines;
 }
 
+// Read through the archive the scan opened, when it did.
+int PortVersion(const std::filesystem::path& path) {
+    const auto scanned = ModArchives_Find(path.string());
+    return scanned != nullptr ? BaseGameVersion_ReadPortVersion(*scanned)
+                              : BaseGameVersion_ReadPortVersion(path.string());
+}
+
 } // namespace
 
 bool DisableOutdatedRomhacks() {
     for (auto it = EnabledMods.begin(); it != EnabledMods.end();) {
         const auto path = ModPaths.find(*it);
         if (!ModMenu_IsRomhackOverlay(*it) || path == ModPaths.end() ||
-            BaseGameVersion_ReadPortVersion(path->second.string()) == PORT_VERSION_SAME) {
+            PortVersion(path->second) == PORT_VERSION_SAME) {
             ++it;
             continue;
         }

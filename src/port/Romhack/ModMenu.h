@@ -44,7 +44,8 @@ struct ModMenu_Looks {
     bool spent = false;
 };
 // The same within looks: false, for this archive and every later one, once an
-// archive's directory would pass them, with one line naming the first.
+// archive's directory would pass them, with one line naming the first. The archive
+// looked into stays open for the mount (ModArchives.h).
 bool ModMenu_ArchiveHasGameConfig(const std::string& path, ModMenu_Looks& looks);
 // Whether the mod name was found as a romhack overlay.
 bool ModMenu_IsRomhackOverlay(const std::string& modName);

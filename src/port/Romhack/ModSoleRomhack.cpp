@@ -1,6 +1,7 @@
 // Making one romhack overlay the only enabled one, in the saved lists alone: after an
 // extraction from the menu and for the command line's romhack choice.
 #include "ModMenu.h"
+#include "ModArchives.h"
 #include "ModFiles.h"
 #include "ModManagerState.h"
 
@@ -43,6 +44,9 @@ bool SetSoleEnabledRomhack(const std::string& keep, SoleRomhackCause cause) {
                     Corran::EscapeForLog(Corran::Context::MakePathInAppDirectory("mods")));
         return false;
     }
+    // The command line's choice is made at start-up, and the mount that follows takes
+    // the archives this scan opens.
+    const ModArchives_ReleaseAtEnd release(cause != SoleRomhackCause::CommandLine);
     std::vector<std::string> overlays;
     ModMenu_Looks looks;
     for (const fs::path& archive : ModFiles_FindArchives(mods)) {

@@ -56,8 +56,10 @@ class Archive : public std::enable_shared_from_this<Archive> {
     // again, the reason logged.
     void Load();
     // The budget the archive takes its share from; without one, that of the archive
-    // manager of the framework context, and none without a context.
-    void SetBudget(std::shared_ptr<ArchiveBudget> budget);
+    // manager of the framework context, and none without a context. What the archive
+    // holds already moves to the new budget; false, with one line naming the
+    // archive and the old budget kept, when it does not fit there.
+    bool SetBudget(std::shared_ptr<ArchiveBudget> budget);
 
     // The entry's bytes, or null when it cannot be read. By hash, the path is the
     // one the archive manager of the framework context knows for it.

@@ -38,6 +38,10 @@ class ArchiveManager {
     // folder), loads it with the manager's budget and adds it; null when refused (the
     // load logs why).
     std::shared_ptr<Archive> AddArchive(const std::string& path);
+    // Loads an archive made, and perhaps opened, elsewhere with the manager's budget
+    // (what it holds moves there) and adds it; null when refused. A zip archive
+    // opened already is not listed again.
+    std::shared_ptr<Archive> LoadArchive(std::shared_ptr<Archive> archive);
     // Adds a loaded archive whose game version is accepted; null when refused.
     std::shared_ptr<Archive> AddArchive(std::shared_ptr<Archive> archive);
 

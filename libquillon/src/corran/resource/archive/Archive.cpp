@@ -124,8 +124,20 @@ void Archive::Load() {
     }
 }
 
-void Archive::SetBudget(std::shared_ptr<ArchiveBudget> budget) {
+bool Archive::SetBudget(std::shared_ptr<ArchiveBudget> budget) {
+    if (budget == mBudget) {
+        return true;
+    }
+    std::string reason;
+    if (budget != nullptr && !budget->Take(mTakenShare, reason)) {
+        SPDLOG_ERROR("Refusing archive {}: {}", EscapeForLog(mPath), reason);
+        return false;
+    }
+    if (mBudget != nullptr) {
+        mBudget->Give(mTakenShare);
+    }
     mBudget = std::move(budget);
+    return true;
 }
 
 bool Archive::TakeShare(const ArchiveTotals& share) {

@@ -94,7 +94,6 @@ std::shared_ptr<Archive> ArchiveManager::AddArchive(const std::string& path) {
         SPDLOG_DEBUG("Not reading archive {}: the program is stopping", EscapeForLog(path));
         return nullptr;
     }
-    const WatchedRead watched("the archive " + EscapeForLog(path));
     const std::string extension = std::filesystem::path(path).extension().string();
     SPDLOG_DEBUG("Reading archive: {}", EscapeForLog(path));
 
@@ -107,12 +106,23 @@ std::shared_ptr<Archive> ArchiveManager::AddArchive(const std::string& path) {
         SPDLOG_WARN("File extension \"{}\" not recognized, trying to create an v2k archive.", EscapeForLog(extension));
         archive = std::make_shared<V2kArchive>(path);
     }
+    return LoadArchive(std::move(archive));
+}
+
+std::shared_ptr<Archive> ArchiveManager::LoadArchive(std::shared_ptr<Archive> archive) {
+    if (IsStopRequested()) {
+        SPDLOG_DEBUG("Not reading archive {}: the program is stopping", EscapeForLog(archive->GetPath()));
+        return nullptr;
+    }
+    const WatchedRead watched("the archive " + EscapeForLog(archive->GetPath()));
     // An archive from outside that cannot be read is skipped; the program goes on.
-    archive->SetBudget(mBudget);
+    if (!archive->SetBudget(mBudget)) {
+        return nullptr;
+    }
     try {
         archive->Load();
     } catch (const std::exception& e) {
-        SPDLOG_ERROR("Failed to load archive {}: {}", EscapeForLog(path), e.what());
+        SPDLOG_ERROR("Failed to load archive {}: {}", EscapeForLog(archive->GetPath()), e.what());
         return nullptr;
     }
     if (!archive->IsLoaded()) {
