@@ -368,6 +368,13 @@ TEST_F(SpriteRun, ForgedModdingNamesAreLoggedEscaped) {
           "",
           [&] { writeModdingList("  assets/spr: \"assets/" + forged + ".yaml\"\n"); },
           { "Modded asset assets/" + shown + ".yaml not found" } },
+        { "a modded file that does not read",
+          "",
+          [&] {
+              writeModdingList("  assets/spr: \"assets/" + forged + ".yaml\"\n");
+              qztest::WriteFile("out/modding/assets/x\n[error] forged\x01\xFF.yaml", "spr: [");
+          },
+          { "Modded asset assets/" + shown + ".yaml of assets/spr is skipped: " } },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
