@@ -1,5 +1,6 @@
 #include "Companion.h"
 
+#include "bytestream/LogText.h"
 #include "factories/DisplayListOverrides.h"
 #include "utils/Decompressor.h"
 #include "utils/EntryPath.h"
@@ -42,7 +43,8 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 }
 
 void SkipModdedFile(const std::string& file, const std::string& name, const std::string& reason) {
-    KINDREL_LOG_ERROR("Modded asset {} of {} is skipped: {}; it is read from the ROM", file, name, reason);
+    KINDREL_LOG_ERROR("Modded asset {} of {} is skipped: {}; it is read from the ROM", Bytestream::EscapeForLog(file),
+                      Bytestream::EscapeForLog(name), Bytestream::EscapeForLog(reason));
 }
 
 // The bytes of the modded file that modding.yml names for the asset name; none, logged
@@ -57,7 +59,7 @@ std::optional<std::vector<uint8_t>> ReadModdedFile(const std::string& moddingPat
     }
     std::error_code error;
     if (EntryPathStaysInside(file) && !std::filesystem::exists(std::filesystem::path(moddingPath) / file, error)) {
-        KINDREL_LOG_ERROR("Modded asset {} not found", file);
+        KINDREL_LOG_ERROR("Modded asset {} not found", Bytestream::EscapeForLog(file));
     } else {
         SkipModdedFile(file, name, reason);
     }

@@ -203,6 +203,20 @@ TEST_F(AssetTableRun, AnEditedGameConfigReplacesTheBuiltOne) {
     EXPECT_NE(ArchiveEntry("assets/aGameConfig"), QZ64::WriteGameConfig(expected));
 }
 
+// The file's name and the refused setting's name are the modder's: the line names
+// forged ones escaped.
+TEST_F(AssetTableRun, ARefusedGameConfigWithForgedNamesIsLoggedEscaped) {
+    RunWith(0);
+    qztest::WriteFile("out/modding/modding.yml", "assets: {assets/aGameConfig: \"assets/g\\n[error] forged\\e.yaml\"}\n");
+    qztest::WriteFile("out/modding/assets/g\n[error] forged\x1b.yaml", "aGameConfig:\n  Constants: {\"N\\nOTES\": 1}\n");
+    log.Clear();
+    EXPECT_NO_THROW(Run(QZ64::ExportType::Binary, true));
+    EXPECT_TRUE(log.Contains("Modded asset assets/g\\n[error] forged\\x1B.yaml of assets/aGameConfig is skipped: "
+                             "Constants: N\\nOTES isn't a setting"))
+        << log.Text();
+    EXPECT_EQ(log.UnsafeMessages(), std::vector<std::string> {}) << log.Text();
+}
+
 TEST(GameConfigHandOff, TheRomNameIsTheArchivesFileStem) {
     EXPECT_EQ(QZ64::ArchiveStem("mods/~romhacks/my-hack.v2k"), "my-hack");
     EXPECT_EQ(QZ64::ArchiveStem("C:\\games\\qz.v2k"), "qz");

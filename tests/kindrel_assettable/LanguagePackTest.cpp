@@ -137,4 +137,43 @@ TEST_F(LanguagePackRun, AModdersRegionThatLeavesThePackIsRefused) {
     }
 }
 
+// A modder's language asset or region whose name holds control bytes or bytes that are
+// no UTF-8 is refused, named escaped: no entry of the pack, no line of the log carries it.
+TEST_F(LanguagePackRun, ForgedLanguageNamesAreRefusedNamedEscaped) {
+    Run(QZ64::ExportType::Binary, false);
+    const struct {
+        const char* what;
+        std::string modding;
+        std::string langinfo;
+        std::string refusal;
+    } cases[] = {
+        { "an asset of the modding list", "assets:\n  \"assets/lang/p\\nal\\x01\xFF/dialog/ASSET_5_DIALOG\": x.yaml\n",
+          "", "The language asset assets/lang/p\\nal\\x01\\xFF/dialog/ASSET_5_DIALOG of the modding list isn't a "
+              "plain name; it is skipped" },
+        { "the region of langinfo.yml", "assets: {}\n", "region: \"p\\n[error] forged\\x1b\xFF\"\n",
+          "langinfo.yml: region \"p\\n[error] forged\\x1B\\xFF\" isn't a plain name" },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        qztest::WriteFile("out/modding/modding.yml", test.modding);
+        qztest::WriteFile("out/modding/x.yaml", "x: 1\n");
+        std::filesystem::remove("out/modding/langinfo.yml");
+        if (!test.langinfo.empty()) {
+            qztest::WriteFile("out/modding/langinfo.yml", test.langinfo);
+        }
+        std::filesystem::remove("out/mods/~lang/qzpal.v2k");
+        log.Clear();
+        try {
+            Run(QZ64::ExportType::Binary, true);
+        } catch (const std::exception&) {
+            // A refused region ends the run.
+        }
+        EXPECT_TRUE(log.Contains(test.refusal)) << log.Text();
+        EXPECT_EQ(log.UnsafeMessages(), std::vector<std::string> {}) << log.Text();
+        for (const auto& [name, bytes] : Pack()) {
+            EXPECT_EQ(name.find_first_of("\n\x01\x1b\xFF"), std::string::npos) << name;
+        }
+    }
+}
+
 } // namespace

@@ -112,6 +112,29 @@ TEST(GameConfigBuilder, InDiffModeOnlyWhatTheHackChangedIsWritten) {
     }
 }
 
+// A title is the romhack's text: the game gets its bytes, the log names it escaped.
+TEST(GameConfigBuilder, AForgedTitleIsLoggedEscaped) {
+    HackParts parts;
+    Bytes& data = parts.hackData;
+    const std::string forged = "HILL\n[error] forged\x1b\xFF";
+    Bytes titles;
+    size_t index = 0;
+    for (const char* title : QZ64::VanillaPauseMenuTitles) {
+        const std::string text = index++ == 2 ? forged : title;
+        titles.insert(titles.end(), text.begin(), text.end());
+        titles.push_back(0);
+    }
+    std::fill(data.begin() + 0x15034, data.begin() + 0x1511E, 0);
+    std::copy(titles.begin(), titles.end(), data.begin() + 0x15034);
+
+    qztest::LogCapture log;
+    const auto config = Built(parts.Rom());
+    EXPECT_EQ(config.pauseMenuTitles, (std::vector<QZ64::GameConfigTitle> { { 2, forged } }));
+    EXPECT_TRUE(log.Has("info", "[ConfigFactory] level_name[2] = \"HILL\\n[error] forged\\x1B\\xFF\""))
+        << log.Text();
+    EXPECT_EQ(log.UnsafeMessages(), std::vector<std::string> {}) << log.Text();
+}
+
 TEST(GameConfigBuilder, WithoutTheGamesDataBlockEveryEntryIsWritten) {
     HackParts parts;
     parts.vanillaData.reset();

@@ -324,4 +324,70 @@ TEST(PngSize, AHeaderOfMoreThan32767PixelsASideIsNoChunkSize) {
     }
 }
 
+// A modder's file names reach the log as one escaped line each: a forged name neither
+// starts a line of its own nor sends control or stray bytes. Each case forges the name
+// that one kind of line holds.
+TEST_F(SpriteRun, ForgedModdingNamesAreLoggedEscaped) {
+    // Inside a double-quoted YAML scalar: the escapes stand for a line break and a control
+    // byte, the last byte is no UTF-8. The files are written by hand, as a YAML writer
+    // would mend the byte.
+    const std::string forged = "x\\n[error] forged\\x01\xFF";
+    const std::string shown = "x\\n[error] forged\\x01\\xFF";
+    const auto writeModdingList = [](const std::string& entries) {
+        qztest::WriteFile("out/modding/modding.yml", "assets:\n" + entries);
+    };
+    const struct {
+        const char* what;
+        const char* extra;
+        // Edits the modding files the export wrote.
+        std::function<void()> edit;
+        std::vector<std::string> lines;
+    } cases[] = {
+        { "a picture the descriptor names",
+          "",
+          [&] {
+              std::string descriptor = qztest::ReadFile("out/modding/assets/spr.yaml");
+              const size_t at = descriptor.find("spr_0.png");
+              ASSERT_NE(at, std::string::npos) << descriptor;
+              descriptor.replace(at, 9, "\"spr_0" + forged.substr(1) + ".png\"");
+              qztest::WriteFile("out/modding/assets/spr.yaml", descriptor);
+          },
+          { "Sprite modding: assets/spr: \"spr_0" + shown.substr(1) + ".png\" isn't there",
+            "Modded asset assets/spr.yaml of assets/spr is skipped: Sprite modding: assets/spr: Frames 0 Image: "
+            "can't read spr_0" +
+                shown.substr(1) + ".png" } },
+        { "a chunk picture of an additive sprite",
+          "additive",
+          [&] {
+              qztest::WriteFile("out/modding/assets/spr.yaml",
+                                "spr:\n  Frames:\n    - ChunkCount: 1\n      Chunks: [{X: 0, Y: 0}]\n");
+              writeModdingList("  assets/spr: assets/spr.yaml\n  assets/spr_0_0: \"pics/" + forged + ".png\"\n");
+          },
+          { "Sprite modding: chunk picture spr_0_0 is not read: \"pics/" + shown + ".png\" isn't there" } },
+        { "the modded file of an asset",
+          "",
+          [&] { writeModdingList("  assets/spr: \"assets/" + forged + ".yaml\"\n"); },
+          { "Modded asset assets/" + shown + ".yaml not found" } },
+        { "a modded file that does not read",
+          "",
+          [&] {
+              writeModdingList("  assets/spr: \"assets/" + forged + ".yaml\"\n");
+              qztest::WriteFile("out/modding/assets/x\n[error] forged\x01\xFF.yaml", "spr: [");
+          },
+          { "Modded asset assets/" + shown + ".yaml of assets/spr is skipped: " } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        Place(Ci4().Bytes(), test.extra);
+        Run(ExportType::Modding, false);
+        test.edit();
+        log.Clear();
+        RunError(ExportType::Binary, true);
+        for (const std::string& line : test.lines) {
+            EXPECT_EQ(log.CountContaining(spdlog::level::err, line), 1u) << line << "\n" << log.Text();
+        }
+        EXPECT_EQ(log.UnsafeMessages(), std::vector<std::string> {}) << log.Text();
+    }
+}
+
 } // namespace

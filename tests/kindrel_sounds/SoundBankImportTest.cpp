@@ -212,6 +212,29 @@ TEST_F(SoundBankImport, AnAudioFileIsEncodedAndTheDecayFitted) {
         << log.Text();
 }
 
+// A sound's name and its sample's file name are the modder's: every line about them
+// names forged ones escaped.
+TEST_F(SoundBankImport, ForgedSoundAndSampleNamesAreLoggedEscaped) {
+    const std::string sound = "s\n[error] forged\x01";
+    const std::string sample = "t\x1b[2J.wav";
+    qztest::WriteFile(sound + ".yaml", "{Sample: \"t\\e[2J.wav\", Envelope: {AttackTime: 100000, AttackVolume: 127, "
+                                       "DecayTime: 9, DecayVolume: 0, ReleaseTime: 200000}}");
+    // Silence before and after the sound, which the import trims; 0.2 s of sound, less
+    // than its attack and release.
+    std::vector<float> samples(22050, 0.0f);
+    std::fill(samples.begin() + 5000, samples.begin() + 5000 + 4410, 0.25f);
+    ASSERT_TRUE(soundtest::WriteMonoWave(sample, 22050, samples));
+    Import("Instruments: [{Sounds: [\"s\\n[error] forged\\x01\"]}]");
+    const std::string shown = "s\\n[error] forged\\x01";
+    for (const std::string& line : { "Soundfont: " + shown + " trimmed ",
+                                     "Soundfont: " + shown + " envelope fitted to the new sample",
+                                     "Soundfont: encoded " + shown + " from t\\x1B[2J.wav -- ",
+                                     "Soundfont: " + shown + " is shorter than its attack and release together" }) {
+        EXPECT_TRUE(log.Contains(line)) << line << "\n" << log.Text();
+    }
+    EXPECT_EQ(log.UnsafeMessages(), std::vector<std::string> {}) << log.Text();
+}
+
 TEST_F(SoundBankImport, ASoundThatHoldsUntilStoppedKeepsItsDecay) {
     qztest::WriteFile("a.yaml", "{Sample: tone.wav, Loop: {Start: 0, End: 1000, Count: -1}, Envelope: {AttackTime: "
                                 "1000, AttackVolume: 127, DecayTime: -1, DecayVolume: 127, ReleaseTime: 10000}}");

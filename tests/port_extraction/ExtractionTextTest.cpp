@@ -64,4 +64,10 @@ TEST(ExtractionTextTest, TheProgressFollowsTheRunsCountersAndStep) {
     }
 }
 
+// The ROM's file name is the user's: the progress pop-up shows a forged one on one line.
+TEST(ExtractionTextTest, TheRomsNameIsShownEscaped) {
+    EXPECT_EQ(ExtractionText_StepLine(1, "h\n[error] x\x1b[2J%n%s\xFF.z64"),
+              "Processing h\\n[error] x\\x1B[2J%n%s\\xFF.z64... (Step 1/3)");
+}
+
 } // namespace

@@ -130,14 +130,21 @@ TEST_F(KelstoMenuTest, APrivateRoomListsItsPlayersByTeam) {
                                   .teamId = "blue", .online = true };
     mClient->clients[own + 2] = { .clientId = own + 2, .name = "Orrin%s%n", .clientVersion = EngineVersion_Commit(),
                                   .teamId = "red", .online = false };
+    mClient->clients[own + 3] = { .clientId = own + 3, .name = "Wyn\nforged\x1b[2J\xFF",
+                                  .clientVersion = EngineVersion_Commit(), .teamId = "gre\ren", .online = true };
+    mClient->clients[own + 4] = { .clientId = own + 4, .name = "Ode\t\a", .clientVersion = EngineVersion_Commit(),
+                                  .teamId = "blue", .online = false };
     mClient->PublishClients();
     const std::string list = RenderedText([&] { RoomWindow()->DrawElement(); });
     EXPECT_NE(list.find("blue"), std::string::npos) << list;
     EXPECT_NE(list.find("red"), std::string::npos) << list;
     EXPECT_NE(list.find("Tamsin"), std::string::npos) << list;
     EXPECT_NE(list.find("Brannoc"), std::string::npos) << list;
-    // A peer's name is drawn as it stands.
+    // A peer's name is drawn as it stands, on one line with its control bytes written out.
     EXPECT_NE(list.find("Orrin%s%n - offline"), std::string::npos) << list;
+    EXPECT_NE(list.find("Wyn\\nforged\\x1B[2J\\xFF"), std::string::npos) << list;
+    EXPECT_NE(list.find("Ode\\t\\x07 - offline"), std::string::npos) << list;
+    EXPECT_NE(list.find("gre\\ren"), std::string::npos) << list;
 }
 
 TEST(KelstoRoomWarningTest, APlayerOfAnotherBuildIsWarnedWithBothVersions) {

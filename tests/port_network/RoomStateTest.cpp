@@ -138,6 +138,19 @@ TEST_F(RoomStateTest, OnlineEntriesAreNumberedInListOrderAndAnnounced) {
     EXPECT_TRUE(mClient->GetPublishedClients().empty());
 }
 
+// A peer's name heads its toast on one line, its control bytes written out.
+TEST_F(RoomStateTest, AForgedNameIsAnnouncedEscaped) {
+    Connect();
+    const json forged = Entry(4, "Wyn\n[error] forged\x1b[2J", true);
+    Deliver({ { "type", "ALL_CLIENT_STATE" }, { "state", json::array({ forged }) } });
+    const std::vector<Notification::Options> toasts = ToastsAfter(mToastsBefore);
+    ASSERT_EQ(Toasts("Connected"), 1u);
+    const auto connected = std::find_if(toasts.begin(), toasts.end(), [](const Notification::Options& toast) {
+        return toast.message == "Connected";
+    });
+    EXPECT_EQ(connected->prefix, "Wyn\\n[error] forged\\x1B[2J");
+}
+
 TEST_F(RoomStateTest, InThePublicRoomNobodyIsAnnouncedAndTagsShowPlayerNumbers) {
     UseServer("zqv-global");
     Connect();

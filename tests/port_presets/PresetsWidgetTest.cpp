@@ -186,4 +186,17 @@ TEST_F(PresetsWidgetTest, ARefusedApplySaysWhyUnderTheTable) {
     EXPECT_EQ(ConfigValue("gSettings.Volume"), "loud");
 }
 
+// A preset's name is its file's: a forged one is drawn on one line, and a "###" in it
+// does not make its row's buttons those of another row.
+TEST_F(PresetsWidgetTest, AForgedNameIsDrawnOnOneLineAndKeepsItsButtons) {
+    SetConfig("gSettings", { { "Volume", 50 } });
+    WritePresetFile("a.json", R"({"presetName": "Al\npha\u001b###row", "blocks": {"settings": {}}})");
+    WritePresetFile("b.json", R"({"presetName": "Be###row", "blocks": {"settings": {"gSettings": {"Volume": 70}}}})");
+    LoadPresets();
+    const std::string text = DrawnText();
+    EXPECT_NE(text.find("Al\\npha\\x1B###row"), std::string::npos) << text;
+    ClickLastRowsApply();
+    EXPECT_EQ(ConfigValue("gSettings.Volume"), 70) << "the last row's Apply applies its own preset";
+}
+
 } // namespace

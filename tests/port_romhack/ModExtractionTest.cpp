@@ -311,4 +311,10 @@ TEST(ModExtractionProgress, TheLabelStartsUpThenCountsToAtMostAHundred) {
     }
 }
 
+// The ROM's file name is the user's: the progress pop-up shows a forged one on one line.
+TEST(ModExtractionProgress, TheRomsNameIsShownEscaped) {
+    EXPECT_EQ(ModExtraction_StepLine(1, "/roms/h\n[error] x\x1b[2J%n%s\xFF.z64"),
+              "Processing h\\n[error] x\\x1B[2J%n%s\\xFF.z64... (Step 1/2)");
+}
+
 } // namespace

@@ -8,12 +8,14 @@
 #include "port/UI/MenuRando.h"
 #include "port/UI/QuorvaneGui.h"
 #include "port/UI/QuorvaneMenu.h"
+#include "support/Files.h"
 #include "support/HeadlessGui.h"
 #include "support/LogCapture.h"
 
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -119,6 +121,23 @@ TEST_F(RandoMenuTest, ShortSpoilerNamesAreNotListed) {
     const std::vector<std::pair<int32_t, std::string>> expected = {
         { 0, "Generate New Seed" }, { 3, "42.json" }, { 4, "ab" } };
     EXPECT_EQ(listed, expected);
+}
+
+// A spoiler file's name is the folder's: the chooser shows a forged one escaped.
+TEST_F(RandoMenuTest, AForgedSpoilerFileNameIsShownEscaped) {
+    const std::filesystem::path folder = Rando_SpoilerDirectory();
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path forged = folder / "s\n[error] forged\x1b.json";
+    qztest::WriteFile(forged.string(), "{}");
+    Rando_ListSpoilerFiles();
+    ASSERT_EQ(Rando_SpoilerFiles().size(), 2u);
+    CVarSetInteger("gRandoSettings.SpoilerFileIndex", 1);
+    qztest::HeadlessImGui gui;
+    WidgetInfo widget {};
+    const std::string shown = gui.LoggedText([&] { QuorvaneGui::RandoMenu_DrawSpoilerChooser(widget); });
+    EXPECT_NE(shown.find("s\\n[error] forged\\x1B.json"), std::string::npos) << shown;
+    std::filesystem::remove(forged);
+    Rando_ListSpoilerFiles();
 }
 
 TEST_F(RandoMenuTest, ChoosingIndexZeroStoresAnEmptySpoilerFile) {

@@ -232,6 +232,73 @@ TEST_F(ModMenuWindowTest, ClearListInTheRomhackMenuDisablesOnlyOverlays) {
     EXPECT_EQ(std::string(CVarGetString("gSettings.EnabledMods", "")), "plain|H|common") << "saved only on apply";
 }
 
+// The text the mod list draws, read through the GUI library's log in a frame of its own.
+std::string DrawnModList(bool enabledColumn) {
+    std::string text;
+    ImGui::NewFrame();
+    ImGui::Begin("Probe");
+    ImGui::LogToBuffer();
+    ModMenu_DrawModList(enabledColumn, [](const std::string&) { return true; }, false);
+    text = GImGui->LogBuffer.c_str();
+    ImGui::LogFinish();
+    ImGui::End();
+    ImGui::EndFrame();
+    return text;
+}
+
+// A mod's file name is the modder's: one with a line break, control bytes and format
+// directives is drawn as it stands on one line, its control bytes written out.
+TEST_F(ModMenuWindowTest, AForgedModNameIsDrawnOnOneLine) {
+    fs::create_directories("mods");
+    qztest::WriteZip(fs::path("mods") / "x\n[error] forged %n%s\x1b[2J.v2k", { { "marks/forged", "mark" } });
+    WriteMod("mods/plain.v2k");
+    Open<QuorvaneModMenuWindow>("", "", "Mod Menu", "gOpenWindows.ModMenu");
+    ASSERT_EQ(EnabledMods.size() + DisabledMods.size(), 2u);
+    const std::string drawn = DrawnModList(true) + DrawnModList(false);
+    EXPECT_NE(drawn.find("x\\n[error] forged %n%s\\x1B[2J.v2k"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.find("\x1b"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.find("\n[error]"), std::string::npos) << drawn;
+}
+
+// The active romhack's name is its overlay's file name: the window's line about it
+// names a forged one on one line.
+TEST_F(ModMenuWindowTest, AForgedRomhackNameIsNamedOnOneLine) {
+    fs::create_directories("mods/~romhacks");
+    qztest::WriteZip("mods/~romhacks/H\n[error] forged.v2k",
+                     { { "assets/aGameConfig", "config" }, { "portVersion", std::string("\x00\x01\x00\x02", 4) } });
+    Open<QuorvaneModMenuWindow>("H\n[error] forged", "", "Mod Menu", "gOpenWindows.ModMenu");
+    UpdateModFiles(true, false);
+    ASSERT_EQ(ModMenu_GetActiveRomhackName(), "H\n[error] forged");
+    struct DrawnWindow : QuorvaneModMenuWindow {
+        using QuorvaneModMenuWindow::DrawElement;
+        using QuorvaneModMenuWindow::QuorvaneModMenuWindow;
+    } window("gOpenWindows.ModMenu", "Mod Menu", ImVec2(900.0f, 600.0f));
+    std::string text;
+    ImGui::NewFrame();
+    ImGui::Begin("Probe");
+    ImGui::LogToBuffer();
+    window.DrawElement();
+    text = GImGui->LogBuffer.c_str();
+    ImGui::LogFinish();
+    ImGui::End();
+    ImGui::EndFrame();
+    EXPECT_NE(text.find("Displaying eligible mods for mods/~romhacks/H\\n[error] forged.v2k."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("or mods/H\\n[error] forged/"), std::string::npos) << text;
+}
+
+// A "###" in mods' names does not make one row's buttons another's.
+TEST_F(ModMenuWindowTest, NamesSharingAnIdTailKeepTheirOwnButtons) {
+    WriteMod("mods/a###row.v2k");
+    WriteMod("mods/b###row.v2k");
+    Open<QuorvaneModMenuWindow>("a###row|b###row", "", "Mod Menu", "gOpenWindows.ModMenu");
+    ModMenuEditing = true;
+    mShell.Step();
+    ClickRow("Enabled Mods", 1, 0);
+    EXPECT_EQ(EnabledMods, Names { "b###row" });
+    EXPECT_EQ(DisabledMods, Names { "a###row" });
+}
+
 TEST(ModListEdits, DragsSwapsAndMovesEditTheLists) {
     struct Case {
         const char* label;

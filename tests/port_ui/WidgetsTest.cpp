@@ -174,6 +174,21 @@ TEST_F(WidgetFrames, AComboboxListsItsEntriesInTheOrderTheyWereAdded) {
     }
 }
 
+// Entries may be names from outside: each is shown escaped on one line and known by
+// its value, whatever "###" it holds.
+TEST_F(WidgetFrames, AComboboxShowsForgedEntriesEscapedAndKeepsThemApart) {
+    const UIWidgets::ComboValueMap entries = { { 4, "Fr\nench\x1b###pack" }, { 8, "German###pack" } };
+    int32_t value = 4;
+    UIWidgets::ComboboxOptions options;
+    options.labelPosition = UIWidgets::LabelPosition::None;
+    const auto draw = [&] { UIWidgets::Combobox("Pick", &value, options, entries); };
+    const std::string shown = mGui.LoggedText(draw);
+    EXPECT_NE(shown.find("Fr\\nench\\x1B"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
+    ASSERT_TRUE(ChooseRow(1, draw));
+    EXPECT_EQ(value, 8);
+}
+
 TEST_F(WidgetFrames, ChoosingTheCurrentEntryAnswersTrueAndWritesTheSameValue) {
     const UIWidgets::ComboValueMap entries = { { 4, "Four" }, { 8, "Eight" } };
     int32_t value = 4;

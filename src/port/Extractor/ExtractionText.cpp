@@ -1,5 +1,7 @@
 #include "Extractor/ExtractionText.h"
 
+#include "corran/utils/LogText.h"
+
 #include <algorithm>
 #include <fmt/format.h>
 
@@ -53,7 +55,7 @@ std::string ExtractionText_StepLine(int step, const std::string& romFileName) {
         return "Starting up...";
     }
     const int shown = step == kWritingArchiveStep ? kShownSteps : step;
-    return fmt::format("Processing {}... (Step {}/{})", romFileName, shown, kShownSteps);
+    return fmt::format("Processing {}... (Step {}/{})", Corran::EscapeForLog(romFileName), shown, kShownSteps);
 }
 
 std::string ExtractionText_BarLabel(int step, uint64_t current, uint64_t total, float percentage) {

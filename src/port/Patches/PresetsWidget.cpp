@@ -8,6 +8,7 @@
 #include "port/Engine.h"
 #include "port/Patches/Presets.h"
 #include "port/UI/GuiAction.h"
+#include "port/UI/OutsideNames.h"
 #include "port/UI/QuorvaneGui.h"
 #include "port/UI/QuorvaneMenu.h"
 #include "port/UI/UIWidgets.h"
@@ -134,11 +135,11 @@ void DrawHeaderRow() {
     PopTransparentButton();
 }
 
-// One preset row; false when the preset was deleted (the table ends for this frame).
-bool DrawPresetRow(const std::string& name, Preset& preset) {
+// The cells of one preset row; false when the preset was deleted.
+bool DrawPresetCells(const std::string& name, Preset& preset) {
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
-    ImGui::TextUnformatted(name.c_str());
+    ImGui::TextUnformatted(QuorvaneGui::ShownName(name).c_str());
     const nlohmann::json& data = preset.data;
     const bool hasBlocks = data.is_object() && data.contains("blocks") && data["blocks"].is_object();
     for (size_t i = 0; i < kPresetSectionCount; i++) {
@@ -147,7 +148,7 @@ bool DrawPresetRow(const std::string& name, Preset& preset) {
         DrawSectionCell(name, !hasBlocks || !data["blocks"].contains(key), &preset.sectionEnabled[i], key);
     }
     ImGui::TableNextColumn();
-    if (UIWidgets::Button(("Apply##" + name).c_str(), RowButton(ChangesLocked()))) {
+    if (UIWidgets::Button("Apply", RowButton(ChangesLocked()))) {
         QuorvaneGui::RunGuiAction("Applying a preset", [&name] { ApplyFromRow(name); });
     }
     ImGui::TableNextColumn();
@@ -155,14 +156,14 @@ bool DrawPresetRow(const std::string& name, Preset& preset) {
         ImGui::TableNextColumn();
         return true;
     }
-    if (UIWidgets::Button(("Edit##" + name).c_str(), RowButton(false))) {
+    if (UIWidgets::Button("Edit", RowButton(false))) {
         EditorState& editor = Editor();
         editor.selection = preset.sectionEnabled;
         editor.nameBuffer = name;
         editor.editedName = name;
     }
     ImGui::TableNextColumn();
-    if (UIWidgets::Button(("Delete##" + name).c_str(), RowButton(false))) {
+    if (UIWidgets::Button("Delete", RowButton(false))) {
         // Copies: the entry goes with the deletion.
         const std::string fileName = preset.fileName;
         const std::string deleted = name;
@@ -170,6 +171,15 @@ bool DrawPresetRow(const std::string& name, Preset& preset) {
         return false;
     }
     return true;
+}
+
+// One preset row, its buttons known by the preset's name; false when the preset was
+// deleted (the table ends for this frame).
+bool DrawPresetRow(const std::string& name, Preset& preset) {
+    QuorvaneGui::PushNameId(name);
+    const bool kept = DrawPresetCells(name, preset);
+    ImGui::PopID();
+    return kept;
 }
 
 void DrawPresetTable() {

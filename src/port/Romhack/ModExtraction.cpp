@@ -312,7 +312,8 @@ std::string ModExtraction_StepLine(int step, const std::string& romPath) {
     if (step < 1) {
         return "Starting up...";
     }
-    return "Processing " + fs::path(romPath).filename().string() + "... (Step " + std::to_string(step) + "/2)";
+    return "Processing " + Corran::EscapeForLog(fs::path(romPath).filename().string()) + "... (Step " +
+           std::to_string(step) + "/2)";
 }
 
 float ModExtraction_Percent(int step, uint64_t done, uint64_t total) {

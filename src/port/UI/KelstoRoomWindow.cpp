@@ -4,6 +4,7 @@
 #include "port/EngineVersion.h"
 #include "port/GameStatus.h"
 #include "port/Network/Kelsto.h"
+#include "port/UI/OutsideNames.h"
 #include "port/UI/UIWidgets.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
@@ -54,11 +55,12 @@ void DrawClient(Kelsto& client, const KelstoClientState& state, const KelstoRoom
     if (state.self) {
         ColoredText(kSelfColor, CVarGetString("gRemote.Kelsto.Name", ""));
     } else if (!state.online) {
-        ColoredText(kOfflineColor, state.name + " - offline");
+        ColoredText(kOfflineColor, QuorvaneGui::ShownName(state.name) + " - offline");
         ImGui::PopID();
         return;
     } else {
-        ImGui::TextUnformatted(state.name.c_str(), state.name.c_str() + state.name.size());
+        const std::string name = QuorvaneGui::ShownName(state.name);
+        ImGui::TextUnformatted(name.c_str(), name.c_str() + name.size());
     }
     const bool showLocation = room.showLocationsMode == 2 || (room.showLocationsMode == 1 && isMyTeam);
     const bool inPlay = state.self ? local.inPlay : state.isSaveLoaded;
@@ -140,7 +142,7 @@ void KelstoRoomWindow::DrawElement() {
     const std::string myTeam = CVarGetString("gRemote.Kelsto.TeamId", "default");
     for (const auto& [team, members] : teams) {
         if (teams.size() > 1) {
-            ImGui::SeparatorText(team.c_str());
+            ImGui::SeparatorText(QuorvaneGui::ShownName(team).c_str());
         }
         for (const KelstoClientState* state : members) {
             DrawClient(*client, *state, room, local, team == myTeam);

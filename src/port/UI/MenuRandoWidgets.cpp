@@ -4,6 +4,7 @@
 
 #include "port/Rando/RandoLoadout.h"
 #include "port/Rando/RandoSpoiler.h"
+#include "port/UI/OutsideNames.h"
 #include "port/UI/UIWidgets.h"
 
 #include "libquillon/bridge/consolevariablebridge.h"
@@ -123,7 +124,9 @@ void RandoMenu_DrawSpoilerChooser(WidgetInfo&) {
     const std::vector<std::string> names = Rando_SpoilerFiles();
     const auto listed = RandoMenu_ListedSpoilers(names);
     const int32_t index = CVarGetInteger(kSpoilerIndexKey, 0);
-    const char* preview = index >= 0 && index < static_cast<int32_t>(names.size()) ? names[index].c_str() : "";
+    // The spoiler files' names are the folder's: shown escaped, known by their places.
+    const std::string preview =
+        index >= 0 && index < static_cast<int32_t>(names.size()) ? QuorvaneGui::ShownName(names[index]) : "";
     const std::string* longest = nullptr;
     for (const auto& [i, name] : listed) {
         if (longest == nullptr || name.size() > longest->size()) {
@@ -132,12 +135,15 @@ void RandoMenu_DrawSpoilerChooser(WidgetInfo&) {
     }
 
     ImGui::BeginDisabled(CVarGetInteger("gRandoSettings.UseExistingLog", 0) == 0);
-    ImGui::SetNextItemWidth(UIWidgets::CalcComboWidth(longest != nullptr ? longest->c_str() : preview, 0));
+    ImGui::SetNextItemWidth(UIWidgets::CalcComboWidth(longest != nullptr ? longest->c_str() : preview.c_str(), 0));
     UIWidgets::PushStyleCombobox(UIWidgets::MenuThemeColor());
-    if (ImGui::BeginCombo("##Seed", preview)) {
+    if (ImGui::BeginCombo("##Seed", preview.c_str())) {
         for (const auto& [i, name] : listed) {
             const bool selected = i == index;
-            if (ImGui::Selectable(name.c_str(), selected) && !selected) {
+            ImGui::PushID(i);
+            const bool chosen = ImGui::Selectable(QuorvaneGui::ShownName(name).c_str(), selected);
+            ImGui::PopID();
+            if (chosen && !selected) {
                 RandoMenu_ChooseSpoiler(i);
             }
             if (selected) {

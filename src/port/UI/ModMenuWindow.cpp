@@ -1,6 +1,7 @@
 #include "ModMenuWindow.h"
 
 #include "Menu.h"
+#include "OutsideNames.h"
 #include "QuorvaneGui.h"
 #include "QuorvaneMenu.h"
 #include "UIWidgets.h"
@@ -107,7 +108,7 @@ void DragAndDrop(const std::string& name, int index) {
     if (ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID)) {
         const int32_t payload = index;
         ImGui::SetDragDropPayload(kDragPayload, &payload, sizeof(payload));
-        ImGui::Text("Move %s", name.c_str());
+        ImGui::Text("Move %s", QuorvaneGui::ShownName(name).c_str());
         ImGui::EndDragDropSource();
     }
     if (ImGui::BeginDragDropTarget()) {
@@ -123,10 +124,10 @@ void DragAndDrop(const std::string& name, int index) {
     }
 }
 
-bool ArrowButton(const std::string& id, const char* icon, bool disabled) {
+bool ArrowButton(const char* id, const char* icon, bool disabled) {
     ImGui::SameLine();
     ImGui::BeginDisabled(disabled);
-    const bool pressed = UIWidgets::StateButton(id.c_str(), icon, kArrowSize, EditButton());
+    const bool pressed = UIWidgets::StateButton(id, icon, kArrowSize, EditButton());
     ImGui::EndDisabled();
     return pressed;
 }
@@ -151,26 +152,26 @@ void ModMenu_DrawModList(bool enabledColumn, const ModListFilter& filter, bool r
         const int position = romhackMode ? row : count - 1 - row;
         const int index = visible[position];
         const std::string name = list[index];
-        ImGui::PushID(name.c_str());
+        QuorvaneGui::PushNameId(name);
         if (enabledColumn) {
             ImGui::BeginGroup();
         }
-        if (UIWidgets::StateButton((name + "_left_right").c_str(), enabledColumn ? kIconArrowRight : kIconArrowLeft,
-                                   kArrowSize, EditButton())) {
+        if (UIWidgets::StateButton("left_right", enabledColumn ? kIconArrowRight : kIconArrowLeft, kArrowSize,
+                                   EditButton())) {
             moveName = name;
         }
         if (arrows) {
-            if (ArrowButton(name + "_up", kIconArrowUp, row == 0)) {
+            if (ArrowButton("up", kIconArrowUp, row == 0)) {
                 swapFirst = index;
                 swapSecond = visible[position + 1];
             }
-            if (ArrowButton(name + "_down", kIconArrowDown, row == count - 1)) {
+            if (ArrowButton("down", kIconArrowDown, row == count - 1)) {
                 swapFirst = index;
                 swapSecond = visible[position - 1];
             }
         }
         ImGui::SameLine();
-        ImGui::TextUnformatted(ArchiveFileName(name).c_str());
+        ImGui::TextUnformatted(QuorvaneGui::ShownName(ArchiveFileName(name)).c_str());
         if (enabledColumn) {
             ImGui::EndGroup();
             DragAndDrop(name, index);
@@ -218,9 +219,10 @@ void QuorvaneModMenuWindow::DrawElement() {
     DrawPageWidget(ModMenu_ModsTabHotkeyWidget());
     const std::string active = ModMenu_GetActiveRomhackName();
     if (!active.empty()) {
-        const std::string text = "Displaying eligible mods for mods/~romhacks/" + active +
-                                 ".v2k. If you do not see an elibigle mod,\nadd one to mods/~shared/ or mods/" +
-                                 active + "/";
+        const std::string shown = QuorvaneGui::ShownName(active);
+        const std::string text = "Displaying eligible mods for mods/~romhacks/" + shown +
+                                 ".v2k. If you do not see an elibigle mod,\nadd one to mods/~shared/ or mods/" + shown +
+                                 "/";
         ThemeText(ThemeColorId::Cyan, text.c_str());
     } else {
         ThemeText(ThemeColorId::Cyan, "No romhack active. Displaying mods compatible with base game.");

@@ -2,6 +2,8 @@
 // the text input.
 #include "UIWidgets.h"
 
+#include "OutsideNames.h"
+
 #include "corran/window/gui/GuiWindow.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
@@ -263,19 +265,25 @@ bool Combobox(const char* label, int32_t* value, const ComboboxOptions& options,
     bool changed = false;
     BeginLabelledWidget(label, options);
     PushStyleCombobox(options.color);
+    // Entries may be names from outside (language packs): shown escaped, known by their
+    // values.
     const auto current = comboMap.find(*value);
-    const char* preview = current != comboMap.end() && current->second != nullptr ? current->second : "";
+    const std::string preview =
+        current != comboMap.end() && current->second != nullptr ? QuorvaneGui::ShownName(current->second) : "";
     const float width = CalcComboWidth(LongestText(comboMap), options.comboFlags);
     ImGui::AlignTextToFramePadding();
     DrawLeadingLabel(label, options.alignment, options.labelPosition, width);
     ImGui::SetNextItemWidth(width);
-    if (ImGui::BeginCombo(("##" + std::string(label)).c_str(), preview, options.comboFlags)) {
+    if (ImGui::BeginCombo(("##" + std::string(label)).c_str(), preview.c_str(), options.comboFlags)) {
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10.0f, 10.0f));
         for (const auto& [key, text] : comboMap) {
             if (text == nullptr || std::strlen(text) < 2) {
                 continue;
             }
-            if (ImGui::Selectable(text, key == *value)) {
+            ImGui::PushID(key);
+            const bool chosen = ImGui::Selectable(QuorvaneGui::ShownName(text).c_str(), key == *value);
+            ImGui::PopID();
+            if (chosen) {
                 *value = key;
                 changed = true;
             }
@@ -285,7 +293,8 @@ bool Combobox(const char* label, int32_t* value, const ComboboxOptions& options,
     }
     const ImGuiStyle& style = ImGui::GetStyle();
     DrawTrailingLabel(label, options.alignment, options.labelPosition,
-                      ImGui::GetContentRegionAvail().x - (2.0f * style.FramePadding.x + ImGui::CalcTextSize(preview).x));
+                      ImGui::GetContentRegionAvail().x -
+                          (2.0f * style.FramePadding.x + ImGui::CalcTextSize(preview.c_str()).x));
     PopStyleCombobox();
     EndLabelledWidget(options);
     return changed;

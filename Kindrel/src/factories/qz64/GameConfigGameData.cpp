@@ -1,6 +1,7 @@
 // The game-data block's tables in the game-config blob: per-map worlds, return-to-lair
 // exits, music, skyboxes, level models and the pause-menu titles.
 #include "bytestream/ByteFields.h"
+#include "bytestream/LogText.h"
 #include "factories/qz64/GameConfig.h"
 #include "factories/qz64/GameConfigBuild.h"
 #include "utils/ExtractorLog.h"
@@ -170,7 +171,7 @@ void AppendPauseMenuTitles(ConfigBlobWriter& out, const std::vector<uint8_t>& ha
             out.U8(static_cast<uint8_t>(text.size()));
             out.Bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
             entries++;
-            KINDREL_LOG_INFO("[ConfigFactory] level_name[{}] = \"{}\"", index, text);
+            KINDREL_LOG_INFO("[ConfigFactory] level_name[{}] = \"{}\"", index, Bytestream::EscapeForLog(text));
         }
         text.clear();
         index++;

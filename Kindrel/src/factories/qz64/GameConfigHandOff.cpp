@@ -1,6 +1,7 @@
 #include "factories/qz64/GameConfigHandOff.h"
 
 #include "Companion.h"
+#include "bytestream/LogText.h"
 #include "factories/qz64/GameConfig.h"
 #include "factories/qz64/GameConfigYaml.h"
 #include "utils/ExtractorLog.h"
@@ -72,8 +73,9 @@ void HandOffGameConfig(const std::vector<uint8_t>& rom) {
         if (!edited.empty()) {
             blob = std::move(edited);
         } else {
-            KINDREL_LOG_ERROR("Modded asset {} of {} is skipped: {}; it is read from the ROM", modded->second,
-                              kModdingAsset, reason);
+            KINDREL_LOG_ERROR("Modded asset {} of {} is skipped: {}; it is read from the ROM",
+                              Bytestream::EscapeForLog(modded->second), kModdingAsset,
+                              Bytestream::EscapeForLog(reason));
         }
     }
     if (blob.empty()) {

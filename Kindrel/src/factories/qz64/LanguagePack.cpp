@@ -2,12 +2,14 @@
 
 #include "Cartridge.h"
 #include "Companion.h"
+#include "bytestream/LogText.h"
 #include "factories/qz64/AssetNames.h"
 #include "streams/BinaryWriter.h"
 #include "utils/ExtractorLog.h"
 #include "utils/YamlValues.h"
 
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -57,10 +59,17 @@ void WriteText(QLN::BinaryWriter& writer, const std::string& text) {
     writer.Write(text.data(), text.size());
 }
 
+// A text that the log and the screen show as it stands: no control byte, UTF-8 only.
+bool IsShownAsItStands(const std::string& text) {
+    return Bytestream::EscapeForLog(text, std::numeric_limits<size_t>::max()) == text;
+}
+
 // A region word becomes a directory of the archive: one plain path part only.
 void CheckRegionWord(const std::string& region) {
-    if (region.empty() || region == "." || region == ".." || region.find_first_of("/\\") != std::string::npos) {
-        throw std::runtime_error("langinfo.yml: region \"" + region + "\" isn't a plain name");
+    if (region.empty() || region == "." || region == ".." || region.find_first_of("/\\") != std::string::npos ||
+        !IsShownAsItStands(region)) {
+        throw std::runtime_error("langinfo.yml: region \"" + Bytestream::EscapeForLog(region) +
+                                 "\" isn't a plain name");
     }
 }
 
@@ -228,6 +237,12 @@ void AddLanguageAssets(std::unordered_map<uint32_t, std::string>& assetPaths) {
         const std::string name = std::filesystem::path(assetPath.substr(lang)).lexically_normal().generic_string();
         const std::vector<std::string> parts = SplitPath(name);
         if (parts.size() < 4 || parts[0] != "lang") {
+            continue;
+        }
+        // The name becomes an entry of the archive, which logs and menus name.
+        if (!IsShownAsItStands(name)) {
+            KINDREL_LOG_ERROR("The language asset {} of the modding list isn't a plain name; it is skipped",
+                              Bytestream::EscapeForLog(assetPath));
             continue;
         }
         const char* type = LanguageAssetType(parts[2]);

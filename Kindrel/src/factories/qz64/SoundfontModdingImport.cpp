@@ -1,5 +1,6 @@
 #include "factories/qz64/SoundfontModdingImport.h"
 
+#include "bytestream/LogText.h"
 #include "factories/qz64/AdpcmCodec.h"
 #include "factories/qz64/AudioImport.h"
 #include "utils/ExtractorLog.h"
@@ -145,15 +146,15 @@ SoundSample EncodeAudioSample(BankImport& bank, const YAML::Node& file, const st
         double end = 0;
         TrimSampleSilence(samples, rate, start, end);
         if (start > 0.001 || end > 0.001) {
-            KINDREL_LOG_INFO("Soundfont: {} trimmed {:.3f}s of silence from the start and {:.3f}s from the end", name,
-                             start, end);
+            KINDREL_LOG_INFO("Soundfont: {} trimmed {:.3f}s of silence from the start and {:.3f}s from the end",
+                             Bytestream::EscapeForLog(name), start, end);
         }
     }
     const int64_t loopStart = looped ? static_cast<int64_t>(LoopValue(GetYamlEntry(file, "Loop"), "Start")) : -1;
     AdpcmEncoding encoding = AdpcmEncode(samples, 1, loopStart);
     ++bank.reencoded;
-    KINDREL_LOG_INFO("Soundfont: encoded {} from {} -- {} samples, {:.1f} dB", name, path.filename().string(),
-                     samples.size(), encoding.signalToNoise);
+    KINDREL_LOG_INFO("Soundfont: encoded {} from {} -- {} samples, {:.1f} dB", Bytestream::EscapeForLog(name),
+                     Bytestream::EscapeForLog(path.filename().string()), samples.size(), encoding.signalToNoise);
 
     // A decay time of -1 holds the sound until it is stopped: its length is not the
     // sample's, so nothing is fitted.
@@ -165,14 +166,14 @@ SoundSample EncodeAudioSample(BankImport& bank, const YAML::Node& file, const st
         const int64_t decay = times["DecayTime"].as<int64_t>();
         const int64_t fitted = std::max<int64_t>(length - attack - release, 0);
         if (fitted != decay) {
-            KINDREL_LOG_INFO("Soundfont: {} envelope fitted to the new sample -- DecayTime {} -> {} ({:.3f}s)", name,
-                             decay, fitted, static_cast<double>(length) / 1000000);
+            KINDREL_LOG_INFO("Soundfont: {} envelope fitted to the new sample -- DecayTime {} -> {} ({:.3f}s)",
+                             Bytestream::EscapeForLog(name), decay, fitted, static_cast<double>(length) / 1000000);
             envelope.decayTime = static_cast<int32_t>(fitted);
         }
         if (length < attack + release) {
             KINDREL_LOG_WARN("Soundfont: {} is shorter than its attack and release together; it will be "
                              "clipped whatever the decay",
-                             name);
+                             Bytestream::EscapeForLog(name));
         }
     }
     return { { encoding.order, encoding.predictors, std::move(encoding.book) },

@@ -6,6 +6,7 @@
 
 #include "Companion.h"
 #include "bytestream/ByteFields.h"
+#include "bytestream/LogText.h"
 #include "factories/qz64/ModdingYaml.h"
 #include "factories/qz64/QZHeaderExporter.h"
 #include "factories/qz64/SpriteModding.h"
@@ -58,7 +59,8 @@ bool FindModdingPngSize(const std::string& name, int32_t& width, int32_t& height
     std::string reason;
     const auto path = ResolveModdingFile(ModdingDirectory(), {}, *file, kMaxModdingFileBytes, reason);
     if (!path) {
-        KINDREL_LOG_ERROR("Sprite modding: chunk picture {} is not read: {}", name, reason);
+        KINDREL_LOG_ERROR("Sprite modding: chunk picture {} is not read: {}", Bytestream::EscapeForLog(name),
+                          Bytestream::EscapeForLog(reason));
         return false;
     }
     return ReadPngSize(path->string(), width, height);
@@ -135,7 +137,8 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse_modding(std::ve
         const auto reader = [&](const std::string& name, std::vector<uint8_t>& bytes) {
             std::string reason;
             if (!ReadModdingFile(ModdingDirectory(), directory, name, bytes, reason)) {
-                KINDREL_LOG_ERROR("Sprite modding: {}: {}", vpath, reason);
+                KINDREL_LOG_ERROR("Sprite modding: {}: {}", Bytestream::EscapeForLog(vpath),
+                                  Bytestream::EscapeForLog(reason));
                 return false;
             }
             return true;

@@ -2,6 +2,7 @@
 
 #include "port/Game.h"
 #include "port/UI/Notification.h"
+#include "port/UI/OutsideNames.h"
 #include "port/UI/QuorvaneGui.h"
 
 namespace {
@@ -19,8 +20,9 @@ void QueueWarning(void* argument) {
 } // namespace
 
 void Kelsto_Notify(const std::string& prefix, const std::string& message) {
+    // The prefix is a peer's name.
     Notification::Emit({ .itemIcon = nullptr,
-                         .prefix = prefix,
+                         .prefix = QuorvaneGui::ShownName(prefix),
                          .prefixColor = ImVec4(0.5f, 0.5f, 1.0f, 1.0f),
                          .message = message,
                          .messageColor = ImVec4(0.7f, 0.7f, 0.7f, 1.0f),

@@ -1,11 +1,14 @@
-#include "corran/utils/LogText.h"
-
-#include <fmt/format.h>
+#include "bytestream/LogText.h"
 
 #include <algorithm>
 
-namespace Corran {
+namespace Bytestream {
 namespace {
+
+std::string HexEscape(unsigned char byte) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return { '\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF] };
+}
 
 // The length of the well-formed UTF-8 sequence at the start of text, or 0 when its
 // first byte starts none (a stray continuation byte, an overlong or cut sequence).
@@ -57,14 +60,14 @@ std::string Shown(std::string_view text, size_t& consumed) {
             break;
     }
     if (byte < 0x20 || byte == 0x7F) {
-        return fmt::format("\\x{:02X}", byte);
+        return HexEscape(byte);
     }
     if (byte < 0x80) {
         return std::string(1, text[0]);
     }
     const size_t length = Utf8SequenceLength(text);
     if (length == 0) {
-        return fmt::format("\\x{:02X}", byte);
+        return HexEscape(byte);
     }
     consumed = length;
     return std::string(text.substr(0, length));
@@ -80,7 +83,7 @@ std::string EscapeForLog(std::string_view text, size_t limit) {
         size_t consumed = 0;
         const std::string shown = Shown(text.substr(at), consumed);
         if (escaped.size() + shown.size() > limit) {
-            escaped += fmt::format("... ({} bytes)", text.size());
+            escaped += "... (" + std::to_string(text.size()) + " bytes)";
             break;
         }
         escaped += shown;
@@ -89,4 +92,4 @@ std::string EscapeForLog(std::string_view text, size_t limit) {
     return escaped;
 }
 
-} // namespace Corran
+} // namespace Bytestream
