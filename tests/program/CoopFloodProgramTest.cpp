@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -100,6 +101,22 @@ void AtPace(FloodScene& scene, double perSecond, const std::function<json(uint64
     }
 }
 
+// Sends the batch (messages each ended by a NUL) again and again, up to batches times,
+// each as soon as the server has written on as many bytes as the hostile peer sent
+// before it: as fast as the program reads, with at most one batch waiting for it at the
+// server, which therefore never cuts off a program that keeps reading, however slowly.
+void AsFastAsTheProgramReads(FloodScene& scene, const std::string& batch, uint64_t batches) {
+    const uint64_t writtenBefore = scene.server.BytesWritten();
+    for (uint64_t sent = 0; sent < batches && !scene.over.load();) {
+        if (scene.server.BytesWritten() - writtenBefore >= sent * batch.size()) {
+            // The text goes out with the batch's last NUL added.
+            scene.hostile.SendText(batch.substr(0, batch.size() - 1));
+            sent++;
+        }
+        Breathe(scene.hostile, std::chrono::milliseconds(1));
+    }
+}
+
 json PlayerUpdate(int map, uint64_t seq) {
     return { { "type", "PLAYER_UPDATE" },
              { "map", map },
@@ -164,14 +181,15 @@ int Connect(uint16_t port) {
 }
 
 const Flood kFloods[] = {
+    // In bursts of a thousand.
     { "TwentyThousandServerMessages", Connection::Kept,
       [](FloodScene& scene) {
           const std::string text(1000, 'm');
-          std::vector<json> burst;
-          for (int n = 0; n < 20'000; n++) {
-              burst.push_back({ { "type", "SERVER_MESSAGE" }, { "message", text + std::to_string(n) } });
+          std::string burst;
+          for (int n = 0; n < 1000; n++) {
+              burst += json({ { "type", "SERVER_MESSAGE" }, { "message", text + std::to_string(n) } }).dump() + '\0';
           }
-          scene.hostile.SendTogether(burst);
+          AsFastAsTheProgramReads(scene, burst, 20);
       } },
     // 5 MiB of packets for the team's queue (of which the server keeps the newest 2 MiB)
     // and a team save of 3 MB, against a server that keeps a save of any size; then the
@@ -194,10 +212,7 @@ const Flood kFloods[] = {
           scene.server.CloseClient(kHandshakeRoom, scene.programId);
       } },
     { "MessagesOfExactlyFourMiB", Connection::Kept,
-      [](FloodScene& scene) {
-          const json largest = FlagOfTheLargestSize(5);
-          AtPace(scene, 5.0, [&](uint64_t) { return largest; });
-      } },
+      [](FloodScene& scene) { AsFastAsTheProgramReads(scene, FlagOfTheLargestSize(5).dump() + '\0', UINT64_MAX); } },
     { "PlayerUpdatesAt5800PerSecond", Connection::Kept,
       [](FloodScene& scene) { AtPace(scene, 5800.0, [&](uint64_t n) { return PlayerUpdate(scene.map, n); }); } },
     // Two hundred connections that write a handshake a byte at a time, one byte each
