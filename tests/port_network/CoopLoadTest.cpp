@@ -3,11 +3,11 @@
 // own player update to each player on the map every frame and streaming a further
 // player update to the room 30 times a second. Every update carries its sender's sequence number and must reach every
 // other client once and in order, nobody losing the connection. The figures (latency from the sender's game to the
-// frame that dispatched the update, its p99 also to the server's reading it and to the receiver's receive thread,
-// bytes a second per client and at the server) are printed and, with
-// QZ_COOP_LOAD_REPORT naming a file, appended to it; they are never asserted. The default run is short, one client per
-// team for 2 s; the full one sets QZ_COOP_LOAD_CLIENTS=2,8,16,50 and QZ_COOP_LOAD_SECONDS=60 (in an optimised build:
-// sanitized clients fall behind the stream well before 16).
+// frame that dispatched the update, its p99 also to the server's reading it, its p50 and p99 to the receiver's receive
+// thread, bytes a second per client and at the server) are printed and, with QZ_COOP_LOAD_REPORT naming a file,
+// appended to it; they are never asserted. The default run is short, one client per team for 2 s; the full one sets
+// QZ_COOP_LOAD_CLIENTS=2,8,16,50 and QZ_COOP_LOAD_SECONDS=60 (in an optimised build: sanitized clients fall behind the
+// stream well before 16).
 #include "HeadlessClient.h"
 #include "support/KelstoTestServer.h"
 #include "support/WaitUntil.h"
@@ -62,6 +62,7 @@ struct ClientReport {
     double p50 = 0;
     double p99 = 0;
     // The same to the receive thread's taking the update, before any frame.
+    double receiptP50 = 0;
     double receiptP99 = 0;
     double receivedBytes = 0;
     double receiveSeconds = 0;
@@ -92,6 +93,7 @@ ClientReport Read(HeadlessClient& client) {
         } else if (line.rfind("[Load] latency", 0) == 0) {
             report.p50 = Field(line, "p50");
             report.p99 = Field(line, "p99");
+            report.receiptP50 = Field(line, "receiptP50");
             report.receiptP99 = Field(line, "receiptP99");
             report.receivedBytes = Field(line, "bytes");
             report.receiveSeconds = Field(line, "seconds");
@@ -135,15 +137,30 @@ TEST(CoopLoadTest, ClientsOfThreeTeamsOnOneMapGetEveryUpdateOnceAndInOrder) {
         for (auto& client : clients) {
             client->Command("stream " + std::to_string(seconds));
         }
-        // Every update sent has arrived everywhere once the reports add up.
+        // Every update sent has arrived everywhere once the reports add up, and every stream
+        // is over once two fresh reports of each client in a row tell the same number sent
+        // (a client that took its command late on a loaded machine streams on past the
+        // test's own count of the seconds).
         std::vector<ClientReport> reports(clients.size());
+        std::vector<size_t> reportsSeen(clients.size(), 0);
+        std::vector<uint64_t> sentBefore(clients.size(), 0);
         const auto allArrived = [&] {
             for (auto& client : clients) {
                 client->Command("report");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            bool streamsOver = true;
             for (size_t n = 0; n < clients.size(); n++) {
                 reports[n] = Read(*clients[n]);
+                const size_t seen = clients[n]->LinesStarting("[Load] sent=").size();
+                streamsOver = streamsOver && seen > reportsSeen[n] && reports[n].sent == sentBefore[n];
+                if (seen > reportsSeen[n]) {
+                    reportsSeen[n] = seen;
+                    sentBefore[n] = reports[n].sent;
+                }
+            }
+            if (!streamsOver) {
+                return false;
             }
             for (size_t n = 0; n < clients.size(); n++) {
                 const double streamed =
@@ -182,6 +199,7 @@ TEST(CoopLoadTest, ClientsOfThreeTeamsOnOneMapGetEveryUpdateOnceAndInOrder) {
 
         std::vector<double> p50s;
         std::vector<double> p99s;
+        std::vector<double> receiptP50s;
         std::vector<double> receiptP99s;
         std::vector<double> inRates;
         std::vector<double> outRates;
@@ -199,6 +217,7 @@ TEST(CoopLoadTest, ClientsOfThreeTeamsOnOneMapGetEveryUpdateOnceAndInOrder) {
             EXPECT_EQ(clients[n]->LinesWith("[Toast] Lost connection"), 0u) << clients[n]->Output();
             p50s.push_back(report.p50);
             p99s.push_back(report.p99);
+            receiptP50s.push_back(report.receiptP50);
             receiptP99s.push_back(report.receiptP99);
             inRates.push_back(report.receiveSeconds > 0 ? report.receivedBytes / report.receiveSeconds : 0);
             outRates.push_back(report.sendSeconds > 0 ? report.sentBytes / report.sendSeconds : 0);
@@ -206,11 +225,13 @@ TEST(CoopLoadTest, ClientsOfThreeTeamsOnOneMapGetEveryUpdateOnceAndInOrder) {
         char figures[512];
         std::snprintf(figures, sizeof(figures),
                       "%d clients, %.0f s at 30 updates/s: latency p50 %.0f us (median of clients), p99 %.0f us "
-                      "(worst client), p99 to the server %.0f us, p99 to the receive thread %.0f us (worst client); "
+                      "(worst client), p99 to the server %.0f us, to the receive thread p50 %.0f us (median of "
+                      "clients) and p99 %.0f us "
+                      "(worst client); "
                       "per client %.0f B/s out, %.0f B/s in; server %.0f B/s in and out",
                       count, seconds, Median(p50s), *std::max_element(p99s.begin(), p99s.end()), serverP99,
-                      *std::max_element(receiptP99s.begin(), receiptP99s.end()), Median(outRates), Median(inRates),
-                      serverBytes / wall);
+                      Median(receiptP50s), *std::max_element(receiptP99s.begin(), receiptP99s.end()), Median(outRates),
+                      Median(inRates), serverBytes / wall);
         std::printf("[CoopLoad] %s\n", figures);
         if (const char* path = std::getenv("QZ_COOP_LOAD_REPORT")) {
             std::ofstream(path, std::ios::app) << figures << "\n";

@@ -3,29 +3,13 @@
 // menu, a server message of several kilobytes and many lines shows as a toast of a
 // few lines over the game, and a full server is told of once, with its reason, and
 // tried again only now and then.
-#include "CheckeredFlatMap.h"
-#include "MenuPicture.h"
-#include "SizedScreen.h"
+#include "CoopProgram.h"
 
-#include "support/Files.h"
-#include "support/KelstoTestServer.h"
 #include "support/ManualClock.h"
-#include "support/ProjectPaths.h"
-
-#include <X11/keysym.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -33,17 +17,8 @@ using qztest::Box;
 using qztest::Rgb;
 using qztest::WindowPicture;
 
-// The "Enable" button at rest, in the green theme colour.
-constexpr Rgb kEnableButton { 0, 140, 0 };
-// Over the flat map (pure green and blue under a black sky), the only light grey is a
-// toast's text, and the only pale red its "Server:" before a server message; the edges
-// of the scaled glyphs blend, so a shade counts by its hue.
-bool IsToastText(Rgb pixel) {
-    return pixel.r >= 96 && std::abs(pixel.r - pixel.g) <= 8 && std::abs(pixel.r - pixel.b) <= 8;
-}
-bool IsServerPrefix(Rgb pixel) {
-    return pixel.r >= 128 && pixel.g + 48 < pixel.r && std::abs(pixel.g - pixel.b) <= 8;
-}
+using qztest::IsServerPrefix;
+using qztest::IsToastText;
 
 // The pixels of a kind, in all or within a box, and the smallest box around them
 // (empty: left past right).
@@ -92,96 +67,9 @@ bool IsGame(Rgb pixel) {
 constexpr const char* kRoomSetting = "toastroom";
 constexpr const char* kHandshakeRoom = "ZQVtoastroom";
 
-class ProgramCoopToastTest : public qztest::SizedScreenHarness {
+class ProgramCoopToastTest : public qztest::CoopProgramHarness, public testing::WithParamInterface<qztest::ScreenSize> {
   protected:
-    void TearDown() override {
-        for (const int socket : mIdle) {
-            close(socket);
-        }
-        mServer.reset();
-        qztest::SizedScreenHarness::TearDown();
-    }
-
-    // Starts the room server, then the program with the menu on its co-op page, the
-    // server's address and a room already filled in, over a flat map.
-    void StartWithTheCoopPage(std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock()) {
-        mServer = std::make_unique<qztest::KelstoTestServer>(std::move(clock));
-        ASSERT_TRUE(mServer->Start());
-        std::filesystem::copy_file(qztest::BuildPath("src/quorvane.v2k"), "quorvane.v2k",
-                                   std::filesystem::copy_options::overwrite_existing);
-        const qztest::GameArchiveParts map = qztest::CheckeredFlatMapParts();
-        WriteGameArchive(map.rows, map.assets);
-        qztest::WriteFile("quorvane.cfg.json",
-                          R"({"CVars": {"gOpenWindows": {"Menu": 1},
-                "gSettings": {"Menu": {"ActiveHeader": "Network", "NetworkSidebarSection": "Kelsto"}},
-                "gRemote": {"Kelsto": {"Host": "127.0.0.1", "Port": )" +
-                              std::to_string(mServer->Port()) + R"(, "RoomId": ")" + kRoomSetting +
-                              R"(", "Name": "Tester"}}}, )" + WindowMember() + "}");
-        Start();
-        ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
-    }
-
-    // Presses and lets go of the left button at (x, y), each held until a frame saw it.
-    void ClickAt(int x, int y) {
-        ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
-        (void)CaptureAfter(3);
-        ASSERT_TRUE(mScreen.PressButton(true));
-        (void)CaptureAfter(3);
-        ASSERT_TRUE(mScreen.PressButton(false));
-        (void)CaptureAfter(3);
-    }
-
-    // Presses "Enable" on the co-op page (turning the wheel over the page until it is in
-    // view), then closes the menu with Escape so that the game shows whole.
-    void EnableTheClient() {
-        const auto menu = WaitForPicture([](const WindowPicture& shown) { return qztest::MenuOf(shown).has_value(); });
-        ASSERT_TRUE(menu.has_value()) << "the menu never showed: " << WaitFailure();
-        const Box content = qztest::MenuOf(*menu)->Content();
-        ASSERT_TRUE(
-            mScreen.MovePointer("Quorvane", (content.left + content.right) / 2, (content.top + content.bottom) / 2));
-        std::optional<WindowPicture> page;
-        for (int turn = 0; turn < 20; turn++) {
-            page = CaptureAfter(3);
-            ASSERT_TRUE(page.has_value()) << "the program has no window";
-            const Box button = qztest::BoxOfIn(*page, kEnableButton, content);
-            if (button.Area() > 0 && button.bottom < content.bottom - 4) {
-                break;
-            }
-            ASSERT_TRUE(mScreen.TurnWheel(true));
-        }
-        EXPECT_TRUE(page->Save(qztest::ScreenshotPath("1-coop-page.png")));
-        const Box button = qztest::BoxOfIn(*page, kEnableButton, content);
-        ASSERT_GT(button.Area(), 0) << "no Enable button on the page";
-        ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
-        TapKey(XK_Escape);
-        const auto game = WaitForPicture([](const WindowPicture& shown) { return !qztest::MenuOf(shown).has_value(); });
-        ASSERT_TRUE(game.has_value()) << "the menu never closed: " << WaitFailure();
-    }
-
-    // Fills the server with connections that never join.
-    void FillTheServer() {
-        for (size_t n = 0; n < qztest::KelstoTestServer::kMaxConnections; n++) {
-            const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-            ASSERT_GE(socket, 0);
-            mIdle.push_back(socket);
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(mServer->Port());
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            ASSERT_EQ(connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-        }
-        ASSERT_TRUE(WaitForPicture([&](const WindowPicture&) {
-                        return mServer->OpenConnections() == qztest::KelstoTestServer::kMaxConnections;
-                    }).has_value());
-    }
-
-    void StopTheProgram() {
-        ASSERT_EQ(kill(mPid, SIGTERM), 0);
-        EXPECT_EQ(WaitForExit(), 0);
-    }
-
-    std::unique_ptr<qztest::KelstoTestServer> mServer;
-    std::vector<int> mIdle;
+    qztest::ScreenSize Size() const override { return GetParam(); }
 };
 
 // A notice of 80 numbered lines, about 5 KB.
@@ -194,7 +82,7 @@ std::string LongNotice() {
 }
 
 TEST_P(ProgramCoopToastTest, ALongServerMessageShowsAsAFewLinesOverTheGame) {
-    StartWithTheCoopPage();
+    StartWithTheCoopPage(kRoomSetting);
     EnableTheClient();
     // Joined, and the toasts of the join gone.
     const auto quiet = WaitForPicture([&](const WindowPicture& shown) {
@@ -224,7 +112,7 @@ TEST_P(ProgramCoopToastTest, ALongServerMessageShowsAsAFewLinesOverTheGame) {
 
 TEST_P(ProgramCoopToastTest, AFullServerIsToldOfOnceAndTriedAgainOnlyNowAndThen) {
     // The server's own clock stands still: the idle connections are never timed out.
-    StartWithTheCoopPage(std::make_shared<qztest::ManualClock>());
+    StartWithTheCoopPage(kRoomSetting, std::make_shared<qztest::ManualClock>());
     FillTheServer();
     const uint64_t acceptedBefore = mServer->AcceptedCount();
     EnableTheClient();
