@@ -5,6 +5,7 @@
 #include "RawPeer.h"
 #include "support/ConfigWrites.h"
 #include "support/FakeGameServices.h"
+#include "support/ManualClock.h"
 #include "port/EngineVersion.h"
 #include "port/Enhancements/Retention/NoteRetention.h"
 #include "port/Network/Kelsto/KelstoPacketBytes.h"
@@ -223,6 +224,32 @@ TEST_F(KelstoClientTest, TheDispatcherFiltersBySyncAndBySenderVersion) {
         EXPECT_TRUE(mClient->IsEnabled()) << c.name;
     }
     EXPECT_EQ(CVarGetInteger("gRemote.Kelsto.Enabled", 0), 1);
+}
+
+// A teammate who keeps asking to switch co-op off fills the log no faster than a pace:
+// the first few refusals are told, one line says the rest go untold, and once the pace
+// allows it a refusal is told again; every request is refused.
+TEST_F(KelstoClientTest, RelayedSwitchOffRequestsAreToldAtAPace) {
+    const auto clock = std::make_shared<qztest::ManualClock>();
+    mClient = std::make_unique<Kelsto>(clock);
+    Connect();
+    ShareItemsAndFlags();
+    mClient->clients[5].clientVersion = EngineVersion_Commit();
+    const std::string request = "{\"type\":\"DISABLE_KELSTO\",\"clientId\":5}\0"s;
+    std::string flood;
+    for (int n = 0; n < 40; n++) {
+        flood += request;
+    }
+    Deliver(flood);
+    constexpr size_t kBurst = Kelsto::kRefusedSwitchOffLineBurst;
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, kRefusedSwitchOff), kBurst);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "Requests to switch co-op off from clients come faster"), 1u);
+    EXPECT_TRUE(mClient->IsEnabled());
+
+    ASSERT_TRUE(clock->Advance(Kelsto::kRefusedSwitchOffLineIntervalNs, 0));
+    Deliver(request + request);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, kRefusedSwitchOff), kBurst + 1);
+    EXPECT_TRUE(mClient->IsEnabled());
 }
 
 TEST_F(KelstoClientTest, AThrowingPacketIsLoggedAndTheNextOneRuns) {

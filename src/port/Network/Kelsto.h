@@ -76,6 +76,10 @@ class Kelsto : public Network {
     // Server messages shown as toasts: this many at once, then one every interval.
     static constexpr int64_t kServerMessageBurst = 5;
     static constexpr int64_t kServerMessageIntervalNs = 2'000'000'000;
+    // Refusals of a switch-off relayed from a teammate are logged this many at once, then
+    // one every interval: a teammate's flood of them cannot push the log's history out.
+    static constexpr int64_t kRefusedSwitchOffLineBurst = 5;
+    static constexpr int64_t kRefusedSwitchOffLineIntervalNs = 1'000'000'000;
 
     explicit Kelsto(std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock());
     ~Kelsto() override;
@@ -255,6 +259,10 @@ class Kelsto : public Network {
     // The pace of the server messages' toasts (any peer can send them). Game thread.
     KelstoRateLimit serverMessageLimit { "Server messages", "further ones are dropped until they slow down",
                                          kServerMessageBurst, kServerMessageIntervalNs };
+    // The pace of the lines that refuse a relayed switch-off. Game thread.
+    KelstoRateLimit refusedSwitchOffLines { "Requests to switch co-op off from clients",
+                                            "further ones are refused without a line until they slow down",
+                                            kRefusedSwitchOffLineBurst, kRefusedSwitchOffLineIntervalNs };
 
     // Forgets the per-level co-op state (broken objects, huts, egg tolls, puzzle steps,
     // carried objects) of every level no one is on any more: not the map's level, the

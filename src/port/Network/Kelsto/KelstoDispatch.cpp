@@ -153,8 +153,10 @@ void Kelsto::DispatchPacket(const nlohmann::json& packet) {
 void Kelsto::HandlePacket_DisableKelsto(const nlohmann::json& packet) {
     // The room server's request carries no sender; one relayed from a client does.
     if (packet.contains("clientId")) {
-        SPDLOG_WARN("[Kelsto] Refusing a request to switch co-op off that came from a client: only the room "
-                    "server sends one");
+        if (refusedSwitchOffLines.Admit(Clock().NowNs())) {
+            SPDLOG_WARN("[Kelsto] Refusing a request to switch co-op off that came from a client: only the room "
+                        "server sends one");
+        }
         return;
     }
     Disable();
