@@ -65,6 +65,7 @@
 #include "port/Save/SaveManager.h"
 #include "port/UI/Notification.h"
 #include "support/ContextFixture.h"
+#include "support/PlayerUpdatePacket.h"
 
 #include <poll.h>
 #include <spdlog/sinks/base_sink.h>
@@ -118,31 +119,8 @@ class LoadProbe {
             return;
         }
         mNextSendNs += 1'000'000'000 / kPerSecond;
-        nlohmann::json update = { { "type", "PLAYER_UPDATE" },
-                                  { "map", map_current_id() },
-                                  { "exit", 0 },
-                                  { "pos", { 0.0, 0.0, 0.0 } },
-                                  { "rot", { 0.0, 0.0, 90.0 } },
-                                  { "direction", 1 },
-                                  { "updateType", 0 },
-                                  { "velocity", { 0.0, 0.0, 0.0 } },
-                                  { "velRanges", { 0.0, 100.0, 200.0, 300.0 } },
-                                  { "scalable", false },
-                                  { "durationScale", 1.0 },
-                                  { "duration", 0.8 },
-                                  { "durationRange", { 0.5, 1.2 } },
-                                  { "subrange_end", 1.0 },
-                                  { "ripsyLower", false },
-                                  { "ripsyFeet", false },
-                                  { "ripsyTurbos", false },
-                                  { "ripsyUpper", false },
-                                  { "ripsyBoots", false },
-                                  { "tolvarLeftEye", 0.0 },
-                                  { "tolvarRightEye", 0.0 },
-                                  { "dorrelsBonus", 0 },
-                                  { "carry", 0 },
-                                  { "seq", mSent + 1 },
-                                  { "sentNs", SteadyNs() } };
+        nlohmann::json update = qztest::PlayerUpdatePacket(map_current_id(), 0.0, mSent + 1);
+        update["sentNs"] = SteadyNs();
         mSentBytes += update.dump().size() + 1;
         mSent++;
         Kelsto_GetInstance()->SendJsonToRemote(std::move(update));

@@ -10,6 +10,7 @@
 #include "port_network/RawPeer.h"
 #include "support/Files.h"
 #include "support/ManualClock.h"
+#include "support/PlayerUpdatePacket.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -117,33 +118,6 @@ void AsFastAsTheProgramReads(FloodScene& scene, const std::string& batch, uint64
     }
 }
 
-json PlayerUpdate(int map, uint64_t seq) {
-    return { { "type", "PLAYER_UPDATE" },
-             { "map", map },
-             { "exit", 0 },
-             { "pos", { static_cast<double>(seq % 400), 0.0, 0.0 } },
-             { "rot", { 0.0, 0.0, 90.0 } },
-             { "direction", 1 },
-             { "updateType", 0 },
-             { "velocity", { 0.0, 0.0, 0.0 } },
-             { "velRanges", { 0.0, 100.0, 200.0, 300.0 } },
-             { "scalable", false },
-             { "durationScale", 1.0 },
-             { "duration", 0.8 },
-             { "durationRange", { 0.5, 1.2 } },
-             { "subrange_end", 1.0 },
-             { "ripsyLower", false },
-             { "ripsyFeet", false },
-             { "ripsyTurbos", false },
-             { "ripsyUpper", false },
-             { "ripsyBoots", false },
-             { "tolvarLeftEye", 0.0 },
-             { "tolvarRightEye", 0.0 },
-             { "dorrelsBonus", 0 },
-             { "carry", 0 },
-             { "seq", seq + 1 } };
-}
-
 // A flag packet padded with a filler key to exactly the largest message a peer may send.
 json FlagOfTheLargestSize(int flag) {
     json packet = { { "type", "SET_FLAG" }, { "flagSpace", 0 }, { "flag", flag }, { "zfiller", "" } };
@@ -214,7 +188,11 @@ const Flood kFloods[] = {
     { "MessagesOfExactlyFourMiB", Connection::Kept,
       [](FloodScene& scene) { AsFastAsTheProgramReads(scene, FlagOfTheLargestSize(5).dump() + '\0', UINT64_MAX); } },
     { "PlayerUpdatesAt5800PerSecond", Connection::Kept,
-      [](FloodScene& scene) { AtPace(scene, 5800.0, [&](uint64_t n) { return PlayerUpdate(scene.map, n); }); } },
+      [](FloodScene& scene) {
+          AtPace(scene, 5800.0, [&](uint64_t n) {
+              return qztest::PlayerUpdatePacket(scene.map, static_cast<double>(n % 400), n + 1);
+          });
+      } },
     // Two hundred connections that write a handshake a byte at a time, one byte each
     // every 50 ms, until the server closes them for not joining.
     { "Slowloris", Connection::Kept,
