@@ -48,6 +48,13 @@ class KelstoClientTest : public CoopTest {
             return ReceivedOfType("HANDSHAKE").size() == handshakes + 1 &&
                    mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"") == answers + 1;
         }));
+        // The answer is logged before it joins the queue; the frame takes it in once there.
+        ASSERT_TRUE(WaitUntil([&] {
+            std::lock_guard<std::mutex> lock(mClient->incomingMutex);
+            return std::any_of(
+                mClient->incomingPackets.begin(), mClient->incomingPackets.end(),
+                [](const nlohmann::json& packet) { return packet.value("type", "") == "ALL_CLIENT_STATE"; });
+        }));
         GameTurn();
     }
 
