@@ -16,6 +16,8 @@
 
 #include <set>
 
+namespace kinds_end_to_end_test {
+
 namespace {
 
 using namespace pipelinetest;
@@ -188,3 +190,5 @@ TEST_F(KindsEndToEnd, MapsReachTheGameAsTheirSetup) {
 }
 
 } // namespace
+
+}  // namespace kinds_end_to_end_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace language_packs_end_to_end_test {
+
 namespace {
 
 using namespace pipelinetest;
@@ -114,3 +116,5 @@ TEST_F(LanguagePacksEndToEnd, AJapanesePackBringsItsFontAndSwitchesToJapaneseTex
 }
 
 } // namespace
+
+}  // namespace language_packs_end_to_end_test

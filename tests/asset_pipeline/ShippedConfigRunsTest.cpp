@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace shipped_config_runs_test {
+
 namespace {
 
 using namespace pipelinetest;
@@ -121,3 +123,5 @@ INSTANTIATE_TEST_SUITE_P(EveryKnownRelease, ShippedConfigRuns, testing::ValuesIn
                          });
 
 } // namespace
+
+}  // namespace shipped_config_runs_test

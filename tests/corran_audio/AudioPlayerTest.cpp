@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace audio_player_test {
+
 namespace {
 
 using Corran::AudioChannelsSetting;
@@ -186,3 +188,5 @@ TEST(AudioPlayerTest, ChannelSettingNames) {
 }
 
 } // namespace
+
+}  // namespace audio_player_test

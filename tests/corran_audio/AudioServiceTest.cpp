@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace audio_service_test {
+
 namespace {
 
 using Corran::AudioBackend;
@@ -257,3 +259,5 @@ TEST(AudioExportsTest, AnswerNeutrallyWithoutAServiceOrPlayer) {
 }
 
 } // namespace
+
+}  // namespace audio_service_test

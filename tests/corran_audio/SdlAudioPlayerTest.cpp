@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace sdl_audio_player_test {
+
 namespace {
 
 using Corran::AudioChannelsSetting;
@@ -124,3 +126,5 @@ TEST(NullPlayerTest, AlwaysReportsTheQueueAtItsTarget) {
 }
 
 } // namespace
+
+}  // namespace sdl_audio_player_test

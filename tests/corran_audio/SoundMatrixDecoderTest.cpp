@@ -6,6 +6,8 @@
 #include <numbers>
 #include <vector>
 
+namespace sound_matrix_decoder_test {
+
 namespace {
 
 using Corran::SoundMatrixDecoder;
@@ -182,3 +184,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace sound_matrix_decoder_test

@@ -7,6 +7,8 @@
 #include <numeric>
 #include <vector>
 
+namespace wasapi_audio_player_test {
+
 namespace {
 
 using Corran::AudioChannelsSetting;
@@ -244,3 +246,5 @@ TEST_F(WasapiPlayerTest, TheNotificationInterfaceCountsReferencesWithoutOwningTh
 }
 
 } // namespace
+
+}  // namespace wasapi_audio_player_test

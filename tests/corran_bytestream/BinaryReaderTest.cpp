@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace binary_reader_test {
+
 namespace {
 
 using Corran::BinaryReader;
@@ -106,3 +108,5 @@ TEST(BinaryReader, ReadsFromAStartPositionInASharedBuffer) {
 }
 
 } // namespace
+
+}  // namespace binary_reader_test

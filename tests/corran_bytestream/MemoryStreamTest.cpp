@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace memory_stream_test {
+
 namespace {
 
 using Corran::MemoryStream;
@@ -149,3 +151,5 @@ TEST(MemoryStream, SeekFromEndAfterGrowingAddressesTheNewLastByte) {
 }
 
 } // namespace
+
+}  // namespace memory_stream_test

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace refusal_test {
+
 namespace {
 
 using Bytestream::BinaryReader;
@@ -60,3 +62,5 @@ TEST(StreamRefusal, HugeCountsAreRefusedBeforeAnythingIsAllocated) {
 }
 
 } // namespace
+
+}  // namespace refusal_test

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace config_test {
+
 namespace {
 
 using Corran::Config;
@@ -530,3 +532,5 @@ TEST_F(ConfigTest, AFailedStepOfASaveKeepsThePreviousFile) {
 }
 
 } // namespace
+
+}  // namespace config_test

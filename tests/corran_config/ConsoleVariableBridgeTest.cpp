@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace console_variable_bridge_test {
+
 extern "C" int CallConsoleVariablesFromC(void);
 
 namespace {
@@ -71,3 +73,5 @@ TEST(ConsoleVariableBridgeWithoutContextTest, ReadsAnswerTheirDefaultAndWritesCh
 }
 
 } // namespace
+
+}  // namespace console_variable_bridge_test

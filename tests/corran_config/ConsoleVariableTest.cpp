@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace console_variable_test {
+
 namespace {
 
 using Corran::CVarType;
@@ -400,3 +402,5 @@ TEST_F(ConsoleVariableTest, LegacyFileIsReadOnceAndWins) {
 }
 
 } // namespace
+
+}  // namespace console_variable_test

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
+namespace context_test {
+
 namespace {
 
 using Corran::Context;
@@ -196,3 +198,5 @@ TEST_F(ContextTest, FindFileLooksInTheWorkingDirectoryThenBesideTheProgram) {
 }
 
 } // namespace
+
+}  // namespace context_test

@@ -12,6 +12,8 @@
 
 #include <imgui.h>
 
+namespace button_test {
+
 namespace {
 
 using namespace Corran;
@@ -205,3 +207,5 @@ TEST_F(ButtonTest, AMouseButtonCountsOnlyOverTheEditorsPopupAwayFromItsItems) {
 }
 
 } // namespace
+
+}  // namespace button_test

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace console_controller_test {
+
 namespace {
 
 using namespace Corran;
@@ -171,3 +173,5 @@ TEST_F(ConsoleControllerTest, ABitmaskWithoutAButtonIsNotAdded) {
 }
 
 } // namespace
+
+}  // namespace console_controller_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <thread>
 
+namespace console_deck_test {
+
 namespace {
 
 using namespace Corran;
@@ -387,3 +389,5 @@ TEST_F(ConsoleDeckTest, PartEditsWhileThePadsAreFilled) {
 }
 
 } // namespace
+
+}  // namespace console_deck_test

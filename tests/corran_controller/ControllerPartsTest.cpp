@@ -13,6 +13,8 @@
 #include <atomic>
 #include <thread>
 
+namespace controller_parts_test {
+
 namespace {
 
 using namespace Corran;
@@ -190,3 +192,5 @@ TEST_F(ControllerPartsTest, AnLedIsLearntFromAPressOnAGamepadWithAnLed) {
 }
 
 } // namespace
+
+}  // namespace controller_parts_test

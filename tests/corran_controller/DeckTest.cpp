@@ -14,6 +14,8 @@
 
 #include <cstddef>
 
+namespace deck_test {
+
 namespace {
 
 using qztest::GuiLayout;
@@ -215,3 +217,5 @@ TEST(ControlPort, HandsOutItsDeviceOnlyWhenItIsAController) {
 }
 
 } // namespace
+
+}  // namespace deck_test

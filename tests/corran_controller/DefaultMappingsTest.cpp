@@ -6,6 +6,8 @@
 #include <SDL2/SDL_gamecontroller.h>
 #include <gtest/gtest.h>
 
+namespace default_mappings_test {
+
 namespace {
 
 using namespace Corran;
@@ -121,3 +123,5 @@ TEST(DefaultMappings, AKeyWithoutAnEntryHasNoDefaults) {
 }
 
 } // namespace
+
+}  // namespace default_mappings_test

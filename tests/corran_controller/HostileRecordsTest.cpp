@@ -20,6 +20,8 @@
 
 #include <cstring>
 
+namespace hostile_records_test {
+
 namespace {
 
 using namespace Corran;
@@ -142,3 +144,5 @@ TEST_F(HostileRecordsTest, SavesOutsideABatchStillWrite) {
 }
 
 } // namespace
+
+}  // namespace hostile_records_test

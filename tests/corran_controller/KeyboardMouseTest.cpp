@@ -9,6 +9,8 @@
 #include "corran/controller/controldevice/controller/mapping/mouse/MouseWheelToButtonMapping.h"
 #include "corran/controller/controldevice/controller/mapping/mouse/WheelHandler.h"
 
+namespace keyboard_mouse_test {
+
 namespace {
 
 using namespace Corran;
@@ -210,3 +212,5 @@ TEST(KeyboardMappingNames, WithoutAWindowTheKeyIsUnknown) {
 }
 
 } // namespace
+
+}  // namespace keyboard_mouse_test

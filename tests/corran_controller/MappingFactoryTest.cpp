@@ -15,6 +15,8 @@
 #include <map>
 #include <variant>
 
+namespace mapping_factory_test {
+
 namespace {
 
 using namespace Corran;
@@ -364,3 +366,5 @@ TEST_F(MappingFactoryTest, TheWheelGivesItsSidewaysMotionFirst) {
 }
 
 } // namespace
+
+}  // namespace mapping_factory_test

@@ -1,5 +1,6 @@
 // The mapping classes' identity: ids, device and mapping types, names and the records
 // they save to and erase from the console variables.
+#include "ColorEquality.h"
 #include "ControllerFixture.h"
 
 #include "corran/config/ConsoleVariable.h"
@@ -22,10 +23,7 @@
 #include <optional>
 #include <variant>
 
-// Found by argument lookup, so beside ColorRGB in the global namespace.
-static bool operator==(const ColorRGB& a, const ColorRGB& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
+namespace mapping_record_test {
 
 namespace {
 
@@ -325,3 +323,5 @@ TEST_F(MappingRecordTest, GyroSensitivityIsAWholePercentAndSavesItsRecord) {
 }
 
 } // namespace
+
+}  // namespace mapping_record_test

@@ -1,6 +1,7 @@
 // Rumble, gyro and LED mappings on the port's SDL gamepads, and the gyro and LED
 // factories. SDL's virtual gamepads have no sensors: the gyro is read through a fake
 // sensor table.
+#include "ColorEquality.h"
 #include "ControllerFixture.h"
 #include "support/LogCapture.h"
 
@@ -18,9 +19,7 @@
 #include <optional>
 #include <thread>
 
-static bool operator==(const ColorRGB& a, const ColorRGB& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
+namespace output_mapping_test {
 
 namespace {
 
@@ -389,3 +388,5 @@ TEST_F(OutputMappingTest, ALedOfTheGameSourceComesBackFromItsRecord) {
 }
 
 } // namespace
+
+}  // namespace output_mapping_test

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+namespace physical_device_test {
+
 namespace {
 
 using Corran::ConnectedPhysicalDeviceManager;
@@ -177,3 +179,5 @@ TEST_F(DeviceSettingsTest, ThresholdsAreReadAtCreationAndWrittenOnlyBySave) {
 }
 
 } // namespace
+
+}  // namespace physical_device_test

@@ -9,6 +9,8 @@
 #include "corran/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
 #include "corran/controller/physicaldevice/GlobalSDLDeviceSettings.h"
 
+namespace sdl_mapping_test {
+
 namespace {
 
 using namespace Corran;
@@ -254,3 +256,5 @@ TEST(SDLMappingNames, StickAndTriggerAxes) {
 }
 
 } // namespace
+
+}  // namespace sdl_mapping_test

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace sdl_mappings_file_test {
+
 namespace {
 
 using Corran::SdlMappingLines;
@@ -115,3 +117,5 @@ TEST_F(SdlMappingsAdd, ALineSdlRefusesIsSkipped) {
 }
 
 } // namespace
+
+}  // namespace sdl_mappings_file_test

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace stick_test {
+
 namespace {
 
 using namespace Corran;
@@ -221,3 +223,5 @@ TEST_F(StickTest, ARawPressFromAGamepadAxisReplacesTheEditedMapping) {
 }
 
 } // namespace
+
+}  // namespace stick_test

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace durable_file_log_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,3 +61,5 @@ TEST_P(DurableFileLogTest, AFolderThatCannotBeFlushedAfterAMoveAsideIsNamedEscap
 INSTANTIATE_TEST_SUITE_P(Names, DurableFileLogTest, testing::ValuesIn(kForgedNames));
 
 } // namespace
+
+}  // namespace durable_file_log_test

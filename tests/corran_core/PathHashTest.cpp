@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace path_hash_test {
+
 namespace {
 
 struct HashCase {
@@ -32,3 +34,5 @@ TEST(PathHash, TakesHighBytesAsUnsigned) {
 }
 
 } // namespace
+
+}  // namespace path_hash_test

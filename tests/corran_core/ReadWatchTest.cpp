@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+namespace read_watch_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -52,3 +54,5 @@ TEST(WatchedRead, NamesItsReadToTheProcessWatchWhileItLasts) {
 }
 
 } // namespace
+
+}  // namespace read_watch_test

@@ -6,6 +6,8 @@
 
 #include <csignal>
 
+namespace stop_request_test {
+
 namespace {
 
 TEST(StopRequest, ATerminationOrInterruptSignalRequestsTheStopInsteadOfEndingTheProcess) {
@@ -22,3 +24,5 @@ TEST(StopRequest, ATerminationOrInterruptSignalRequestsTheStopInsteadOfEndingThe
 }
 
 } // namespace
+
+}  // namespace stop_request_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace string_helper_test {
+
 namespace {
 
 using Pieces = std::vector<std::string>;
@@ -60,3 +62,5 @@ TEST(ConsoleWindowText, ToLowerChangesAsciiLettersOnly) {
 }
 
 } // namespace
+
+}  // namespace string_helper_test

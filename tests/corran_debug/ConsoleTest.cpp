@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace console_test {
+
 namespace {
 
 using Corran::CommandArgument;
@@ -155,3 +157,5 @@ TEST_F(ConsoleTest, LogsItsDestructionAtTrace) {
 }
 
 } // namespace
+
+}  // namespace console_test

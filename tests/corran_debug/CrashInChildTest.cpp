@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace crash_in_child_test {
+
 namespace {
 
 using Corran::CrashHandler;
@@ -183,3 +185,5 @@ TEST_F(CrashInChildTest, AFaultAfterTheCrashHandlerIsGoneTakesTheDefaultAction) 
 }
 
 } // namespace
+
+}  // namespace crash_in_child_test

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace crash_report_test {
+
 namespace {
 
 using Corran::CrashFrame;
@@ -218,3 +220,5 @@ TEST_F(CrashReportTest, TheFilterHandsOnAFaultWhenNoCrashHandlerExists) {
 }
 
 } // namespace
+
+}  // namespace crash_report_test

@@ -7,6 +7,8 @@
 #include <numeric>
 #include <vector>
 
+namespace dma_region_test {
+
 namespace {
 
 class DmaRegionTest : public testing::Test {
@@ -94,3 +96,5 @@ TEST_F(DmaRegionTest, IgnoresRegistrationsBeyondTheEighth) {
 }
 
 } // namespace
+
+}  // namespace dma_region_test

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace event_bridge_test {
+
 namespace {
 
 void AddOne(void* record) {
@@ -62,3 +64,5 @@ TEST(EventBridgeWithoutSystem, AnswersNeutrallyBeforeTheEventSystemExists) {
 }
 
 } // namespace
+
+}  // namespace event_bridge_test

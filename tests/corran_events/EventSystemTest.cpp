@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace event_system_test {
+
 namespace {
 
 using Corran::EventSystem;
@@ -250,3 +252,5 @@ TEST(EventSystem, RaisesFromOtherThreadsWhileListenersChange) {
 }
 
 } // namespace
+
+}  // namespace event_system_test

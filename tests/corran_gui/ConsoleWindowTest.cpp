@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace console_window_test {
+
 namespace {
 
 using Corran::ConsoleWindow;
@@ -386,3 +388,5 @@ TEST(ConsoleKeys, NamesMatchRegardlessOfCase) {
 }
 
 } // namespace
+
+}  // namespace console_window_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace device_hot_plug_test {
+
 namespace {
 
 class CountingGui : public Corran::Gui {
@@ -90,3 +92,5 @@ TEST_F(DeviceHotPlugTest, TwoGamepadsPluggedBetweenFramesArePickedUpInOneFrame) 
 }
 
 } // namespace
+
+}  // namespace device_hot_plug_test

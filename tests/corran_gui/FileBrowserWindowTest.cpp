@@ -19,6 +19,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace file_browser_window_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -371,3 +373,5 @@ TEST(FileBrowserLabels, LongLabelsEndInDots) {
 }
 
 } // namespace
+
+}  // namespace file_browser_window_test

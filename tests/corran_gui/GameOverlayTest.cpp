@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+namespace game_overlay_test {
+
 namespace {
 
 constexpr float kWidth = 1280.0f;
@@ -138,3 +140,5 @@ TEST_F(GameOverlayTest, TheOverlayWindowIdIsKnownOnceItWasDrawn) {
 }
 
 } // namespace
+
+}  // namespace game_overlay_test

@@ -7,6 +7,8 @@
 
 #include <limits>
 
+namespace game_view_test {
+
 namespace {
 
 using Yarro::GameRenderSize;
@@ -160,3 +162,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace game_view_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace game_window_test {
+
 namespace {
 
 class GameWindowTest : public testing::Test {
@@ -70,3 +72,5 @@ TEST_F(GameWindowTest, TheGameWindowTakesNoFocusFromStats) {
 }
 
 } // namespace
+
+}  // namespace game_window_test

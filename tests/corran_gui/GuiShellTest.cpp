@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace gui_shell_test {
+
 namespace {
 
 using qztest::RecordingWindow;
@@ -154,3 +156,5 @@ TEST_F(GuiShellTest, FramesWithoutAContextDoNothing) {
 }
 
 } // namespace
+
+}  // namespace gui_shell_test

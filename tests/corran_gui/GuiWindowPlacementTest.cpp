@@ -13,6 +13,8 @@
 #include <ostream>
 #include <string>
 
+namespace gui_window_placement_test {
+
 namespace {
 
 using qztest::RecordingWindow;
@@ -127,3 +129,5 @@ TEST(GuiWindowPlacement, AProgramWindowShrunkThenMinimisedKeepsWhatFitsAndLosesN
 }
 
 } // namespace
+
+}  // namespace gui_window_placement_test

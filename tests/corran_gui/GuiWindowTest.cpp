@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace gui_window_test {
+
 namespace {
 
 using qztest::RecordingWindow;
@@ -183,3 +185,5 @@ TEST_F(GuiWindowTest, ADuplicateNameIsRefusedWithALogLineAndNeverInitialised) {
 }
 
 } // namespace
+
+}  // namespace gui_window_test

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace stats_window_test {
+
 namespace {
 
 struct OpenStats : Corran::StatsWindow {
@@ -42,3 +44,5 @@ TEST(StatsWindowTest, OpensFromItsVariableAndShowsTheFrameTime) {
 }
 
 } // namespace
+
+}  // namespace stats_window_test

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <regex>
 
+namespace context_logging_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -215,3 +217,5 @@ TEST_F(ContextLoggingTest, MessagesAfterTheLoggersShutdownGoToStandardError) {
 }
 
 } // namespace
+
+}  // namespace context_logging_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace log_text_test {
+
 namespace {
 
 TEST(LogText, ControlCharactersAreShownNotWritten) {
@@ -54,3 +56,5 @@ TEST(LogText, CutNeverSplitsAnEscapeOrACharacter) {
 }
 
 } // namespace
+
+}  // namespace log_text_test

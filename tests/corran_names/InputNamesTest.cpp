@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace input_names_test {
+
 namespace {
 
 using namespace Corran;
@@ -67,3 +69,5 @@ TEST(InputNames, SticksAndDirectionsHaveTheirConfigurationWords) {
 }
 
 } // namespace
+
+}  // namespace input_names_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace archive_budget_test {
+
 namespace {
 
 using Corran::ArchiveBudget;
@@ -189,3 +191,5 @@ TEST_F(ArchiveBudgetTest, AnArchiveOpenedElsewhereMovesItsShareIntoTheManagersBu
 }
 
 } // namespace
+
+}  // namespace archive_budget_test

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace archive_load_test {
+
 namespace {
 
 using spdlog::level::err;
@@ -274,3 +276,5 @@ TEST(ArchiveDestruction, LogsThePath) {
 }
 
 } // namespace
+
+}  // namespace archive_load_test

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
+namespace archive_manager_test {
+
 namespace {
 
 using Corran::ArchiveManager;
@@ -386,3 +388,5 @@ TEST(ArchiveManagerLifetime, DestructionLogsAndReleasesTheArchives) {
 }
 
 } // namespace
+
+}  // namespace archive_manager_test

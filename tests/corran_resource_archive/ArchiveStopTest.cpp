@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace archive_stop_test {
+
 namespace {
 
 TEST(ArchiveStop, NoArchiveIsOpenedOnceTheProgramIsStopping) {
@@ -24,3 +26,5 @@ TEST(ArchiveStop, NoArchiveIsOpenedOnceTheProgramIsStopping) {
 }
 
 } // namespace
+
+}  // namespace archive_stop_test

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace directory_test {
+
 namespace {
 
 std::vector<std::string> Sorted(std::vector<std::string> list) {
@@ -167,3 +169,5 @@ TEST(Directory, ListFilesStopsAtTheDepthCapAndEscapesNamesInTheLog) {
 }
 
 } // namespace
+
+}  // namespace directory_test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace folder_archive_test {
+
 namespace {
 
 using Corran::FolderArchive;
@@ -276,3 +278,5 @@ TEST_F(FolderArchiveLinkTest, LinkThatStaysInsideIsFollowed) {
 }
 
 } // namespace
+
+}  // namespace folder_archive_test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+namespace resource_factory_test {
+
 namespace {
 
 using Corran::File;
@@ -111,3 +113,5 @@ TEST(FactoryCheck, RefusesMissingFileOrInitData) {
 }
 
 } // namespace
+
+}  // namespace resource_factory_test

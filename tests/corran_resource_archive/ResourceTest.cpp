@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace resource_test {
+
 namespace {
 
 using Corran::ResourceInitData;
@@ -94,3 +96,5 @@ TEST(Resource, LastReferenceLogsTheUnload) {
 }
 
 } // namespace
+
+}  // namespace resource_test

@@ -11,6 +11,8 @@
 #include <latch>
 #include <thread>
 
+namespace v2k_archive_test {
+
 namespace {
 
 using Corran::V2kArchive;
@@ -653,3 +655,5 @@ TEST_F(V2kArchiveTest, DataThatDoesNotMatchItsChecksumIsRefused) {
 INSTANTIATE_TEST_SUITE_P(Methods, V2kDeclaredSize, testing::Values(ZIP_CM_STORE, ZIP_CM_DEFLATE));
 
 } // namespace
+
+}  // namespace v2k_archive_test

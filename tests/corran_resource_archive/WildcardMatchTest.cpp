@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace wildcard_match_test {
+
 namespace {
 
 struct MatchCase {
@@ -50,3 +52,5 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase { "textures/ui/*", "textures/uix.png", false }));
 
 } // namespace
+
+}  // namespace wildcard_match_test

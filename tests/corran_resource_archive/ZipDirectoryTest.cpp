@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zip_directory_test {
+
 namespace {
 
 using spdlog::level::err;
@@ -155,3 +157,5 @@ TEST_F(ZipDirectoryTest, OpenSizedZipOpensOnlyWhatItSized) {
 }
 
 } // namespace
+
+}  // namespace zip_directory_test

@@ -12,6 +12,8 @@
 #include <latch>
 #include <thread>
 
+namespace concurrency_test {
+
 namespace {
 
 using Corran::IResource;
@@ -119,3 +121,5 @@ TEST(ContextShutdownTest, ContextGoesAndComesBackWithHundredsOfLoadsInFlight) {
 }
 
 } // namespace
+
+}  // namespace concurrency_test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace font_test {
+
 namespace {
 
 using Corran::ResourceFormat;
@@ -88,3 +90,5 @@ TEST_F(FontTest, NothingForAFileNotInBinaryForm) {
 }
 
 } // namespace
+
+}  // namespace font_test

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <tinyxml2.h>
 
+namespace loader_test {
+
 namespace {
 
 using Corran::ResourceFormat;
@@ -247,3 +249,5 @@ TEST_F(LoaderTest, MetaTextEndsAtItsFirstNul) {
 }
 
 } // namespace
+
+}  // namespace loader_test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+namespace manager_test {
+
 namespace {
 
 using Corran::IResource;
@@ -330,3 +332,5 @@ TEST_F(ManagerTest, ConcurrentLoadsFromManyThreadsAllSucceed) {
 }
 
 } // namespace
+
+}  // namespace manager_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace meta_test {
+
 namespace {
 
 using Corran::IResource;
@@ -117,3 +119,5 @@ TEST_F(MetaTest, UnloadingADescriptionUnloadsItsResource) {
 }
 
 } // namespace
+
+}  // namespace meta_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pool_use_test {
+
 namespace {
 
 using Corran::IResource;
@@ -115,3 +117,5 @@ TEST_F(PoolUseTest, WithoutAnyArchiveLoadsRunOnTheCallersThread) {
 }
 
 } // namespace
+
+}  // namespace pool_use_test

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace resource_types_test {
+
 namespace {
 
 using Corran::ResourceFormat;
@@ -101,3 +103,5 @@ TEST(ResourceFactoryCheckTest, FactoriesRefuseXmlInitData) {
 }
 
 } // namespace
+
+}  // namespace resource_types_test

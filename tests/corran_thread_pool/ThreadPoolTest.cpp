@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace thread_pool_test {
+
 namespace {
 
 using Corran::ThreadPool;
@@ -177,3 +179,5 @@ TEST(ThreadPoolTest, TasksFromManyThreadsAllRun) {
 }
 
 } // namespace
+
+}  // namespace thread_pool_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace file_drop_mgr_test {
+
 namespace {
 
 class FileDropMgrTest : public testing::Test {
@@ -110,3 +112,5 @@ TEST(FileDropMgrWithoutWindowTest, UnhandledDropWithoutWindowOnlyWarns) {
 }
 
 } // namespace
+
+}  // namespace file_drop_mgr_test

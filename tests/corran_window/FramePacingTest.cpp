@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace frame_pacing_test {
+
 namespace {
 
 using qztest::StepClock;
@@ -138,3 +140,5 @@ TEST(SystemPacingClockTest, SleepsAtLeastTheAskedTime) {
 }
 
 } // namespace
+
+}  // namespace frame_pacing_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mouse_state_manager_test {
+
 namespace {
 
 // A manager over a window installed in the context, as the game window has it.
@@ -150,3 +152,5 @@ TEST_F(YarroMouseStateManagerTest, KeepsItsDelayWhenTheWindowIsNotTheGameWindow)
 }
 
 } // namespace
+
+}  // namespace mouse_state_manager_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace sdl2_backend_test {
+
 namespace {
 
 using Yarro::GfxWindowBackendSDL2;
@@ -447,3 +449,5 @@ INSTANTIATE_TEST_SUITE_P(
                     HeadlessCase { "dummy", "dummy", false }, HeadlessCase { nullptr, nullptr, false }));
 
 } // namespace
+
+}  // namespace sdl2_backend_test

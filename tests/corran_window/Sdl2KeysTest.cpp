@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace sdl2_keys_test {
+
 namespace {
 
 using Yarro::GfxWindowBackendSDL2;
@@ -87,3 +89,5 @@ TEST(Sdl2NativeHookTest, InstallingOnANullWindowDoesNothing) {
 }
 
 } // namespace
+
+}  // namespace sdl2_keys_test

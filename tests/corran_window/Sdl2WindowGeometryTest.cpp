@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace sdl2_window_geometry_test {
+
 namespace {
 
 class SdlWindow : public qztest::FakeWindow {
@@ -152,3 +154,5 @@ TEST(Sdl2WindowGeometryTest, SavedFullscreenOpensFullscreen) {
 }
 
 } // namespace
+
+}  // namespace sdl2_window_geometry_test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace window_settings_test {
+
 namespace {
 
 using Corran::WindowBackend;
@@ -180,3 +182,5 @@ TEST(WindowContextTest, ContextSavesTheGeometryOfTheMomentOfExit) {
 }
 
 } // namespace
+
+}  // namespace window_settings_test

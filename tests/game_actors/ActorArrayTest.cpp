@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace actor_array_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -427,4 +429,6 @@ TEST_F(ActorArrayTest, TheSkeletalPlayerAdvancesAndStopsOnceItsActorIsFlagged) {
 }
 
 } // namespace
+
+}  // namespace actor_array_test
 } // namespace qztest

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace actor_blink_test {
+
 namespace {
 
 class ActorBlinkTest : public ActorTest {
@@ -135,4 +137,6 @@ TEST_F(ActorBlinkTest, MapEventsSteerThePresentActorsAndKeepUnhandledFlags) {
 }
 
 } // namespace
+
+}  // namespace actor_blink_test
 } // namespace qztest

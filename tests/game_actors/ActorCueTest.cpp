@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace actor_cue_test {
+
 namespace {
 
 std::vector<int32_t> sBuilds;
@@ -100,4 +102,6 @@ TEST_F(ActorCueTest, SelectorAndFadeCuesActOnTheActor) {
 }
 
 } // namespace
+
+}  // namespace actor_cue_test
 } // namespace qztest

@@ -29,6 +29,8 @@
 #include <vector>
 
 namespace qztest {
+namespace actor_draw_test {
+
 namespace {
 
 constexpr uint32_t kBlinkPhaseShift = 26;
@@ -375,4 +377,6 @@ TEST_F(ActorDrawTest, ASpriteActorWithoutItsSpriteDrawsNothingAndKeepsItsPlace) 
 }
 
 } // namespace
+
+}  // namespace actor_draw_test
 } // namespace qztest

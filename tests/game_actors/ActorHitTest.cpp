@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace actor_hit_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -146,4 +148,6 @@ TEST_F(ActorHitTest, AnAreaHitReachesTheActorsWithinItsRadiusThatTheFiltersAccep
 }
 
 } // namespace
+
+}  // namespace actor_hit_test
 } // namespace qztest

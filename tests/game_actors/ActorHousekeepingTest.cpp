@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace actor_housekeeping_test {
+
 namespace {
 
 class ActorHousekeepingTest : public qztest::ActorTest {
@@ -50,3 +52,5 @@ TEST_F(ActorHousekeepingTest, OtherModesVisitEveryActor) {
 }
 
 } // namespace
+
+}  // namespace actor_housekeeping_test

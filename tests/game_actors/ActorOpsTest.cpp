@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace actor_ops_test {
+
 namespace {
 
 class ActorOpsTest : public ActorTest {};
@@ -209,4 +211,6 @@ TEST_F(ActorOpsTest, TheMapModelRegionHoldsOnlyActorsThatHaveOne) {
 }
 
 } // namespace
+
+}  // namespace actor_ops_test
 } // namespace qztest

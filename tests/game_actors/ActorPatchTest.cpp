@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace actor_patch_test {
+
 namespace {
 
 void OwnUpdate(ActorRecord*) {}
@@ -141,4 +143,6 @@ TEST_F(ActorPatchTest, AnOriginalWithoutRoomForACopyIsMadeUnpatched) {
 }
 
 } // namespace
+
+}  // namespace actor_patch_test
 } // namespace qztest

@@ -21,6 +21,8 @@
 #include <cstring>
 
 namespace qztest {
+namespace actor_snapshot_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -234,4 +236,6 @@ TEST_F(ActorSnapshotTest, APendingLinkTakesTheNearestActorAheadOnItsPath) {
 }
 
 } // namespace
+
+}  // namespace actor_snapshot_test
 } // namespace qztest

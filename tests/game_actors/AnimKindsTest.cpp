@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace anim_kinds_test {
+
 namespace {
 
 class AnimKindsTest : public CreatureTest {
@@ -62,4 +64,6 @@ TEST_F(AnimKindsTest, TheBurstPropBurstsEveryThreeSecondsWhileThePlayerIsNearAnd
 }
 
 } // namespace
+
+}  // namespace anim_kinds_test
 } // namespace qztest

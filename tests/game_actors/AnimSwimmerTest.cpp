@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace anim_swimmer_test {
+
 namespace {
 
 using AnimSwimmerTest = CreatureTest;
@@ -49,4 +51,6 @@ TEST_F(AnimSwimmerTest, AHitFinishesIt) {
 }
 
 } // namespace
+
+}  // namespace anim_swimmer_test
 } // namespace qztest

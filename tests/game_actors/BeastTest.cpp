@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace beast_test {
+
 namespace {
 
 class BeastTest : public CreatureTest {
@@ -139,4 +141,6 @@ TEST_F(BeastTest, AKnockedOverBeastLiesFourSecondsUnderAnotherMarkerKind) {
 }
 
 } // namespace
+
+}  // namespace beast_test
 } // namespace qztest

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace bee_swarm_test {
+
 namespace {
 
 class BeeSwarmTest : public CreatureTest {
@@ -92,4 +94,6 @@ TEST_F(BeeSwarmTest, ARefusedShadowModelIsLeftOutAndReportedOnce) {
 }
 
 } // namespace
+
+}  // namespace bee_swarm_test
 } // namespace qztest

@@ -30,6 +30,10 @@
 
 #include <vector>
 
+namespace bonus_game_test {
+
+using namespace qztest;
+
 namespace {
 
 PadRawState sPad = {};
@@ -47,7 +51,6 @@ extern "C" const PadRawState* __wrap_pad_raw_state_get(void) {
     return &sPad;
 }
 
-namespace qztest {
 namespace {
 
 using namespace dbonus;
@@ -484,4 +487,5 @@ TEST_F(BonusGameTest, RefusedPictureModelsAreLeftOutAndReportedOnce) {
 }
 
 } // namespace
-} // namespace qztest
+
+}  // namespace bonus_game_test

@@ -17,6 +17,8 @@
 #include <numbers>
 
 namespace qztest {
+namespace bundle_test {
+
 namespace {
 
 constexpr int32_t kCoinActor = 81;
@@ -175,4 +177,6 @@ TEST_F(BundleTest, UnknownBundlesAndFailedSpawnsSpawnNothing) {
 }
 
 } // namespace
+
+}  // namespace bundle_test
 } // namespace qztest

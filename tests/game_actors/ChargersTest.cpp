@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace chargers_test {
+
 namespace {
 
 using ChargersTest = CreatureTest;
@@ -150,4 +152,6 @@ TEST_F(SpinnerTest, ASpinnerArmsAfterASecondAndFadesInWhenThePlayerComesNear) {
 }
 
 } // namespace
+
+}  // namespace chargers_test
 } // namespace qztest

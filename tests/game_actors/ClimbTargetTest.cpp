@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace climb_target_test {
+
 namespace {
 
 class ClimbTargetTest : public testing::Test {
@@ -66,3 +68,5 @@ TEST_F(ClimbTargetTest, AResetClearsThePointsAndTheGuard) {
 }
 
 } // namespace
+
+}  // namespace climb_target_test

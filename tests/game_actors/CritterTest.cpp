@@ -10,6 +10,8 @@
 #include <cmath>
 
 namespace qztest {
+namespace critter_test {
+
 namespace {
 
 class CritterTest : public CreatureTest {
@@ -111,4 +113,6 @@ TEST_F(CritterTest, AKnockedDownCritterRecoversAfterItsTime) {
 }
 
 } // namespace
+
+}  // namespace critter_test
 } // namespace qztest

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace darters_test {
+
 namespace {
 
 constexpr uint32_t kSkeletalPlayer = 0x800;
@@ -93,4 +95,6 @@ TEST_F(DartersTest, AKnockedDownFlyerFallsAndVanishes) {
 }
 
 } // namespace
+
+}  // namespace darters_test
 } // namespace qztest

@@ -18,6 +18,10 @@
 
 #include <vector>
 
+namespace effect_actors_test {
+
+using namespace qztest;
+
 namespace {
 
 struct ShakeCall {
@@ -33,7 +37,6 @@ extern "C" void __wrap_camera_shake_start(int32_t axis, float amplitude, float d
     sShakes.push_back({ axis, amplitude, decay });
 }
 
-namespace qztest {
 namespace {
 
 constexpr uint32_t kDestroyedSound = 0x7FFFF81Bu;
@@ -318,4 +321,5 @@ TEST_F(EffectActorsTest, ACutscenePropFollowsItsPathHiddenAndGoesAtItsEnd) {
 }
 
 } // namespace
-} // namespace qztest
+
+}  // namespace effect_actors_test

@@ -13,6 +13,8 @@
 #include <cmath>
 
 namespace qztest {
+namespace first_person_view_test {
+
 namespace {
 
 constexpr float kStep = 0.05f;
@@ -129,4 +131,6 @@ TEST_F(FirstPersonViewTest, TargetAnglesAreKeptWithinOneTurn) {
 }
 
 } // namespace
+
+}  // namespace first_person_view_test
 } // namespace qztest

@@ -12,6 +12,8 @@
 #include <cmath>
 
 namespace qztest {
+namespace flock_test {
+
 namespace {
 
 class FlockTest : public CreatureTest {
@@ -148,4 +150,6 @@ TEST_F(FlockTest, TheGrazerStrollsNowAndThenAndBurstsWhenDefeated) {
 }
 
 } // namespace
+
+}  // namespace flock_test
 } // namespace qztest

@@ -23,6 +23,10 @@
 #include <limits>
 #include <vector>
 
+namespace frame_grab_test {
+
+using namespace qztest;
+
 namespace {
 
 int32_t sStartFrames = 0;
@@ -34,7 +38,6 @@ extern "C" int32_t __wrap_pad_start_frames(int32_t) {
     return sStartFrames;
 }
 
-namespace qztest {
 namespace {
 
 constexpr uint32_t kCopyFrame = 0x3B;
@@ -368,4 +371,5 @@ TEST_F(FrameGrabTest, TheWarpsDroppedFrameCopyStaysWholeUntilTheFramesThatDrewIt
 }
 
 } // namespace
-} // namespace qztest
+
+}  // namespace frame_grab_test

@@ -32,6 +32,10 @@
 #include <map>
 #include <string>
 
+namespace game_select_slots_test {
+
+using namespace qztest;
+
 namespace {
 
 int32_t sStorybookEntries = 0;
@@ -49,7 +53,6 @@ extern "C" StorybookCallback __wrap__Z29Storybook_GetContinueCallbackv(void) {
     return sStorybookOffered ? EnterStorybook : nullptr;
 }
 
-namespace qztest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -340,4 +343,5 @@ TEST_F(GameSelectSlotsTest, TheRoomPropStirsInside700SettlesBeyond800AndBurstsWh
 }
 
 } // namespace
-} // namespace qztest
+
+}  // namespace game_select_slots_test

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace hoverer_test {
+
 namespace {
 
 class HovererTest : public CreatureTest {
@@ -121,4 +123,6 @@ TEST_F(HovererTest, APathHovererDefeatedComesBackAndOneSentAwayIsRemoved) {
 }
 
 } // namespace
+
+}  // namespace hoverer_test
 } // namespace qztest

@@ -12,6 +12,8 @@
 #include <cstring>
 
 namespace qztest {
+namespace lurkers_test {
+
 namespace {
 
 constexpr uint32_t kSkeletalPlayer = 0x800;
@@ -142,4 +144,6 @@ TEST_F(LurkersTest, AHopperHopsTowardANearPlayerInItsVolumeAndSettlesBackHome) {
 }
 
 } // namespace
+
+}  // namespace lurkers_test
 } // namespace qztest

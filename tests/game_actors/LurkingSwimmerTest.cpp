@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace lurking_swimmer_test {
+
 namespace {
 
 using LurkingSwimmerTest = CreatureTest;
@@ -67,4 +69,6 @@ TEST_F(LurkingSwimmerTest, AHitKnocksItOutOfTheWaterAndATouchPausesIt) {
 }
 
 } // namespace
+
+}  // namespace lurking_swimmer_test
 } // namespace qztest

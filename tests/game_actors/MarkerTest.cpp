@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace marker_test {
+
 namespace {
 
 class MarkerTest : public ActorTest {
@@ -194,4 +196,6 @@ TEST_F(MarkerTest, PropAssetClassesOfTheMap) {
 }
 
 } // namespace
+
+}  // namespace marker_test
 } // namespace qztest

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace model_cache_test {
+
 namespace {
 
 class ModelCacheTest : public ActorTest {
@@ -53,4 +55,6 @@ TEST_F(ModelCacheTest, EvictionLeavesTheCacheAloneWhileMemoryIsPlenty) {
 }
 
 } // namespace
+
+}  // namespace model_cache_test
 } // namespace qztest

@@ -15,6 +15,8 @@
 #include <cstring>
 
 namespace qztest {
+namespace node_burst_prop_test {
+
 namespace {
 
 constexpr uint32_t kOwnNodeTable = 0x40;
@@ -149,4 +151,6 @@ TEST_F(NodeBurstPropTest, ABurstStateWithoutAnimatorStays) {
 }
 
 } // namespace
+
+}  // namespace node_burst_prop_test
 } // namespace qztest

@@ -17,6 +17,8 @@
 #include <vector>
 
 namespace qztest {
+namespace pickup_test {
+
 namespace {
 
 class PickupTest : public ActorTest {
@@ -134,4 +136,6 @@ TEST_F(PickupTest, ACollectedBonusPieceLeavesUnlessTheHookKeepsIt) {
 }
 
 } // namespace
+
+}  // namespace pickup_test
 } // namespace qztest

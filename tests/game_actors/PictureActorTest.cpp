@@ -31,6 +31,8 @@
 #include <vector>
 
 namespace qztest {
+namespace picture_actor_test {
+
 namespace {
 
 constexpr int32_t kPictureActor = 0x19B;
@@ -214,4 +216,6 @@ TEST_F(PictureActorTest, ARefusedBackgroundIsLeftOutAndReportedOnce) {
 }
 
 } // namespace
+
+}  // namespace picture_actor_test
 } // namespace qztest

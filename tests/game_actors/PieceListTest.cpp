@@ -25,7 +25,10 @@
 
 #include <vector>
 
-namespace qztest {
+namespace piece_list_test {
+
+using namespace qztest;
+
 namespace {
 
 constexpr int32_t kJingleTrack = 61;
@@ -388,8 +391,9 @@ TEST_F(PieceNodeTest, TheLateFlagPieceIsCheckedOnlyOnTheFirstUpdateOfALevel) {
 }
 
 } // namespace
-} // namespace qztest
 
 extern "C" int32_t __wrap_map_current_id(void) {
-    return qztest::sMap;
+    return sMap;
 }
+
+}  // namespace piece_list_test

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace plinket_test {
+
 namespace {
 
 class PlinketTest : public ActorTest {
@@ -161,4 +163,6 @@ TEST_F(PlinketTest, ATimedPieceWaitsWhileItsTimerRuns) {
 }
 
 } // namespace
+
+}  // namespace plinket_test
 } // namespace qztest

@@ -21,6 +21,10 @@
 #include <cmath>
 #include <vector>
 
+namespace shadow_test {
+
+using namespace qztest;
+
 namespace {
 
 // While a shadow test runs, this program answers the frame counter, the map's floor
@@ -106,7 +110,6 @@ extern "C" void* __wrap_model_draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, 
     return model;
 }
 
-namespace qztest {
 namespace {
 
 class ShadowTest : public CreatureTest {
@@ -336,4 +339,5 @@ TEST_F(DebrisCloudTest, AFrameOfNoTimeLeavesThePiecesWhereTheyAre) {
 }
 
 } // namespace
-} // namespace qztest
+
+}  // namespace shadow_test

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace shark_test {
+
 namespace {
 
 class SharkTest : public CreatureTest {
@@ -139,4 +141,6 @@ TEST_F(SharkTest, AKillAsTheSharkLeavesStillHoldsTheNextOffSixtySeconds) {
 }
 
 } // namespace
+
+}  // namespace shark_test
 } // namespace qztest

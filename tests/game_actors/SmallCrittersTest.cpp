@@ -16,6 +16,8 @@
 #include <utility>
 
 namespace qztest {
+namespace small_critters_test {
+
 namespace {
 
 constexpr uint32_t kSkeletalPlayer = 0x800;
@@ -192,4 +194,6 @@ TEST_F(SmallCrittersTest, APopUpAttackerWakesOnlyNearThePlayerAndStaysGoneOnceKn
 }
 
 } // namespace
+
+}  // namespace small_critters_test
 } // namespace qztest

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace small_kinds_test {
+
 namespace {
 
 constexpr uint16_t kPropFlagCollected = 0x1000;
@@ -190,4 +192,6 @@ TEST_F(SmallKindsTest, TheSmallKindsDescribeTheirModelsAndHandlers) {
 }
 
 } // namespace
+
+}  // namespace small_kinds_test
 } // namespace qztest

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace small_shared_kinds_test {
+
 namespace {
 
 struct ShadowCase {
@@ -151,4 +153,6 @@ TEST_F(SmallSharedKindsTest, TheDropperDropsAtItsWaitOnlyNearThePlayer) {
 }
 
 } // namespace
+
+}  // namespace small_shared_kinds_test
 } // namespace qztest

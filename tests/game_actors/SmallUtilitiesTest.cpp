@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace small_utilities_test {
+
 namespace {
 
 // A tenth of the slot's time and of the frame step (at most 0.05 s) of 1 s stepped
@@ -103,3 +105,5 @@ TEST(FrameIndexTest, FrameTimeIsTheRetracesInSeconds) {
 }
 
 } // namespace
+
+}  // namespace small_utilities_test

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace spawn_queue_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -94,4 +96,6 @@ TEST_F(SpawnQueueTest, NoQueueBetweenMaps) {
 }
 
 } // namespace
+
+}  // namespace spawn_queue_test
 } // namespace qztest

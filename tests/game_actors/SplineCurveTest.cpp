@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+namespace spline_curve_test {
+
 namespace {
 
 struct TestPath {
@@ -168,3 +170,5 @@ TEST(SplineCurveTest, TheNearestParameterIsExactOnControlPointsAndCloseElsewhere
 }
 
 } // namespace
+
+}  // namespace spline_curve_test

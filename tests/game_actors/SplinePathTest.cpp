@@ -18,6 +18,8 @@
 #include <vector>
 
 namespace qztest {
+namespace spline_path_test {
+
 namespace {
 
 constexpr uint16_t kEventFlag = 0x8000;
@@ -347,4 +349,6 @@ TEST_F(SplinePathTest, TheDefaultFlagsFollowTheFacingClass) {
 }
 
 } // namespace
+
+}  // namespace spline_path_test
 } // namespace qztest

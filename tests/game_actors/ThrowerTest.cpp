@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace thrower_test {
+
 namespace {
 
 class ThrowerTest : public CreatureTest {
@@ -131,4 +133,6 @@ TEST_F(ThrowerTest, AProjectileIsAimedOneUnitAboveAStandingPlayerWithTheLead) {
 }
 
 } // namespace
+
+}  // namespace thrower_test
 } // namespace qztest

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace token_test {
+
 namespace {
 
 class TokenTest : public ActorTest {
@@ -239,4 +241,6 @@ TEST_F(TokenTest, AMovePadStaysDimUntilItsMoveIsTaught) {
 }
 
 } // namespace
+
+}  // namespace token_test
 } // namespace qztest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace anim_controller_test {
+
 namespace {
 
 constexpr float kFrame = 0.05f;
@@ -193,3 +195,5 @@ TEST_F(AnimControllerTest, ResetKeepsTheAnimationAndRestoresTheRest) {
 }
 
 } // namespace
+
+}  // namespace anim_controller_test

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace anim_cue_test {
+
 namespace {
 
 struct Call {
@@ -122,3 +124,5 @@ TEST_F(AnimCueTest, ClearEmptiesTheListAndCallbacksMayClearItWhileRunning) {
 }
 
 } // namespace
+
+}  // namespace anim_cue_test

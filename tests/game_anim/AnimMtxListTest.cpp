@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace anim_mtx_list_test {
+
 namespace {
 
 struct PoseDeleter {
@@ -97,3 +99,5 @@ TEST(AnimMtxListTest, BadPoseBonesAndParentsStayInsideTheTables) {
 }
 
 } // namespace
+
+}  // namespace anim_mtx_list_test

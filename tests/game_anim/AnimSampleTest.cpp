@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 
+namespace anim_sample_test {
+
 namespace {
 
 using qztest::AnimElement;
@@ -183,3 +185,5 @@ TEST(BonePoseTest, BlendRunsFromTheFirstPoseToTheSecond) {
 }
 
 } // namespace
+
+}  // namespace anim_sample_test

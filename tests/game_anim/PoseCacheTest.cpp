@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pose_cache_test {
+
 namespace {
 
 using qztest::AnimImage;
@@ -164,3 +166,5 @@ TEST_F(PoseCacheTest, PostSampleCallbackSeesTheSampledPose) {
 }
 
 } // namespace
+
+}  // namespace pose_cache_test

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace skeletal_anim_test {
+
 namespace {
 
 using qztest::AnimImage;
@@ -145,3 +147,5 @@ TEST_F(SkeletalAnimTest, FreezeHoldsThePoseForOneDraw) {
 }
 
 } // namespace
+
+}  // namespace skeletal_anim_test

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+namespace audio_lock_test {
+
 namespace {
 
 // Whether another thread can take the mutex now.
@@ -154,3 +156,5 @@ TEST(OverlayId, AppendedValuesGoToIncreasingSlotsAndStopAtTheListsEnd) {
 }
 
 } // namespace
+
+}  // namespace audio_lock_test

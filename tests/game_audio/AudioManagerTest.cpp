@@ -11,6 +11,8 @@
 #include <numeric>
 #include <vector>
 
+namespace audio_manager_test {
+
 namespace {
 
 struct Submitted {
@@ -256,3 +258,5 @@ TEST_F(SampleWindowTest, ARegionRightAfterAWindowsRegionIsReadFromItsOwnBytes) {
 }
 
 } // namespace
+
+}  // namespace audio_manager_test

@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <vector>
 
+namespace compact_seq_test {
+
 namespace {
 
 using audiotest::Bytes;
@@ -253,3 +255,5 @@ TEST(CompactSeq, ReadsWhatTheExtractorBuildsFromAMidiFile) {
 }
 
 } // namespace
+
+}  // namespace compact_seq_test

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace device_capture_test {
+
 namespace {
 
 constexpr int32_t kFrame = 736;
@@ -104,3 +106,5 @@ TEST(DeviceCapture, TheDeviceReceivesTheOfflineRenderAtTheMasterVolume) {
 }
 
 } // namespace
+
+}  // namespace device_capture_test

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+namespace event_queue_test {
+
 namespace {
 
 AudioEventPayload Payload(int16_t type, const void* target = nullptr) {
@@ -275,3 +277,5 @@ TEST_F(SeqPlayerPosters, TheChannelVolumeIsReadFromItsStateAndZeroBeyondTheChann
 }
 
 } // namespace
+
+}  // namespace event_queue_test

@@ -11,6 +11,8 @@
 #include <numeric>
 #include <vector>
 
+namespace executor_test {
+
 namespace {
 
 constexpr uint32_t kBlock = AUDIO_EXEC_BLOCK;
@@ -238,3 +240,5 @@ TEST_F(Executor, RangesPastTheSampleMemoryAreClippedAndReadAsZero) {
 }
 
 } // namespace
+
+}  // namespace executor_test

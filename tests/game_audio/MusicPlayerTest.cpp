@@ -15,6 +15,8 @@
 #include <chrono>
 #include <thread>
 
+namespace music_player_test {
+
 namespace {
 
 using audiotest::Bytes;
@@ -245,3 +247,5 @@ TEST_F(MusicWaitTest, StoppingAllAudioWaitsForEveryPlayerToStop) {
 }
 
 } // namespace
+
+}  // namespace music_player_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace music_request_test {
+
 namespace {
 
 constexpr int32_t kDefault = 20000;
@@ -81,3 +83,5 @@ TEST_F(MusicRequestTest, ThePoolGrowsPastItsFirstRoom) {
 }
 
 } // namespace
+
+}  // namespace music_request_test

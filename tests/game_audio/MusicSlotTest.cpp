@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace music_slot_test {
+
 namespace {
 
 class MusicSlotTest : public testing::Test {
@@ -180,3 +182,5 @@ TEST_F(MusicSlotTest, TheDefaultVolumesFollowTheTrackTable) {
 }
 
 } // namespace
+
+}  // namespace music_slot_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace scene_golden_test {
+
 namespace {
 
 using namespace audiotest;
@@ -143,3 +145,5 @@ TEST_F(SceneGolden, TheFirstNinetyFramesOfAScriptedSceneAreExact) {
 }
 
 } // namespace
+
+}  // namespace scene_golden_test

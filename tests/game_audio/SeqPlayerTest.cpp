@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace seq_player_test {
+
 namespace {
 
 using namespace audiotest;
@@ -318,3 +320,5 @@ TEST_F(SeqPlayerTest, VibratoAndTremoloStepWhileTheNoteSoundsAndStopWithIt) {
 }
 
 } // namespace
+
+}  // namespace seq_player_test

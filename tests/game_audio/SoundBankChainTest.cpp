@@ -21,6 +21,8 @@
 #include <cmath>
 #include <fstream>
 
+namespace sound_bank_chain_test {
+
 namespace {
 
 constexpr int32_t kFrame = 736;
@@ -193,3 +195,5 @@ TEST_F(SoundBankChain, AReEncodedLoopingSamplePlaysRoundItsLoopWithoutAClick) {
 }
 
 } // namespace
+
+}  // namespace sound_bank_chain_test

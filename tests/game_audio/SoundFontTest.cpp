@@ -16,6 +16,8 @@
 
 #include <map>
 
+namespace sound_font_test {
+
 namespace {
 
 using namespace audiotest;
@@ -305,3 +307,5 @@ TEST_F(SoundFontArchiveTest, AMissingDescriptorIsLogged) {
 }
 
 } // namespace
+
+}  // namespace sound_font_test

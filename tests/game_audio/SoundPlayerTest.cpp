@@ -16,6 +16,8 @@
 #include <cmath>
 #include <thread>
 
+namespace sound_player_test {
+
 namespace {
 
 using namespace audiotest;
@@ -367,3 +369,5 @@ TEST_F(SoundPlayerTest, TheGameThreadDrivesSoundsWhileTheAudioThreadMixes) {
 }
 
 } // namespace
+
+}  // namespace sound_player_test

@@ -16,6 +16,8 @@
 #include <memory>
 #include <thread>
 
+namespace sound_threads_test {
+
 namespace {
 
 using namespace audiotest;
@@ -126,3 +128,5 @@ TEST_F(SoundThreads, TheGameThreadStartsChangesAndStopsSoundsWhileTheAudioThread
 }
 
 } // namespace
+
+}  // namespace sound_threads_test

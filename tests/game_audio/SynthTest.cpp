@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace synth_test {
+
 namespace {
 
 using audiotest::SynthScene;
@@ -461,3 +463,5 @@ TEST(SynthGoldens, EveryBlockOfAFixedSceneIsExact) {
 }
 
 } // namespace
+
+}  // namespace synth_test

@@ -38,6 +38,8 @@
 #include <thread>
 #include <vector>
 
+namespace game_boot_test {
+
 namespace {
 
 constexpr int kFrames = 300;
@@ -252,3 +254,5 @@ TEST_F(GameBootTest, BootsRunsThreeHundredFramesAndShutsDown) {
 }
 
 } // namespace
+
+}  // namespace game_boot_test

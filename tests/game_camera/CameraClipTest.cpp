@@ -12,6 +12,8 @@
 #include <utility>
 
 namespace qztest {
+namespace camera_clip_test {
+
 namespace {
 
 // A wall every probe ray meets this far from the eye, with these surface flags.
@@ -176,4 +178,6 @@ TEST_F(CameraClipTest, ThePortsCameraPatchGivesTheCornersAFourByThreeShape) {
 }
 
 } // namespace
+
+}  // namespace camera_clip_test
 } // namespace qztest

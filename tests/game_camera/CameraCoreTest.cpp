@@ -12,6 +12,8 @@
 #include <utility>
 
 namespace qztest {
+namespace camera_core_test {
+
 namespace {
 
 const Vec3f kStart = { 1, 2, 3 };
@@ -165,4 +167,6 @@ TEST_F(CameraCoreTest, MapLoadResetsToTheDynamicMode) {
 }
 
 } // namespace
+
+}  // namespace camera_core_test
 } // namespace qztest

@@ -12,6 +12,8 @@
 #include <functional>
 
 namespace qztest {
+namespace camera_cut_test {
+
 namespace {
 
 // Records one tick around body; whether the tick was marked as a cut.
@@ -70,4 +72,6 @@ TEST_F(CameraTest, AStaticViewMovedFartherThan300InOneUpdateIsACut) {
 }
 
 } // namespace
+
+}  // namespace camera_cut_test
 } // namespace qztest

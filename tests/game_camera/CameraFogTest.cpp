@@ -11,6 +11,8 @@
 #include <cstring>
 
 namespace qztest {
+namespace camera_fog_test {
+
 namespace {
 
 struct Tint {
@@ -75,4 +77,6 @@ TEST_F(CameraFogTest, NothingIsDrawnWithoutASurfaceAboveOrInLevel13) {
 }
 
 } // namespace
+
+}  // namespace camera_fog_test
 } // namespace qztest

@@ -12,6 +12,8 @@
 #include <cmath>
 
 namespace qztest {
+namespace camera_follow_test {
+
 namespace {
 
 constexpr float kDt = 1.0f / 30.0f;
@@ -172,4 +174,6 @@ TEST_F(DynamicCameraTest, TheHighFollowsAimHeightTiltsTheViewAndOutlivesTheMap) 
 }
 
 } // namespace
+
+}  // namespace camera_follow_test
 } // namespace qztest

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace camera_path_test {
+
 namespace {
 
 constexpr int32_t kPathKind = 18;
@@ -135,4 +137,6 @@ TEST_F(CameraPathTest, NoPathStartsWhileThePlayerIsOfMovementClass4) {
 }
 
 } // namespace
+
+}  // namespace camera_path_test
 } // namespace qztest

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace camera_script_test {
+
 namespace {
 
 class CameraScriptTest : public CameraTest {
@@ -135,4 +137,6 @@ TEST_F(CameraScriptTest, UnloadingTheMapEndsTheScript) {
 }
 
 } // namespace
+
+}  // namespace camera_script_test
 } // namespace qztest

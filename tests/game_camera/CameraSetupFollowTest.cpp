@@ -11,6 +11,8 @@
 #include <cmath>
 
 namespace qztest {
+namespace camera_setup_follow_test {
+
 namespace {
 
 constexpr int32_t kSetup = 5;
@@ -108,4 +110,6 @@ TEST_F(CameraSetupFollowTest, HoldWaitsUntilThePlayerMovesTwoUnits) {
 }
 
 } // namespace
+
+}  // namespace camera_setup_follow_test
 } // namespace qztest

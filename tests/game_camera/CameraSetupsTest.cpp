@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace qztest {
+namespace camera_setups_test {
+
 namespace {
 
 // The camera section as a map's setup data carries it (after the section tag).
@@ -301,4 +303,6 @@ TEST_F(CameraSetupsTest, LookingDownTheZAxisHasNoRollAndAStraightYaw) {
 }
 
 } // namespace
+
+}  // namespace camera_setups_test
 } // namespace qztest

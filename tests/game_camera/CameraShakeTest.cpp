@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace qztest {
+namespace camera_shake_test {
+
 namespace {
 
 constexpr int32_t kVertical = 3;
@@ -124,4 +126,6 @@ TEST_F(CameraShakeTest, AxesOutsideTheTableAreIgnored) {
 }
 
 } // namespace
+
+}  // namespace camera_shake_test
 } // namespace qztest

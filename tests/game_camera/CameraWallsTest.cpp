@@ -10,6 +10,8 @@
 #include <cmath>
 
 namespace qztest {
+namespace camera_walls_test {
+
 namespace {
 
 // The player at the origin, the follow camera on its target 550 behind it (-z) unless
@@ -128,4 +130,6 @@ TEST_F(CameraWallTest, APathIsClearOnlyWithoutAWallInIt) {
 }
 
 } // namespace
+
+}  // namespace camera_walls_test
 } // namespace qztest

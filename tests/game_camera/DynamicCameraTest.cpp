@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace dynamic_camera_test {
+
 namespace {
 
 constexpr int32_t kIdle = 2;
@@ -200,4 +202,6 @@ TEST_F(DynamicCameraTest, APositionSpringSnapsRatherThanOvershoot) {
 }
 
 } // namespace
+
+}  // namespace dynamic_camera_test
 } // namespace qztest

@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace qztest {
+namespace world_kit_camera_test {
+
 namespace {
 
 using testing::HasSubstr;
@@ -123,4 +125,6 @@ TEST(WorldKitCameraTest, TheFollowCameraTakesAScriptedPlayerRoundACornerWithoutE
 }
 
 } // namespace
+
+}  // namespace world_kit_camera_test
 } // namespace qztest

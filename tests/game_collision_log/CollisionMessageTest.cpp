@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace collision_message_test {
+
 namespace {
 
 using qztest::CollisionMeshBuilder;
@@ -48,3 +50,5 @@ TEST(CollisionMessages, TheFullScratchListMessageIsLoggedOncePerQueryUpToEight) 
 }
 
 } // namespace
+
+}  // namespace collision_message_test

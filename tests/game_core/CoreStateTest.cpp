@@ -14,6 +14,8 @@
 #include <atomic>
 #include <thread>
 
+namespace core_state_test {
+
 namespace {
 
 int sFrameUpdates = 0;
@@ -178,3 +180,5 @@ TEST_F(CoreStateTest, FirstMapFollowsTheBootSequence) {
 }
 
 } // namespace
+
+}  // namespace core_state_test

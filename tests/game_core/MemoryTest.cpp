@@ -13,6 +13,8 @@
 #include <array>
 #include <cstring>
 
+namespace memory_test {
+
 namespace {
 
 struct CopyCase {
@@ -191,3 +193,5 @@ TEST_F(CompactionThreadTest, StopForgetsTheThread) {
 }
 
 } // namespace
+
+}  // namespace memory_test

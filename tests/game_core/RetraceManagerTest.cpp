@@ -15,6 +15,8 @@
 #include <array>
 #include <thread>
 
+namespace retrace_manager_test {
+
 namespace {
 
 using qztest::AwaitBlockedWaits;
@@ -171,3 +173,5 @@ TEST_F(RetraceManagerTest, InitShowsFrameBufferZeroAndStartsOver) {
 }
 
 } // namespace
+
+}  // namespace retrace_manager_test

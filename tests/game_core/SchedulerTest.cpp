@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 
+namespace scheduler_test {
+
 namespace {
 
 using qztest::Drain;
@@ -317,3 +319,5 @@ TEST_F(SchedulerTest, EverySecondRetraceArmsTheAudioTick) {
 }
 
 } // namespace
+
+}  // namespace scheduler_test

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace burst_test {
+
 namespace {
 
 using effects_test::Recorded;
@@ -122,3 +124,5 @@ TEST_F(BurstTest, SparkleIsConfiguredButNotSpawned) {
 }
 
 } // namespace
+
+}  // namespace burst_test

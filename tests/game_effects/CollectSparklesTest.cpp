@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace collect_sparkles_test {
+
 namespace {
 
 using effects_test::Recorded;
@@ -92,3 +94,5 @@ TEST_F(CollectSparklesTest, SparkleAtLiftsWithoutSpawning) {
 }
 
 } // namespace
+
+}  // namespace collect_sparkles_test

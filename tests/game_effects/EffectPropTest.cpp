@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace effect_prop_test {
+
 namespace {
 
 int32_t ReleasesOf(const void* asset) {
@@ -102,3 +104,5 @@ TEST_F(EffectPropTest, ResetKeepsAssetsWhileFreeAllHandsThemBack) {
 }
 
 } // namespace
+
+}  // namespace effect_prop_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace emitter_preset_test {
+
 namespace {
 
 using effects_test::Recorded;
@@ -147,3 +149,5 @@ TEST_F(EmitterPresetTest, ModelSparksBounceThreeTimes) {
 }
 
 } // namespace
+
+}  // namespace emitter_preset_test

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+namespace feet_splash_test {
+
 namespace {
 
 using effects_test::Recorded;
@@ -95,3 +97,5 @@ TEST_F(FeetSplashTest, TheActorRemovesItselfAfterASecond) {
 }
 
 } // namespace
+
+}  // namespace feet_splash_test

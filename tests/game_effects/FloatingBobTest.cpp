@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace floating_bob_test {
+
 namespace {
 
 bool sSinking = false;
@@ -163,3 +165,5 @@ TEST_F(FloatingBobTest, OnMap34ItKeepsItsHeightAboveTheGround) {
 extern "C" bool __wrap__Z23player_in_water_sinkingv(void) {
     return sSinking;
 }
+
+}  // namespace floating_bob_test

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace lens_flare_test {
+
 namespace {
 
 using effects_test::Recorded;
@@ -172,3 +174,5 @@ TEST_F(LensFlareTest, ARefusedFlareModelDrawsNoDiscAndIsReportedOnce) {
 }
 
 } // namespace
+
+}  // namespace lens_flare_test

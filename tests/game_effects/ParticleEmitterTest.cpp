@@ -17,6 +17,8 @@
 #include <cstring>
 #include <vector>
 
+namespace particle_emitter_test {
+
 namespace {
 
 using effects_test::Recorded;
@@ -655,3 +657,5 @@ TEST_F(ParticleEmitterTest, ModelParticlesSetAlphaOnlyWhenFadedOrTranslucent) {
 }
 
 } // namespace
+
+}  // namespace particle_emitter_test

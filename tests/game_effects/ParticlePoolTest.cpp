@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace particle_pool_test {
+
 namespace {
 
 using effects_test::Recorded;
@@ -259,3 +261,5 @@ TEST_F(ParticlePoolTest, GroundRippleSitsAboveTheGroundTowardTheCamera) {
 }
 
 } // namespace
+
+}  // namespace particle_pool_test

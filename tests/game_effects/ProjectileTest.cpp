@@ -24,6 +24,8 @@
 #include <cmath>
 #include <vector>
 
+namespace projectile_test {
+
 namespace {
 
 using effects_test::Recorded;
@@ -634,3 +636,5 @@ TEST_F(ProjectileTest, AnEggTheTouchedActorBreaksIsBrokenOnce) {
     marker_free(target);
     prop_system_free();
 }
+
+}  // namespace projectile_test

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace quaternion_test {
+
 namespace {
 
 constexpr float kTolerance = 1e-5f;
@@ -209,3 +211,5 @@ TEST(QuaternionTest, IdentityTestsAreExactOrNear) {
 }
 
 } // namespace
+
+}  // namespace quaternion_test

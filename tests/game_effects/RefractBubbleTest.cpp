@@ -8,6 +8,8 @@
 
 #include <set>
 
+namespace refract_bubble_test {
+
 namespace {
 
 std::set<void*> sDone;
@@ -118,3 +120,5 @@ TEST_F(RefractBubbleTest, FinishedBubblesAreReplacedByTheLastAndTheEmptySetFrees
 }
 
 } // namespace
+
+}  // namespace refract_bubble_test

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+namespace small_effects_test {
+
 namespace {
 
 using effects_test::Recorded;
@@ -148,3 +150,5 @@ TEST_F(SmallEffectsTest, TrailEmitsFiveAtATimeOutsideTheList) {
 }
 
 } // namespace
+
+}  // namespace small_effects_test

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace splash_test {
+
 namespace {
 
 using effects_test::Recorded;
@@ -76,3 +78,5 @@ TEST_F(SplashTest, AGivenHitRaisesThePointWithoutProbing) {
 }
 
 } // namespace
+
+}  // namespace splash_test

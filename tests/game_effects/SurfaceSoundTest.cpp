@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+namespace surface_sound_test {
+
 namespace {
 
 struct SlotPlay {
@@ -503,3 +505,5 @@ extern "C" void __wrap_sfx_play_packed(uint32_t word) {
 extern "C" void __wrap_player_point_get(int32_t, Vec3f* out) {
     *out = effects_test::Recorded().playerPosition;
 }
+
+}  // namespace surface_sound_test

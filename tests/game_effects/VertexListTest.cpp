@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+namespace vertex_list_test {
+
 namespace {
 
 // A list with the header fields given and n vertices whose colours are all shade.
@@ -94,3 +96,5 @@ TEST(VertexListTest, CloneCopiesHeaderAndVertices) {
 }
 
 } // namespace
+
+}  // namespace vertex_list_test

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+namespace weather_test {
+
 namespace {
 
 using effects_test::kDt;
@@ -427,3 +429,5 @@ INSTANTIATE_TEST_SUITE_P(Effects, WeatherWithRefusedModels,
                          [](const testing::TestParamInfo<RefusedWeather>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace weather_test

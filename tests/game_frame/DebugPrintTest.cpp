@@ -6,6 +6,8 @@
 #include <limits.h>
 #include <string.h>
 
+namespace debug_print_test {
+
 namespace {
 
 constexpr int kWidth = 292;
@@ -115,3 +117,5 @@ TEST_F(DebugPrintTest, NeverActive) {
 }
 
 } // namespace
+
+}  // namespace debug_print_test

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace frame_opening_test {
+
 namespace {
 
 struct Words {
@@ -205,3 +207,5 @@ TEST_F(FrameOpeningTest, ListsOutsideTheFrameBuffersAreNotLimited) {
 }
 
 } // namespace
+
+}  // namespace frame_opening_test

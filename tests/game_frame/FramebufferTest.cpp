@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace framebuffer_test {
+
 namespace {
 
 constexpr int kWidth = 292;
@@ -105,3 +107,5 @@ TEST_F(FramebufferTest, RowsAreOneScreenWidthApart) {
 }
 
 } // namespace
+
+}  // namespace framebuffer_test

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace gfx_buffer_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -168,3 +170,5 @@ TEST_F(GfxBufferTest, NullCursorsNeverFit) {
 }
 
 } // namespace
+
+}  // namespace gfx_buffer_test

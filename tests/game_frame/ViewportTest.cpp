@@ -10,6 +10,8 @@
 
 #include <set>
 
+namespace viewport_test {
+
 namespace {
 
 void ExpectNear(const Vec3f& actual, const Vec3f& expected, float tolerance = 1e-4f) {
@@ -279,3 +281,5 @@ TEST_F(ViewportTest, SmallOperations) {
 }
 
 } // namespace
+
+}  // namespace viewport_test

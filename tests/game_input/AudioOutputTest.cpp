@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace audio_output_test {
+
 namespace {
 
 using HostOs::AudioFeed;
@@ -164,3 +166,5 @@ TEST_F(AudioOutputTest, WithoutAPlayerNoCatchUpIsAsked) {
 }
 
 } // namespace
+
+}  // namespace audio_output_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace controller_lock_test {
+
 namespace {
 
 using qztest::Drain;
@@ -61,3 +63,5 @@ TEST_F(ControllerLockTest, PassedOnReadsNeverWait) {
 }
 
 } // namespace
+
+}  // namespace controller_lock_test

@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+namespace host_controller_calls_test {
+
 namespace {
 
 using qztest::Drain;
@@ -153,3 +155,5 @@ TEST(ControllerCallsWithoutContext, ProbeAndRumbleChangeNothingAndSucceed) {
 }
 
 } // namespace
+
+}  // namespace host_controller_calls_test

@@ -9,6 +9,8 @@
 
 #include <array>
 
+namespace pad_read_test {
+
 namespace {
 
 using qztest::InputTest;
@@ -216,3 +218,5 @@ TEST_F(InputTest, PadsReadAsZeroBeforeAnyDeckRead) {
 }
 
 } // namespace
+
+}  // namespace pad_read_test

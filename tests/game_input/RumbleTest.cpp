@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace rumble_test {
+
 namespace {
 
 using qztest::InputTest;
@@ -196,3 +198,5 @@ TEST_F(RumbleTest, OtherPortsNeverRumble) {
 }
 
 } // namespace
+
+}  // namespace rumble_test

@@ -25,6 +25,8 @@
 #include <cstring>
 #include <map>
 
+namespace actor_life_test {
+
 namespace {
 
 constexpr int32_t kTestKind = 1000;
@@ -293,3 +295,5 @@ TEST(ActorLifeTest, APlatformCarriesThePlayerAcrossTheActorUpdate) {
 }
 
 } // namespace
+
+}  // namespace actor_life_test

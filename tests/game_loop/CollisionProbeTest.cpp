@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace collision_probe_test {
+
 namespace {
 
 qztest::CollisionMeshBuilder* sMesh = nullptr;
@@ -88,3 +90,5 @@ TEST_F(CollisionProbeTest, ATriangleSharingABitWithTheMaskIsIgnored) {
 }
 
 } // namespace
+
+}  // namespace collision_probe_test

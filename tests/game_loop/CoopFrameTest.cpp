@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace coop_frame_test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -49,3 +51,5 @@ TEST(CoopFrameTest, TheGamesFrameHandsTheRoomsPacketsToTheirHandlers) {
 }
 
 } // namespace
+
+}  // namespace coop_frame_test

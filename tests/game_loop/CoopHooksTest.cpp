@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace qztest {
+namespace coop_hooks_test {
+
 namespace {
 
 using nlohmann::json;
@@ -188,4 +190,6 @@ TEST_F(CoopHooksTest, TheTeamsAnswersReplaceTheGamesDefaultsOnlyWhileSyncing) {
 }
 
 } // namespace
+
+}  // namespace coop_hooks_test
 } // namespace qztest

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace coop_puppet_draw_test {
+
 struct ModelDrawn {
     const void* model;
     Vec3f at;
@@ -289,3 +291,5 @@ TEST_F(CoopPuppetDrawTest, APlayerReportingAnotherMapIsNoLongerPlacedOrTagged) {
 }
 
 } // namespace
+
+}  // namespace coop_puppet_draw_test

@@ -17,6 +17,8 @@
 #include <vector>
 
 namespace qztest {
+namespace coop_puppets_test {
+
 namespace {
 
 using nlohmann::json;
@@ -247,4 +249,6 @@ TEST_F(CoopPuppetsTest, TheLocalPlayersClaimIsToldAndLostToALowerId) {
 }
 
 } // namespace
+
+}  // namespace coop_puppets_test
 } // namespace qztest

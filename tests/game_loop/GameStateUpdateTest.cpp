@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace game_state_update_test {
+
 namespace {
 
 using qztest::Seams;
@@ -218,3 +220,5 @@ TEST_F(GameStateUpdateTest, PlayTimeOfLevel12CountsForTheHubAndSomeFramesCountNo
 }
 
 } // namespace
+
+}  // namespace game_state_update_test

@@ -8,6 +8,8 @@
 
 #include <thread>
 
+namespace game_thread_test {
+
 namespace {
 
 std::thread::id sRenderedOn;
@@ -33,3 +35,5 @@ TEST(GameThreadTest, RenderWorkAskedForOnTheGameThreadRunsOnTheTestThread) {
 }
 
 } // namespace
+
+}  // namespace game_thread_test

@@ -24,6 +24,8 @@
 #include <mutex>
 #include <vector>
 
+namespace headless_run_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -339,3 +341,5 @@ TEST(GameEndTest, StopRequestEndsTheGameAndUnloadsTheWorld) {
 }
 
 } // namespace
+
+}  // namespace headless_run_test

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace map_model_test {
+
 namespace {
 
 struct DescriptorCase {
@@ -150,3 +152,5 @@ TEST(CarriedActorItems, KnownActorsAndTheRest) {
 }
 
 } // namespace
+
+}  // namespace map_model_test

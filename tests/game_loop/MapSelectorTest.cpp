@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace map_selector_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -111,3 +113,5 @@ INSTANTIATE_TEST_SUITE_P(Maps, MapSelectorTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<SelectorCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace map_selector_test

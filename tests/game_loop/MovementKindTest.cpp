@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace movement_kind_test {
+
 namespace {
 
 using qztest::WorldKitMap;
@@ -159,3 +161,5 @@ TEST_F(MovementKindTest, EveryKindMovesAsItsRowSays) {
 }
 
 } // namespace
+
+}  // namespace movement_kind_test

@@ -12,6 +12,8 @@
 
 #include <atomic>
 
+namespace nametag_frame_test {
+
 namespace {
 
 std::atomic<int> sPlayerDraws { 0 };
@@ -55,3 +57,5 @@ TEST(NametagFrameTest, TheGamesPlayerDrawFilesItsTagsUnderEveryHandedFrame) {
 }
 
 } // namespace
+
+}  // namespace nametag_frame_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace probe_loads_prop_models_test {
+
 namespace {
 
 constexpr int32_t kDeckIndex = 14;
@@ -48,3 +50,5 @@ TEST(ProbeLoadsPropModelsTest, AnUncachedPropModelIsSolidToTheProbeFirst) {
 }
 
 } // namespace
+
+}  // namespace probe_loads_prop_models_test

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace prop_object_test {
+
 namespace {
 
 using qztest::Seams;
@@ -181,3 +183,5 @@ TEST_F(FloatingPropObjectTest, TheNodesPlankBecomesTheFloatingKindThatBobsTenUni
 }
 
 } // namespace
+
+}  // namespace prop_object_test

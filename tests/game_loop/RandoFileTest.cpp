@@ -20,6 +20,8 @@
 #include <map>
 #include <tuple>
 
+namespace rando_file_test {
+
 namespace {
 
 using Placement = std::map<int32_t, std::tuple<int32_t, int32_t, bool>>;
@@ -124,3 +126,5 @@ TEST(RandoFileTest, ANewRandomizedFileIsSavedAndLoadsBackWithItsPlacement) {
 }
 
 } // namespace
+
+}  // namespace rando_file_test

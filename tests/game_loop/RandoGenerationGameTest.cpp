@@ -23,6 +23,8 @@
 #include <atomic>
 #include <vector>
 
+namespace rando_generation_game_test {
+
 namespace {
 
 const std::pair<EventID*, const char*> kEvents[] = {
@@ -133,3 +135,5 @@ TEST(RandoGenerationGameTest, ASeedMadeOnANewFileLeavesTheGameAsItWas) {
 }
 
 } // namespace
+
+}  // namespace rando_generation_game_test

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rando_object_test {
+
 namespace {
 
 void BootRandomized(qztest::GameLoopHarness& game) {
@@ -188,3 +190,5 @@ TEST(RandoObjectTest, ACustomObjectLeftOnAMapComesBackOnceWhereItStoodWhenTheMap
 }
 
 } // namespace
+
+}  // namespace rando_object_test

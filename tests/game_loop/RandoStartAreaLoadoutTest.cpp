@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace rando_start_area_loadout_test {
+
 namespace {
 
 struct LoadoutCase {
@@ -96,3 +98,5 @@ INSTANTIATE_TEST_SUITE_P(StartAreaAbilities, RandoStartAreaLoadoutTest,
                          });
 
 } // namespace
+
+}  // namespace rando_start_area_loadout_test

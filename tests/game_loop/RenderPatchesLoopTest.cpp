@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace render_patches_loop_test {
+
 namespace {
 
 TEST(RenderPatchesLoopTest, EachGameFrameCountsOnePacedFrame) {
@@ -78,3 +80,5 @@ TEST(RenderPatchesLoopTest, APictureModeDrawsIntoTheGrabPictureAndDropsItsFirstF
 }
 
 } // namespace
+
+}  // namespace render_patches_loop_test

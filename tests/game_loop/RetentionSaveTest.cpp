@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace retention_save_test {
+
 namespace {
 
 const std::pair<EventID*, const char*> kFileEvents[] = {
@@ -264,3 +266,5 @@ TEST_F(RetentionSaveTest, ANoteThePlayerRunsIntoStaysGoneWhenTheMapIsEnteredAgai
 }
 
 } // namespace
+
+}  // namespace retention_save_test

@@ -21,6 +21,8 @@
 #include <atomic>
 #include <cmath>
 
+namespace romhack_island_test {
+
 namespace {
 
 constexpr int32_t kIslandMap = 27;
@@ -102,3 +104,5 @@ TEST(RomhackIslandTest, BlackbrinesIslandTurnsVertices423To454) {
 }
 
 } // namespace
+
+}  // namespace romhack_island_test

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace save_round_trip_test {
+
 namespace {
 
 const std::pair<EventID*, const char*> kSaveEvents[] = {
@@ -109,3 +111,5 @@ TEST(SaveRoundTripTest, TheGameSavesRestartsAndLoadsTheSameState) {
 }
 
 } // namespace
+
+}  // namespace save_round_trip_test

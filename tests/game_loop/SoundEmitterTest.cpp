@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace sound_emitter_test {
+
 namespace {
 
 constexpr int32_t kEmitterId = 651;
@@ -76,3 +78,5 @@ TEST(SoundEmitterTest, TheMapAmbienceStaysSilentWithOneMarker) {
 }
 
 } // namespace
+
+}  // namespace sound_emitter_test

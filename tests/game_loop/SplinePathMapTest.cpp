@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace spline_path_map_test {
+
 namespace {
 
 // A shared kind whose second update is the default path step.
@@ -45,3 +47,5 @@ TEST(SplinePathMapTest, AnActorSpawnedOnAPathTravelsAlongIt) {
 }
 
 } // namespace
+
+}  // namespace spline_path_map_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace world_kit_test {
+
 namespace {
 
 using qztest::kWorldKitWalkerId;
@@ -216,3 +218,5 @@ TEST(WorldKitTest, AMapWithoutSetupDataLoadsEmpty) {
 }
 
 } // namespace
+
+}  // namespace world_kit_test

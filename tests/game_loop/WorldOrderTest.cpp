@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace world_order_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -254,3 +256,5 @@ TEST_F(WorldOrderTest, MapWithoutADescriptorOrWithoutItsModelLoadsEmpty) {
 }
 
 } // namespace
+
+}  // namespace world_order_test

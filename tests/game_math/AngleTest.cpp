@@ -4,6 +4,8 @@
 
 #include <math.h>
 
+namespace angle_test {
+
 namespace {
 
 // One step of the arcsine table.
@@ -180,3 +182,5 @@ TEST_F(AngleTest, SineBetweenTwoDirections) {
 }
 
 } // namespace
+
+}  // namespace angle_test

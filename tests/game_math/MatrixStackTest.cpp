@@ -7,6 +7,8 @@
 
 #include <string.h>
 
+namespace matrix_stack_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -216,3 +218,5 @@ TEST_F(MatrixStackTest, OverflowingPushesNeverTouchTheSlots) {
 }
 
 } // namespace
+
+}  // namespace matrix_stack_test

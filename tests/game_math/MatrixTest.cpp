@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+namespace matrix_test {
+
 namespace {
 
 // (x, y, z, 1) x m, all four components.
@@ -174,3 +176,5 @@ TEST(MatrixTest, BuildersWriteWholeMatrices) {
 }
 
 } // namespace
+
+}  // namespace matrix_test

@@ -4,6 +4,8 @@
 
 #include <math.h>
 
+namespace scalar_test {
+
 namespace {
 
 TEST(ScalarTest, RemapsBetweenRanges) {
@@ -84,3 +86,5 @@ TEST(ScalarTest, CountdownStepReportsTheStepThatEndsIt) {
 }
 
 } // namespace
+
+}  // namespace scalar_test

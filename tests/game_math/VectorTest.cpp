@@ -5,6 +5,8 @@
 
 #include <math.h>
 
+namespace vector_test {
+
 namespace {
 
 class VectorTest : public testing::Test {
@@ -271,3 +273,5 @@ TEST_F(VectorTest, ArithmeticHelpers) {
 }
 
 } // namespace
+
+}  // namespace vector_test

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+namespace mesh_query_test {
+
 namespace {
 
 // A vertex block of the given x, y, z positions behind its 24-byte header.
@@ -158,3 +160,5 @@ TEST(MeshQueryTest, RebindingToAListOfOtherMeshesCopiesThemAnew) {
 }
 
 } // namespace
+
+}  // namespace mesh_query_test

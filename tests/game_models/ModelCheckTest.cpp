@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace model_check_test {
+
 namespace {
 
 using qztest::Fields16;
@@ -282,3 +284,5 @@ TEST(ModelCheckTest, EveryWayInRefusesABrokenModel) {
 }
 
 } // namespace
+
+}  // namespace model_check_test

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+namespace model_collision_cases {
+
 namespace {
 
 struct BoxShape {
@@ -257,3 +259,5 @@ TEST(ModelCollisionTest, ModelDataWhoseBlocksLeaveTheModelIsRefused) {
 }
 
 } // namespace
+
+}  // namespace model_collision_cases

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace model_draw_test {
+
 namespace {
 
 using qztest::Fields16;
@@ -352,3 +354,5 @@ TEST_F(ModelDrawTest, AnimatedTextureChannelsStepAtTheirRateAndWrap) {
 }
 
 } // namespace
+
+}  // namespace model_draw_test

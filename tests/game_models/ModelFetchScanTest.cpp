@@ -19,6 +19,8 @@
 
 #include "support/ProjectPaths.h"
 
+namespace model_fetch_scan_test {
+
 namespace {
 
 // One plain fetch: the file below src/ and the argument text as written.
@@ -137,3 +139,5 @@ TEST(ModelFetchScanTest, EveryPlainFetchInTheSourcesIsOfAnAssetThatIsNoModel) {
 }
 
 } // namespace
+
+}  // namespace model_fetch_scan_test

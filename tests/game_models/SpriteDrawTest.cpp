@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+namespace sprite_draw_test {
+
 namespace {
 
 constexpr uint16_t kRgba16 = 0x0400;
@@ -273,3 +275,5 @@ TEST(SpriteAssetTest, HeaderAccessorsReadTheCountTheDisplaySizeAndTheFrames) {
 }
 
 } // namespace
+
+}  // namespace sprite_draw_test

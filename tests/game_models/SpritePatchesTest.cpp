@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace sprite_patches_test {
+
 namespace {
 
 qztest::SpriteAssetLayout Layout(int16_t displayWidth) {
@@ -108,3 +110,5 @@ TEST_F(SpritePatchesTest, AClearedRecordLivesUntilTheFramesInFlightAreShown) {
 }
 
 } // namespace
+
+}  // namespace sprite_patches_test

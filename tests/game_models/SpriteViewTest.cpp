@@ -13,6 +13,8 @@
 #include <cmath>
 #include <vector>
 
+namespace sprite_view_test {
+
 namespace {
 
 struct CullAsk {
@@ -279,3 +281,5 @@ TEST_F(SpriteViewTest, AFrameTheSpriteLacksDrawsNothing) {
 }
 
 } // namespace
+
+}  // namespace sprite_view_test

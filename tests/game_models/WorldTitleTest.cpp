@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace world_title_test {
+
 namespace {
 
 constexpr uint32_t kTitleBase = 5632;
@@ -148,3 +150,5 @@ TEST_F(WorldTitleTest, ANewPageRetiresTheOldCopyAndPagesPastElevenHaveNone) {
 }
 
 } // namespace
+
+}  // namespace world_title_test

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+namespace location_music_test {
+
 namespace {
 
 using qztest::Seams;
@@ -286,3 +288,5 @@ TEST_F(LocationMusicTest, BoxesExcludeTheirBounds) {
 }
 
 } // namespace
+
+}  // namespace location_music_test

@@ -14,6 +14,8 @@
 #include <array>
 #include <utility>
 
+namespace air_moves_test {
+
 namespace {
 
 constexpr float kFloor = -2500.0f;
@@ -218,3 +220,5 @@ TEST_F(AirMovesTest, LeavingTheLaunchForThePeckKeepsItsGravity) {
 }
 
 } // namespace
+
+}  // namespace air_moves_test

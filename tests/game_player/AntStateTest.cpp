@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace ant_state_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -194,3 +196,5 @@ TEST_F(AntStateTest, TheLookLastsAsLongAsItsLock) {
 }
 
 } // namespace
+
+}  // namespace ant_state_test

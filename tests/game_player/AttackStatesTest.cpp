@@ -16,6 +16,8 @@
 #include <array>
 #include <vector>
 
+namespace attack_states_test {
+
 namespace {
 
 constexpr int32_t kEggAbility = 6;
@@ -143,3 +145,5 @@ TEST_F(AttackStatesTest, APeckFromTheTrotJumpKeepsATenthOfTheSpeed) {
 }
 
 } // namespace
+
+}  // namespace attack_states_test

@@ -37,6 +37,8 @@
 #include <cmath>
 #include <vector>
 
+namespace backport_moves_test {
+
 namespace {
 
 using qztest::AnimImage;
@@ -518,3 +520,5 @@ TEST_F(BackportHookTest, AMapLoadTakesTheMovesHookAway) {
 }
 
 } // namespace
+
+}  // namespace backport_moves_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+namespace bee_state_test {
+
 namespace {
 
 constexpr MoveStateId kIdle = 133;
@@ -165,3 +167,5 @@ TEST_F(BeeWaterTest, UnderWaterTheBeeKeepsFlying) {
 }
 
 } // namespace
+
+}  // namespace bee_state_test

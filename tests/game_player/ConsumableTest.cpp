@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace consumable_test {
+
 namespace {
 
 class ConsumableTest : public playertest::SharedActorWorld {
@@ -102,3 +104,5 @@ TEST_F(ConsumableTest, InMap144TheThirdKindShowsOnlyForValuesOneToThree) {
 }
 
 } // namespace
+
+}  // namespace consumable_test

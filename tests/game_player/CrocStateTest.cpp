@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace croc_state_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -174,3 +176,5 @@ TEST_F(CrocStateTest, DyingBouncesOnceAndRespawnsAfterItsTimer) {
 }
 
 } // namespace
+
+}  // namespace croc_state_test

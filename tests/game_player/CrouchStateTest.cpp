@@ -19,6 +19,8 @@
 #include <array>
 #include <vector>
 
+namespace crouch_state_test {
+
 namespace {
 
 using playertest::EntryPoint;
@@ -245,3 +247,5 @@ TEST_F(SlopeSlideTest, TheJumpWaitsASecondAndTheSlideEndsWithTheSlipperyGround) 
 }
 
 } // namespace
+
+}  // namespace crouch_state_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dance_piece_test {
+
 namespace {
 
 class DancePieceTest : public playertest::SharedActorWorld {};
@@ -60,3 +62,5 @@ TEST_F(DancePieceTest, TheFirstDrawIsSkipped) {
 }
 
 } // namespace
+
+}  // namespace dance_piece_test

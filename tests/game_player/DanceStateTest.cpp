@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+namespace dance_state_test {
+
 namespace {
 
 constexpr int32_t kPlinkets = ITEM_PLINKETS_IN_LEVEL;
@@ -206,3 +208,5 @@ TEST_F(DanceStateTest, APlinketCollectedAboveWaterIsAwardedInTheWater) {
 }
 
 } // namespace
+
+}  // namespace dance_state_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace death_state_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -200,3 +202,5 @@ INSTANTIATE_TEST_SUITE_P(Cylinders, PushStepTest,
                          [](const testing::TestParamInfo<PushCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace death_state_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace drone_command_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -342,3 +344,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, FormDroneTest,
                          [](const testing::TestParamInfo<FormDroneCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace drone_command_test

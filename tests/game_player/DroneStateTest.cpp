@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace drone_state_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -113,3 +115,5 @@ TEST_F(DroneStateTest, CUpFromStandingStartsTheLook) {
 }
 
 } // namespace
+
+}  // namespace drone_state_test

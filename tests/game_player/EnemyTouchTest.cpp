@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+namespace enemy_touch_test {
+
 namespace {
 
 constexpr int32_t kHurtState = 14;
@@ -588,3 +590,5 @@ INSTANTIATE_TEST_SUITE_P(Models, ThrowerSightTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Drawn" : "Empty"; });
 
 } // namespace
+
+}  // namespace enemy_touch_test

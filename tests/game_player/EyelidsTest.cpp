@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace eyelids_test {
+
 namespace {
 
 class EyelidsTest : public testing::Test {
@@ -138,3 +140,5 @@ TEST_F(EyelidsTest, FullSlotsKeepTheValuePendingAndDisablingClearsThem) {
 }
 
 } // namespace
+
+}  // namespace eyelids_test

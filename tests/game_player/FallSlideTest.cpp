@@ -12,6 +12,8 @@
 #include <cmath>
 #include <utility>
 
+namespace fall_slide_test {
+
 namespace {
 
 using playertest::PlayerWorldTest;
@@ -189,3 +191,5 @@ TEST_F(FallSlideTest, HandedOverValuesAndTheirResets) {
 }
 
 } // namespace
+
+}  // namespace fall_slide_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace first_person_lock_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -99,3 +101,5 @@ TEST_F(FirstPersonLockTest, TheViewIsLeftEvenWhenTheLockWentFirst) {
 }
 
 } // namespace
+
+}  // namespace first_person_lock_test

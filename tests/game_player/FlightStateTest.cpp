@@ -23,6 +23,8 @@
 #include <set>
 #include <utility>
 
+namespace flight_state_test {
+
 namespace {
 
 constexpr float kFloor = -2500.0f;
@@ -192,3 +194,5 @@ TEST_F(FlightStateTest, APlinketInFlightIsCountedAtOnce) {
 }
 
 } // namespace
+
+}  // namespace flight_state_test

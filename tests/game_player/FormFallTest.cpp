@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+namespace form_fall_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -129,3 +131,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, FormFloorTest,
                          });
 
 } // namespace
+
+}  // namespace form_fall_test

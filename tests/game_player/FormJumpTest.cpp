@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace form_jump_test {
+
 namespace {
 
 struct JumpCase {
@@ -34,3 +36,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, FormJumpTest,
                          [](const testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace form_jump_test

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace ground_moves_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -165,3 +167,5 @@ TEST_F(GroundMovesTest, ARollUpdateListenerChoosesTheNextState) {
 }
 
 } // namespace
+
+}  // namespace ground_moves_test

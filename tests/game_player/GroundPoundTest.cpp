@@ -17,6 +17,8 @@
 
 #include <vector>
 
+namespace ground_pound_test {
+
 namespace {
 
 constexpr float kFloor = -1500.0f;
@@ -142,3 +144,5 @@ TEST_F(GroundPoundTest, APoundAfterALongFallLandsHard) {
 }
 
 } // namespace
+
+}  // namespace ground_pound_test

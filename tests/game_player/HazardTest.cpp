@@ -8,6 +8,8 @@
 
 #include <utility>
 
+namespace hazard_test {
+
 namespace {
 
 using playertest::PlayerWorldTest;
@@ -146,3 +148,5 @@ TEST_F(HazardTest, LeavingTheMapsBoxSendsThePlayerBackOnceAndThenFreezesIt) {
 }
 
 } // namespace
+
+}  // namespace hazard_test

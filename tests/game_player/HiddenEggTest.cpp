@@ -17,6 +17,8 @@
 #include <array>
 #include <set>
 
+namespace hidden_egg_test {
+
 namespace {
 
 constexpr int32_t kEggKind = 1003;
@@ -71,3 +73,5 @@ TEST(HiddenEggTest, AFoundEggBurstsInTheColourTheHackGaveItsVariant) {
 }
 
 } // namespace
+
+}  // namespace hidden_egg_test

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace hit_queue_test {
+
 namespace {
 
 using playertest::EntryPoint;
@@ -195,3 +197,5 @@ TEST_F(AbilityTest, TheHintOfAbility6WaitsForMap2) {
 }
 
 } // namespace
+
+}  // namespace hit_queue_test

@@ -25,6 +25,8 @@
 
 #include <array>
 
+namespace hold_states_test {
+
 namespace {
 
 constexpr int32_t kClimbAbility = 5;
@@ -386,3 +388,5 @@ TEST_F(HoldStatesTest, ACarryOfferInAnotherFormIsRefused) {
 }
 
 } // namespace
+
+}  // namespace hold_states_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace hurt_state_test {
+
 namespace {
 
 class HurtStateTest : public playertest::PlayerMapTest {
@@ -139,3 +141,5 @@ TEST_F(HurtStateTest, AHitWhileHurtIsRefused) {
 }
 
 } // namespace
+
+}  // namespace hurt_state_test

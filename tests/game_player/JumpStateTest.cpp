@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace jump_state_test {
+
 namespace {
 
 
@@ -348,3 +350,5 @@ TEST_F(JumpStateTest, TheLongFallOffersTheAttacksOnlyInItsWindow) {
 }
 
 } // namespace
+
+}  // namespace jump_state_test

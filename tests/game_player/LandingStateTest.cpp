@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace landing_state_test {
+
 namespace {
 
 using playertest::EntryPoint;
@@ -205,3 +207,5 @@ INSTANTIATE_TEST_SUITE_P(NextStates, CrocExitTest,
                                          CrocExitCase { 47, false }, CrocExitCase { 90, false }));
 
 } // namespace
+
+}  // namespace landing_state_test

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+namespace level_item_test {
+
 namespace {
 
 // Whether the co-op team syncs items and flags (a lone player by default).
@@ -138,3 +140,5 @@ TEST_F(LevelItemTest, AnItemATeammateTookLeavesWhileTheTeamSyncs) {
 }
 
 } // namespace
+
+}  // namespace level_item_test

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace long_leg_state_test {
+
 namespace {
 
 constexpr int32_t kBootsSlot = 2;
@@ -150,3 +152,5 @@ TEST_F(LongLegStateTest, TheJumpsLandingFollowsTheHeightAboveTheFloor) {
 }
 
 } // namespace
+
+}  // namespace long_leg_state_test

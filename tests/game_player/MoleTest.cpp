@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mole_test {
+
 namespace {
 
 class MoleTest : public playertest::SharedActorWorld {
@@ -124,3 +126,5 @@ TEST_F(MoleTest, TheStartingAreaMovesAreAllKnownOrAListenerSaysSo) {
 }
 
 } // namespace
+
+}  // namespace mole_test

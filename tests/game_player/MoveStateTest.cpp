@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace move_state_test {
+
 namespace {
 
 std::vector<std::string> sCalls;
@@ -123,3 +125,5 @@ TEST_F(MoveStateTest, TheStoredStateIsResetByANewGameAndItsTimersByALevelChange)
 }
 
 } // namespace
+
+}  // namespace move_state_test

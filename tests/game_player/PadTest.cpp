@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pad_test {
+
 namespace {
 
 class PadTest : public playertest::SharedActorWorld {
@@ -113,3 +115,5 @@ TEST_F(PadTest, TheShoesPadCirclesItsHomeAndKeepsItsFirstYaw) {
 }
 
 } // namespace
+
+}  // namespace pad_test

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+namespace physics_test {
+
 namespace {
 
 using playertest::PlayerWorldTest;
@@ -202,3 +204,5 @@ TEST_F(PhysicsTest, VelocityAndPositionAccessors) {
 }
 
 } // namespace
+
+}  // namespace physics_test

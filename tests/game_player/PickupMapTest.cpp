@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pickup_map_test {
+
 namespace {
 
 class PickupMapTest : public playertest::SharedActorWorld {
@@ -29,3 +31,5 @@ TEST_F(PickupMapTest, OnMapTwoAPlacedPieceAbove2500IsPieceTwoElsePieceOne) {
 }
 
 } // namespace
+
+}  // namespace pickup_map_test

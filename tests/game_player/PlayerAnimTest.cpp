@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace player_anim_test {
+
 namespace {
 
 class PlayerAnimTest : public testing::Test {
@@ -111,3 +113,5 @@ TEST(PlayerAnimWave, ThreeValuesAThirdOfAPeriodApart) {
 }
 
 } // namespace
+
+}  // namespace player_anim_test

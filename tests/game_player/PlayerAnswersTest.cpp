@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+namespace player_answers_test {
+
 namespace {
 
 using playertest::PlayerMapTest;
@@ -208,3 +210,5 @@ TEST(PlayerLoopSoundTest, TheSoundSourceRestartsTheMapsLoopSound) {
 }
 
 } // namespace
+
+}  // namespace player_answers_test

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace player_camera_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -158,3 +160,5 @@ TEST_F(PlayerCameraTest, ASpecialKindAskedForUnderAZoneCameraWaitsForTheZoneToEn
 }
 
 } // namespace
+
+}  // namespace player_camera_test

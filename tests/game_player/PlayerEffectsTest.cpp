@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace player_effects_test {
+
 namespace {
 
 using playertest::EntryPoint;
@@ -67,3 +69,5 @@ TEST_F(PlayerEffectsTest, NoSidePuffsInWater) {
 }
 
 } // namespace
+
+}  // namespace player_effects_test

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace player_events_test {
+
 namespace {
 
 int32_t sMultiplier;
@@ -89,3 +91,5 @@ TEST_F(PlayerEventsTest, OnlyThePlayersControllerAnnouncesItsStarts) {
 }
 
 } // namespace
+
+}  // namespace player_events_test

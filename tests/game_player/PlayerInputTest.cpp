@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace player_input_test {
+
 namespace {
 
 class PlayerInputTest : public testing::Test {
@@ -169,3 +171,5 @@ TEST_F(PlayerInputTest, FacingModeFourSnapsAndModeTwoLeavesTheHeadingAlone) {
 }
 
 } // namespace
+
+}  // namespace player_input_test

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace player_journey_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -211,3 +213,5 @@ TEST_F(PlayerJourneyTest, APoleBesideThePlayerIsGrabbedFromAJump) {
 }
 
 } // namespace
+
+}  // namespace player_journey_test

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace player_marker_test {
+
 namespace {
 
 constexpr int32_t kHealth = 20;
@@ -156,3 +158,5 @@ TEST_F(PlayerMarkerTest, TheProbeMaskIsThePlainMaskWithoutATouchedModelActor) {
 }
 
 } // namespace
+
+}  // namespace player_marker_test

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace player_model_test {
+
 namespace {
 
 using qztest::Fields16;
@@ -182,3 +184,5 @@ TEST_F(PlayerModelTest, ADelayedUpperBodyChangeAppliesOnceItsTimeHasPassed) {
 }
 
 } // namespace
+
+}  // namespace player_model_test

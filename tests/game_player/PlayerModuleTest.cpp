@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace player_module_test {
+
 namespace {
 
 using playertest::EntryPoint;
@@ -291,3 +293,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, PlayerModelAssetTest,
                                          ModelCase { 6, 31, 866 }, ModelCase { 7, 1, 854 }));
 
 } // namespace
+
+}  // namespace player_module_test

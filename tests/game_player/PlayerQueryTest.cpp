@@ -18,6 +18,8 @@
 
 #include <vector>
 
+namespace player_query_test {
+
 namespace {
 
 std::vector<int32_t> sInterrupts;
@@ -214,3 +216,5 @@ TEST_F(PlayerQueryTest, CarryableKindsCountInTheirItemCounters) {
 }
 
 } // namespace
+
+}  // namespace player_query_test

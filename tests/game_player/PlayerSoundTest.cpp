@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace player_sound_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -106,3 +108,5 @@ TEST_F(PlayerSoundTest, TheTrotModeEndsWithItsTimer) {
 }
 
 } // namespace
+
+}  // namespace player_sound_test

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace player_state_test {
+
 namespace {
 
 std::vector<int32_t> sInterrupts;
@@ -157,3 +159,5 @@ TEST_F(PlayerStateTest, TimerIndicesOutsideTheEightTouchNothing) {
 }
 
 } // namespace
+
+}  // namespace player_state_test

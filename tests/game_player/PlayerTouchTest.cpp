@@ -16,6 +16,8 @@
 
 #include <atomic>
 
+namespace player_touch_test {
+
 namespace {
 
 constexpr int32_t kPlinketKind = 1001;
@@ -135,3 +137,5 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlayerCollectTest,
                          testing::Values(CollectCase { 95, 12 }, CollectCase { 97, 22 }, CollectCase { 85, 20 }));
 
 } // namespace
+
+}  // namespace player_touch_test

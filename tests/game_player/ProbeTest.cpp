@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace probe_test {
+
 namespace {
 
 using playertest::PlayerWorldTest;
@@ -297,3 +299,5 @@ TEST_F(ProbeTest, WithoutAProbeTheQueriesAnswerNoFloorAndNoWater) {
 }
 
 } // namespace
+
+}  // namespace probe_test

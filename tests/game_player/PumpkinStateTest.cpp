@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace pumpkin_state_test {
+
 namespace {
 
 constexpr MoveStateId kIdle = 72;
@@ -80,3 +82,5 @@ TEST_F(PumpkinStateTest, TheDrainShrinksSinksAndSpinsIntoThePoint) {
 }
 
 } // namespace
+
+}  // namespace pumpkin_state_test

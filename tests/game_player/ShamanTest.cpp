@@ -20,6 +20,8 @@
 
 #include <vector>
 
+namespace shaman_test {
+
 namespace {
 
 std::vector<int32_t> sTransforms;
@@ -172,3 +174,5 @@ TEST_F(ShamanTest, NothingIsPaidOnTheHub) {
 }
 
 } // namespace
+
+}  // namespace shaman_test

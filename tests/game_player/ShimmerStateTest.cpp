@@ -16,6 +16,8 @@
 
 #include <array>
 
+namespace shimmer_state_test {
+
 namespace {
 
 constexpr int32_t kShieldAbility = 18;
@@ -129,3 +131,5 @@ TEST_F(ShimmerStateTest, DeepWaterEndsTheMoveAndItsMusic) {
 }
 
 } // namespace
+
+}  // namespace shimmer_state_test

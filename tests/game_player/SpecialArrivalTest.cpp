@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace special_arrival_test {
+
 namespace {
 
 constexpr MoveStateId kArrival = 51;
@@ -101,3 +103,5 @@ TEST_F(SpecialArrivalTest, OtherInterruptsAreLeftUnanswered) {
 }
 
 } // namespace
+
+}  // namespace special_arrival_test

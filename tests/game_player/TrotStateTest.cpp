@@ -17,6 +17,8 @@
 
 #include <array>
 
+namespace trot_state_test {
+
 namespace {
 
 constexpr int32_t kShoesSlot = 3;
@@ -201,3 +203,5 @@ TEST_F(TrotStateTest, TheCrouchStartsTheTrot) {
 }
 
 } // namespace
+
+}  // namespace trot_state_test

@@ -20,6 +20,8 @@
 #include <array>
 #include <vector>
 
+namespace walking_state_test {
+
 namespace {
 
 
@@ -304,3 +306,5 @@ TEST_F(WalkingStateTest, TheRunAtFullStickIgnoresBWithoutTheRollAndTheLook) {
 }
 
 } // namespace
+
+}  // namespace walking_state_test

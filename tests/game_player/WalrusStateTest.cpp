@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace walrus_state_test {
+
 namespace {
 
 using qztest::SeamLog;
@@ -185,3 +187,5 @@ TEST_F(SledSlopeTest, HoldingAPushesUphillUntilThreeFramesAfterRelease) {
 }
 
 } // namespace
+
+}  // namespace walrus_state_test

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+namespace water_states_test {
+
 namespace {
 
 using playertest::EntryPoint;
@@ -325,3 +327,5 @@ INSTANTIATE_TEST_SUITE_P(Steps, TurnTest,
                          [](const testing::TestParamInfo<TurnCase>& info) { return info.param.name; });
 
 } // namespace
+
+}  // namespace water_states_test

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace wimbit_test {
+
 namespace {
 
 constexpr int32_t kItemColours = 18;
@@ -94,3 +96,5 @@ TEST_F(WimbitTest, WimbitsStayAwayWhileTheirFlagIsSet) {
 }
 
 } // namespace
+
+}  // namespace wimbit_test

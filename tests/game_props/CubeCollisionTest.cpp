@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace cube_collision_test {
+
 namespace {
 
 // One triangle record per marker: a hit answers the record of the marker asked.
@@ -144,3 +146,5 @@ TEST_F(CubeCollisionTest, EveryMarkerWithQueriesIsAskedEnabledOrNotInListOrder) 
 }
 
 } // namespace
+
+}  // namespace cube_collision_test

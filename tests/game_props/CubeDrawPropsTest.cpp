@@ -22,6 +22,8 @@
 
 #include <vector>
 
+namespace cube_draw_props_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -230,3 +232,5 @@ TEST_F(CubeDrawPropsTest, TheNearbyWalkRemembersWhetherItFoundAProp) {
 }
 
 } // namespace
+
+}  // namespace cube_draw_props_test

@@ -10,6 +10,8 @@
 #include <array>
 #include <vector>
 
+namespace cube_grid_draw_test {
+
 namespace {
 
 using Cell = std::array<int32_t, 3>;
@@ -194,3 +196,5 @@ TEST(CubeDrawOrder, OrderAVariesZInnermostAndOrderBX) {
 }
 
 } // namespace
+
+}  // namespace cube_grid_draw_test

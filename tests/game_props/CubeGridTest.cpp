@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace cube_grid_test {
+
 namespace {
 
 using qztest::PropGridTest;
@@ -438,3 +440,5 @@ TEST_F(PropGridTest, DefragStepWalksTheCubesWithinItsBudgetAndWraps) {
 }
 
 } // namespace
+
+}  // namespace cube_grid_test

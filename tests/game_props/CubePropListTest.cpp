@@ -19,6 +19,8 @@
 
 #include <vector>
 
+namespace cube_prop_list_test {
+
 namespace {
 
 using qztest::KitModelProp;
@@ -448,3 +450,5 @@ TEST_F(CubePropSearchTest, TheNearestSearchTakesItsClassWithinTheRadius) {
 }
 
 } // namespace
+
+}  // namespace cube_prop_list_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cube_zone_test {
+
 namespace {
 
 class CubeZoneTest : public qztest::PropGridTest {
@@ -174,3 +176,5 @@ TEST_F(CubeZoneTest, QueriesWithoutAGridFindNothing) {
 }
 
 } // namespace
+
+}  // namespace cube_zone_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace move_prop_push_test {
+
 namespace {
 
 // A model id of prop asset class 3, which the pushes' class mask 2 meets.
@@ -73,3 +75,5 @@ TEST_F(MovePropPushTest, KindEighteenTakesAnyTouchedProp) {
 }
 
 } // namespace
+
+}  // namespace move_prop_push_test

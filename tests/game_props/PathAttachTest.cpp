@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace path_attach_test {
+
 namespace {
 
 using qztest::PropGridTest;
@@ -43,3 +45,5 @@ TEST_F(PropGridTest, PathAttachKeepsTheNearestNodesPlaceAndAngle) {
 }
 
 } // namespace
+
+}  // namespace path_attach_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace player_predicates_test {
+
 namespace {
 
 class PlayerWaterTest : public testing::Test {
@@ -110,3 +112,5 @@ TEST(PlayerPredicates, ScaleBy600) {
 }
 
 } // namespace
+
+}  // namespace player_predicates_test

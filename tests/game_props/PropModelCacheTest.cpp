@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace prop_model_cache_test {
+
 namespace {
 
 // Stands for a loaded model or sprite; the trim only forgets the pointer.
@@ -104,3 +106,5 @@ TEST_F(PropModelCacheTest, IndexesBeyondTheCachesFindNothing) {
 }
 
 } // namespace
+
+}  // namespace prop_model_cache_test

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace prop_overlap_test {
+
 namespace {
 
 // Model ids of the prop asset classes set at map load.
@@ -143,3 +145,5 @@ TEST_F(PropOverlapTest, TheDefaultQueryAnswersNothingWithoutACachedModel) {
 }
 
 } // namespace
+
+}  // namespace prop_overlap_test

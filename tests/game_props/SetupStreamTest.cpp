@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+namespace setup_stream_test {
+
 namespace {
 
 TEST(SetupStream, AFailedTagTestNeverConsumesASecondByte) {
@@ -102,3 +104,5 @@ TEST(SetupStream, TaggedReadsTakeTheirWidthAfterTheirTag) {
     EXPECT_TRUE(setupstream_exhausted(stream));
     setupstream_free(stream);
 }
+
+}  // namespace setup_stream_test

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+namespace switch_actor_test {
+
 namespace {
 
 class SwitchActorTest : public qztest::GameStateTest {
@@ -114,3 +116,5 @@ TEST_F(SwitchActorTest, EventTwoGivesThePlayerBackAndHoldsTheActor) {
 }
 
 } // namespace
+
+}  // namespace switch_actor_test

@@ -4,6 +4,8 @@
 #include "core1/sfxplayer.h"
 
 namespace soundtest {
+namespace positional_sound_test {
+
 namespace {
 
 using PositionalSoundTest = SoundTest;
@@ -169,4 +171,6 @@ TEST_F(PositionalSoundTest, APitchSpreadAroundTheChosenCentreAnswersWhichItUsed)
 }
 
 } // namespace
+
+}  // namespace positional_sound_test
 } // namespace soundtest

@@ -6,6 +6,8 @@
 #include <cmath>
 
 namespace soundtest {
+namespace sound_slot_test {
+
 namespace {
 
 using SoundSlotTest = SoundTest;
@@ -195,4 +197,6 @@ TEST_F(SoundSlotTest, KeyedLoopsReplaceTheKeysSoundAndOneShotsLeaveTheKeyAlone) 
 }
 
 } // namespace
+
+}  // namespace sound_slot_test
 } // namespace soundtest

@@ -5,6 +5,8 @@
 #include "core2/state/frametime.h"
 
 namespace soundtest {
+namespace sound_source_test {
+
 namespace {
 
 constexpr int32_t kSound = 190;
@@ -143,4 +145,6 @@ TEST_F(SoundSourceTest, TheListGrowsBeyondItsFirstSixteenElements) {
 }
 
 } // namespace
+
+}  // namespace sound_source_test
 } // namespace soundtest

@@ -7,6 +7,8 @@
 #include <vector>
 
 namespace soundtest {
+namespace zone_presence_test {
+
 namespace {
 
 class ZonePresenceTest : public SoundTest {
@@ -163,4 +165,6 @@ TEST_F(HubRoomTest, TheRoomOffersTheBonusGameInTurn) {
 }
 
 } // namespace
+
+}  // namespace zone_presence_test
 } // namespace soundtest

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+namespace flags_test {
+
 namespace {
 
 using qztest::FlagEventCopy;
@@ -275,3 +277,5 @@ TEST(FlagsWithoutEvents, WritesWorkBeforeTheEventsAreRegistered) {
 }
 
 } // namespace
+
+}  // namespace flags_test

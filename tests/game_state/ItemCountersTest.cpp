@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+namespace item_counters_test {
+
 namespace {
 
 using qztest::ItemEventCopy;
@@ -377,3 +379,5 @@ TEST_F(SaveSectionsTest, TheRawScoreArrayHoldsAllFourteenLevels) {
 }
 
 } // namespace
+
+}  // namespace item_counters_test

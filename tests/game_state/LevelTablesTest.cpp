@@ -10,6 +10,8 @@
 #include <array>
 #include <vector>
 
+namespace level_tables_test {
+
 namespace {
 
 using Params = std::array<float, CAMZONE_PARAM_COUNT>;
@@ -140,3 +142,5 @@ TEST(ModelOptsTest, EntriesAreNumberedFromOneAndStartUnset) {
 }
 
 } // namespace
+
+}  // namespace level_tables_test

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace new_game_test {
+
 namespace {
 
 class NewGameTest : public qztest::GameStateTest {};
@@ -39,3 +41,5 @@ TEST_F(NewGameTest, NoSkipWithoutStartPressed) {
 }
 
 } // namespace
+
+}  // namespace new_game_test

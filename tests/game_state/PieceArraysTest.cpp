@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+namespace piece_arrays_test {
+
 namespace {
 
 // Pieces that listeners answer for; every other query is left to the game.
@@ -191,3 +193,5 @@ TEST_F(PieceArraysTest, TheSpawnListenerDecidesWhetherAPlinketIsKnown) {
 }
 
 } // namespace
+
+}  // namespace piece_arrays_test

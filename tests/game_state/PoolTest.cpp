@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+namespace pool_test {
+
 namespace {
 
 // Owns a pool block the way the game's owners do: through a pointer the pool may replace.
@@ -148,3 +150,5 @@ TEST_F(PoolTest, APoolStopsGrowingAtTheSixteenBitLimit) {
 }
 
 } // namespace
+
+}  // namespace pool_test

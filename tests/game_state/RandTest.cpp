@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace rand_test {
+
 namespace {
 
 const float kFirstValues[] = { 0.7173f, 0.82909f, 0.197f, 0.619f, 0.4746f, 0.6886f, 0.4922f, 0.1932f };
@@ -100,3 +102,5 @@ TEST_F(RandTest, BackupAndRestoreReturnBothStreams) {
 }
 
 } // namespace
+
+}  // namespace rand_test

@@ -17,6 +17,8 @@
 #include <numeric>
 #include <vector>
 
+namespace save_data_test {
+
 namespace {
 
 class SaveDataTest : public qztest::GameStateTest {
@@ -278,3 +280,5 @@ TEST(SaveDataDevice, TheSaveDeviceAlwaysSucceeds) {
 }
 
 } // namespace
+
+}  // namespace save_data_test

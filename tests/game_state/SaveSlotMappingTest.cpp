@@ -12,6 +12,8 @@
 #include <array>
 #include <vector>
 
+namespace save_slot_mapping_test {
+
 namespace {
 
 // What the port answers for records 0 to 3: a slot byte, or -1 for "nothing here".
@@ -102,3 +104,5 @@ TEST_F(SaveSlotMappingTest, ACommitWritesTheSpareRecordAndFreesTheSlotsOldOne) {
 }
 
 } // namespace
+
+}  // namespace save_slot_mapping_test

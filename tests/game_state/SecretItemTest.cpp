@@ -7,6 +7,8 @@
 
 #include <map>
 
+namespace secret_item_test {
+
 namespace {
 
 // Items that the listener answers for, with the answer.
@@ -112,3 +114,5 @@ TEST_F(SecretItemTest, StoringAndLoadingKeepTheWord) {
 }
 
 } // namespace
+
+}  // namespace secret_item_test

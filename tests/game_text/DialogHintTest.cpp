@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace dialog_hint_test {
+
 namespace {
 
 // No archive is mounted: a hint's text opens with no box, which is all these need.
@@ -67,4 +69,6 @@ TEST_F(DialogHintTest, AFlagWithoutAHintShowsNothing) {
 }
 
 } // namespace
+
+}  // namespace dialog_hint_test
 } // namespace qztest

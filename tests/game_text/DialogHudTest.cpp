@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace qztest {
+namespace dialog_hud_test {
+
 namespace {
 
 constexpr int32_t kBeside = 40;
@@ -141,4 +143,6 @@ TEST_F(DialogHudTest, WithoutADialogTheCountersBesideItStayHidden) {
 }
 
 } // namespace
+
+}  // namespace dialog_hud_test
 } // namespace qztest

@@ -17,6 +17,8 @@
 #include <vector>
 
 namespace qztest {
+namespace dialog_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -416,4 +418,6 @@ TEST(DialogLinesTest, AListIsCutAtItsFirstUnreadableLine) {
 }
 
 } // namespace
+
+}  // namespace dialog_test
 } // namespace qztest

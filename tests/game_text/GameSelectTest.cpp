@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+namespace game_select_test {
+
 namespace {
 
 // Holds the stick at x for one frame, then lets it go for one.
@@ -135,3 +137,5 @@ TEST(GameSelectTextsTest, PromptLinesExistInEnglishOnly) {
 }
 
 } // namespace
+
+}  // namespace game_select_test

@@ -11,6 +11,8 @@
 #include <string>
 
 namespace qztest {
+namespace hud_counters_test {
+
 namespace {
 
 class HudCountersTest : public HudTest {
@@ -159,4 +161,6 @@ TEST_F(HudCountersTest, HiddenCountersDrawNothing) {
 }
 
 } // namespace
+
+}  // namespace hud_counters_test
 } // namespace qztest

@@ -8,6 +8,8 @@
 #include "core2/hud/text_menus_hud.h"
 
 namespace qztest {
+namespace hud_heads_test {
+
 namespace {
 
 constexpr uint32_t kHeadSprite = 2015;
@@ -148,4 +150,6 @@ TEST_F(HudHeadsTest, AFaceShownAfreshShowsTheHealthOfNow) {
 }
 
 } // namespace
+
+}  // namespace hud_heads_test
 } // namespace qztest

@@ -9,6 +9,8 @@
 #include <array>
 
 namespace qztest {
+namespace hud_item_test {
+
 namespace {
 
 // A step that adds up exactly: 96 frames make three seconds.
@@ -266,4 +268,6 @@ TEST_F(HudItemTest, TheSlideTablesEndInZeroAndAnswerZeroPastTheirEnd) {
 }
 
 } // namespace
+
+}  // namespace hud_item_test
 } // namespace qztest

@@ -10,6 +10,8 @@
 #include "core2/scorequeue/metercascade.h"
 
 namespace qztest {
+namespace hud_meters_test {
+
 namespace {
 
 constexpr uint32_t kBubble = 2021;
@@ -173,4 +175,6 @@ TEST_F(HudMetersTest, TheRingDimsTheSlotsOfPiecesNotCollected) {
 }
 
 } // namespace
+
+}  // namespace hud_meters_test
 } // namespace qztest

@@ -6,6 +6,8 @@
 #include "core2/hud/hudcounters.h"
 
 namespace qztest {
+namespace hud_sprite_score_test {
+
 namespace {
 
 constexpr uint32_t kEatenIcon = 2022;
@@ -85,4 +87,6 @@ TEST_F(HudSpriteScoreTest, TheNoteIconIsTintedYellowToOrangeDownward) {
 }
 
 } // namespace
+
+}  // namespace hud_sprite_score_test
 } // namespace qztest

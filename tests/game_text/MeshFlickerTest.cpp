@@ -9,6 +9,8 @@
 #include <algorithm>
 
 namespace qztest {
+namespace mesh_flicker_test {
+
 namespace {
 
 TEST(MeshFlicker, BurstsOfOneToThreeFlashesFollowFourToSixDarkSeconds) {
@@ -71,4 +73,6 @@ TEST(MeshFlicker, AFlashRisesAndFallsOverItsOwnFourHundredthsOfASecond) {
 }
 
 } // namespace
+
+}  // namespace mesh_flicker_test
 } // namespace qztest

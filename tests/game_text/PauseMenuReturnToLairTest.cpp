@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace pause_menu_return_to_lair_test {
+
+using namespace qztest;
+
 namespace {
 // The level the menu is opened in; negative: the game's own answer.
 int32_t sLevel = -1;
@@ -28,7 +32,6 @@ extern "C" int32_t __wrap_map_current_level(void) {
     return sLevel >= 0 ? sLevel : __real_map_current_level();
 }
 
-namespace qztest {
 namespace {
 
 constexpr PauseMenuInput kNone = { false, false, false, 0.0f, 0.0f };
@@ -124,4 +127,5 @@ TEST_F(PauseMenuReturnToLairTest, TheStartingWorldOffersTheWayToTheLairAfterItsC
 }
 
 } // namespace
-} // namespace qztest
+
+}  // namespace pause_menu_return_to_lair_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace pause_menu_tables_test {
+
 namespace {
 
 std::string FormatTime(int32_t seconds) {
@@ -76,3 +78,5 @@ TEST(PauseMenuTablesTest, PausingWaitsUntilEveryBlockIsRemoved) {
 }
 
 } // namespace
+
+}  // namespace pause_menu_tables_test

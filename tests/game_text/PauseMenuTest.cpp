@@ -23,6 +23,8 @@
 #include <vector>
 
 namespace qztest {
+namespace pause_menu_test {
+
 namespace {
 
 constexpr PauseMenuInput kNone = { false, false, false, 0.0f, 0.0f };
@@ -328,4 +330,6 @@ TEST_F(PauseMenuTest, RefusedSecretModelsAreLeftOutAndReportedOnce) {
 }
 
 } // namespace
+
+}  // namespace pause_menu_test
 } // namespace qztest

@@ -11,6 +11,10 @@
 
 #include <vector>
 
+namespace pause_speech_test {
+
+using namespace qztest;
+
 namespace {
 
 struct Spoken {
@@ -28,7 +32,6 @@ extern "C" void __wrap_sfx_play_id_pitch_volume_no_water(int32_t id, float pitch
     sSpoken.push_back({ id, pitch, volume });
 }
 
-namespace qztest {
 namespace {
 
 constexpr PauseMenuInput kNone = { false, false, false, 0.0f, 0.0f };
@@ -95,4 +98,5 @@ TEST_F(PauseSpeechTest, TheTotalsItemSpeaksOnceMoreThreeFramesIntoTheDelay) {
 }
 
 } // namespace
-} // namespace qztest
+
+}  // namespace pause_speech_test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace player_light_test {
+
 namespace {
 
 QZVertex Vertex(float x, float z, uint8_t r, uint8_t g, uint8_t b) {
@@ -73,4 +75,6 @@ TEST(PlayerLight, TheColourStartsWhiteAndFollowsByAtMostFortyAFrame) {
 }
 
 } // namespace
+
+}  // namespace player_light_test
 } // namespace qztest

@@ -16,6 +16,8 @@
 #include <string>
 
 namespace qztest {
+namespace print_test {
+
 namespace {
 
 constexpr int16_t kSmallWidth = 4;
@@ -427,4 +429,6 @@ TEST_F(FontEventTest, ListenersMayResolveAGlyphFromAnotherSlot) {
 }
 
 } // namespace
+
+}  // namespace print_test
 } // namespace qztest

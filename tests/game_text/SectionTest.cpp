@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace qztest {
+namespace section_test {
+
 namespace {
 
 const std::map<int32_t, std::vector<int32_t>> kMapsOfLevel = {
@@ -85,4 +87,6 @@ TEST_F(SectionEntryTest, EnteringAMapRaisesItsLevelAndZeroForAMapOfNone) {
 }
 
 } // namespace
+
+}  // namespace section_test
 } // namespace qztest

@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace qztest {
+namespace sprite_chunk_layout_test {
+
 namespace {
 
 constexpr uint32_t kSprite = 1790;
@@ -52,4 +54,6 @@ TEST_F(SpriteChunkLayoutTest, EveryFrameLoadsTheTexelsTheReaderPlaced) {
 }
 
 } // namespace
+
+}  // namespace sprite_chunk_layout_test
 } // namespace qztest

@@ -26,6 +26,8 @@
 #include <vector>
 
 namespace qztest {
+namespace text_bank_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -257,4 +259,6 @@ TEST_F(TextBankEventTest, ListenersMayEditTheLoadedSectionInPlace) {
 }
 
 } // namespace
+
+}  // namespace text_bank_test
 } // namespace qztest

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace text_overlay_test {
+
 namespace {
 
 std::vector<Gfx> DrawFrame() {
@@ -74,3 +76,5 @@ TEST_F(TextOverlayTest, AfterTheGameEndsNothingIsDrawnOrKept) {
 }
 
 } // namespace
+
+}  // namespace text_overlay_test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace world_util_test {
+
 namespace {
 
 using WorldUtilTest = GameStateTest;
@@ -39,4 +41,6 @@ TEST_F(WorldUtilTest, VisitedFlagsBelongToTheLevelsEntryMapsOnly) {
 }
 
 } // namespace
+
+}  // namespace world_util_test
 } // namespace qztest

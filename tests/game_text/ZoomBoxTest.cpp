@@ -19,6 +19,8 @@
 #include <vector>
 
 namespace qztest {
+namespace zoom_box_test {
+
 namespace {
 
 const std::string k30 = std::string(20, 'A') + " " + std::string(9, 'B');
@@ -375,4 +377,6 @@ TEST(ZoomBoxFrame, ARefusedFrameModelIsLeftOutAndReportedOnce) {
 }
 
 } // namespace
+
+}  // namespace zoom_box_test
 } // namespace qztest

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+namespace angle_controller_test {
+
 namespace {
 
 // One of the three controllers through its own operations.
@@ -225,3 +227,5 @@ TEST_F(AngleControllerTest, AnEasedTurnWithExplicitRatesLeavesTheStoredOnes) {
 }
 
 } // namespace
+
+}  // namespace angle_controller_test

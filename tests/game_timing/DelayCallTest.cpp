@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace delay_call_test {
+
 namespace {
 
 // What the callbacks saw, in call order.
@@ -280,3 +282,5 @@ TEST_F(DelayCallTest, ADialogIsScheduledUnlessThePortTakesItOver) {
 }
 
 } // namespace
+
+}  // namespace delay_call_test

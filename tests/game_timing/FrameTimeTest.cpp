@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace frame_time_test {
+
 namespace {
 
 class FrameTimeTest : public testing::Test {
@@ -65,3 +67,5 @@ TEST_F(FrameTimeTest, MeasuringDividesTheRetracesOfTheLastFrameBySixty) {
 }
 
 } // namespace
+
+}  // namespace frame_time_test

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace small_systems_test {
+
 namespace {
 
 // Markers are only handed around here, never looked into.
@@ -119,3 +121,5 @@ TEST(DacRateTest, TheRateIsTheVideoClockOverTheNearestWholeDivider) {
 }
 
 } // namespace
+
+}  // namespace small_systems_test

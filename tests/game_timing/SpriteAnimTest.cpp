@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace sprite_anim_test {
+
 namespace {
 
 // Fields of a record's word.
@@ -150,3 +152,5 @@ TEST_F(SpriteAnimTest, FramesWithoutTimeDoNotHoldTheGameUp) {
 }
 
 } // namespace
+
+}  // namespace sprite_anim_test

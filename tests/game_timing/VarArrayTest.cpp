@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace var_array_test {
+
 namespace {
 
 // Owns an array of 32-bit values through the pointer that growing may replace.
@@ -127,3 +129,5 @@ TEST_F(VarArrayTest, SizesThatMakeNoArrayAreRefusedWithALogLine) {
 }
 
 } // namespace
+
+}  // namespace var_array_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace blocker_test {
+
 namespace {
 
 class BlockerTest : public qztest::GameStateTest {
@@ -75,3 +77,5 @@ TEST_F(BlockerTest, NumbersThatNameNoBlockerAnswerNothing) {
 }
 
 } // namespace
+
+}  // namespace blocker_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace boot_logo_skip_test {
+
 namespace {
 
 constexpr const char* kSkipBootLogos = "gEnhancements.Cutscenes.SkipBootLogos";
@@ -84,3 +86,5 @@ TEST_F(BootLogoSkipTest, WithTheSkipOffStartNeverLeavesTheFirstLogoMap) {
 }
 
 } // namespace
+
+}  // namespace boot_logo_skip_test

@@ -33,6 +33,8 @@
 #include <map>
 
 namespace qztest {
+namespace common_actors_test {
+
 namespace {
 
 constexpr int32_t kHookKeepEgg = 45;
@@ -365,4 +367,6 @@ TEST_F(CommonActorsTest, TheSparkShedsAtMostOneSparkPerNodeOnlyWhileSparkingAndS
 }
 
 } // namespace
+
+}  // namespace common_actors_test
 } // namespace qztest

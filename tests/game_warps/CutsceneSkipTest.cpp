@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace cutscene_skip_test {
+
 namespace {
 
 struct SkipCase {
@@ -63,3 +65,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+}  // namespace cutscene_skip_test

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+namespace demo_input_test {
+
 namespace {
 
 struct Frame {
@@ -116,3 +118,5 @@ TEST_F(DemoInputTest, OpeningAgainStartsFromTheFirstFrame) {
 }
 
 } // namespace
+
+}  // namespace demo_input_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace demo_test {
+
 namespace {
 
 class DemoTest : public qztest::GameStateTest {
@@ -111,3 +113,5 @@ TEST_F(DemoTest, TheFixedExitIsTakenOnce) {
 }
 
 } // namespace
+
+}  // namespace demo_test

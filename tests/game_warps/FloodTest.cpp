@@ -14,6 +14,8 @@
 #include <cstring>
 
 namespace qztest {
+namespace flood_test {
+
 namespace {
 
 class FloodTest : public WarpsTest {
@@ -136,4 +138,6 @@ TEST_F(FloodTest, StageQueriesFollowTheSwitchFlags) {
 }
 
 } // namespace
+
+}  // namespace flood_test
 } // namespace qztest

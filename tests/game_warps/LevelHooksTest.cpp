@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace level_hooks_test {
+
 namespace {
 
 TEST(LevelOverlays, EachLevelHasItsOverlayAndOtherLevelsNone) {
@@ -77,4 +79,6 @@ TEST_F(LevelHooksTest, ALevelWithoutHooksReplacesTheInstalledOnesWithNone) {
 }
 
 } // namespace
+
+}  // namespace level_hooks_test
 } // namespace qztest

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace map_event_test {
+
 namespace {
 
 class MapEventTest : public qztest::WarpsTest {
@@ -136,3 +138,5 @@ TEST_F(MapEventTest, AnUnboundEventDoesNotRun) {
 }
 
 } // namespace
+
+}  // namespace map_event_test

@@ -18,6 +18,8 @@
 #include <vector>
 
 namespace qztest {
+namespace parade_test {
+
 namespace {
 
 constexpr int32_t kHookPendingMap = 100;
@@ -151,4 +153,6 @@ TEST_F(ParadeTest, TheFinalParadesAskingActorsSeeTheRowsPerformer) {
 }
 
 } // namespace
+
+}  // namespace parade_test
 } // namespace qztest

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace pending_warp_test {
+
 namespace {
 
 class PendingWarpTest : public WarpsTest {
@@ -166,4 +168,6 @@ TEST_F(PendingWarpTest, ThePortalWarpsOnceUntilThePlayerLeavesTheQuizMaps) {
 }
 
 } // namespace
+
+}  // namespace pending_warp_test
 } // namespace qztest

@@ -9,6 +9,8 @@
 #include <vector>
 
 namespace qztest {
+namespace sky_test {
+
 namespace {
 
 class SkyTest : public WarpsTest {
@@ -44,4 +46,6 @@ TEST_F(SkyTest, EachMapLoadsTheModelsOfItsRow) {
 }
 
 } // namespace
+
+}  // namespace sky_test
 } // namespace qztest

@@ -22,6 +22,8 @@
 #include <vector>
 
 namespace qztest {
+namespace transition_test {
+
 namespace {
 
 constexpr int32_t kHookEntry = 101;
@@ -243,4 +245,6 @@ TEST_F(TransitionTest, APictureTransitionHidesThePlayerWhileItRunsAndShowsItAfte
 }
 
 } // namespace
+
+}  // namespace transition_test
 } // namespace qztest

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace warp_flow_test {
+
 namespace {
 
 NodeProp WarpTrigger(int32_t warpId) {
@@ -138,3 +140,5 @@ TEST_F(WarpFlowTest, StartEndsADemoAtTheFileSelect) {
 }
 
 } // namespace
+
+}  // namespace warp_flow_test

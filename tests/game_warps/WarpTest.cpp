@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace warp_test {
+
 namespace {
 
 struct Resolve {
@@ -186,3 +188,5 @@ TEST_F(WarpTest, ABlockedLairEntryKeepsTheFirstVisitForLater) {
 }
 
 } // namespace
+
+}  // namespace warp_test

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace warp_trigger_test {
+
 namespace {
 
 struct Dispatch {
@@ -117,3 +119,5 @@ TEST_F(WarpTriggerTest, EventTriggerIdsMapOntoCameraAndNodeNumbers) {
 }
 
 } // namespace
+
+}  // namespace warp_trigger_test

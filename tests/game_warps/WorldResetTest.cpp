@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace world_reset_test {
+
 namespace {
 
 std::vector<int32_t> sLevelResets;
@@ -66,3 +68,5 @@ TEST_F(WorldResetTest, LeavingTheFirstLevelOutsideAGameSetsNoFlag) {
 }
 
 } // namespace
+
+}  // namespace world_reset_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace box_util_test {
+
 namespace {
 
 TEST(BoxUtilTest, TheFarthestCornerAlongTheDirection) {
@@ -30,3 +32,5 @@ TEST(BoxUtilTest, ScalingDownTakesOneMoreOffNegatives) {
 }
 
 } // namespace
+
+}  // namespace box_util_test

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+namespace collision_block_test {
+
 namespace {
 
 using qztest::CollisionMeshBuilder;
@@ -191,3 +193,5 @@ TEST(CollisionBlockQueries, AFullSixteenBitGridEndsAfterTheCap) {
 }
 
 } // namespace
+
+}  // namespace collision_block_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace collision_mesh_test {
+
 namespace {
 
 using qztest::CollisionMeshBuilder;
@@ -299,3 +301,5 @@ TEST(CollisionMeshData, CorruptCubesAndTrianglesAreSkippedInEveryQuery) {
 }
 
 } // namespace
+
+}  // namespace collision_mesh_test

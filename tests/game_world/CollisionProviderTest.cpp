@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace collision_provider_test {
+
 namespace {
 
 qztest::CollisionMeshBuilder* sHigh = nullptr;
@@ -108,3 +110,5 @@ TEST(SegmentBoundsTest, TheBoxGrowsByTheRadiusOnEverySide) {
 }
 
 } // namespace
+
+}  // namespace collision_provider_test

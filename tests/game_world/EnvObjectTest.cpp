@@ -11,6 +11,8 @@
 #include <limits>
 #include <vector>
 
+namespace env_object_test {
+
 namespace {
 
 TEST(VertexEffectChoice, MeshIdRangesSelectEffectsAndParameters) {
@@ -236,3 +238,5 @@ TEST(EnvObjects, AnEmptyListFindsNothingAndFreesCleanly) {
 }
 
 } // namespace
+
+}  // namespace env_object_test

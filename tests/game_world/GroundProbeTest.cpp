@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace ground_probe_test {
+
 namespace {
 
 constexpr float kEps = 1e-4f;
@@ -62,3 +64,5 @@ TEST(GroundProbe, HitCopyTakesEveryField) {
 }
 
 } // namespace
+
+}  // namespace ground_probe_test

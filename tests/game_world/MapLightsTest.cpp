@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace map_lights_test {
+
 namespace {
 
 // A model of one vertex per entry of xs (on the x axis), source colour 255 or the
@@ -116,3 +118,5 @@ TEST_F(MapLightsTest, AStoredLightTakesTheFirstUnusedElement) {
 }
 
 } // namespace
+
+}  // namespace map_lights_test

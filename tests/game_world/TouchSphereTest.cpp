@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace touch_sphere_cases {
+
 namespace {
 
 constexpr float kEps = 1e-3f;
@@ -90,3 +92,5 @@ TEST_F(TouchSphereTest, ADegenerateOrOutOfRangeTriangleRecordsNothing) {
 }
 
 } // namespace
+
+}  // namespace touch_sphere_cases

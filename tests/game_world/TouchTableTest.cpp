@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace touch_table_test {
+
 namespace {
 
 struct Call {
@@ -399,3 +401,5 @@ TEST_F(TouchTableTest, APlayersBlowReachesTheEnemysHandlerBeforeThePlayers) {
 }
 
 } // namespace
+
+}  // namespace touch_table_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace trajectory_test {
+
 namespace {
 
 qztest::CollisionMeshBuilder* sFloor = nullptr;
@@ -109,3 +111,5 @@ TEST_F(TrajectoryTest, TheFallSpeedIsBoundedByTheScaledTerminal) {
 }
 
 } // namespace
+
+}  // namespace trajectory_test

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace bay_blast_test {
+
 namespace {
 
 using baytest::kBayMap;
@@ -136,3 +138,5 @@ TEST_F(BayBlastTest, TheFlagSetWhileWaitingPlacesThePartsAtOnce) {
 }
 
 } // namespace
+
+}  // namespace bay_blast_test

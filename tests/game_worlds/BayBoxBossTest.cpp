@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace bay_box_boss_test {
+
 namespace {
 
 using baytest::Find;
@@ -501,3 +503,5 @@ TEST(BayBoxBossTest, TheChallengeTimingOutFreezesTheBoxesAndClearsItsFlags) {
 }
 
 } // namespace
+
+}  // namespace bay_box_boss_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace bay_crane_test {
+
 namespace {
 
 using baytest::kBayMap;
@@ -179,3 +181,5 @@ TEST_F(BayCraneTest, LeavingTheMapDuringTheCountdownStopsTheTimedEvent) {
 }
 
 } // namespace
+
+}  // namespace bay_crane_test

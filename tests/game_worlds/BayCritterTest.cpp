@@ -19,6 +19,8 @@
 
 #include <string>
 
+namespace bay_critter_test {
+
 namespace {
 
 constexpr int32_t kMansionCritter = 846;
@@ -157,3 +159,5 @@ TEST(MansionCritterTest, RolledIntoItBurstsAndLeavesADropBehind) {
 }
 
 } // namespace
+
+}  // namespace bay_critter_test

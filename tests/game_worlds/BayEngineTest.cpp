@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace bay_engine_test {
+
 namespace {
 
 using baytest::kBayMap;
@@ -302,3 +304,5 @@ TEST(BayEngineTest, WithinTheLevelTheCountdownGoesOnAcrossMaps) {
 }
 
 } // namespace
+
+}  // namespace bay_engine_test

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace bay_kinds_test {
+
 namespace {
 
 using baytest::kBayMap;
@@ -139,3 +141,5 @@ TEST(BayKindsTest, TheBonusFlagPropsSecondStatePlaysItsAnimation) {
 }
 
 } // namespace
+
+}  // namespace bay_kinds_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace bay_lock_test {
+
 namespace {
 
 using baytest::kBayMap;
@@ -179,3 +181,5 @@ TEST_F(BayLockTest, AButtonHoldsItsFlagWhileDownAndIgnoresStompsUntilItPopsUp) {
 }
 
 } // namespace
+
+}  // namespace bay_lock_test

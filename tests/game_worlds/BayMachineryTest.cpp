@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace bay_machinery_test {
+
 namespace {
 
 using baytest::Find;
@@ -260,3 +262,5 @@ TEST(BayMachineSoundTest, WithoutItsPropellerNothingPlays) {
 }
 
 } // namespace
+
+}  // namespace bay_machinery_test

@@ -14,6 +14,8 @@
 #include <vector>
 #include <string>
 
+namespace bay_mines_test {
+
 namespace {
 
 using baytest::Find;
@@ -142,3 +144,5 @@ TEST(BayMinesTest, ATouchKnocksThePlayerBackAndSetsTheMineOff) {
 }
 
 } // namespace
+
+}  // namespace bay_mines_test

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <string>
 
+namespace bay_props_test {
+
 namespace {
 
 using baytest::Find;
@@ -157,3 +159,5 @@ TEST(BayBonusPropTest, ItShowsOnceBonusPieceFifteenIsCollected) {
 }
 
 } // namespace
+
+}  // namespace bay_props_test

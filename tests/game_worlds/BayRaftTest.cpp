@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace bay_raft_test {
+
 namespace {
 
 constexpr int32_t kRaft = 663;
@@ -125,3 +127,5 @@ TEST(BayRaftTest, ThePlayerStandingOnTheRaftIsCarriedWithItsSwing) {
 }
 
 } // namespace
+
+}  // namespace bay_raft_test

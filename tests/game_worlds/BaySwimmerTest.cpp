@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace bay_swimmer_test {
+
 namespace {
 
 using baytest::kBayMap;
@@ -150,3 +152,5 @@ TEST(BaySwimmerTest, TheSwimmerGreetsOncePerSpawnAndOnlyAPlayerMovingFreely) {
 }
 
 } // namespace
+
+}  // namespace bay_swimmer_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace bay_toll_test {
+
 namespace {
 
 using baytest::kBayMap;
@@ -261,3 +263,5 @@ TEST_F(BayTollTest, APartnersHigherStageMovesTheMoverWithoutTheScene) {
 }
 
 } // namespace
+
+}  // namespace bay_toll_test

@@ -15,6 +15,8 @@
 
 #include <string>
 
+namespace beach_burrower_test {
+
 namespace {
 
 using worldtest::CountOf;
@@ -90,3 +92,5 @@ TEST(BeachBurrowerTest, TwoEggsInTheReceiverOpenTheWayAndItsBlowDestroysTheBurro
 }
 
 } // namespace
+
+}  // namespace beach_burrower_test

@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+namespace beach_letter_floor_test {
+
 namespace {
 
 using worldtest::WorldRun;
@@ -467,3 +469,5 @@ TEST(LetterFloorTileTest, AHighlightSettlesToTheOwnColourOverHalfASecond) {
 }
 
 } // namespace
+
+}  // namespace beach_letter_floor_test

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <string>
 
+namespace beach_letter_pound_test {
+
 namespace {
 
 constexpr int32_t kSandcastleMap = 10;
@@ -128,3 +130,5 @@ INSTANTIATE_TEST_SUITE_P(Moves, LetterPoundTest, testing::Bool(), [](const testi
 });
 
 } // namespace
+
+}  // namespace beach_letter_pound_test

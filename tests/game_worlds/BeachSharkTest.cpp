@@ -19,6 +19,8 @@
 #include <cmath>
 #include <vector>
 
+namespace beach_shark_test {
+
 namespace {
 
 constexpr int32_t kBeachMap = 7;
@@ -240,3 +242,5 @@ TEST(BeachSharkTest, EggsFromTheFloatKillTheSharkOverItsAppearances) {
 }
 
 } // namespace
+
+}  // namespace beach_shark_test

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <string>
 
+namespace beach_steps_pad_test {
+
 namespace {
 
 using worldtest::PadPlay;
@@ -144,3 +146,5 @@ TEST_F(BeachStepsPadTest, TheLastStepsPauseBlockIsLiftedWhenTheMapChangesAtOnce)
 }
 
 } // namespace
+
+}  // namespace beach_steps_pad_test

@@ -35,6 +35,8 @@
 #include <array>
 #include <optional>
 
+namespace beach_world_test {
+
 namespace {
 
 using worldtest::CoopFake;
@@ -588,3 +590,4 @@ TEST(ClamTest, DuringTheParadeAClamHopsInPlace) {
 
 } // namespace
 
+}  // namespace beach_world_test

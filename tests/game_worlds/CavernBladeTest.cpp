@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace cavern_blade_test {
+
 namespace {
 
 using caverntest::kCavernMap;
@@ -198,3 +200,5 @@ TEST(CavernStandTest, ElsewhereThePieceComesQuietlyLow) {
 }
 
 } // namespace
+
+}  // namespace cavern_blade_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cavern_cover_test {
+
 namespace {
 
 using caverntest::kCavernMap;
@@ -179,3 +181,5 @@ TEST(CavernCoverTest, Cover654StaysAwayOncePiece24IsKnownTheOthersDoNot) {
 }
 
 } // namespace
+
+}  // namespace cavern_cover_test

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+namespace cavern_crank_test {
 
 namespace {
 
@@ -148,3 +149,5 @@ TEST(CavernCrankTest, StayingInsideAfterAPassCountsItOnce) {
 }
 
 } // namespace
+
+}  // namespace cavern_crank_test

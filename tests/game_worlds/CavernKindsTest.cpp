@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cavern_kinds_test {
+
 namespace {
 
 using worldtest::kOtherLevelMap;
@@ -85,3 +87,5 @@ TEST(CavernKindsTest, EveryMapStartClearsTheToothHitRequest) {
 }
 
 } // namespace
+
+}  // namespace cavern_kinds_test

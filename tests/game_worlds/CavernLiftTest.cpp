@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cavern_lift_test {
+
 namespace {
 
 using caverntest::kCavernMap;
@@ -79,3 +81,5 @@ TEST(CavernLiftTest, AwayFromTheLandingOrWithJorrumChainedItRests) {
 }
 
 } // namespace
+
+}  // namespace cavern_lift_test

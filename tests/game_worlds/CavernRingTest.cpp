@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace cavern_ring_test {
+
 namespace {
 
 constexpr int32_t kInsideMap = 34;
@@ -266,3 +268,5 @@ TEST(CavernRingTest, WalkingThroughTheEightRingsInOrderPaysPiece28AndRaisesTheWa
 }
 
 } // namespace
+
+}  // namespace cavern_ring_test

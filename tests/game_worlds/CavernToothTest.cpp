@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace cavern_tooth_test {
+
 namespace {
 
 using caverntest::kCavernMap;
@@ -134,3 +136,5 @@ TEST(CavernToothTest, AnOpenToothLetsThePlayerIntoJorrum) {
 }
 
 } // namespace
+
+}  // namespace cavern_tooth_test

@@ -20,6 +20,8 @@
 #include <map>
 #include <vector>
 
+namespace cavern_whale_test {
+
 namespace {
 
 using caverntest::kCavernMap;
@@ -288,3 +290,5 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, CavernWhaleDoorwayTest,
                          testing::Values(Doorway{ 2u, "warp(34, 5, 180)" }, Doorway{ 4u, "warp(34, 4, 0)" }));
 
 } // namespace
+
+}  // namespace cavern_whale_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace coop_fake_test {
+
 namespace {
 
 using worldtest::CoopFake;
@@ -144,3 +146,5 @@ TEST(CoopFakeTest, TheStepHashWrapsAndIsAlwaysOddAndPositive) {
 }
 
 } // namespace
+
+}  // namespace coop_fake_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace critter_strike_test {
+
 namespace {
 
 constexpr int32_t kHealth = 20;
@@ -99,3 +101,5 @@ INSTANTIATE_TEST_SUITE_P(Critters, CritterStrikeTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CritterCase>& info) { return info.param.name; });
 
 } // namespace
+
+}  // namespace critter_strike_test

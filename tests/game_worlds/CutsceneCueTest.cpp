@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cutscene_cue_test {
+
 namespace {
 
 using cutscenetest::kCutsceneMap;
@@ -205,3 +207,5 @@ TEST(CutsceneCueTest, PackedMusicWordsStartTheTrackAtItsDefaultVolume) {
 }
 
 } // namespace
+
+}  // namespace cutscene_cue_test

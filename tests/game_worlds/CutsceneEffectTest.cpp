@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cutscene_effect_test {
+
 namespace {
 
 using cutscenetest::kCutsceneMap;
@@ -142,3 +144,5 @@ TEST(CutsceneEffectTest, TwoBurstCuesAtOnePhaseMakeTwoEmitters) {
 }
 
 } // namespace
+
+}  // namespace cutscene_effect_test

@@ -16,6 +16,8 @@
 
 #include <set>
 
+namespace cutscene_kinds_test {
+
 namespace {
 
 using worldtest::kOtherLevelMap;
@@ -169,3 +171,5 @@ TEST(CutsceneKindsTest, TheCutsceneLevelFilesSeventyEightKindsOfItsOwn) {
 }
 
 } // namespace
+
+}  // namespace cutscene_kinds_test

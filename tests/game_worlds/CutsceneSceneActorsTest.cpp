@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cutscene_scene_actors_test {
+
 namespace {
 
 using cutscenetest::kCutsceneMap;
@@ -142,3 +144,5 @@ TEST(CutsceneSceneActorsTest, TheMusicZoneBringsOneMusicActorInAndOut) {
 }
 
 } // namespace
+
+}  // namespace cutscene_scene_actors_test

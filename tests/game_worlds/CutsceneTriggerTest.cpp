@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cutscene_trigger_test {
+
 namespace {
 
 using cutscenetest::kBoardRoomMap;
@@ -231,3 +233,5 @@ TEST(CutsceneTriggerTest, ATriggerOffAnyPathGoesAtOnceAndFreesTheCamera) {
 }
 
 } // namespace
+
+}  // namespace cutscene_trigger_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace desert_charmer_test {
+
 namespace {
 
 using deserttest::kChamberMap;
@@ -194,3 +196,5 @@ TEST(DesertPotTest, APotWithALinkedFlyerTakesOneEggAndPassesEggsWhileItWobbles) 
 }
 
 } // namespace
+
+}  // namespace desert_charmer_test

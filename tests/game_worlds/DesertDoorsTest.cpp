@@ -20,6 +20,8 @@
 #include <cmath>
 #include <optional>
 
+namespace desert_doors_test {
+
 namespace {
 
 using deserttest::kPyramidMap;
@@ -375,3 +377,5 @@ TEST(DesertLiftTest, TheRideEndsAtTheEndOfAPathThatDoesNotLoop) {
 }
 
 } // namespace
+
+}  // namespace desert_doors_test

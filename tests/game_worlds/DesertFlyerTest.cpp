@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace desert_flyer_test {
+
 namespace {
 
 using deserttest::kChamberMap;
@@ -328,3 +330,5 @@ TEST(DesertPhantomTest, APauseNodeMakesThePhantomFlickerOutWaitUnseenAndFlickerB
 }
 
 } // namespace
+
+}  // namespace desert_flyer_test

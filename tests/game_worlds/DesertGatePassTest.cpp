@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace desert_gate_pass_test {
+
 namespace {
 
 using deserttest::kValleyMap;
@@ -68,3 +70,5 @@ TEST(DesertGatePassTest, WalkingThroughTheRisenGateInsideItsRadiusIsThePass) {
 }
 
 } // namespace
+
+}  // namespace desert_gate_pass_test

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <map>
 
+namespace desert_gates_test {
+
 namespace {
 
 using deserttest::kValleyMap;
@@ -96,3 +98,5 @@ TEST(DesertGatesTest, TheTeamsPassesSinkThePassedGatesAndLeaveTheNextRisen) {
 }
 
 } // namespace
+
+}  // namespace desert_gates_test

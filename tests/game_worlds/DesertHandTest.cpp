@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace desert_hand_test {
+
 namespace {
 
 using deserttest::kValleyMap;
@@ -114,3 +116,5 @@ TEST_F(DesertHandTest, ATakenPieceMakesItSpeakThenSinkAwayForGoodWithItsCloud) {
 }
 
 } // namespace
+
+}  // namespace desert_hand_test

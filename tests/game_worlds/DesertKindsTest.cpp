@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 
+namespace desert_kinds_test {
+
 namespace {
 
 using deserttest::kValleyMap;
@@ -97,3 +99,5 @@ TEST(DesertKindsTest, TheHandlersSitInTheirSlots) {
 }
 
 } // namespace
+
+}  // namespace desert_kinds_test

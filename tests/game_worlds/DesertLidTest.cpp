@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace desert_lid_test {
+
 namespace {
 
 using deserttest::kChamberMap;
@@ -225,3 +227,5 @@ TEST(DesertCoffinTest, WithFlag164ItStartsOpen) {
 }
 
 } // namespace
+
+}  // namespace desert_lid_test

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace desert_puffs_test {
+
 namespace {
 
 using deserttest::kChamberMap;
@@ -74,3 +76,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PuffCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace desert_puffs_test

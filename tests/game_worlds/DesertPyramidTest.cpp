@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace desert_pyramid_test {
+
 namespace {
 
 using deserttest::kPyramidMap;
@@ -185,3 +187,5 @@ TEST(DesertPyramidPassTest, InTheValleyPiece66MovesTheOutsideWithoutAScene) {
 }
 
 } // namespace
+
+}  // namespace desert_pyramid_test

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace desert_quasbi_leaving_test {
+
 namespace {
 
 using deserttest::kValleyMap;
@@ -77,3 +79,5 @@ TEST(DesertQuasbiLeavingTest, WalkingOffHeIsSeenFromTheScenesFarCamera) {
 }
 
 } // namespace
+
+}  // namespace desert_quasbi_leaving_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace desert_quasbi_test {
+
 namespace {
 
 using deserttest::kValleyMap;
@@ -196,3 +198,5 @@ TEST_F(DesertQuasbiTest, TheThirdMeetingIsNotThereWithTheHoneycombHeld) {
 }
 
 } // namespace
+
+}  // namespace desert_quasbi_test

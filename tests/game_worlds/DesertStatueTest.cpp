@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace desert_statue_test {
+
 namespace {
 
 using deserttest::kValleyMap;
@@ -229,3 +231,5 @@ TEST_F(DesertStatueTest, ASlabATeammateOpenedSlidesWithoutTheScene) {
 }
 
 } // namespace
+
+}  // namespace desert_statue_test

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace desert_stomper_rocks_test {
+
 namespace {
 
 using deserttest::kValleyMap;
@@ -86,3 +88,5 @@ TEST(DesertStomperRocksTest, TheSmashedStompersRocksBounceTwiceOffTheFloorAndGo)
 }
 
 } // namespace
+
+}  // namespace desert_stomper_rocks_test

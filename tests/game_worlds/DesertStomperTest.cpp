@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace desert_stomper_test {
+
 namespace {
 
 using deserttest::kValleyMap;
@@ -110,3 +112,5 @@ TEST(DesertStomperTest, PoundedItDiesAndIsRemovedTwoHundredFortyFramesLater) {
 }
 
 } // namespace
+
+}  // namespace desert_stomper_test

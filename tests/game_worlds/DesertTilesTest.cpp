@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace desert_tiles_test {
+
 namespace {
 
 constexpr int32_t kTilesMap = 19;
@@ -329,3 +331,5 @@ TEST(DesertTilesCritterTest, AStampOnTheCrittersTileDropsItsHoneycombForThePlaye
 }
 
 } // namespace
+
+}  // namespace desert_tiles_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace desert_water_eggs_test {
+
 namespace {
 
 using deserttest::kPyramidMap;
@@ -124,3 +126,5 @@ TEST(DesertWaterEggsTest, PastTheFirstGateTheSecondAndThirdBreakUnderThePlayersE
 }
 
 } // namespace
+
+}  // namespace desert_water_eggs_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace desert_water_test {
+
 namespace {
 
 using deserttest::kPyramidMap;
@@ -207,3 +209,5 @@ INSTANTIATE_TEST_SUITE_P(Gates, DesertWaterBreakTest,
                          [](const testing::TestParamInfo<BreakCase>& info) { return info.param.name; });
 
 } // namespace
+
+}  // namespace desert_water_test

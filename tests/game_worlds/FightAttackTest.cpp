@@ -15,6 +15,8 @@
 #include <array>
 #include <cmath>
 
+namespace fight_attack_test {
+
 namespace {
 
 using fighttest::Fields;
@@ -242,3 +244,5 @@ TEST(FightAttackTest, TheLeaderReportsEachProjectileItLaunches) {
 }
 
 } // namespace
+
+}  // namespace fight_attack_test

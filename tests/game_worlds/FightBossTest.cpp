@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace fight_boss_test {
+
 namespace {
 
 using fighttest::Fields;
@@ -302,3 +304,5 @@ TEST(FightBossTest, EggsShotAtHerPerchEndPhaseTwo) {
 }
 
 } // namespace
+
+}  // namespace fight_boss_test

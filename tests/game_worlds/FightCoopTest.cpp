@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace fight_coop_test {
+
 namespace {
 
 using fighttest::Fields;
@@ -230,3 +232,5 @@ TEST(FightCoopTest, TakingTheLeadInPhaseThreeStartsItAfresh) {
 }
 
 } // namespace
+
+}  // namespace fight_coop_test

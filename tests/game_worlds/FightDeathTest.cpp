@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fight_death_test {
+
 namespace {
 
 using fighttest::kBattlements;
@@ -49,3 +51,5 @@ TEST(FightDeathTest, ADeathAfterThePillarsRoseLeavesNoSlotPointingAtThem) {
 }
 
 } // namespace
+
+}  // namespace fight_death_test

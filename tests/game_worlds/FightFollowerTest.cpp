@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace fight_follower_test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -242,3 +244,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LeaderState>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace fight_follower_test

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace fight_machine_test {
+
 namespace {
 
 using fighttest::CountOf;
@@ -160,3 +162,5 @@ TEST(FightDefeatTest, WithoutTheSaveFilesDefeatFlagTheFightStillEndsOnTheEndingM
 }
 
 } // namespace
+
+}  // namespace fight_machine_test

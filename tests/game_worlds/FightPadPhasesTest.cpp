@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fight_pad_phases_test {
+
 namespace {
 
 using fighttest::Fields;
@@ -63,3 +65,5 @@ TEST(FightPadPhasesTest, FourStatuesKnockHerDownIntoPhaseFive) {
 }
 
 } // namespace
+
+}  // namespace fight_pad_phases_test

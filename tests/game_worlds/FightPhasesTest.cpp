@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fight_phases_test {
+
 namespace {
 
 using fighttest::Fields;
@@ -168,3 +170,5 @@ TEST(FightPhasesTest, HerShadowLiesOnTheGroundBelowHer) {
 }
 
 } // namespace
+
+}  // namespace fight_phases_test

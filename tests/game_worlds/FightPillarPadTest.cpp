@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+namespace fight_pillar_pad_test {
+
 namespace {
 
 using fighttest::Fields;
@@ -220,3 +222,5 @@ TEST(FightPillarPadTest, EveryEggThatLeavesThePlayerStrikesTheCornerPillarAtEver
 }
 
 } // namespace
+
+}  // namespace fight_pillar_pad_test

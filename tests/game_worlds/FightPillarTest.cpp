@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fight_pillar_test {
+
 namespace {
 
 using fighttest::CountOf;
@@ -217,3 +219,5 @@ TEST(FightStatueKnockTest, AStatueKnocksHerAboutAndTheFirstOfTheSaveFileHandsBac
 }
 
 } // namespace
+
+}  // namespace fight_pillar_test

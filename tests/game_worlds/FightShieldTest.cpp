@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace fight_shield_test {
+
 namespace {
 
 using fighttest::kBattlements;
@@ -140,3 +142,5 @@ TEST_F(FightShieldTest, AStatueBurstsWithItsSoundAndIsGone) {
 }
 
 } // namespace
+
+}  // namespace fight_shield_test

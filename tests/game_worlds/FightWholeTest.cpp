@@ -15,6 +15,8 @@
 
 #include <array>
 
+namespace fight_whole_test {
+
 namespace {
 
 using fighttest::Fields;
@@ -155,3 +157,5 @@ TEST(FightWholeTest, AScriptedFightEndsOnTheEndingMapWithTheDefeatSaved) {
 }
 
 } // namespace
+
+}  // namespace fight_whole_test

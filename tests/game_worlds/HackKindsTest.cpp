@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace hack_kinds_test {
+
 namespace {
 
 using mansiontest::kMansionMap;
@@ -98,3 +100,5 @@ TEST(HackKindsTest, BrindlemoorsTurbosKeepThePlayerRisingWhileAIsHeld) {
 }
 
 } // namespace
+
+}  // namespace hack_kinds_test

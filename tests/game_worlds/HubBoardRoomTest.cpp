@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_board_room_test {
+
 namespace {
 
 using worldtest::CountOf;
@@ -93,3 +95,5 @@ TEST(HubBoardRoomTest, ACompleteBoardEmptiesTheRoomOnEveryLaterLoad) {
 }
 
 } // namespace
+
+}  // namespace hub_board_room_test

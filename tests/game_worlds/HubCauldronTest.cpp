@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_cauldron_test {
+
 namespace {
 
 using worldtest::CountOf;
@@ -180,3 +182,5 @@ TEST(HubCauldronTest, WalkedIntoThePartnerThrowsThePlayerTowardItsNearestSpotBey
 }
 
 } // namespace
+
+}  // namespace hub_cauldron_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_entrance_test {
+
 namespace {
 
 using hubtest::kHubMap;
@@ -166,3 +168,5 @@ TEST(HubEntranceTest, APeersRequestForAnOpenDoorPlaysNoOpening) {
 }
 
 } // namespace
+
+}  // namespace hub_entrance_test

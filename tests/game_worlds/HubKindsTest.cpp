@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace hub_kinds_test {
+
 namespace {
 
 using hubtest::kHubMap;
@@ -104,3 +106,5 @@ TEST(HubKindsTest, AKindWithACheatFlagGoesWhenTheFlagIsSetAfterTheCheatWasEntere
 }
 
 } // namespace
+
+}  // namespace hub_kinds_test

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_lid_test {
+
 namespace {
 
 using hubtest::kHubMap;
@@ -342,3 +344,5 @@ TEST(HubLobbyCoffinTest, ItsFlagAtLoadShowsTheCoffinOpen) {
 }
 
 } // namespace
+
+}  // namespace hub_lid_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_mechanism_test {
+
 namespace {
 
 using hubtest::kHubMap;
@@ -148,3 +150,5 @@ TEST(HubCryptGateTest, TheStruckGateLandsThreeTimesThenFades) {
 }
 
 } // namespace
+
+}  // namespace hub_mechanism_test

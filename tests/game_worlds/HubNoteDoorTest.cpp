@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_note_door_test {
+
 namespace {
 
 using hubtest::kHubMap;
@@ -153,3 +155,5 @@ TEST(HubNoteDoorTest, ATeammatesOpeningDissolvesTheDoorWithoutSettingItsFlag) {
 }
 
 } // namespace
+
+}  // namespace hub_note_door_test

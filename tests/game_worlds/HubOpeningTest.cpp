@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_opening_test {
+
 namespace {
 
 using hubtest::kHubMap;
@@ -79,3 +81,5 @@ TEST(HubOpeningTest, ThePlayerCompletesPictureOneOnItsPodiumAndTheWorldsDoorSwin
 }
 
 } // namespace
+
+}  // namespace hub_opening_test

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_pad_test {
+
 namespace {
 
 using hubtest::kHubMap;
@@ -244,3 +246,5 @@ INSTANTIATE_TEST_SUITE_P(Piece, HubEyeTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Known" : "New"; });
 
 } // namespace
+
+}  // namespace hub_pad_test

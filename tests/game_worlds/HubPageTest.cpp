@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_page_test {
+
 namespace {
 
 const Vec3i kSpots[] = { { -1200, 0, 1200 }, { 0, 0, 1200 }, { 1200, 0, 1200 } };
@@ -95,3 +97,5 @@ TEST(HubPageTest, NearAPageItsMusicFadesToTheTracksOwnVolumeAndAwayItIsLetGo) {
 }
 
 } // namespace
+
+}  // namespace hub_page_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_pellessa_test {
+
 namespace {
 
 using worldtest::CountOf;
@@ -117,3 +119,5 @@ TEST(HubPellessaTest, SheFadesInNearAndOutFarNeverBelowSixtyFour) {
 }
 
 } // namespace
+
+}  // namespace hub_pellessa_test

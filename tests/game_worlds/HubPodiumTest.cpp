@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_podium_test {
+
 namespace {
 
 using hubtest::kHubMap;
@@ -264,3 +266,5 @@ INSTANTIATE_TEST_SUITE_P(Leaving, HubPodiumHealthTest, testing::Bool(),
                          });
 
 } // namespace
+
+}  // namespace hub_podium_test

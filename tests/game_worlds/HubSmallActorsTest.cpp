@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_small_actors_test {
+
 namespace {
 
 using hubtest::kHubMap;
@@ -307,3 +309,5 @@ TEST(HubSoundTriggerTest, ThePlayerHearsItOnceAVisit) {
 }
 
 } // namespace
+
+}  // namespace hub_small_actors_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_spout_test {
+
 namespace {
 
 using hubtest::kHubMap;
@@ -184,3 +186,5 @@ TEST(HubSpoutTest, ASparkNoSpoutThrewGoesAwayAtOnce) {
 }
 
 } // namespace
+
+}  // namespace hub_spout_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_tollop_test {
+
 namespace {
 
 constexpr int32_t kTollopId = 731;
@@ -167,3 +169,5 @@ TEST(HubTollopTest, TheFirstHintComesThirtyFiveSecondsAfterTheGreetingCloses) {
 }
 
 } // namespace
+
+}  // namespace hub_tollop_test

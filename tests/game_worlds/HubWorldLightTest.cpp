@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace hub_world_light_test {
+
 namespace {
 
 constexpr int32_t kLightId = 739;
@@ -120,3 +122,5 @@ TEST(HubWorldLightTest, ALightComingOnWaitsThenPlaysItsJingleAndBrightens) {
 }
 
 } // namespace
+
+}  // namespace hub_world_light_test

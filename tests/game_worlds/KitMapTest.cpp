@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kit_map_test {
+
 namespace {
 
 constexpr int32_t kMoverMesh = 401;
@@ -90,3 +92,5 @@ TEST(KitMapTest, ZoneNodesBecomeTheMapsVolumes) {
 }
 
 } // namespace
+
+}  // namespace kit_map_test

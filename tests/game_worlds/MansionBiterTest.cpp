@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mansion_biter_test {
+
 namespace {
 
 using mansiontest::kMansionMap;
@@ -66,3 +68,5 @@ TEST(MansionBiterTest, ItPeeksAtAPlayerNearbyAndARollEndsItForGood) {
 }
 
 } // namespace
+
+}  // namespace mansion_biter_test

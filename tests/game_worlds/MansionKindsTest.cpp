@@ -15,6 +15,8 @@
 
 #include <vector>
 
+namespace mansion_kinds_test {
+
 namespace {
 
 using mansiontest::kMansionMap;
@@ -143,3 +145,5 @@ TEST(MansionKindsTest, TheRowsCarryTheirRadiiSpawnFlagsAndTables) {
 }
 
 } // namespace
+
+}  // namespace mansion_kinds_test

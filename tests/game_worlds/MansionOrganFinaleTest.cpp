@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace mansion_organ_finale_test {
+
 namespace {
 
 using mansiontest::kChurchMap;
@@ -94,3 +96,5 @@ TEST(MansionOrganFinaleTest, EchoingBothVersesEndsTheDuetWithTheReward) {
 }
 
 } // namespace
+
+}  // namespace mansion_organ_finale_test

@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace mansion_organ_test {
+
 namespace {
 
 using mansiontest::kChurchMap;
@@ -197,3 +199,5 @@ TEST(MansionOrganLayoutTest, FlatKeysStepBy170AndRaisedKeysSitBetween) {
 }
 
 } // namespace
+
+}  // namespace mansion_organ_test

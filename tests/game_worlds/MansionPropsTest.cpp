@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mansion_props_test {
+
 namespace {
 
 using mansiontest::kMansionMap;
@@ -132,3 +134,5 @@ TEST(MansionPropsTest, TheFlagPropIsShownWhileMapFlag0IsSet) {
 }
 
 } // namespace
+
+}  // namespace mansion_props_test

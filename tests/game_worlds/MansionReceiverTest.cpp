@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mansion_receiver_test {
+
 namespace {
 
 using mansiontest::kMansionMap;
@@ -163,3 +165,5 @@ TEST(MansionReceiverTest, TheCounterOutlivesTheWorldsMapsAndTheWorldEntryResetsI
 }
 
 } // namespace
+
+}  // namespace mansion_receiver_test

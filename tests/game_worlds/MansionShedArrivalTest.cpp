@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mansion_shed_arrival_test {
+
 namespace {
 
 using qztest::Seams;
@@ -82,3 +84,5 @@ TEST(MansionShedArrivalTest, WithPiece98CollectedTheBoxIsGoneAndTheTilesStayIdle
 }
 
 } // namespace
+
+}  // namespace mansion_shed_arrival_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace mansion_shed_ride_test {
+
 namespace {
 
 using qztest::Seams;
@@ -147,3 +149,5 @@ TEST(MansionShedRideTest, WithThePadTheBoxRidesOverTheWordAndFreesThePiece) {
 }
 
 } // namespace
+
+}  // namespace mansion_shed_ride_test

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mansion_shed_test {
+
 namespace {
 
 using qztest::Seams;
@@ -186,3 +188,5 @@ TEST(MansionShedTileTest, FlashAndGlowColoursOverTheirHalfSecond) {
 }
 
 } // namespace
+
+}  // namespace mansion_shed_test

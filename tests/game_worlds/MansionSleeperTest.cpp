@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mansion_sleeper_test {
+
 namespace {
 
 constexpr int32_t kRoomMap = 38;
@@ -91,3 +93,5 @@ TEST(MansionSleeperTest, WithoutAPieceInTheRoomTheGhostLeavesAtOnce) {
 }
 
 } // namespace
+
+}  // namespace mansion_sleeper_test

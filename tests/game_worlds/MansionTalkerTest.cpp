@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mansion_talker_test {
+
 namespace {
 
 using mansiontest::kMansionMap;
@@ -64,3 +66,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, MansionTalkerTest,
                          [](const testing::TestParamInfo<TalkerCase>& info) { return info.param.name; });
 
 } // namespace
+
+}  // namespace mansion_talker_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mansion_toilet_test {
+
 namespace {
 
 using mansiontest::kMansionMap;
@@ -129,3 +131,5 @@ TEST(MansionToiletTest, ReturningAfterItsUseShowsTheReturnSpeechOncePerGameFile)
 }
 
 } // namespace
+
+}  // namespace mansion_toilet_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mansion_wall_test {
+
 namespace {
 
 using mansiontest::kMansionMap;
@@ -140,3 +142,5 @@ TEST(MansionWallTest, WithoutTheVanillaCameraTheWallTurnsWithoutItsScripts) {
 }
 
 } // namespace
+
+}  // namespace mansion_wall_test

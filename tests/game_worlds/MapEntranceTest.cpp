@@ -20,6 +20,8 @@
 
 #include <fmt/format.h>
 
+namespace map_entrance_test {
+
 namespace {
 
 using worldtest::PadPlay;
@@ -119,3 +121,5 @@ INSTANTIATE_TEST_SUITE_P(Floors, FloorEntranceTest, testing::ValuesIn(FloorEntra
                          });
 
 } // namespace
+
+}  // namespace map_entrance_test

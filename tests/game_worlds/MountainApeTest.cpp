@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace mountain_ape_test {
+
 namespace {
 
 using mountaintest::kMountainMap;
@@ -172,3 +174,5 @@ TEST(MountainApeTest, AnOrangeHittingThePlayerBringsItsTextOnce) {
 }
 
 } // namespace
+
+}  // namespace mountain_ape_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace mountain_critter_test {
+
 namespace {
 
 constexpr int32_t kCritterId = 6;
@@ -105,3 +107,5 @@ TEST(MountainCritterTest, AWalkAtTheCritterOutlivesTheWorldThePlayersDeathReload
 }
 
 } // namespace
+
+}  // namespace mountain_critter_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace mountain_hut_test {
+
 namespace {
 
 using worldtest::kOtherLevelMap;
@@ -273,3 +275,5 @@ TEST(MountainHutTest, HutsAPartnerSmashedComeBackAsRubbleOfferingSomeLootAgain) 
 }
 
 } // namespace
+
+}  // namespace mountain_hut_test

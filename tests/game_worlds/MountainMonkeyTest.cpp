@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace mountain_monkey_test {
+
 namespace {
 
 using mountaintest::kMountainMap;
@@ -139,3 +141,5 @@ TEST_P(MountainStumpTest, TheStumpRisesFromItsSunkDepthWithARumbleTheBehaviourMa
 INSTANTIATE_TEST_SUITE_P(Behaviour, MountainStumpTest, testing::Bool());
 
 } // namespace
+
+}  // namespace mountain_monkey_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace mountain_tile_test {
+
 namespace {
 
 using mountaintest::kMountainMap;
@@ -72,3 +74,5 @@ INSTANTIATE_TEST_SUITE_P(SpawnNodes, MountainTileTest,
                          testing::Values(ScriptCase { 262, 16 }, ScriptCase { 118, 15 }, ScriptCase { 7, 14 }));
 
 } // namespace
+
+}  // namespace mountain_tile_test

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace mountain_totem_test {
+
 namespace {
 
 using mountaintest::kMountainMap;
@@ -248,3 +250,5 @@ TEST_P(MountainTotemPauseTest, TheLastKnocksPauseBlockIsLiftedWithOrWithoutItsRe
 INSTANTIATE_TEST_SUITE_P(MapChange, MountainTotemPauseTest, testing::Bool());
 
 } // namespace
+
+}  // namespace mountain_totem_test

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace pad_play_test {
+
 namespace {
 
 using worldtest::PadPlay;
@@ -125,3 +127,5 @@ TEST(PadPlayTest, WithoutTheMovesLearnedNoPoundComes) {
 }
 
 } // namespace
+
+}  // namespace pad_play_test

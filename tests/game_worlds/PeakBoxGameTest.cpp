@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace peak_box_game_test {
+
 namespace {
 
 using namespace peaktest;
@@ -165,3 +167,5 @@ TEST(PeakBoxGameTest, TheBoxIsInertDuringTheRace) {
 }
 
 } // namespace
+
+}  // namespace peak_box_game_test

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace peak_family_test {
+
 namespace {
 
 using namespace peaktest;
@@ -196,3 +198,5 @@ TEST(PeakFamilyTest, TheBearAtHomeThanksOnceWhenAllThreeAreServed) {
 }
 
 } // namespace
+
+}  // namespace peak_family_test

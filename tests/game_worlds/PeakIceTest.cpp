@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace peak_ice_test {
+
 namespace {
 
 using namespace peaktest;
@@ -38,3 +40,5 @@ TEST(PeakIceTest, WithPieceFortyTwoCollectedTheRacerTakesHisPlaceAtTheStartPoint
 }
 
 } // namespace
+
+}  // namespace peak_ice_test

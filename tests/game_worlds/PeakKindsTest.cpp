@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 
+namespace peak_kinds_test {
+
 namespace {
 
 using peaktest::kPeakMap;
@@ -95,3 +97,5 @@ TEST_P(PeakPathOnlyTest, TheRacingBearActsOnlyOnAPath) {
 INSTANTIATE_TEST_SUITE_P(Placement, PeakPathOnlyTest, testing::Bool());
 
 } // namespace
+
+}  // namespace peak_kinds_test

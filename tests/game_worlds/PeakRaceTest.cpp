@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace peak_race_test {
+
 namespace {
 
 using namespace peaktest;
@@ -407,3 +409,5 @@ INSTANTIATE_TEST_SUITE_P(Limits, PeakSpeedLimitTest,
                          [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace peak_race_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace peak_scenery_test {
+
 namespace {
 
 using namespace peaktest;
@@ -81,3 +83,5 @@ TEST(PeakSceneryTest, WithoutItsPlaceThePropStaysWhereItSpawned) {
 }
 
 } // namespace
+
+}  // namespace peak_scenery_test

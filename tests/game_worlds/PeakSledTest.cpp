@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace peak_sled_test {
+
 namespace {
 
 using namespace peaktest;
@@ -156,3 +158,5 @@ TEST(PeakSledTest, TheRideSledTakesThePlayerDownWithItsFiveCameras) {
 }
 
 } // namespace
+
+}  // namespace peak_sled_test

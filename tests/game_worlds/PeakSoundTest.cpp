@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <string>
 
+namespace peak_sound_test {
+
 namespace {
 
 using namespace peaktest;
@@ -63,3 +65,5 @@ TEST(PeakSoundTest, MapOneTwentySevenLoopsItsSoundAndReleasesTheSlotWhenLeft) {
 }
 
 } // namespace
+
+}  // namespace peak_sound_test

@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace peak_sources_test {
+
 namespace {
 
 using namespace peaktest;
@@ -175,3 +177,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<GlintCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace peak_sources_test

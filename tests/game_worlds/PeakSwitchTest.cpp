@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace peak_switch_test {
+
 namespace {
 
 using worldtest::IndexOf;
@@ -215,3 +217,5 @@ TEST(PeakSwitchTest, AThrowerAPartnerBeatCountsAsBeatenAndPlacesPieceFortyNine) 
 }
 
 } // namespace
+
+}  // namespace peak_switch_test

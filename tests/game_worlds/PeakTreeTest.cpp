@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace peak_tree_test {
+
 namespace {
 
 using namespace peaktest;
@@ -257,3 +259,5 @@ TEST(PeakTreeTest, AWaitingTreeStarSparklesWithAPartners) {
 }
 
 } // namespace
+
+}  // namespace peak_tree_test

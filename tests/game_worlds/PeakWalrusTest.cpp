@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace peak_walrus_test {
+
 namespace {
 
 using worldtest::CountOf;
@@ -153,3 +155,5 @@ TEST(PeakWalrusTest, TheParadeHidesHim) {
 }
 
 } // namespace
+
+}  // namespace peak_walrus_test

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace plain_breakable_test {
+
 namespace {
 
 using hubtest::kHubMap;
@@ -91,3 +93,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BreakableCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace plain_breakable_test

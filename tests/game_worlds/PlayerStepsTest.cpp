@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace player_steps_test {
+
 namespace {
 
 struct FloorCase {
@@ -39,3 +41,5 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlayerStepsTest,
                                          FloorCase { 7, 8, 5 }, FloorCase { 2, 9, 152 }));
 
 } // namespace
+
+}  // namespace player_steps_test

@@ -31,6 +31,8 @@
 #include <cstdlib>
 #include <sstream>
 
+namespace playthrough_test {
+
 namespace {
 
 using namespace playthrough;
@@ -154,3 +156,5 @@ TEST(PlaythroughTest, TheProgramsScriptPlaysANewGameToAPieceSavedAndLoadedBack) 
 }
 
 } // namespace
+
+}  // namespace playthrough_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace quiz_board_test {
+
 namespace {
 
 using quiztest::kBoardMap;
@@ -289,3 +291,5 @@ TEST_F(QuizBoardTest, ASmallGameSquareWarpsOutAndAWonGameMastersItOnReturn) {
 }
 
 } // namespace
+
+}  // namespace quiz_board_test

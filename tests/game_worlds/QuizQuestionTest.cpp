@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace quiz_question_test {
+
 namespace {
 
 constexpr int32_t kQuestion = 3;
@@ -210,3 +212,5 @@ TEST_F(QuizQuestionTest, ThePatternByteGivesTheSameVillainVariants) {
 }
 
 } // namespace
+
+}  // namespace quiz_question_test

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace start_area_lesson_test {
+
 namespace {
 
 using worldtest::FlatDistance;
@@ -245,3 +247,5 @@ TEST_F(AttackLessonPadTest, EachStageIsBeatenWithItsMoveAndTheLessonEnds) {
 }
 
 } // namespace
+
+}  // namespace start_area_lesson_test

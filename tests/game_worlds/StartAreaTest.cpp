@@ -29,6 +29,8 @@
 #include <optional>
 #include <vector>
 
+namespace start_area_test {
+
 namespace {
 
 using worldtest::Seen;
@@ -620,10 +622,12 @@ extern "C" void __wrap_player_state_from_path_with(const Vec3f* target, float va
     __real_player_state_from_path_with(target, value, callback, marker);
 }
 
+}  // namespace start_area_test
+
 namespace worldtest {
 
 std::vector<std::array<uint32_t, 4>> FiledKinds() {
-    return sRecorded.kinds;
+    return start_area_test::sRecorded.kinds;
 }
 
 } // namespace worldtest

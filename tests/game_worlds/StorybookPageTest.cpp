@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace storybook_page_test {
+
 namespace {
 
 constexpr int32_t kBookMap = 55;
@@ -49,3 +51,5 @@ TEST(StorybookPageTest, PushingRightTurnsOnePageEvery50Frames) {
 }
 
 } // namespace
+
+}  // namespace storybook_page_test

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace swamp_battle_test {
+
 namespace {
 
 using swamptest::kSwampMap;
@@ -268,3 +270,5 @@ TEST(SwampBattlePadTest, ThePlayersOwnPoundsThrowEveryBattlerOutAndWinTheBattle)
 }
 
 } // namespace
+
+}  // namespace swamp_battle_test

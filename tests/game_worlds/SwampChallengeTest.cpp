@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace swamp_challenge_test {
+
 namespace {
 
 using swamptest::kSwampMap;
@@ -133,3 +135,5 @@ INSTANTIATE_TEST_SUITE_P(Switches, SwampChallengeTest, testing::ValuesIn(kCases)
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace swamp_challenge_test

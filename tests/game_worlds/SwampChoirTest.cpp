@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+namespace swamp_choir_test {
+
 namespace {
 
 using swamptest::kSwampMap;
@@ -401,3 +403,5 @@ INSTANTIATE_TEST_SUITE_P(Visits, SwampChoirKeptTest, testing::Bool(),
                          });
 
 } // namespace
+
+}  // namespace swamp_choir_test

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+namespace swamp_contest_test {
+
 namespace {
 
 using namespace swamptest;
@@ -662,3 +664,5 @@ TEST(SwampLookupTest, WithoutDraspTheQuizBoardStartsNoBout) {
 }
 
 } // namespace
+
+}  // namespace swamp_contest_test

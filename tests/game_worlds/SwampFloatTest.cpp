@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <bit>
 
+namespace swamp_float_test {
+
 namespace {
 
 constexpr int32_t kFloat = 241;
@@ -118,3 +120,5 @@ TEST_F(SwampFloatTest, LandingDipsDeepStandingHoldsShallowerAndLeavingRebounds) 
 }
 
 } // namespace
+
+}  // namespace swamp_float_test

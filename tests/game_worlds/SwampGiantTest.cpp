@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace swamp_giant_test {
+
 namespace {
 
 using swamptest::kSwampMap;
@@ -217,3 +219,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PushCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace swamp_giant_test

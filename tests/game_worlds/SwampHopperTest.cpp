@@ -16,6 +16,8 @@
 #include <cmath>
 #include <set>
 
+namespace swamp_hopper_test {
+
 namespace {
 
 using swamptest::kSwampMap;
@@ -173,3 +175,5 @@ TEST(SwampHopperTest, DuringTheFinalParadeItNeverHopsAndStaysAlert) {
 }
 
 } // namespace
+
+}  // namespace swamp_hopper_test

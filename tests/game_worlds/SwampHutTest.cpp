@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace swamp_hut_test {
+
 namespace {
 
 using swamptest::kSwampMap;
@@ -299,3 +301,5 @@ TEST(SwampEggTest, ShellsAPartnerBrokeReplayQuietlyAndThePieceIsPaidOnce) {
 }
 
 } // namespace
+
+}  // namespace swamp_hut_test

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 
+namespace swamp_kinds_test {
+
 namespace {
 
 using swamptest::kContestMap;
@@ -88,3 +90,5 @@ TEST(SwampKindsTest, EveryMapStartForgetsTheNumberedObjects) {
 }
 
 } // namespace
+
+}  // namespace swamp_kinds_test

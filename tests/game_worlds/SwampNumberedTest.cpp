@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace swamp_numbered_test {
+
 namespace {
 
 using swamptest::kSwampMap;
@@ -221,3 +223,5 @@ INSTANTIATE_TEST_SUITE_P(Numbers, SwampNumberedBobTest,
                          [](const testing::TestParamInfo<BobCase>& info) { return std::to_string(info.param.n); });
 
 } // namespace
+
+}  // namespace swamp_numbered_test

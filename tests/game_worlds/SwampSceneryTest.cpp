@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace swamp_scenery_test {
+
 namespace {
 
 constexpr int32_t kScenery = 246;
@@ -24,3 +26,5 @@ TEST(SwampSceneryTest, TheMovingSceneryIsShownAndNothingCollidesWithIt) {
 }
 
 } // namespace
+
+}  // namespace swamp_scenery_test

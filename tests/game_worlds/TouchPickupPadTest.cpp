@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+namespace touch_pickup_pad_test {
+
 namespace {
 
 constexpr Vec3i kAhead = { 0, 0, 500 };
@@ -68,3 +70,5 @@ INSTANTIATE_TEST_SUITE_P(Things, TouchPickupPadTest,
                          [](const testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace touch_pickup_pad_test

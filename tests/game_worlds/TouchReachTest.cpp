@@ -33,6 +33,8 @@
 #include <set>
 #include <string>
 
+namespace touch_reach_test {
+
 namespace {
 
 // The marker kinds the egg's flight strikes by a case of their own.
@@ -305,3 +307,5 @@ INSTANTIATE_TEST_SUITE_P(Worlds, TouchReachTest,
                          });
 
 } // namespace
+
+}  // namespace touch_reach_test

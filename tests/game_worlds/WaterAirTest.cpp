@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace water_air_test {
+
 namespace {
 
 constexpr int32_t kTreading = 45;
@@ -61,3 +63,5 @@ TEST(WaterAirTest, ADiveByThePadSpendsAirAndSurfacingRefillsIt) {
 }
 
 } // namespace
+
+}  // namespace water_air_test

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace wood_boulder_dust_test {
+
 namespace {
 
 constexpr int32_t kBoulder = 684;
@@ -81,3 +83,5 @@ TEST(WoodBoulderDustTest, APoundedBoulderBurstsIntoChunksAndDust) {
 }
 
 } // namespace
+
+}  // namespace wood_boulder_dust_test

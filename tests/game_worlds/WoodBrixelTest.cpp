@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace wood_brixel_test {
+
 namespace {
 
 using woodtest::kAutumn;
@@ -201,3 +203,5 @@ TEST(WoodBrixelTest, ThePlantSnapsAtAPlayerWhoComesClose) {
 }
 
 } // namespace
+
+}  // namespace wood_brixel_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace wood_collector_test {
+
 namespace {
 
 using woodtest::kAutumn;
@@ -101,3 +103,5 @@ TEST(WoodCollectorTest, InHisAutumnHouseTwoOccupantsStayAwayUntilThePieceIsKnown
 }
 
 } // namespace
+
+}  // namespace wood_collector_test

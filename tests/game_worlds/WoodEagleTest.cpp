@@ -15,6 +15,8 @@
 
 #include <functional>
 
+namespace wood_eagle_test {
+
 namespace {
 
 using woodtest::kSpring;
@@ -118,3 +120,5 @@ TEST(WoodEagleTest, WithoutTheAutumnFeedingOrWithThePieceKnownTheWinterEaglesSta
 }
 
 } // namespace
+
+}  // namespace wood_eagle_test

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+namespace wood_flower_test {
+
 namespace {
 
 using woodtest::kAutumn;
@@ -194,3 +196,5 @@ TEST(WoodFlowerTest, TheSilentGrowthSetsTheFlagWithoutMusicCameraOrPiece) {
 }
 
 } // namespace
+
+}  // namespace wood_flower_test

@@ -23,6 +23,8 @@
 #include <cstring>
 #include <vector>
 
+namespace wood_hive_test {
+
 namespace {
 
 constexpr int32_t kHiveMap = 90;
@@ -436,3 +438,4 @@ TEST(WoodHiveTest, InTheQuizTenBeesPeckedByThePadWin) {
 
 } // namespace
 
+}  // namespace wood_hive_test

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+namespace wood_kinds_test {
+
 namespace {
 
 using woodtest::kSpring;
@@ -179,3 +181,5 @@ TEST(WoodKindsTest, TheFirstVisitDialogComesOnceFromTheStartOfAGame) {
 }
 
 } // namespace
+
+}  // namespace wood_kinds_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace wood_nest_test {
+
 namespace {
 
 using woodtest::kSpring;
@@ -142,3 +144,5 @@ TEST(WoodNestTest, WithThePadACaterpillarPickedUpAndThrownFromTheFarSideIsEaten)
 }
 
 } // namespace
+
+}  // namespace wood_nest_test

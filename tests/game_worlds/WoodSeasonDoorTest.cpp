@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace wood_season_door_test {
+
 namespace {
 
 using woodtest::kHub;
@@ -144,3 +146,5 @@ TEST(WoodSeasonDoorTest, APoundedSwitchPlaysTheSceneThatRaisesItsDoor) {
 }
 
 } // namespace
+
+}  // namespace wood_season_door_test

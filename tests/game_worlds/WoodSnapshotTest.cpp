@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace wood_snapshot_test {
+
 namespace {
 
 using woodtest::kHub;
@@ -68,3 +70,5 @@ TEST(WoodSnapshotTest, ARestoredDoorKeepsItsSetUpAndLooksAtTheSeasonsFlagAgain) 
 }
 
 } // namespace
+
+}  // namespace wood_snapshot_test

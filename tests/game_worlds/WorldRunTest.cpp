@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace world_run_test {
+
 namespace {
 
 using worldtest::WorldRun;
@@ -242,3 +244,5 @@ TEST(BehaviourAnswersTest, AnAnswerTakesTheScheduledDialogOver) {
 }
 
 } // namespace
+
+}  // namespace world_run_test

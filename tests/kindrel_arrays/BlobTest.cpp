@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace blob_test {
+
 namespace {
 
 using namespace QZ64;
@@ -91,3 +93,5 @@ TEST(Blob, ANodeWithoutOffsetFails) {
 }
 
 } // namespace
+
+}  // namespace blob_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fixed_array_test {
+
 namespace {
 
 using namespace QZ64;
@@ -137,3 +139,5 @@ TEST(FixedArrayHeader, DeclaresTheElementType) {
 }
 
 } // namespace
+
+}  // namespace fixed_array_test

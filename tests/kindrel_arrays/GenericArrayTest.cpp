@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace generic_array_test {
+
 namespace {
 
 using namespace QZ64;
@@ -184,3 +186,5 @@ TEST(GenericArray, CodeExportLeavesTheStreamAsItFoundIt) {
 }
 
 } // namespace
+
+}  // namespace generic_array_test

@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+namespace vector_text_test {
+
 namespace {
 
 using namespace QZ64;
@@ -91,3 +93,5 @@ TEST(VectorText, LeavesNoFieldWidthBehind) {
 }
 
 } // namespace
+
+}  // namespace vector_text_test

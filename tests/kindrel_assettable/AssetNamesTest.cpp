@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace asset_names_test {
+
 namespace {
 
 namespace names = QZ64::AssetNames;
@@ -43,3 +45,5 @@ TEST(AssetNames, LanguagePackEntriesAreToldByTheirFolder) {
 }
 
 } // namespace
+
+}  // namespace asset_names_test

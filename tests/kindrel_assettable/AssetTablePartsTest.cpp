@@ -8,6 +8,8 @@
 #include <mutex>
 #include <sstream>
 
+namespace asset_table_parts_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -172,3 +174,5 @@ TEST(AssetTableCode, ListsEveryEntryAndEndsAtTheTablesEnd) {
 }
 
 } // namespace
+
+}  // namespace asset_table_parts_test

@@ -15,6 +15,8 @@
 
 #include <map>
 
+namespace asset_table_run_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -225,3 +227,5 @@ TEST(GameConfigHandOff, TheRomNameIsTheArchivesFileStem) {
 }
 
 } // namespace
+
+}  // namespace asset_table_run_test

@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+namespace demo_input_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -96,3 +98,5 @@ TEST(DemoInput, ABadDocumentIsRefused) {
 }
 
 } // namespace
+
+}  // namespace demo_input_test

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+namespace extraction_config_test {
+
 namespace {
 
 const std::filesystem::path kConfigDirectory = std::filesystem::path(qztest::SourcePath()) / "Kindrel" / "config";
@@ -28,3 +30,5 @@ TEST(ExtractionConfig, EveryKnownRomHasItsAssetTable) {
 }
 
 } // namespace
+
+}  // namespace extraction_config_test

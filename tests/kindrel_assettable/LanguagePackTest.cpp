@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+namespace language_pack_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -177,3 +179,5 @@ TEST_F(LanguagePackRun, ForgedLanguageNamesAreRefusedNamedEscaped) {
 }
 
 } // namespace
+
+}  // namespace language_pack_test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+namespace archive_deflate_test {
+
 namespace {
 
 struct NamedEntry {
@@ -108,3 +110,5 @@ TEST(ZWrapperDeflate, UnzipTestsTheArchiveClean) {
 }
 
 } // namespace
+
+}  // namespace archive_deflate_test

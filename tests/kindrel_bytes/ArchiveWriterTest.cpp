@@ -11,6 +11,8 @@
 #include <thread>
 #include <zip.h>
 
+namespace archive_writer_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -313,3 +315,5 @@ TEST(ZWrapper, TheArchiveIsOnTheDiskBeforeItsMove) {
 }
 
 } // namespace
+
+}  // namespace archive_writer_test

@@ -9,6 +9,8 @@
 #include <thread>
 #include <zlib.h>
 
+namespace decompressor_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -345,3 +347,5 @@ TEST_F(DecompressorTest, SeveralThreadsMayDecodeAtOnce) {
 }
 
 } // namespace
+
+}  // namespace decompressor_test

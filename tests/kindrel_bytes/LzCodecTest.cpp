@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace lz_codec_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -298,3 +300,5 @@ TEST(Mio0Decode, ReportsTheMissingMagicAndTheBytesConsumed) {
 }
 
 } // namespace
+
+}  // namespace lz_codec_test

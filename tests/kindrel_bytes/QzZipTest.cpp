@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+namespace qz_zip_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -124,3 +126,5 @@ TEST(ZlibErrorName, NamesEveryCode) {
 }
 
 } // namespace
+
+}  // namespace qz_zip_test

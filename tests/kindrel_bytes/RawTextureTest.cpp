@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+namespace raw_texture_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -245,3 +247,5 @@ TEST(RawTexture, PaletteSearchTakesTheFirstMatch) {
 }
 
 } // namespace
+
+}  // namespace raw_texture_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace resource_header_test {
+
 namespace {
 
 std::vector<uint8_t> Bytes(QLN::BinaryWriter& writer) {
@@ -39,3 +41,5 @@ TEST(ResourceHeader, TypeCodesAreTheirLettersReadBigEndian) {
 }
 
 } // namespace
+
+}  // namespace resource_header_test

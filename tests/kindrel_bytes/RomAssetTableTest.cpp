@@ -8,6 +8,8 @@
 #include <array>
 #include <gtest/gtest.h>
 
+namespace rom_asset_table_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -239,3 +241,5 @@ TEST(DecompressRomAssetTable, ItsPrivateDecodesLeaveTheSharedCacheAlone) {
 }
 
 } // namespace
+
+}  // namespace rom_asset_table_test

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+namespace stream_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -222,3 +224,5 @@ TEST(BinaryReader, ReadsBackWhatAWriterProducedThroughItsStream) {
 }
 
 } // namespace
+
+}  // namespace stream_test

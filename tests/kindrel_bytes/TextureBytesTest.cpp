@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace texture_bytes_test {
+
 namespace {
 
 struct SizeCase {
@@ -52,3 +54,5 @@ TEST(ExpandOneBitMask, FailsWhenTheDataHoldsTooFewWords) {
 }
 
 } // namespace
+
+}  // namespace texture_bytes_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tkmk00_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -187,3 +189,5 @@ TEST(Tkmk00Decode, RefusesBlocksThatDoNotAddUp) {
 }
 
 } // namespace
+
+}  // namespace tkmk00_test

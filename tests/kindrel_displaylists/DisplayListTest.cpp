@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace display_list_test {
+
 namespace {
 
 using qztest::GraphicsRom;
@@ -347,3 +349,5 @@ TEST_F(DisplayListExtraction, HeaderOutputDeclaresTheList) {
 }
 
 } // namespace
+
+}  // namespace display_list_test

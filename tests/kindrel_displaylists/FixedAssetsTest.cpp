@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+namespace fixed_assets_test {
+
 namespace {
 
 using qztest::GraphicsRom;
@@ -327,3 +329,5 @@ TEST(VertexOverlaps, KeepTheLastEntryOfAnAddressUntilCleared) {
 }
 
 } // namespace
+
+}  // namespace fixed_assets_test

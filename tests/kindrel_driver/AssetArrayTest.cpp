@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace asset_array_test {
+
 namespace {
 
 using QZ64::ExportType;
@@ -141,3 +143,5 @@ TEST_F(AssetArrays, CodeNamesTheAssetsBySymbol) {
 }
 
 } // namespace
+
+}  // namespace asset_array_test

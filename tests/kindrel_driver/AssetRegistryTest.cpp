@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+namespace asset_registry_test {
+
 namespace {
 
 using kindreltest::kScriptType;
@@ -296,3 +298,5 @@ TEST_F(HeaderDeclaration, WritesNothingWithoutAnArchiveType) {
 }
 
 } // namespace
+
+}  // namespace asset_registry_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cartridge_test {
+
 namespace {
 
 TEST(Cartridge, ReadsTheHeaderOfTheSyntheticRom) {
@@ -82,3 +84,5 @@ TEST(Cartridge, RefusesAnImageTooShortForItsHeader) {
 }
 
 } // namespace
+
+}  // namespace cartridge_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace change_detection_test {
+
 namespace {
 
 using QZ64::ExportType;
@@ -116,3 +118,5 @@ TEST_F(ChangeDetection, TheModdingConfigurationIsRequiredForAnImportingRun) {
 }
 
 } // namespace
+
+}  // namespace change_detection_test

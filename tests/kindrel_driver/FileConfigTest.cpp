@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace file_config_test {
+
 namespace {
 
 using QZ64::ExportType;
@@ -201,3 +203,5 @@ TEST_F(FileConfig, TheExternalFilesSyntaxErrorLogsTheItemsSize) {
 }
 
 } // namespace
+
+}  // namespace file_config_test

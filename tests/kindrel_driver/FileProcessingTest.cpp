@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace file_processing_test {
+
 namespace {
 
 using kindreltest::kBytesType;
@@ -296,3 +298,5 @@ TEST(MakeAssetPath, JoinsTheOutputPathOrRefuses) {
 }
 
 } // namespace
+
+}  // namespace file_processing_test

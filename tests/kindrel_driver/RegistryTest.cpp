@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace registry_test {
+
 namespace {
 
 using QZ64::ExportType;
@@ -73,3 +75,5 @@ TEST_F(FactoryRegistry, EveryLookupGetsNewExporters) {
 }
 
 } // namespace
+
+}  // namespace registry_test

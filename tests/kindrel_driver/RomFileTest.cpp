@@ -6,6 +6,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+namespace rom_file_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -57,3 +59,5 @@ TEST(RomFile, AMissingFileOrAFolderCannotBeOpened) {
 }
 
 } // namespace
+
+}  // namespace rom_file_test

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
+namespace run_test {
+
 namespace {
 
 using kindreltest::DriverScope;
@@ -638,3 +640,5 @@ TEST_F(PreprocessedRun, WithoutRestartTheRomsOwnEntryGoesOn) {
 }
 
 } // namespace
+
+}  // namespace run_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace scan_test {
+
 namespace {
 
 using QZ64::ExportType;
@@ -102,3 +104,5 @@ TEST_F(RunPaths, MetadataDirectoriesBecomeTables) {
 }
 
 } // namespace
+
+}  // namespace scan_test

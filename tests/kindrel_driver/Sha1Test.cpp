@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace sha1_test {
+
 namespace {
 
 struct Vector {
@@ -47,3 +49,5 @@ TEST(Sha1, DigestWordsFormatAsFortyLowerCaseDigits) {
 }
 
 } // namespace
+
+}  // namespace sha1_test

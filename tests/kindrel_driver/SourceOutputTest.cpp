@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace source_output_test {
+
 namespace {
 
 using QZ64::ExportType;
@@ -263,3 +265,5 @@ TEST(ArchiveOrder, QueuedFilesThenAssetsThenVersionThenOrderedFiles) {
 }
 
 } // namespace
+
+}  // namespace source_output_test

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+namespace sprite_binary_exporter_test {
+
 namespace {
 
 class SpriteBinaryExport : public testing::Test {
@@ -58,3 +60,5 @@ TEST_F(SpriteBinaryExport, SpritesReadFromTheRomQueueNothing) {
 }
 
 } // namespace
+
+}  // namespace sprite_binary_exporter_test

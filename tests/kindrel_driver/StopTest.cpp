@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+namespace stop_test {
+
 namespace {
 
 using kindreltest::DriverScope;
@@ -52,3 +54,5 @@ TEST(ExtractionStop, AStopAtAnyCheckEndsTheRunAndLeavesTheEarlierArchive) {
 }
 
 } // namespace
+
+}  // namespace stop_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace symbol_folders_test {
+
 namespace {
 
 TEST(SymbolFolders, NamesLoseTheirSlashesAndNothingElseDoes) {
@@ -17,3 +19,5 @@ TEST(SymbolFolders, NamesLoseTheirSlashesAndNothingElseDoes) {
 }
 
 } // namespace
+
+}  // namespace symbol_folders_test

@@ -4,6 +4,8 @@
 
 #include "DriverFixture.h"
 
+namespace texture_factory_test {
+
 namespace {
 
 using kindreltest::ReadTextureEntry;
@@ -164,3 +166,5 @@ TEST_F(TextureFactory, CompressionThatDoesNotMatchTheBlockGivesNothing) {
 }
 
 } // namespace
+
+}  // namespace texture_factory_test

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+namespace texture_modding_test {
+
 namespace {
 
 using kindreltest::ReadTextureEntry;
@@ -198,3 +200,5 @@ TEST_F(TextureModding, CompressedTexturesComeBackUncompressedAndCiIsNotImported)
 }
 
 } // namespace
+
+}  // namespace texture_modding_test

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+namespace texture_source_test {
+
 namespace {
 
 using QZ64::ExportType;
@@ -158,3 +160,5 @@ TEST(CompressedTextureSource, Yaz0CannotBeWrittenAgain) {
 }
 
 } // namespace
+
+}  // namespace texture_source_test

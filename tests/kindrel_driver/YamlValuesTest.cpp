@@ -5,6 +5,8 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+namespace yaml_values_test {
+
 namespace {
 
 std::string Error(const std::function<void()>& action) {
@@ -152,3 +154,5 @@ TEST(FormatHex, WritesUpperCaseDigitsWithoutLeadingZeros) {
 }
 
 } // namespace
+
+}  // namespace yaml_values_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace game_config_blob_test {
+
 namespace {
 
 using namespace configtest;
@@ -187,3 +189,5 @@ INSTANTIATE_TEST_SUITE_P(
                     OutOfRangeCase { 10, BlobBytes().U16(557).U16(1).bytes, BlobBytes().U16(558).U16(1).bytes }));
 
 } // namespace
+
+}  // namespace game_config_blob_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace game_config_builder_test {
+
 namespace {
 
 using namespace configtest;
@@ -268,3 +270,5 @@ TEST_F(WarpScan, TheChangedScanWantsTheHacksSiteToLoadA1Too) {
 }
 
 } // namespace
+
+}  // namespace game_config_builder_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace game_config_yaml_test {
+
 namespace {
 
 using namespace configtest;
@@ -216,3 +218,5 @@ TEST(ReadYamlShortList, NeedsExactlyTheCount) {
 }
 
 } // namespace
+
+}  // namespace game_config_yaml_test

@@ -7,6 +7,8 @@
 
 #include <sstream>
 
+namespace anim_test {
+
 namespace {
 
 using QZ64::AnimData;
@@ -275,3 +277,5 @@ TEST(AnimYaml, AFailingImportWithoutASymbolGivesTheMissingKeyError) {
 }
 
 } // namespace
+
+}  // namespace anim_test

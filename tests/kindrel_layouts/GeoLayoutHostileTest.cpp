@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace geo_layout_hostile_test {
+
 namespace {
 
 using geotest::Be;
@@ -126,3 +128,5 @@ TEST(GeoLayoutHostile, AModdingFileExpandingThroughAliasesIsRefused) {
 }
 
 } // namespace
+
+}  // namespace geo_layout_hostile_test

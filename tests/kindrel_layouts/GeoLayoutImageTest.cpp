@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+namespace geo_layout_image_test {
+
 namespace {
 
 using geotest::Command;
@@ -92,3 +94,5 @@ TEST(GeoLayoutImage, TheEntryIsABlobOfTheImage) {
 }
 
 } // namespace
+
+}  // namespace geo_layout_image_test

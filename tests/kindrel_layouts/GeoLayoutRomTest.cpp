@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace geo_layout_rom_test {
+
 namespace {
 
 using geotest::Be;
@@ -193,3 +195,5 @@ TEST(GeoLayoutRom, FieldsPastTheEndEndTheWalkWithALogLine) {
 }
 
 } // namespace
+
+}  // namespace geo_layout_rom_test

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace geo_layout_yaml_test {
+
 namespace {
 
 using geotest::Command;
@@ -285,3 +287,5 @@ TEST(GeoLayoutYaml, AMissingCommandIsLoggedAndEndsItsList) {
 }
 
 } // namespace
+
+}  // namespace geo_layout_yaml_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace layout_run_test {
+
 namespace {
 
 using QZ64::ExportType;
@@ -101,3 +103,5 @@ TEST_F(LayoutRun, ModdingFilesExportAndImportBackIntoTheArchive) {
 }
 
 } // namespace
+
+}  // namespace layout_run_test

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+namespace map_code_test {
+
 namespace {
 
 // Makes a driver with the given archive type the running one while it lives.
@@ -147,3 +149,5 @@ TEST(MapHeader, InArchiveModeDeclaresTheArchivePath) {
 }
 
 } // namespace
+
+}  // namespace map_code_test

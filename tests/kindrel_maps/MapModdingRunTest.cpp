@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace map_modding_run_test {
+
 namespace {
 
 using QZ64::ExportType;
@@ -65,3 +67,5 @@ TEST_F(MapModdingRun, ExportsTheMapAsYamlAndImportsTheEditedFileIntoTheArchive) 
 }
 
 } // namespace
+
+}  // namespace map_modding_run_test

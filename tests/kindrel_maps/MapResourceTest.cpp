@@ -13,6 +13,8 @@
 #include <random>
 #include <sstream>
 
+namespace map_resource_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -352,3 +354,5 @@ TEST(MapResource, DamagedEntriesAreRefusedOrReadWithoutHarm) {
 }
 
 } // namespace
+
+}  // namespace map_resource_test

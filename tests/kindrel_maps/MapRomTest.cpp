@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace map_rom_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -375,3 +377,5 @@ TEST_F(MapFactoryParse, ANodeWithoutSymbolThrowsTheRequiredKeyError) {
 }
 
 } // namespace
+
+}  // namespace map_rom_test

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+namespace map_yaml_test {
+
 namespace {
 
 QZ64::MapData ReadBack(const std::string& text) {
@@ -411,3 +413,5 @@ TEST(MapModding, TheExporterWritesTheDocumentUnderTheEntryNamePlusYaml) {
 }
 
 } // namespace
+
+}  // namespace map_yaml_test

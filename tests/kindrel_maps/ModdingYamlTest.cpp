@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace modding_yaml_test {
+
 namespace {
 
 using QZ64::ReadYamlSigned;
@@ -242,3 +244,5 @@ TEST(ModdingDocuments, ABrokenDocumentGivesTheLibrarysMessageUnderTheContext) {
 }
 
 } // namespace
+
+}  // namespace modding_yaml_test

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace model_extraction_test {
+
 namespace {
 
 using modeltest::Be;
@@ -500,3 +502,5 @@ TEST_F(ModelExtraction, ACodeSixIsReadAsCi8) {
 }
 
 } // namespace
+
+}  // namespace model_extraction_test

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+namespace model_source_test {
+
 namespace {
 
 class ModelSource : public testing::Test {
@@ -98,3 +100,5 @@ TEST_F(ArchiveModelSource, TheDeclarationNamesTheArchivePath) {
 }
 
 } // namespace
+
+}  // namespace model_source_test

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <tuple>
 
+namespace midi_import_test {
+
 namespace {
 
 using namespace musictest;
@@ -363,3 +365,5 @@ TEST(MidiExport, WhatTheExportWritesTheImportReads) {
 }
 
 } // namespace
+
+}  // namespace midi_import_test

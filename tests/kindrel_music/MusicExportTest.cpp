@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+namespace music_export_test {
+
 namespace {
 
 using namespace musictest;
@@ -136,3 +138,5 @@ TEST(MidiExport, TheExporterNamesItsFileMid) {
 }
 
 } // namespace
+
+}  // namespace music_export_test

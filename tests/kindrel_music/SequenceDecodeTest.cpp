@@ -4,6 +4,8 @@
 #include "factories/qz64/SequenceDecoder.h"
 #include "support/LogCapture.h"
 
+namespace sequence_decode_test {
+
 namespace {
 
 using namespace musictest;
@@ -177,3 +179,5 @@ TEST(SequenceFactory, OneTrackThatDoesNotDecodeFailsTheAsset) {
 }
 
 } // namespace
+
+}  // namespace sequence_decode_test

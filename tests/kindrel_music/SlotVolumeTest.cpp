@@ -3,6 +3,8 @@
 #include "SequenceFixtures.h"
 #include "factories/qz64/MusicMidiImport.h"
 
+namespace slot_volume_test {
+
 namespace {
 
 using namespace musictest;
@@ -58,3 +60,5 @@ TEST_F(SlotVolume, TheParsedTrackAndTheImportCarryIt) {
 }
 
 } // namespace
+
+}  // namespace slot_volume_test

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+namespace file_dialog_test {
+
 namespace {
 
 const std::vector<FileDialogFilter> kFilters = { { "Q64 ROMs (.z64)", "*.z64" }, { "All files", "*" } };
@@ -105,3 +107,5 @@ TEST(FileDialogPrograms, WithoutADialogProgramNoneIsFound) {
 }
 
 } // namespace
+
+}  // namespace file_dialog_test

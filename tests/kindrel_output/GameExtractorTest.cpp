@@ -15,6 +15,8 @@
 #include <future>
 #include <gtest/gtest.h>
 
+namespace game_extractor_test {
+
 namespace {
 
 std::string ImageText(const std::vector<uint8_t>& image) {
@@ -345,3 +347,5 @@ TEST(CustomCodeReasonLog, APortedBlobIsNamed) {
 }
 
 } // namespace
+
+}  // namespace game_extractor_test

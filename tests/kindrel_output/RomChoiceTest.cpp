@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace rom_choice_test {
+
 namespace {
 
 std::string ImageText(const std::vector<uint8_t>& image) {
@@ -166,3 +168,5 @@ TEST_F(RomChoice, ACancelledOrVanishedChoiceLoadsNothing) {
 }
 
 } // namespace
+
+}  // namespace rom_choice_test

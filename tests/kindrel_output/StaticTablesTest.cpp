@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace static_tables_test {
+
 namespace {
 
 TEST(KnownRoms, HoldTheFourImagesByDigest) {
@@ -195,3 +197,5 @@ TEST(GameTables, GeoLayoutCommandsInIdOrder) {
 }
 
 } // namespace
+
+}  // namespace static_tables_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace gif_files_test {
+
 namespace {
 
 const std::vector<uint8_t> kColours = { 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255 };
@@ -82,3 +84,5 @@ TEST(GifFile, UnknownBlockIsRefused) {
 }
 
 } // namespace
+
+}  // namespace gif_files_test

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace hostile_pictures_test {
+
 namespace {
 
 using testing::HasSubstr;
@@ -117,3 +119,5 @@ TEST(HostilePictures, AGifWithACodePastTheTableIsRefused) {
 }
 
 } // namespace
+
+}  // namespace hostile_pictures_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace image_files_test {
+
 namespace {
 
 using picturetest::AssemblePng;
@@ -242,3 +244,5 @@ TEST(ImageFile, BrokenPngQuotesTheDecodersReason) {
 }
 
 } // namespace
+
+}  // namespace image_files_test

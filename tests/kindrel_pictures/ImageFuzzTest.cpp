@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace image_fuzz_test {
+
 namespace {
 
 // A fixed-seed generator, so a failing mutation repeats.
@@ -98,3 +100,5 @@ TEST(ImageFuzz, MutatedGifs) {
 }
 
 } // namespace
+
+}  // namespace image_fuzz_test

@@ -4,6 +4,8 @@
 
 #include <set>
 
+namespace palette_quantizer_test {
+
 namespace {
 
 using Pixel = std::array<uint8_t, 4>;
@@ -125,3 +127,5 @@ TEST(PaletteQuantizer, IsDeterministic) {
 }
 
 } // namespace
+
+}  // namespace palette_quantizer_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sprite_code_test {
+
 namespace {
 
 TEST(SpriteCode, FramesListTheirChunksWithCommentsNamingThem) {
@@ -41,3 +43,5 @@ TEST(SpriteCode, CountsBeyondThePositionsWriteOnlyThePositionsThatExist) {
 }
 
 } // namespace
+
+}  // namespace sprite_code_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sprite_data_test {
+
 namespace {
 
 std::vector<uint8_t> U8(const std::vector<char>& bytes) {
@@ -159,3 +161,5 @@ TEST(SpriteArchiveFiles, UnknownFormatOrNoFramesGiveThePayloadOnly) {
 }
 
 } // namespace
+
+}  // namespace sprite_data_test

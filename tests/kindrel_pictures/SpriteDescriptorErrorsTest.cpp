@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sprite_descriptor_errors_test {
+
 namespace {
 
 // A palettised 2 x 2 picture of entry 1 over a palette of two colours.
@@ -119,3 +121,5 @@ TEST_F(SpriteDescriptorErrors, GifFramesFollowTheSpriteFrameUnlessNamed) {
 }
 
 } // namespace
+
+}  // namespace sprite_descriptor_errors_test

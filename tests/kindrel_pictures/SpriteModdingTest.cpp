@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace sprite_modding_test {
+
 namespace {
 
 using QZ64::SpriteData;
@@ -202,3 +204,5 @@ TEST(SpriteDescriptor, AnEnlargedPictureIsCutAnew) {
 }
 
 } // namespace
+
+}  // namespace sprite_modding_test

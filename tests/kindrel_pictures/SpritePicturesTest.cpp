@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace sprite_pictures_test {
+
 namespace {
 
 using QZ64::ChunkRect;
@@ -215,3 +217,5 @@ TEST_F(LoadSpriteImageTest, FailuresNameTheFile) {
 }
 
 } // namespace
+
+}  // namespace sprite_pictures_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sprite_rom_test {
+
 namespace {
 
 using spritetest::ChunkHeader;
@@ -155,3 +157,5 @@ TEST_F(SpriteFactoryParse, AChunkOfNegativeSizeEndsTheWalkAndDeclaresNoTexture) 
 }
 
 } // namespace
+
+}  // namespace sprite_rom_test

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sys/stat.h>
 
+namespace sprite_run_test {
+
 namespace {
 
 using QZ64::ExportType;
@@ -391,3 +393,5 @@ TEST_F(SpriteRun, ForgedModdingNamesAreLoggedEscaped) {
 }
 
 } // namespace
+
+}  // namespace sprite_run_test

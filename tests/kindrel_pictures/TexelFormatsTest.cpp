@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace texel_formats_test {
+
 namespace {
 
 using QZ64::GetTexelFormat;
@@ -192,3 +194,5 @@ TEST(TexelFormats, TlutEntryIsAnRgba16RowOfItsEntries) {
 }
 
 } // namespace
+
+}  // namespace texel_formats_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace texel_pictures_test {
+
 namespace {
 
 using QZ64::GetTexelFormat;
@@ -174,3 +176,5 @@ TEST(TexelPictures, EmptyCellsOfOtherFormats) {
 }
 
 } // namespace
+
+}  // namespace texel_pictures_test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace asset_table_walk_test {
+
 namespace {
 
 using namespace romhacktest;
@@ -175,3 +177,5 @@ TEST(BaselineData, WithoutARunningExtractionNothingIsKnown) {
 }
 
 } // namespace
+
+}  // namespace asset_table_walk_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace custom_code_test {
+
 namespace {
 
 using namespace romhacktest;
@@ -185,3 +187,5 @@ TEST(HookedCode, IsInjectedCodeOfKindTwoWhenNoBlobIsFound) {
 }
 
 } // namespace
+
+}  // namespace custom_code_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace oversized_rom_test {
+
 namespace {
 
 using namespace romhacktest;
@@ -86,3 +88,5 @@ TEST(RelocatedGameData, ABlockCutByTheRomEndIsReadNoFurther) {
 }
 
 } // namespace
+
+}  // namespace oversized_rom_test

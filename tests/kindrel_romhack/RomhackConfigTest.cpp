@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace romhack_config_test {
+
 namespace {
 
 using namespace romhacktest;
@@ -78,3 +80,5 @@ INSTANTIATE_TEST_SUITE_P(Names, RomhackSlug,
                                          SlugCase { "Caf\xC3\xA9 2.z64", "caf-2" }));
 
 } // namespace
+
+}  // namespace romhack_config_test

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fmt/format.h>
 
+namespace adpcm_codec_test {
+
 namespace {
 
 using QZ64::AdpcmRow;
@@ -189,3 +191,5 @@ TEST(AdpcmEncode, ALargeStepPicksALargerScale) {
 }
 
 } // namespace
+
+}  // namespace adpcm_codec_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace audio_import_test {
+
 namespace {
 
 using soundtest::WriteAudio;
@@ -115,3 +117,5 @@ TEST_F(AudioImport, AFileDecodingToMoreThanTheCapIsRefused) {
 }
 
 } // namespace
+
+}  // namespace audio_import_test

@@ -7,6 +7,8 @@
 
 #include <sstream>
 
+namespace bank_descriptor_test {
+
 namespace {
 
 using namespace soundtest;
@@ -43,3 +45,5 @@ TEST(BankDescriptor, EmptyBanksInstrumentsAndSoundsKeepTheirPlaces) {
 }
 
 } // namespace
+
+}  // namespace bank_descriptor_test

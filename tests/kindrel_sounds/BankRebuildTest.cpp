@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace bank_rebuild_test {
+
 namespace {
 
 using namespace soundtest;
@@ -84,3 +86,5 @@ TEST(BankRebuild, ABankListedTwiceCountsTwice) {
 }
 
 } // namespace
+
+}  // namespace bank_rebuild_test

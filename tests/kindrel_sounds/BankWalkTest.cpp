@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace bank_walk_test {
+
 namespace {
 
 using namespace soundtest;
@@ -196,3 +198,5 @@ INSTANTIATE_TEST_SUITE_P(
                   kPast + "ALADPCMBook table" }));
 
 } // namespace
+
+}  // namespace bank_walk_test

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+namespace sound_bank_import_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -307,3 +309,5 @@ TEST_F(SoundBankImport, FilesOutsideTheBanksFolderAreNotRead) {
 }
 
 } // namespace
+
+}  // namespace sound_bank_import_test

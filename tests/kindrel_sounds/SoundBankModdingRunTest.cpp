@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace sound_bank_modding_run_test {
+
 namespace {
 
 using namespace soundtest;
@@ -125,3 +127,5 @@ TEST_F(SoundBankModdingRun, AReplacedSampleIsReEncoded) {
 }
 
 } // namespace
+
+}  // namespace sound_bank_modding_run_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sound_bank_run_test {
+
 namespace {
 
 using namespace soundtest;
@@ -225,3 +227,5 @@ TEST(SoundBankSearch, TheSamplesMustFitTheRom) {
 }
 
 } // namespace
+
+}  // namespace sound_bank_run_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sound_modding_files_test {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -47,3 +49,5 @@ TEST(SoundModdingFiles, WholeFramesDecodeFromSilenceWithTheBooksRows) {
 }
 
 } // namespace
+
+}  // namespace sound_modding_files_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sound_naming_test {
+
 namespace {
 
 using namespace soundtest;
@@ -82,3 +84,5 @@ TEST_F(SoundNaming, SoundEffectsByIdAndInstrumentSoundsByProgramAndKeys) {
 }
 
 } // namespace
+
+}  // namespace sound_naming_test

@@ -1,6 +1,8 @@
 #include "TextFixtures.h"
 #include "factories/qz64/TextFactory.h"
 
+namespace text_code_test {
+
 namespace {
 
 using namespace qztest;
@@ -91,3 +93,5 @@ TEST(TextFactories, AnswerTheirKindsExportTypes) {
 }
 
 } // namespace
+
+}  // namespace text_code_test

@@ -7,6 +7,8 @@
 #include "corran/resource/ResourceLoader.h"
 #include "corran/resource/type/Blob.h"
 
+namespace text_resource_test {
+
 namespace {
 
 using namespace qztest;
@@ -124,3 +126,5 @@ TEST(TextResource, ThePortKeepsTheThreeLanguagesInOrder) {
 }
 
 } // namespace
+
+}  // namespace text_resource_test

@@ -4,6 +4,8 @@
 
 #include <random>
 
+namespace text_rom_test {
+
 namespace {
 
 using namespace qztest;
@@ -292,3 +294,5 @@ TEST(TextRom, RandomAssetsAreReadWithinTheirBytes) {
 }
 
 } // namespace
+
+}  // namespace text_rom_test

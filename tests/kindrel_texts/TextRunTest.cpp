@@ -2,6 +2,8 @@
 #include "support/ExtractorRun.h"
 #include "support/Files.h"
 
+namespace text_run_test {
+
 namespace {
 
 using namespace qztest;
@@ -75,3 +77,5 @@ TEST_F(TextRun, ExtractsEachKindAndImportsEditedDocuments) {
 }
 
 } // namespace
+
+}  // namespace text_run_test

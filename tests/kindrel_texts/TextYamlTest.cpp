@@ -3,6 +3,8 @@
 #include "factories/qz64/TextFactory.h"
 #include "support/LogCapture.h"
 
+namespace text_yaml_test {
+
 namespace {
 
 using namespace qztest;
@@ -203,3 +205,5 @@ TEST(TextYaml, AQuizOptionOfTheLeadByteAloneReadsBackUnchanged) {
 }
 
 } // namespace
+
+}  // namespace text_yaml_test

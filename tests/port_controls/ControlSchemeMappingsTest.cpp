@@ -14,6 +14,8 @@
 #include <set>
 #include <thread>
 
+namespace control_scheme_mappings_test {
+
 namespace {
 
 using Ids = std::set<std::string>;
@@ -166,3 +168,5 @@ TEST_F(ControlSchemesTest, ReadsDuringARebuildSeeAWholeTable) {
 }
 
 } // namespace
+
+}  // namespace control_scheme_mappings_test

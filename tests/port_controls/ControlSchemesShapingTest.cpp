@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace control_schemes_shaping_test {
+
 namespace {
 
 using qztest::ControlSchemesTest;
@@ -303,3 +305,5 @@ INSTANTIATE_TEST_SUITE_P(Settings, CameraSigns,
                                                     CameraSettings_FirstPersonInvertXSign }));
 
 } // namespace
+
+}  // namespace control_schemes_shaping_test

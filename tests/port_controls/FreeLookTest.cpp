@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace free_look_test {
+
 namespace {
 
 class FreeLookTest : public qztest::ControlSchemesTest {
@@ -177,3 +179,5 @@ TEST_F(FreeLookTest, TheAimedHeightFollowsTheTargetSmoothly) {
 }
 
 } // namespace
+
+}  // namespace free_look_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace pad_script_test {
+
 namespace {
 
 constexpr uint16_t kA = 0x8000;
@@ -168,3 +170,5 @@ TEST(PadScriptTest, APlayingScriptFeedsControllerOneAtEachRead) {
 }
 
 } // namespace
+
+}  // namespace pad_script_test

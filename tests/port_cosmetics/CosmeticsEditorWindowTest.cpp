@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cosmetics_editor_window_test {
+
 namespace {
 
 class OpenEditor : public CosmeticsEditorWindow {
@@ -52,3 +54,5 @@ TEST_F(CosmeticsEditorWindowTest, ThePartsStandInTheEditorsOrderWithoutAPackSwit
 }
 
 } // namespace
+
+}  // namespace cosmetics_editor_window_test

@@ -34,6 +34,8 @@
 #include <map>
 #include <vector>
 
+namespace player_color_draw_test {
+
 namespace {
 
 using namespace qztest::playermodel;
@@ -319,3 +321,5 @@ TEST_F(PlayerColorDrawTest, LocalColoursCarryEveryPartWhetherOnOrOff) {
 }
 
 } // namespace
+
+}  // namespace player_color_draw_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace player_color_math_test {
+
 namespace {
 
 using PlayerColorMath::Rgb;
@@ -80,3 +82,5 @@ TEST(PlayerColorMathTest, HsvRoundTripsTheSixSectors) {
 }
 
 } // namespace
+
+}  // namespace player_color_math_test

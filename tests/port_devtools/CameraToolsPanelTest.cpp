@@ -16,6 +16,8 @@
 
 #include <imgui.h>
 
+namespace camera_tools_panel_test {
+
 namespace {
 
 class CameraToolsPanelTest : public qztest::GameStateTest {
@@ -164,3 +166,5 @@ TEST_F(CameraToolsPanelTest, TheTabShowsTheCaptureOnceACameraAuthored) {
 }
 
 } // namespace
+
+}  // namespace camera_tools_panel_test

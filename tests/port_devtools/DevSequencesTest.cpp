@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace dev_sequences_test {
+
 namespace {
 
 // While active, the doubles answer from here and record the calls instead of making them.
@@ -228,3 +230,5 @@ TEST_F(DevSequencesTest, RunningTheInitAgainKeepsOneRunner) {
 }
 
 } // namespace
+
+}  // namespace dev_sequences_test

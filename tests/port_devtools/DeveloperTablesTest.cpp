@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+namespace developer_tables_test {
+
 namespace {
 
 TEST(DeveloperTables, AmmunitionRowsAndTheirCapacityFlags) {
@@ -80,3 +82,5 @@ TEST(DeveloperTables, SpawnChoicesAndTheOtherLists) {
 }
 
 } // namespace
+
+}  // namespace developer_tables_test

@@ -15,6 +15,8 @@
 
 #include <string>
 
+namespace event_debugger_test {
+
 namespace {
 
 void Ignore(void*) {}
@@ -128,3 +130,5 @@ TEST(EventDebuggerShell, ExpandAllOpensEveryNodeOnTheNextFrameAndCollapseAllClos
 }
 
 } // namespace
+
+}  // namespace event_debugger_test

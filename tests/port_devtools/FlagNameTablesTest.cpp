@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+namespace flag_name_tables_test {
+
 namespace {
 
 // The hexadecimal number after the name's prefix, or -1 when it carries none.
@@ -97,3 +99,5 @@ TEST(FlagNameTables, LookupGivesTheRowsNameOrNothing) {
 }
 
 } // namespace
+
+}  // namespace flag_name_tables_test

@@ -14,6 +14,8 @@
 
 #include <sstream>
 
+namespace flag_tracer_test {
+
 namespace {
 
 // The current map the tests put the game on (0: the game's own).
@@ -159,3 +161,5 @@ TEST_F(TracedFlags, StacksFollowTheSetByPrefixBelowTheTracerAndEventSystem) {
     EXPECT_EQ(frames[0].find("EventSystem"), std::string::npos) << texts[0];
     EXPECT_NE(texts[0].find("TracedFlags_StacksFollowTheSetByPrefix"), std::string::npos) << texts[0];
 }
+
+}  // namespace flag_tracer_test

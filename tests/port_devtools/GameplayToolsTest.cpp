@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace gameplay_tools_test {
+
 namespace {
 
 struct CreatedActor {
@@ -157,3 +159,5 @@ TEST_F(GameplayToolsTest, FlagSpaceAndCallStacksShowOnlyWhileTracing) {
 }
 
 } // namespace
+
+}  // namespace gameplay_tools_test

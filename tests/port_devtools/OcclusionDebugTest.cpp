@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace occlusion_debug_test {
+
 namespace {
 
 constexpr const char* kActiveKey = "gDeveloperTools.OcclusionDebug.Active";
@@ -212,3 +214,5 @@ TEST_F(OcclusionDebugTest, SwitchedOffTheOverrideBitAndTheRecorderAreGone) {
 }
 
 } // namespace
+
+}  // namespace occlusion_debug_test

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace save_editor_test {
+
 namespace {
 
 class SaveEditorTest : public qztest::GameStateTest {
@@ -198,3 +200,5 @@ TEST_F(SaveEditorRandoTest, TheFlagToggleGoesThroughTheRandomizersListener) {
 }
 
 } // namespace
+
+}  // namespace save_editor_test

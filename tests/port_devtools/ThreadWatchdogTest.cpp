@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+namespace thread_watchdog_test {
+
 namespace {
 
 constexpr int64_t kMs = 1000000;
@@ -359,3 +361,5 @@ TEST_F(ThreadWatchdogTest, AStalledThreadWithoutQueueOrStackGetsTheCandidatesLin
 }
 
 } // namespace
+
+}  // namespace thread_watchdog_test

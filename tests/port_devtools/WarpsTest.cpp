@@ -15,6 +15,8 @@
 
 #include <string>
 
+namespace warps_test {
+
 namespace {
 
 const WarpDestination& RowOf(int32_t map, const std::string& label) {
@@ -148,3 +150,5 @@ TEST_F(WarpsTabTest, TheWholeTabDrawsWithItsPropScanDoneOnTheGameThread) {
 }
 
 } // namespace
+
+}  // namespace warps_test

@@ -23,6 +23,8 @@
 
 #include <filesystem>
 
+namespace engine_test {
+
 namespace {
 
 using qztest::EngineTest;
@@ -233,3 +235,5 @@ TEST_F(EngineTest, CreateMountsTheGameArchiveAndShutdownReleasesTheEngine) {
 }
 
 } // namespace
+
+}  // namespace engine_test

@@ -15,6 +15,8 @@
 #include <deque>
 #include <vector>
 
+namespace gfx_task_frames_test {
+
 namespace {
 
 OSMesg Message(const SchedTask& task) {
@@ -158,3 +160,5 @@ TEST_F(GfxTaskFramesTest, HeldDoneEventsOfAnInterpolatedFrameWaitForTheBit) {
 }
 
 } // namespace
+
+}  // namespace gfx_task_frames_test

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace init_registry_test {
+
 namespace {
 
 std::vector<std::string> sRuns;
@@ -108,3 +110,5 @@ TEST(InitRegistryTest, ListsRunOnTwoThreadsAtOnce) {
 }
 
 } // namespace
+
+}  // namespace init_registry_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace launch_args_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -328,3 +330,5 @@ TEST(LaunchArgsLogTest, TheDeferredMessageIsLoggedOnceAtItsLevel) {
 }
 
 } // namespace
+
+}  // namespace launch_args_test

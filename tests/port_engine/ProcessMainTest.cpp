@@ -34,6 +34,8 @@
 #include <thread>
 #include <vector>
 
+namespace process_main_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -321,3 +323,5 @@ TEST_F(ProcessMainTest, WithoutAWindowTheProgramEndsWithAnErrorCode) {
 }
 
 } // namespace
+
+}  // namespace process_main_test

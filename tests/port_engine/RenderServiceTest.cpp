@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace render_service_test {
+
 namespace {
 
 struct Counter {
@@ -133,3 +135,5 @@ TEST(GameThreadTaskListTest, PostsFromManyThreadsAllRun) {
 }
 
 } // namespace
+
+}  // namespace render_service_test

@@ -11,6 +11,8 @@
 #include <limits>
 #include <memory>
 
+namespace retired_textures_test {
+
 namespace {
 
 // A block that notes when it is freed.
@@ -76,3 +78,5 @@ TEST_F(RetiredTexturesTest, ARangeIsKeptLikeABlock) {
 }
 
 } // namespace
+
+}  // namespace retired_textures_test

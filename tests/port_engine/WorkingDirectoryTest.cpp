@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace working_directory_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -80,3 +82,5 @@ TEST_F(WorkingDirectoryTest, AHomeThatCannotBeUsedIsRefusedByName) {
 }
 
 } // namespace
+
+}  // namespace working_directory_test

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+namespace behaviour_hook_test {
+
 namespace {
 
 constexpr int32_t kBehaviourCount = 131;
@@ -193,3 +195,5 @@ TEST_F(BehaviourHookTest, ANullOrNegativeSlotListPassesNoExtras) {
 }
 
 } // namespace
+
+}  // namespace behaviour_hook_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace feature_switch_test {
+
 namespace {
 
 constexpr const char* kFeatureKey = "gTest.Feature.Switch";
@@ -114,3 +116,5 @@ TEST_F(FeatureSwitchTest, AnUnregisteredEventGetsNoListener) {
 }
 
 } // namespace
+
+}  // namespace feature_switch_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace game_services_test {
+
 namespace {
 
 class GameServicesTest : public qztest::NullPortHooksTest {};
@@ -117,3 +119,5 @@ TEST_F(GameServicesTest, TheFakeAnswersTheGamesCostsAndAForm) {
 }
 
 } // namespace
+
+}  // namespace game_services_test

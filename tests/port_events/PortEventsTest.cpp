@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace port_events_test {
+
 namespace {
 
 // The registration order, written out here apart from the table it checks.
@@ -224,3 +226,5 @@ TEST_F(PortEventsTest, EqualPrioritiesRunNewestFirstAndHighPriorityLast) {
 }
 
 } // namespace
+
+}  // namespace port_events_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace extraction_archives_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -98,3 +100,5 @@ TEST_F(ExtractionArchivesTest, AnExistingModsFolderIsLeftAsItIs) {
 }
 
 } // namespace
+
+}  // namespace extraction_archives_test

@@ -28,6 +28,8 @@
 #include <fmt/format.h>
 #include <fstream>
 
+namespace extraction_flow_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -572,3 +574,5 @@ TEST_F(ExtractionFlowTest, ClosingTheWindowDuringARunEndsTheProgramOnceTheRunIsO
 }
 
 } // namespace
+
+}  // namespace extraction_flow_test

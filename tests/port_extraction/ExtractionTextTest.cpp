@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace extraction_text_test {
+
 namespace {
 
 TEST(ExtractionTextTest, WrapsBeforeTheLastSpaceOfEachLine) {
@@ -71,3 +73,5 @@ TEST(ExtractionTextTest, TheRomsNameIsShownEscaped) {
 }
 
 } // namespace
+
+}  // namespace extraction_text_test

@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+namespace file_dialog_choice_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -129,3 +131,5 @@ TEST_F(FileDialogChoiceTest, AnInstalledDialogProgramAnswersAtOnceAndTheBrowserS
 }
 
 } // namespace
+
+}  // namespace file_dialog_choice_test

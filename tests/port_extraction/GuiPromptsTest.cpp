@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace gui_prompts_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,3 +63,5 @@ TEST_F(GuiPromptsTest, TheFileBrowserOffersRomsFirstAndACancelAnswersNothing) {
 }
 
 } // namespace
+
+}  // namespace gui_prompts_test

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+namespace install_checks_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -116,3 +118,5 @@ TEST(InstallChecksTest, AFileInPlaceOfTheProbeFolderFailsTheProbeAndStays) {
 }
 
 } // namespace
+
+}  // namespace install_checks_test

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+namespace rom_name_log_test {
+
 namespace {
 
 constexpr const char* kForged = "forged\n[error] fake\x1b[2J.z64";
@@ -37,3 +39,5 @@ TEST(RomNameLogTest, ARomThatIsNoFileIsNamedEscaped) {
 }
 
 } // namespace
+
+}  // namespace rom_name_log_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cheats_test {
+
 namespace {
 
 using qztest::Fakes;
@@ -212,3 +214,5 @@ TEST_F(CheatsTest, FastTransformSpeedsUpTimerZeroWhileTransforming) {
 }
 
 } // namespace
+
+}  // namespace cheats_test

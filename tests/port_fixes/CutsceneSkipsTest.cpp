@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cutscene_skips_test {
+
 namespace {
 
 using qztest::Fakes;
@@ -67,3 +69,5 @@ TEST_F(CutsceneSkipsTest, NoteDoorOpensWithoutTheDance) {
 }
 
 } // namespace
+
+}  // namespace cutscene_skips_test

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace door_and_perf_patches_test {
+
 namespace {
 
 using qztest::Draws;
@@ -359,3 +361,5 @@ TEST_F(DoorAndPerfPatchesTest, PropGridWarningsStopAfterTwentyOfAKind) {
 }
 
 } // namespace
+
+}  // namespace door_and_perf_patches_test

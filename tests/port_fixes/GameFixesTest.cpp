@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace game_fixes_test {
+
 namespace {
 
 using qztest::Fakes;
@@ -274,3 +276,5 @@ TEST_F(GameFixesTest, RepeatedStartUpLeavesOneRegistrationOfEachCorrection) {
 }
 
 } // namespace
+
+}  // namespace game_fixes_test

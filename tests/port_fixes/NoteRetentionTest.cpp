@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace note_retention_test {
+
 namespace {
 
 using qztest::Fakes;
@@ -257,3 +259,5 @@ TEST_F(NoteRetentionTest, CoopForcesRetentionOnAndReadsTheBitmap) {
 }
 
 } // namespace
+
+}  // namespace note_retention_test

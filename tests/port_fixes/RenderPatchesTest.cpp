@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+namespace render_patches_test {
+
 namespace {
 
 using qztest::Patch;
@@ -707,3 +709,5 @@ TEST_F(RenderPatchesTest, CutsceneSyncSwitchedOffFreezesTheCountUntilSwitchedOn)
 }
 
 } // namespace
+
+}  // namespace render_patches_test

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+namespace retention_test {
+
 namespace {
 
 using qztest::Fakes;
@@ -357,3 +359,5 @@ TEST_F(CreatureRetentionTest, BlocksAndMasksOutsideTheLevelsAreEmpty) {
 }
 
 } // namespace
+
+}  // namespace retention_test

@@ -14,6 +14,8 @@
 
 #include <filesystem>
 
+namespace save_enhancements_test {
+
 namespace {
 
 constexpr const char* kLives = "gEnhancements.Saving.PersistExtraLives";
@@ -138,3 +140,5 @@ TEST_F(SaveEnhancementsTest, OnlyAFinishedFileUnlocksTheHiddenItems) {
 }
 
 } // namespace
+
+}  // namespace save_enhancements_test

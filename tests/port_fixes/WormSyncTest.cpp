@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace worm_sync_test {
+
 namespace {
 
 using qztest::Fakes;
@@ -145,3 +147,5 @@ TEST_F(WormSyncTest, LoadedSaveAndClearedLevelForget) {
 }
 
 } // namespace
+
+}  // namespace worm_sync_test

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace always_update_actors_test {
+
 namespace {
 
 using qztest::Gameplay;
@@ -106,3 +108,5 @@ TEST_F(AlwaysUpdateActorsTest, ParticlesFollowTheGamesNearTest) {
 }
 
 } // namespace
+
+}  // namespace always_update_actors_test

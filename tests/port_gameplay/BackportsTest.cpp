@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace backports_test {
+
 namespace {
 
 using qztest::CallsStartingWith;
@@ -249,3 +251,5 @@ TEST_F(BeakBombTest, WithoutBOrOutsidePlayTheFlightEndsAsInTheGame) {
 }
 
 } // namespace
+
+}  // namespace backports_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace difficulty_test {
+
 namespace {
 
 using qztest::Gameplay;
@@ -101,3 +103,5 @@ TEST_F(DifficultyTest, PermadeathWithoutASlotOrUnderARomhackErasesNothing) {
 }
 
 } // namespace
+
+}  // namespace difficulty_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace follow_camera_test {
+
 namespace {
 
 using qztest::Gameplay;
@@ -62,3 +64,5 @@ TEST_F(FollowCameraTest, APressOfRTogglesAndAHoldDoesNot) {
 }
 
 } // namespace
+
+}  // namespace follow_camera_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace gameplay_options_test {
+
 namespace {
 
 using qztest::Gameplay;
@@ -74,3 +76,5 @@ TEST_F(GameplayOptionsTest, TheMirroredModeKeepsTheStateOnEachFrameAndClearsItWh
 }
 
 } // namespace
+
+}  // namespace gameplay_options_test

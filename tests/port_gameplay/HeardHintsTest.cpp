@@ -9,6 +9,8 @@
 
 #include <array>
 
+namespace heard_hints_test {
+
 namespace {
 
 using qztest::Gameplay;
@@ -81,3 +83,5 @@ TEST_F(HeardHintsTest, TheRightAnswerOfAHeardHintShowsYellow) {
 }
 
 } // namespace
+
+}  // namespace heard_hints_test

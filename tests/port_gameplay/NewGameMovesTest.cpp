@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace new_game_moves_test {
+
 namespace {
 
 using qztest::FakeGameServices;
@@ -85,3 +87,5 @@ TEST_F(NewGameMovesTest, TheConsoleTimingGivesTheMovesAtTheReleaseOfTheNewGamesS
 }
 
 } // namespace
+
+}  // namespace new_game_moves_test

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <iterator>
 
+namespace return_to_lair_test {
+
 namespace {
 
 using qztest::Gameplay;
@@ -106,3 +108,5 @@ TEST_F(ReturnToLairTest, WhileOnTheBoxesDrawBackwardsAndSmallTextDrops) {
 }
 
 } // namespace
+
+}  // namespace return_to_lair_test

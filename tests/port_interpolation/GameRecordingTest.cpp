@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace game_recording_test {
+
 namespace {
 
 // Records one tick in which the game exports the stack translated to x; returns the slot.
@@ -50,3 +52,5 @@ TEST(GameRecording, NothingIsRecordedOutsideATick) {
 }
 
 } // namespace
+
+}  // namespace game_recording_test

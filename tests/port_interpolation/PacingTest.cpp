@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pacing_test {
+
 namespace {
 
 using qztest::GameWindowFake;
@@ -450,3 +452,5 @@ TEST(PacingWorker, FillsMapsOnItsThreadUntilStoppedThenOnTheCaller) {
 }
 
 } // namespace
+
+}  // namespace pacing_test

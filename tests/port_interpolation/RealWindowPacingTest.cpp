@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace real_window_pacing_test {
+
 namespace {
 
 using qztest::Timeline;
@@ -104,3 +106,5 @@ TEST_F(RealWindowPacingTest, AThirtyHertzGameShowsTwoFramesPerGameFrame) {
 }
 
 } // namespace
+
+}  // namespace real_window_pacing_test

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace recording_test {
+
 namespace {
 
 using qztest::RecordTick;
@@ -453,3 +455,5 @@ TEST(Recording, ACameraCutClearsTheTicksCameraOnlyWhileRecording) {
 }
 
 } // namespace
+
+}  // namespace recording_test

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+namespace replay_test {
+
 namespace {
 
 using qztest::ReplayBench;
@@ -389,3 +391,5 @@ TEST(VertexReplay, ATeleportOrACutLeavesTheVerticesAlone) {
 }
 
 } // namespace
+
+}  // namespace replay_test

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace asset_id_test {
+
 namespace {
 
 struct AssetIdCase {
@@ -69,3 +71,5 @@ TEST(RomhackPackPath, IsAFolderInsideTheLanguageFolder) {
 }
 
 } // namespace
+
+}  // namespace asset_id_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lang_info_test {
+
 namespace {
 
 using qztest::LangInfoBytes;
@@ -140,3 +142,5 @@ TEST(LangInfo, VersionIsTheFirstWord) {
 }
 
 } // namespace
+
+}  // namespace lang_info_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace language_list_test {
+
 namespace {
 
 using qztest::BlobEntry;
@@ -364,3 +366,5 @@ TEST_F(LanguageListTest, NoPackIsReadOnceTheProgramIsStopping) {
 }
 
 } // namespace
+
+}  // namespace language_list_test

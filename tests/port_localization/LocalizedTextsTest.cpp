@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace localized_texts_test {
+
 namespace {
 
 struct EventSlot {
@@ -229,3 +231,5 @@ TEST_F(SlotSummaryTest, UntranslatedPiecesStayEnglishAndLongLinesAreCut) {
 }
 
 } // namespace
+
+}  // namespace localized_texts_test

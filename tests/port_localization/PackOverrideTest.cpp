@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+namespace pack_override_test {
+
 namespace {
 
 using Quorvane::PackOverrideMode;
@@ -239,3 +241,5 @@ INSTANTIATE_TEST_SUITE_P(Zips, PackOverrideSizedZipsTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace pack_override_test

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace parade_test {
+
 namespace {
 
 std::vector<ParadeEntry> Group(int32_t count, uint32_t base, std::vector<std::string>& names) {
@@ -52,3 +54,5 @@ TEST(ParadeTables, TablesOfOtherLengthsAreLeftAlone) {
 }
 
 } // namespace
+
+}  // namespace parade_test

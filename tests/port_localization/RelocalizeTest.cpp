@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace relocalize_test {
+
 namespace {
 
 constexpr int32_t kShown = -1;
@@ -190,3 +192,5 @@ TEST_F(DialogRelocalizeTest, ACommandLineIsNoShownLine) {
 }
 
 } // namespace
+
+}  // namespace relocalize_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace gamepad_capture_test {
+
 namespace {
 
 using Mapper::Binding;
@@ -180,3 +182,5 @@ TEST_F(GamepadCaptureTest, AnEmptyWalkIsFinishedAtOnceAndTakesNothing) {
 }
 
 } // namespace
+
+}  // namespace gamepad_capture_test

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace mapper_menu_test {
+
 namespace {
 
 class MapperMenuTest : public testing::Test {
@@ -54,3 +56,5 @@ TEST_F(MapperMenuTest, WithoutTheControlsEntryOrAMenuNothingIsAdded) {
 }
 
 } // namespace
+
+}  // namespace mapper_menu_test

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mapper_picture_test {
+
 namespace {
 
 using MapperPictureTest = qztest::MapperTest;
@@ -38,3 +40,5 @@ TEST_F(MapperPictureTest, TheControllerPictureOfThePortArchiveReplacesThePlaceho
 }
 
 } // namespace
+
+}  // namespace mapper_picture_test

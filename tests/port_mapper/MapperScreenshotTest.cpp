@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace mapper_screenshot_test {
+
 namespace {
 
 constexpr int kWidth = 1280;
@@ -117,3 +119,5 @@ TEST_F(MapperScreenshotTest, DrawsTheDiagramAndControlsOfTheOpenPad) {
 }
 
 } // namespace
+
+}  // namespace mapper_screenshot_test

@@ -22,6 +22,8 @@
 #include <memory>
 #include <thread>
 
+namespace mapper_window_test {
+
 namespace {
 
 using Mapper::Binding;
@@ -408,3 +410,5 @@ INSTANTIATE_TEST_SUITE_P(Widths, MapperWidthTest,
                          });
 
 } // namespace
+
+}  // namespace mapper_window_test

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+namespace mapping_strings_test {
+
 namespace {
 
 using Mapper::Binding;
@@ -213,3 +215,5 @@ TEST_F(MappingBuildTest, NamesWithoutCommasAndFallsBackToTheJoystickName) {
 }
 
 } // namespace
+
+}  // namespace mapping_strings_test

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+namespace user_mappings_file_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -152,3 +154,5 @@ TEST_F(UserMappingsFileTest, LoadHandsTheFileToSdl) {
 }
 
 } // namespace
+
+}  // namespace user_mappings_file_test

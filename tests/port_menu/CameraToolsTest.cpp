@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace camera_tools_test {
+
 namespace {
 
 class CameraToolsTest : public testing::Test {
@@ -150,3 +152,5 @@ TEST(CameraToolsHooks, RegisteringBeforeThePortEventsExistDoesNothing) {
 }
 
 } // namespace
+
+}  // namespace camera_tools_test

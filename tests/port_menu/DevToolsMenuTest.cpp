@@ -14,6 +14,8 @@
 
 #include <set>
 
+namespace dev_tools_menu_test {
+
 namespace {
 
 using qztest::MenuHeaderProbe;
@@ -132,3 +134,5 @@ TEST(DevToolsMenu, DumpThreadStateLogsTheWatchdogsSnapshot) {
 }
 
 } // namespace
+
+}  // namespace dev_tools_menu_test

@@ -15,6 +15,8 @@
 #include <map>
 #include <set>
 
+namespace enhancements_menu_test {
+
 namespace {
 
 using qztest::MenuHeaderProbe;
@@ -306,3 +308,5 @@ TEST(EnhancementsMenu, TooltipsAreShownAsWritten) {
 }
 
 } // namespace
+
+}  // namespace enhancements_menu_test

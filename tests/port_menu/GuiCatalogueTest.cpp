@@ -19,6 +19,8 @@
 #include <set>
 #include <string>
 
+namespace gui_catalogue_test {
+
 namespace {
 
 // A window of a name the set-up also uses, registered before it runs.
@@ -104,3 +106,5 @@ TEST(GuiCatalogue, ShutdownRewritesTheIgnoredControllersSetting) {
 }
 
 } // namespace
+
+}  // namespace gui_catalogue_test

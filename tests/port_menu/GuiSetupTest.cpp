@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 
+namespace gui_setup_test {
+
 namespace {
 
 class GuiSetupTest : public testing::Test {
@@ -261,3 +263,5 @@ TEST_F(GuiSetupTest, AThemeOutsideTheColourTableReadsAsTheDefault) {
 }
 
 } // namespace
+
+}  // namespace gui_setup_test

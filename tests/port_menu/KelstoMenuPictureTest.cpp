@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kelsto_menu_picture_test {
+
 namespace {
 
 // A window holding the two co-op panels, as the menu's columns hold them.
@@ -72,3 +74,5 @@ TEST(KelstoMenuPictureTest, AConnectedOwnerSeesItsRoomAndItsSettings) {
 }
 
 } // namespace
+
+}  // namespace kelsto_menu_picture_test

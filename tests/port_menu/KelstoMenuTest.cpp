@@ -16,6 +16,8 @@
 #include "libquillon/bridge/eventbridge.h"
 
 namespace qztest {
+namespace kelsto_menu_test {
+
 namespace {
 
 TEST(KelstoMenuSettingsTest, EnableNeedsAHostARoomANameAndAPortFrom1025To65534) {
@@ -156,4 +158,6 @@ TEST(KelstoRoomWarningTest, APlayerOfAnotherBuildIsWarnedWithBothVersions) {
 }
 
 } // namespace
+
+}  // namespace kelsto_menu_test
 } // namespace qztest

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace menu_draw_item_test {
+
 namespace {
 
 class CountingWindow : public Corran::GuiWindow {
@@ -243,3 +245,5 @@ TEST_F(WindowEntryTest, AMissingOrUnknownWindowNameIsLogged) {
 }
 
 } // namespace
+
+}  // namespace menu_draw_item_test

@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+namespace menu_headers_table_test {
+
 namespace {
 
 using qztest::DisableRule;
@@ -305,3 +307,5 @@ TEST(MenuHeadersTable, HeadersAndSidebarEntriesComeInTheirOrderWithTheirColumns)
 }
 
 } // namespace
+
+}  // namespace menu_headers_table_test

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <variant>
 
+namespace menu_registry_test {
+
 namespace {
 
 QuorvaneGui::QuorvaneMenu MenuWithOneEntry() {
@@ -109,3 +111,5 @@ TEST(MenuRegistry, FeatureModulesRegisterTheirMenuFunctionsInTheFixedOrder) {
 }
 
 } // namespace
+
+}  // namespace menu_registry_test

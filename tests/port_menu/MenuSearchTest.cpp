@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace menu_search_test {
+
 namespace {
 
 // A menu with a registry of the test's own, never initialised, so that nothing but
@@ -175,3 +177,5 @@ TEST_F(HeaderSearchTest, AMatchlessSearchTakesTheColumnsPlaceUntilCleared) {
 }
 
 } // namespace
+
+}  // namespace menu_search_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace menu_window_test {
+
 namespace {
 
 struct BlockCase {
@@ -284,3 +286,5 @@ TEST_F(SmallMenuTest, DraggingTheHeaderRowsScrollBarRevealsItsLastItem) {
     Drag(ImVec2(bar.Min.x + 4.0f, bar.GetCenter().y), ImVec2(bar.Max.x + 200.0f, bar.GetCenter().y));
     EXPECT_FLOAT_EQ(row->Scroll.x, row->ScrollMax.x);
 }
+
+}  // namespace menu_window_test

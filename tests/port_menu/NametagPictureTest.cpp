@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace nametag_picture_test {
+
 namespace {
 
 bool Project(const Vec3f* point, float* x, float* y) {
@@ -57,3 +59,5 @@ TEST(NametagPictureTest, AHandedTagIsDrawnAsABoxedLabelOverThePicture) {
 }
 
 } // namespace
+
+}  // namespace nametag_picture_test

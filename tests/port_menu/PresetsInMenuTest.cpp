@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 
+namespace presets_in_menu_test {
+
 namespace {
 
 constexpr const char* kMonoFontEntry = "fonts/Inconsolata-Regular.ttf";
@@ -88,3 +90,5 @@ TEST_F(PresetsInMenuTest, TheTableAndTheMenuButtonsAreDrawnWholeAt1280Pixels) {
 }
 
 } // namespace
+
+}  // namespace presets_in_menu_test

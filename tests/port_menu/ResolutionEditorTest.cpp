@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace resolution_editor_test {
+
 namespace {
 
 using QuorvaneGui::ResolutionState;
@@ -337,3 +339,5 @@ TEST_F(ResolutionEditorDrawTest, EveryStateOfTheEditorDraws) {
 }
 
 } // namespace
+
+}  // namespace resolution_editor_test

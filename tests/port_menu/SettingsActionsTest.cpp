@@ -15,6 +15,8 @@
 
 #include <fstream>
 
+namespace settings_actions_test {
+
 namespace {
 
 // Draws what the test gives it in a plain window at the top left.
@@ -218,3 +220,5 @@ TEST(FolderUrl, HasThreeSlashesBeforeTheAbsolutePath) {
 }
 
 } // namespace
+
+}  // namespace settings_actions_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace settings_bounds_test {
+
 namespace {
 
 // Settings the windows read without a menu entry of their own kind.
@@ -136,3 +138,5 @@ INSTANTIATE_TEST_SUITE_P(Values, SettingsBoundsTest,
                          [](const testing::TestParamInfo<OutOfRange>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace settings_bounds_test

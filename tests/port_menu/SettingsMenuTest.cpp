@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace settings_menu_test {
+
 namespace {
 
 // A fresh menu with the header built and every disabling reason inactive.
@@ -342,3 +344,5 @@ TEST_F(SettingsMenuTest, AStoredFrameRateOtherThanTheOriginalIsShownPlainFromThe
 }
 
 } // namespace
+
+}  // namespace settings_menu_test

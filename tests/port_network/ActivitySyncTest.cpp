@@ -8,6 +8,8 @@
 #include "port/Network/Kelsto/KelstoActivities.h"
 
 namespace qztest {
+namespace activity_sync_test {
+
 namespace {
 
 constexpr int32_t kFightMap = 144;
@@ -363,4 +365,6 @@ TEST_F(ActivitySyncTest, TheWaterStageKeepsTheHighestAndEndsWhenTheLocalCatchesU
 }
 
 } // namespace
+
+}  // namespace activity_sync_test
 } // namespace qztest

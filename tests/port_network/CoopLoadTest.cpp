@@ -23,6 +23,8 @@
 #include <sstream>
 
 namespace qztest {
+namespace coop_load_test {
+
 namespace {
 
 constexpr int kTeams = 3;
@@ -243,4 +245,6 @@ TEST(CoopLoadTest, ClientsOfThreeTeamsOnOneMapGetEveryUpdateOnceAndInOrder) {
 }
 
 } // namespace
+
+}  // namespace coop_load_test
 } // namespace qztest

@@ -16,6 +16,8 @@
 #include <functional>
 
 namespace qztest {
+namespace drop_test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -209,4 +211,6 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
 }
 
 } // namespace
+
+}  // namespace drop_test
 } // namespace qztest

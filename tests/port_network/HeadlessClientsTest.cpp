@@ -20,6 +20,8 @@
 #include <vector>
 
 namespace qztest {
+namespace headless_clients_test {
+
 namespace {
 
 TEST(HeadlessClientsTest, TwoClientsListEachOtherAndTheOwnersRoomSettingsReachTheOther) {
@@ -302,4 +304,6 @@ TEST(HeadlessClientsTest, ALateJoinerTakesTheTeamSaveAndKeepsItsOwnFileBesideIt)
 }
 
 } // namespace
+
+}  // namespace headless_clients_test
 } // namespace qztest

@@ -12,6 +12,8 @@
 #include <optional>
 
 namespace qztest {
+namespace hostile_input_test {
+
 namespace {
 
 constexpr auto kErr = spdlog::level::err;
@@ -529,4 +531,6 @@ TEST_F(HostileInputTest, FramesSplitAtEveryByteOrJoinedAreHandledTheSame) {
 }
 
 } // namespace
+
+}  // namespace hostile_input_test
 } // namespace qztest

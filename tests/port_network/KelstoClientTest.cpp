@@ -16,6 +16,8 @@
 #include <thread>
 
 namespace qztest {
+namespace kelsto_client_test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -760,4 +762,6 @@ TEST(KelstoPacketTypesTest, TwelveTypesAreAlwaysAllowed) {
 }
 
 } // namespace
+
+}  // namespace kelsto_client_test
 } // namespace qztest

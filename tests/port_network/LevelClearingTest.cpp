@@ -5,6 +5,8 @@
 #include "port/Enhancements/Retention/WormSync.h"
 
 namespace qztest {
+namespace level_clearing_test {
+
 namespace {
 
 // Level 9's first map holds the remembered state; the teammate is on map 7's level.
@@ -77,4 +79,6 @@ TEST_F(LevelClearingTest, TheHubAndTheFileSelectForgetNothingAndAnotherLevelForg
 }
 
 } // namespace
+
+}  // namespace level_clearing_test
 } // namespace qztest

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace message_framing_test {
+
 namespace {
 
 std::vector<std::string> Feed(MessageFramer& framer, const std::vector<std::string>& reads) {
@@ -126,3 +128,5 @@ TEST(MessageFramingTest, TheLogShowsTheFirstBytesOfALongMessageAndNeverHalfAChar
 }
 
 } // namespace
+
+}  // namespace message_framing_test

@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace qztest {
+namespace nametag_test {
+
 namespace {
 
 // The camera sits at the origin; a point's distance is its x, and it shows on the game's
@@ -196,4 +198,6 @@ TEST_F(NametagTest, AnInterpolatedFrameDrawsEachTagBetweenItsTwoPlaces) {
 }
 
 } // namespace
+
+}  // namespace nametag_test
 } // namespace qztest

@@ -8,6 +8,8 @@
 #include <vector>
 
 namespace qztest {
+namespace rate_limit_test {
+
 namespace {
 
 constexpr int64_t kSecond = 1'000'000'000;
@@ -56,4 +58,6 @@ TEST(RateLimitTest, OneWarningAStretchOfRefusals) {
 }
 
 } // namespace
+
+}  // namespace rate_limit_test
 } // namespace qztest

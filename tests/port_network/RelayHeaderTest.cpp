@@ -8,6 +8,8 @@
 #include <string>
 
 namespace qztest {
+namespace relay_header_test {
+
 namespace {
 
 using json = nlohmann::json;
@@ -80,4 +82,6 @@ TEST(RelayHeaderRefusalTest, TextTheFullPathMustTakeIsRefused) {
 }
 
 } // namespace
+
+}  // namespace relay_header_test
 } // namespace qztest

@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace qztest {
+namespace room_limits_test {
+
 namespace {
 
 using nlohmann::json;
@@ -122,4 +124,6 @@ TEST_F(RoomLimitsTest, AFullServerIsAskedLessAndLessOftenAndThePlayerIsToldOnce)
 }
 
 } // namespace
+
+}  // namespace room_limits_test
 } // namespace qztest

@@ -10,6 +10,8 @@
 #include "support/FakeGameServices.h"
 
 namespace qztest {
+namespace room_state_test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -299,4 +301,6 @@ TEST_F(RoomStateTest, ThePublicRoomKeepsEveryModeOff) {
 }
 
 } // namespace
+
+}  // namespace room_state_test
 } // namespace qztest

@@ -10,6 +10,8 @@
 #include "port/Rando/RandoSave.h"
 
 namespace qztest {
+namespace shared_progress_test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -475,4 +477,6 @@ TEST_F(SharedProgressTest, AServerMessageIsShownOutsidePlayToo) {
 }
 
 } // namespace
+
+}  // namespace shared_progress_test
 } // namespace qztest

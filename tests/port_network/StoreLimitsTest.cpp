@@ -6,6 +6,8 @@
 #include <functional>
 
 namespace qztest {
+namespace store_limits_test {
+
 namespace {
 
 struct StoreCase {
@@ -102,4 +104,6 @@ TEST_F(StoreLimitsTest, EachStoreStopsAtItsCapWithOneWarningUntilEmptied) {
 }
 
 } // namespace
+
+}  // namespace store_limits_test
 } // namespace qztest

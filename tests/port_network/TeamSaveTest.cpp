@@ -12,6 +12,8 @@
 #include <cstring>
 
 namespace qztest {
+namespace team_save_test {
+
 namespace {
 
 class TeamSaveTest : public TeamTest {
@@ -387,4 +389,6 @@ TEST_F(TeamSaveTest, TheSentRandomizerMembersComeBackIntoAnEmptiedFile) {
 }
 
 } // namespace
+
+}  // namespace team_save_test
 } // namespace qztest

@@ -7,6 +7,8 @@
 #include "port/Network/MessageFraming.h"
 
 namespace qztest {
+namespace team_state_size_test {
+
 namespace {
 
 constexpr const char* kTooLarge = "The team save is too large to receive; playing on without it";
@@ -133,4 +135,6 @@ TEST_F(TeamStateSizeTest, ATeamStateTooLargeToReceiveIsToldOnceAndNotAskedForAga
 }
 
 } // namespace
+
+}  // namespace team_state_size_test
 } // namespace qztest

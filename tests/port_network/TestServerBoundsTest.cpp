@@ -18,6 +18,8 @@
 #include <vector>
 
 namespace qztest {
+namespace test_server_bounds_test {
+
 namespace {
 
 using json = nlohmann::json;
@@ -248,4 +250,6 @@ TEST_F(TestServerKeptBytesTest, TeamQueuesStayWithinTheirBytesInAll) {
 }
 
 } // namespace
+
+}  // namespace test_server_bounds_test
 } // namespace qztest

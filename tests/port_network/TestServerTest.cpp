@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace qztest {
+namespace test_server_test {
+
 namespace {
 
 using json = nlohmann::json;
@@ -255,4 +257,6 @@ TEST_F(TestServerTest, AConnectionThatReadsNothingIsClosedOnceItsPendingOutputPa
 }
 
 } // namespace
+
+}  // namespace test_server_test
 } // namespace qztest

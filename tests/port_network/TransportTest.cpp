@@ -10,6 +10,8 @@
 #include <thread>
 
 namespace qztest {
+namespace transport_test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -301,9 +303,7 @@ TEST(TransportRetryTest, AConnectionThatJoinedIsMadeAgainAtOnceAndThePausesStart
 }
 
 } // namespace
-} // namespace qztest
 
-namespace qztest {
 namespace {
 
 // A wait for bytes ends when another thread wakes the socket, whether the wake comes
@@ -342,4 +342,6 @@ TEST_F(TransportTest, AWakeEndsAWaitForBytes) {
 }
 
 } // namespace
+
+}  // namespace transport_test
 } // namespace qztest

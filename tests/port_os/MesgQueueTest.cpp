@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace mesg_queue_test {
+
 namespace {
 
 using qztest::AwaitBlockedWaits;
@@ -400,3 +402,5 @@ TEST(MesgQueueClose, CallsThatNeedNotWaitStillWork) {
 }
 
 } // namespace
+
+}  // namespace mesg_queue_test

@@ -17,6 +17,8 @@
 #include <condition_variable>
 #include <mutex>
 
+namespace real_clock_smoke_test {
+
 namespace {
 
 using qztest::NewQueue;
@@ -160,3 +162,5 @@ TEST(RealClockExit, AThreadThatNeverReturnsIsDetachedWithAWarning) {
 }
 
 } // namespace
+
+}  // namespace real_clock_smoke_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace retrace_service_test {
+
 namespace {
 
 using HostOs::kRetracePeriodNs;
@@ -169,3 +171,5 @@ TEST(RetraceBlackScreen, IsAPlainFlag) {
 }
 
 } // namespace
+
+}  // namespace retrace_service_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace signal_task_test {
+
 namespace {
 
 using qztest::Drain;
@@ -126,3 +128,5 @@ TEST_F(SignalTask, WithoutAYieldRequestNothingIsAbsorbed) {
 }
 
 } // namespace
+
+}  // namespace signal_task_test

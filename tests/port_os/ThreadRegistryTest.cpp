@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+namespace thread_registry_test {
+
 namespace {
 
 using HostOs::ThreadRegistry;
@@ -220,3 +222,5 @@ TEST_F(ThreadRegistryTest, TheExitFlagStaysSetOnceRequested) {
 }
 
 } // namespace
+
+}  // namespace thread_registry_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace timer_service_test {
+
 namespace {
 
 using HostOs::TicksToNs;
@@ -173,3 +175,5 @@ TEST(TimerServiceStop, BeforeAnyTimerDoesNotPreventArming) {
 }
 
 } // namespace
+
+}  // namespace timer_service_test

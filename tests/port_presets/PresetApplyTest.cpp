@@ -14,6 +14,8 @@
 
 #include <imgui_internal.h>
 
+namespace preset_apply_test {
+
 namespace {
 
 class PresetApplyTest : public qztest::PresetTest {
@@ -236,3 +238,5 @@ TEST_F(PresetApplyTest, TheTrackerWindowGoesIntoThePresetAndComesBackFromIt) {
 }
 
 } // namespace
+
+}  // namespace preset_apply_test

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace preset_files_test {
+
 namespace {
 
 using qztest::LogCapture;
@@ -186,3 +188,5 @@ TEST_F(PresetFilesTest, DeleteRemovesTheFileAndTheRow) {
 }
 
 } // namespace
+
+}  // namespace preset_files_test

@@ -10,6 +10,8 @@
 
 #include <imgui_internal.h>
 
+namespace presets_widget_test {
+
 namespace {
 
 class PresetsWidgetTest : public qztest::PresetTest {
@@ -200,3 +202,5 @@ TEST_F(PresetsWidgetTest, AForgedNameIsDrawnOnOneLineAndKeepsItsButtons) {
 }
 
 } // namespace
+
+}  // namespace presets_widget_test

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace custom_object_test {
+
 namespace {
 
 // The first check of kind in level (and, when given, of object id).
@@ -352,3 +354,5 @@ INSTANTIATE_TEST_SUITE_P(Checks, CheckFlagTest,
                                          FlagCase { RC_XQB_PLINKET_DOBBETH, RANDO_INF_ANCHOR_RAISED }));
 
 } // namespace
+
+}  // namespace custom_object_test

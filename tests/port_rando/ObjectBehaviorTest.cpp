@@ -11,6 +11,8 @@
 #include "port/Rando/ObjectBehavior/ObjectBehavior.h"
 #include "port/Rando/RandoLessons.h"
 
+namespace object_behavior_test {
+
 namespace {
 
 class ObjectBehaviorTest : public RandomizedSlotTest {
@@ -439,3 +441,5 @@ TEST_F(ObjectBehaviorTest, SecretItemsReadAsNotHeldAndTheirStandInsLeave) {
 }
 
 } // namespace
+
+}  // namespace object_behavior_test

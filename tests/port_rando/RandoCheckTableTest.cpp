@@ -10,6 +10,8 @@
 #include <string>
 #include <tuple>
 
+namespace rando_check_table_test {
+
 namespace {
 
 struct WorldBlock {
@@ -206,3 +208,5 @@ TEST(RandoCheckTable, TheWimbitPieceOfALevelIsItsFirstPiece) {
 }
 
 } // namespace
+
+}  // namespace rando_check_table_test

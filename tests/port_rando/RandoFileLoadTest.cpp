@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 
+namespace rando_file_load_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -231,3 +233,5 @@ TEST(SpoilerNameTest, TheSeedIdGivesTheNameWithoutItsSign) {
 }
 
 } // namespace
+
+}  // namespace rando_file_load_test

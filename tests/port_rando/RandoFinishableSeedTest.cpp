@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace rando_finishable_seed_test {
+
 namespace {
 
 constexpr int32_t kGoalEvent = 20;
@@ -382,3 +384,5 @@ TEST_F(GenerationTest, GenerationLeavesTheGameAsItWas) {
 }
 
 } // namespace
+
+}  // namespace rando_finishable_seed_test

@@ -15,6 +15,8 @@
 #include <set>
 #include <vector>
 
+namespace rando_generate_test {
+
 namespace {
 
 using FlagWrite = qztest::FakeGameServices::FlagWrite;
@@ -268,3 +270,5 @@ TEST_F(GenerationTest, LiveReachabilityStartsFromTheCurrentMapAndKeepsFillFlags)
 }
 
 } // namespace
+
+}  // namespace rando_generate_test

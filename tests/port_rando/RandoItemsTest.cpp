@@ -17,6 +17,8 @@
 #include <cstring>
 #include <memory>
 
+namespace rando_items_test {
+
 namespace {
 
 TEST(RandoItems, ObjectsFindTheirItemAndOthersTheUnknownOne) {
@@ -131,3 +133,5 @@ TEST_F(RandoInfFlagTest, OnlyARandomizedFileInPlayTakesFlags) {
 }
 
 } // namespace
+
+}  // namespace rando_items_test

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+namespace rando_lair_logic_test {
+
 namespace {
 
 using RandoLairLogicTest = LogicTest;
@@ -421,3 +423,5 @@ TEST_F(RandoLairLogicTest, EachLairEventNeedsWhatItsRoomAsks) {
 }
 
 } // namespace
+
+}  // namespace rando_lair_logic_test

@@ -11,6 +11,8 @@
 
 #include <set>
 
+namespace rando_loadout_test {
+
 namespace {
 
 using AbilityWrite = qztest::FakeGameServices::AbilityWrite;
@@ -81,3 +83,5 @@ TEST_F(RandoLoadoutInGame, TheGameLearnsTheTwoAbilitiesEveryFileHas) {
 }
 
 } // namespace
+
+}  // namespace rando_loadout_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rando_logic_game_test {
+
 namespace {
 
 class RandoLogicGameTest : public testing::Test {
@@ -95,3 +97,5 @@ TEST_F(RandoLogicGameTest, TheMansionsPumpkinIsTheGamesTokensPaidFlagAndForm) {
 }
 
 } // namespace
+
+}  // namespace rando_logic_game_test

@@ -8,6 +8,8 @@
 
 #include <random>
 
+namespace rando_logic_reach_test {
+
 namespace {
 
 using RandoLogicReachTest = LogicTest;
@@ -262,3 +264,5 @@ TEST_F(RandoLogicReachTest, CallingARuleAllocatesNothing) {
 }
 
 } // namespace
+
+}  // namespace rando_logic_reach_test

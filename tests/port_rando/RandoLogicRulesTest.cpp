@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace rando_logic_rules_test {
+
 #pragma GCC diagnostic ignored "-Wparentheses"
 
 namespace {
@@ -243,3 +245,5 @@ TEST_F(RandoLogicRulesTest, TheWimbitsCountWhenExactlyFiveOfTheLevelsSourcesAreR
 }
 
 } // namespace
+
+}  // namespace rando_logic_rules_test

@@ -7,6 +7,8 @@
 
 #include <set>
 
+namespace rando_mansion_bay_cove_logic_test {
+
 namespace {
 
 using RandoMansionBayCoveLogicTest = LogicTest;
@@ -233,3 +235,5 @@ TEST_F(RandoMansionBayCoveLogicTest, TheWholeGraphFromTheStartAreaLeavesOutOnlyW
 }
 
 } // namespace
+
+}  // namespace rando_mansion_bay_cove_logic_test

@@ -9,6 +9,8 @@
 
 #include <thread>
 
+namespace rando_published_test {
+
 namespace {
 
 class RandoPublishedTest : public testing::Test {
@@ -66,3 +68,5 @@ TEST_F(RandoPublishedTest, TheLogicStateIsPublishedWithEachChecksName) {
 }
 
 } // namespace
+
+}  // namespace rando_published_test

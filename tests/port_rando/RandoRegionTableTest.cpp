@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+namespace rando_region_table_test {
+
 namespace {
 
 using RandoRegionTableTest = LogicTest;
@@ -316,3 +318,5 @@ TEST_F(RandoRegionTableTest, AnAlwaysOpenEntryKeepsTheEmptyText) {
 }
 
 } // namespace
+
+}  // namespace rando_region_table_test

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace rando_save_file_test {
+
 namespace {
 
 using nlohmann::json;
@@ -165,3 +167,5 @@ TEST_F(RandoSaveFileTest, AFileWhoseStatesNameWhatTheTablesLackIsRefusedAndKeptA
 }
 
 } // namespace
+
+}  // namespace rando_save_file_test

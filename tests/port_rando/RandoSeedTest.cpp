@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace rando_seed_test {
+
 namespace {
 
 int64_t sFakeNow = 0;
@@ -108,3 +110,5 @@ TEST_F(RandoSeedTest, ShortPoolsDrawNothingButStoreTheSeed) {
 }
 
 } // namespace
+
+}  // namespace rando_seed_test

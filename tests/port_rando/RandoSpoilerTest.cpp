@@ -20,6 +20,8 @@
 #include <tuple>
 #include <utility>
 
+namespace rando_spoiler_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -504,3 +506,5 @@ TEST_F(SpoilerTest, ListingFollowsTheChosenFile) {
 }
 
 } // namespace
+
+}  // namespace rando_spoiler_test

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <memory>
 
+namespace rando_state_test {
+
 namespace {
 
 std::unique_ptr<SaveBuffer> FilledRecord(uint8_t byte) {
@@ -171,3 +173,5 @@ TEST_F(RandoStartFlagsInGame, EachStartFlagRaisesOneFlagEventOnce) {
 }
 
 } // namespace
+
+}  // namespace rando_state_test

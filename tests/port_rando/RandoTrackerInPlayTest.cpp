@@ -11,6 +11,8 @@
 #include <array>
 #include <tuple>
 
+namespace rando_tracker_in_play_test {
+
 namespace {
 
 constexpr int32_t kLobbyMap = 105;
@@ -89,3 +91,5 @@ TEST_F(RandoTrackerInPlayTest, NotesAndPiecesAreWhatTheDoorsAndPodiumsCompare) {
 }
 
 } // namespace
+
+}  // namespace rando_tracker_in_play_test

@@ -15,6 +15,8 @@
 
 #include <cstring>
 
+namespace rando_world_state_test {
+
 namespace {
 
 class WorldStateTest : public RandomizedSlotTest {
@@ -227,3 +229,5 @@ TEST_F(WorldStateTest, ARandomizedFileShowsItsOwnPortrait) {
 }
 
 } // namespace
+
+}  // namespace rando_world_state_test

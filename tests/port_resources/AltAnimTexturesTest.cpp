@@ -12,6 +12,8 @@
 #include <atomic>
 #include <thread>
 
+namespace alt_anim_textures_test {
+
 namespace {
 
 using namespace qztest;
@@ -159,3 +161,5 @@ TEST_F(AltAnimTexturesTest, RecordingWhileResolvingIsSafe) {
 }
 
 } // namespace
+
+}  // namespace alt_anim_textures_test

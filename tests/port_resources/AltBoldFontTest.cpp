@@ -12,6 +12,8 @@
 #include "corran/resource/archive/ArchiveManager.h"
 #include "yarro/resource/type/Texture.h"
 
+namespace alt_bold_font_test {
+
 namespace {
 
 using namespace qztest;
@@ -251,3 +253,5 @@ TEST_F(AltBoldFontMaskTest, OnlyLettersBuiltAfterTheMaskIsPreparedFindIt) {
 }
 
 } // namespace
+
+}  // namespace alt_bold_font_test

@@ -11,6 +11,8 @@
 
 #include <thread>
 
+namespace alt_sprites_test {
+
 namespace {
 
 using namespace qztest;
@@ -127,3 +129,5 @@ TEST_F(AltSpritesTest, TheListenersAnswerTheGamesEvents) {
 }
 
 } // namespace
+
+}  // namespace alt_sprites_test

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <regex>
 
+namespace asset_ids_test {
+
 namespace {
 
 using qztest::AssetTableRow;
@@ -286,3 +288,5 @@ TEST_F(AssetIdsTest, ClearingTheCacheDropsEveryAsset) {
 }
 
 } // namespace
+
+}  // namespace asset_ids_test

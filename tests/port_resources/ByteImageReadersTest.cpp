@@ -10,6 +10,8 @@
 #include <cstring>
 #include <random>
 
+namespace byte_image_readers_test {
+
 namespace {
 
 using namespace qztest;
@@ -292,3 +294,5 @@ TEST_F(MusicVolumeTest, AnIdWithoutAPathWarnsOnce) {
 }
 
 } // namespace
+
+}  // namespace byte_image_readers_test

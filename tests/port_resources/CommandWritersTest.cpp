@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace command_writers_test {
+
 namespace {
 
 struct CommandCase {
@@ -136,3 +138,5 @@ TEST_F(PathPointerTest, AVertexPathLoadsTheVertexData) {
 }
 
 } // namespace
+
+}  // namespace command_writers_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace game_name_test {
+
 namespace {
 
 struct MismatchCase {
@@ -43,3 +45,5 @@ TEST(LoadedGameNameTest, TheBaseGameIsVanilla) {
 }
 
 } // namespace
+
+}  // namespace game_name_test

@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+namespace intro_logos_test {
+
 namespace {
 
 using qztest::BlobEntry;
@@ -87,3 +89,5 @@ TEST_F(IntroLogosTest, OtherSequencesLoadNothing) {
 }
 
 } // namespace
+
+}  // namespace intro_logos_test

@@ -10,6 +10,8 @@
 #include "port/Resource/MapReader.h"
 #include "streams/BinaryWriter.h"
 
+namespace map_reader_test {
+
 namespace {
 
 using namespace qztest;
@@ -242,3 +244,5 @@ TEST_F(PortResourceTest, TheGameOpensTheSetupOfAMapTheArchiveHolds) {
 }
 
 } // namespace
+
+}  // namespace map_reader_test

@@ -11,6 +11,8 @@
 
 #include <bit>
 
+namespace model_reader_test {
+
 namespace {
 
 using namespace qztest;
@@ -451,3 +453,5 @@ TEST_F(ModelReaderTest, AddressesAtTheModelsLastBytesAreKept) {
 }
 
 } // namespace
+
+}  // namespace model_reader_test

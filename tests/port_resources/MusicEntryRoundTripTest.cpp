@@ -8,6 +8,8 @@
 
 #include <sstream>
 
+namespace music_entry_round_trip_test {
+
 namespace {
 
 class MusicEntryRoundTrip : public qztest::PortResourceTest {
@@ -51,3 +53,5 @@ TEST_F(MusicEntryRoundTrip, ThePortReadsTheSequenceAndSlotVolumeBack) {
 }
 
 } // namespace
+
+}  // namespace music_entry_round_trip_test

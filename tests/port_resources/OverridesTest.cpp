@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+namespace overrides_test {
+
 namespace {
 
 using qztest::BlobEntry;
@@ -262,3 +264,5 @@ TEST_F(OverridesTest, EvictingATableDropsOnlyItsIds) {
 }
 
 } // namespace
+
+}  // namespace overrides_test

@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace sprite_reader_test {
+
 namespace {
 
 using namespace qztest;
@@ -294,3 +296,5 @@ TEST_F(SpriteEntryRefusal, MoreFramesThanTheGameCountsAreRefused) {
 }
 
 } // namespace
+
+}  // namespace sprite_reader_test

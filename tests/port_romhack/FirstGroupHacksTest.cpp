@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace first_group_hacks_test {
+
 namespace {
 
 using qztest::Hack;
@@ -276,3 +278,5 @@ TEST_F(FirstGroupTest, VellomosChallengesCountsOneHoneycombOfLevel6) {
 }
 
 } // namespace
+
+}  // namespace first_group_hacks_test

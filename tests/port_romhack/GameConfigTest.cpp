@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace game_config_test {
+
 namespace {
 
 using qztest::Digest;
@@ -420,3 +422,5 @@ TEST_F(GameConfigTest, DigestsAreTakenOnlyInTheirOwnForm) {
 }
 
 } // namespace
+
+}  // namespace game_config_test

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <map>
 
+namespace hack_registry_test {
+
 namespace {
 
 using qztest::Digest;
@@ -239,3 +241,5 @@ INSTANTIATE_TEST_SUITE_P(Widths, CentringTest,
                                          CentringCase { 100.0f, 100.0f, 40 }, CentringCase { 100.0f, 101.0f, 39 }));
 
 } // namespace
+
+}  // namespace hack_registry_test

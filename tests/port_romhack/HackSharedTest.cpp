@@ -13,6 +13,8 @@
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 
+namespace hack_shared_test {
+
 namespace {
 
 // The map the game is on, and the times location music was suspended.
@@ -292,3 +294,5 @@ TEST_F(HackSharedTest, TransitionRulesRewriteThreeRecordsOfTheGamesTable) {
 }
 
 } // namespace
+
+}  // namespace hack_shared_test

@@ -8,6 +8,8 @@
 
 #include "libquillon/bridge/eventbridge.h"
 
+namespace jelvitch_test {
+
 namespace {
 
 using qztest::Hack;
@@ -214,3 +216,5 @@ TEST_F(JelvitchTest, TheTotalsRowsMoveAndComeBackWhenTheHackEnds) {
     }
     EXPECT_EQ(restored, (std::vector<int16_t> { 30, 66, 102, 138 }));
 }
+
+}  // namespace jelvitch_test

@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <thread>
 
+namespace mod_extraction_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -318,3 +320,5 @@ TEST(ModExtractionProgress, TheRomsNameIsShownEscaped) {
 }
 
 } // namespace
+
+}  // namespace mod_extraction_test

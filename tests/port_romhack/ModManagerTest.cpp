@@ -28,6 +28,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace mod_manager_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -685,3 +687,5 @@ TEST_F(ModManagerTest, LanguagePackFoldersThatAreLinksAreNeitherMountedNorMadeTh
 }
 
 } // namespace
+
+}  // namespace mod_manager_test

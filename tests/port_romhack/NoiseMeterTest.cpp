@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace noise_meter_test {
+
 namespace {
 
 using qztest::Hack;
@@ -214,3 +216,5 @@ TEST_F(NoiseMeterTest, APenaltyRaisesTheNoiseOfAJump) {
 }
 
 } // namespace
+
+}  // namespace noise_meter_test

@@ -7,6 +7,8 @@
 
 #include "libquillon/bridge/eventbridge.h"
 
+namespace proximity_dialogs_test {
+
 namespace {
 
 using qztest::Hack;
@@ -84,3 +86,5 @@ TEST_F(ProximityDialogsTest, NothingOpensOutOfPlayWithADialogOpenOrOnAnotherMap)
 }
 
 } // namespace
+
+}  // namespace proximity_dialogs_test

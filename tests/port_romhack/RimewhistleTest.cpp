@@ -18,6 +18,8 @@
 #include <array>
 #include <cstring>
 
+namespace rimewhistle_test {
+
 namespace {
 
 using qztest::Hack;
@@ -451,3 +453,5 @@ TEST_F(RimewhistleTest, TheHiddenItemsPageShowsTheHacksThreeItems) {
 }
 
 } // namespace
+
+}  // namespace rimewhistle_test

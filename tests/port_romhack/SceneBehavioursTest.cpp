@@ -15,6 +15,8 @@
 #include <array>
 #include <cmath>
 
+namespace scene_behaviours_test {
+
 namespace {
 
 using qztest::Hack;
@@ -170,3 +172,5 @@ TEST_F(SceneTest, TheRewardHoldsTheCameraStillAndGivesItBack) {
 }
 
 } // namespace
+
+}  // namespace scene_behaviours_test

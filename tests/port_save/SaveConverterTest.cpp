@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+namespace save_converter_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -441,3 +443,5 @@ TEST_F(SaveConverterTest, PickingAFileConvertsItAndACancelGivesAnEmptyResult) {
 }
 
 } // namespace
+
+}  // namespace save_converter_test

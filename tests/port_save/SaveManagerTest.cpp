@@ -19,6 +19,8 @@
 #include <regex>
 #include <sys/stat.h>
 
+namespace save_manager_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -503,3 +505,5 @@ TEST_F(SaveManagerTest, ThePersistedBonusListenerExistsOnceWhileTheEnhancementIs
 }
 
 } // namespace
+
+}  // namespace save_manager_test

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <random>
 
+namespace save_slot_format_test {
+
 namespace {
 
 using nlohmann::json;
@@ -429,3 +431,5 @@ TEST(SaveRandoState, ShortArraysAndWrongTypesThrow) {
 }
 
 } // namespace
+
+}  // namespace save_slot_format_test

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace save_slot_table_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,3 +153,5 @@ TEST_F(SaveSlotTableTest, LoadAndSaveCarryTheRecordIndexEraseTheSlot) {
 }
 
 } // namespace
+
+}  // namespace save_slot_table_test

@@ -14,6 +14,8 @@
 
 #include <string>
 
+namespace base_game_version_test {
+
 namespace {
 
 using qztest::VersionEntry;
@@ -192,3 +194,5 @@ TEST_F(ArchiveVersionTest, AZipHidingAnOversizedDirectoryIsNotRead) {
 }
 
 } // namespace
+
+}  // namespace base_game_version_test

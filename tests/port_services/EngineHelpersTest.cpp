@@ -14,6 +14,8 @@
 #include <cstring>
 #include <memory>
 
+namespace engine_helpers_test {
+
 namespace {
 
 class InterpreterWindow : public qztest::HeadlessGameWindow {
@@ -117,3 +119,5 @@ TEST(TrackedAlloc, BuffersAreUsableUntilFreedAtShutdown) {
 }
 
 } // namespace
+
+}  // namespace engine_helpers_test

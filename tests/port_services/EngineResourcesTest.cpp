@@ -22,6 +22,8 @@
 #include <functional>
 #include <string>
 
+namespace engine_resources_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -341,3 +343,5 @@ TEST(ResourceFactories, NoLoaderIsIgnored) {
 }
 
 } // namespace
+
+}  // namespace engine_resources_test

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <string>
 
+namespace game_shims_test {
+
 namespace {
 
 using qztest::GameStateTest;
@@ -165,3 +167,5 @@ TEST_F(GuiTextTest, CentredTextStartsWhereA32WideSlotCentresIt) {
 }
 
 } // namespace
+
+}  // namespace game_shims_test

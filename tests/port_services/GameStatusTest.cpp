@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+namespace game_status_test {
+
 namespace {
 
 using qztest::GameStateTest;
@@ -175,3 +177,5 @@ TEST(CollectibleCounted, NotesPlinketsAndHoneycombsFollowTheHiddenLevels) {
 }
 
 } // namespace
+
+}  // namespace game_status_test

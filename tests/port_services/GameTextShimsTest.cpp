@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace game_text_shims_test {
+
 namespace {
 
 struct PlayTimeCase {
@@ -66,3 +68,5 @@ INSTANTIATE_TEST_SUITE_P(Identifiers, Humanize,
                                          IdentifierCase { "rc_lower", "Rc Lower" }));
 
 } // namespace
+
+}  // namespace game_text_shims_test

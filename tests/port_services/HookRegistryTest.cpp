@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace hook_registry_test {
+
 namespace {
 
 TEST(HookRegistry, IsOneInstanceForEveryThread) {
@@ -84,3 +86,5 @@ TEST(CrosshairFade, ARequestCountsForOneFrameOnly) {
 }
 
 } // namespace
+
+}  // namespace hook_registry_test

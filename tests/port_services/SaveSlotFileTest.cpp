@@ -11,6 +11,8 @@
 
 #include <filesystem>
 
+namespace save_slot_file_test {
+
 namespace {
 
 struct SlotCase {
@@ -83,3 +85,5 @@ TEST_F(SaveSlotFileTest, UnreadableFileIsNullWithALogLine) {
 }
 
 } // namespace
+
+}  // namespace save_slot_file_test

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+namespace window_title_test {
+
 namespace {
 
 const std::string kFileSelectTitle = "Quorvane - FILE SELECT | Notes: -- | Plinkets: -- | Honeycombs: -- | Time: --";
@@ -114,3 +116,5 @@ TEST(GameWindowTitle, TheRealGameWindowShowsTheStatus) {
 }
 
 } // namespace
+
+}  // namespace window_title_test

@@ -7,6 +7,8 @@
 #include "port/Rando/RandoItems.h"
 #include "port/UI/UIWidgets.h"
 
+namespace check_tracker_list_test {
+
 namespace {
 
 using qztest::ChecksOf;
@@ -203,3 +205,5 @@ TEST_F(CheckTrackerList, TogglingASkippedRowClearsItAndTheTotalsChangeAtOnce) {
 }
 
 } // namespace
+
+}  // namespace check_tracker_list_test

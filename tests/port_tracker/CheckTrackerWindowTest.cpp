@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace check_tracker_window_test {
+
 namespace {
 
 using qztest::ChecksOf;
@@ -249,3 +251,5 @@ TEST_F(CheckTrackerWindowTest, AnIncompletePresetBlockIsLoggedAndChangesNothing)
 }
 
 } // namespace
+
+}  // namespace check_tracker_window_test

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace rando_menu_test {
+
 namespace {
 
 class RandoMenuTest : public testing::Test {
@@ -209,3 +211,5 @@ TEST_F(RandoMenuShellTest, EverySidebarEntryDraws) {
 }
 
 } // namespace
+
+}  // namespace rando_menu_test

@@ -11,6 +11,8 @@
 #include "corran/window/gui/GuiWindow.h"
 #include "support/ProjectPaths.h"
 
+namespace tracker_picture_test {
+
 namespace {
 
 using qztest::ChecksOf;
@@ -73,3 +75,5 @@ TEST_F(TrackerPictureTest, TheTrackerTheSettingsAndTheSeedDataShowOnTheGameWindo
 }
 
 } // namespace
+
+}  // namespace tracker_picture_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace display_overlay_test {
+
 namespace {
 
 constexpr int32_t kFileSelectMap = 145;
@@ -127,3 +129,5 @@ TEST_F(DisplayOverlayWindowTest, ScalesBelowOneDrawAtOne) {
 }
 
 } // namespace
+
+}  // namespace display_overlay_test

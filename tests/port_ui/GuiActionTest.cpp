@@ -11,6 +11,8 @@
 
 #include <stdexcept>
 
+namespace gui_action_test {
+
 namespace {
 
 class GuiActionTest : public qztest::ContextTest {
@@ -69,3 +71,5 @@ TEST_F(GuiActionTest, AFailedActionOnAnEmptyConfigurationLeavesNoSettings) {
 }
 
 } // namespace
+
+}  // namespace gui_action_test

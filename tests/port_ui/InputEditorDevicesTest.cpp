@@ -13,6 +13,8 @@
 #include "corran/controller/controldevice/controller/ControllerRumble.h"
 #include "corran/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
 
+namespace input_editor_devices_test {
+
 namespace {
 
 using qztest::InputEditorTest;
@@ -136,3 +138,5 @@ TEST_F(GyroEditorTest, AGyroDeviceIsCapturedAndItsSensitivityStopsAtTheTop) {
 }
 
 } // namespace
+
+}  // namespace input_editor_devices_test

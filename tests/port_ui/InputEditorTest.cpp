@@ -21,6 +21,8 @@
 
 #include <cstring>
 
+namespace input_editor_test {
+
 namespace {
 
 using qztest::InputEditorTest;
@@ -187,3 +189,5 @@ TEST_F(IgnoredControllersTest, OnlyPort1sListIsWrittenAndAnEmptyOneRemovesTheKey
 }
 
 } // namespace
+
+}  // namespace input_editor_test

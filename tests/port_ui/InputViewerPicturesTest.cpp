@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace input_viewer_pictures_test {
+
 namespace {
 
 struct Picture {
@@ -71,3 +73,5 @@ TEST(InputViewerPictures, ThePortArchiveHoldsEveryLayerAtTheBackgroundsSize) {
 }
 
 } // namespace
+
+}  // namespace input_viewer_pictures_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace input_viewer_test {
+
 namespace {
 
 constexpr float kLayerWidth = 200.0f;
@@ -317,3 +319,5 @@ TEST(InputViewerSettings, EachShownButtonGetsItsOwnModeOnlyWithoutTheSharedMode)
 }
 
 } // namespace
+
+}  // namespace input_viewer_test

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace mod_menu_window_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -357,3 +359,5 @@ TEST_F(ModMenuWindowTest, ThePagesEntriesAreFoundBySearchAndFollowTheEditing) {
 }
 
 } // namespace
+
+}  // namespace mod_menu_window_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace outside_names_test {
+
 namespace {
 
 TEST(OutsideNames, ANameIsShownOnOneLine) {
@@ -31,3 +33,5 @@ TEST(OutsideNames, TheIdOfANameIsItsAloneWhateverItHolds) {
 }
 
 } // namespace
+
+}  // namespace outside_names_test

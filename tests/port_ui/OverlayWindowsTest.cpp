@@ -15,6 +15,8 @@
 #include <set>
 #include <thread>
 
+namespace overlay_windows_test {
+
 namespace {
 
 constexpr float kHeight = 720.0f;
@@ -264,3 +266,5 @@ TEST(CrosshairWindow, DrawsCentredAtItsLevelWhateverItsVisibility) {
 }
 
 } // namespace
+
+}  // namespace overlay_windows_test

@@ -18,6 +18,8 @@
 #include <thread>
 #include <unordered_map>
 
+namespace widgets_test {
+
 namespace {
 
 TEST(ClampAndRoundFloat, RoundsToTheStepsDecimalsAndBoundsTheValue) {
@@ -492,3 +494,5 @@ TEST(RandomColor, ChannelsStayBelowOneAndAlphaIsZero) {
 }
 
 } // namespace
+
+}  // namespace widgets_test

@@ -32,6 +32,8 @@
 #include <memory>
 #include <string>
 
+namespace world_tracker_test {
+
 namespace {
 
 constexpr int32_t kFileSelectMap = 145;
@@ -296,3 +298,5 @@ TEST_F(WorldTrackerTest, TheSettingsEmbedTheTrackerUnlessItIsPoppedOut) {
 }
 
 } // namespace
+
+}  // namespace world_tracker_test

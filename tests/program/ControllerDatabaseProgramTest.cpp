@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <string>
 
+namespace controller_database_program_test {
+
 namespace {
 
 // Mapping lines for this platform, each of a GUID of its own.
@@ -48,3 +50,5 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramControllerDatabaseTest, testing::Va
                          qztest::ScreenSizeName);
 
 } // namespace
+
+}  // namespace controller_database_program_test

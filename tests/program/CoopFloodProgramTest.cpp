@@ -28,6 +28,8 @@
 #include <thread>
 
 namespace qztest {
+namespace coop_flood_program_test {
+
 namespace {
 
 using json = nlohmann::json;
@@ -424,4 +426,6 @@ TEST_P(ProgramCoopFloodTest, TheProgramKeepsPresentingFramesThroughTheFlood) {
 INSTANTIATE_TEST_SUITE_P(Floods, ProgramCoopFloodTest, testing::ValuesIn(kFloods), FloodName);
 
 } // namespace
+
+}  // namespace coop_flood_program_test
 } // namespace qztest

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace coop_toast_program_test {
+
 namespace {
 
 using qztest::Box;
@@ -156,3 +158,5 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramCoopToastTest, testing::ValuesIn(qz
                          qztest::ScreenSizeName);
 
 } // namespace
+
+}  // namespace coop_toast_program_test

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <string>
 
+namespace cosmetics_program_test {
+
 namespace {
 
 class ProgramCosmeticsTest : public qztest::ProgramHarness {};
@@ -44,3 +46,5 @@ TEST_F(ProgramCosmeticsTest, AMalformedPresetIsLoggedAndTheEditorOpensFromTheMen
 }
 
 } // namespace
+
+}  // namespace cosmetics_program_test

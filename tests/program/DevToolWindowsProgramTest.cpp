@@ -10,6 +10,8 @@
 #include <csignal>
 #include <string>
 
+namespace dev_tool_windows_program_test {
+
 namespace {
 
 // The focused title bar of a window in the GUI's default colours.
@@ -39,3 +41,5 @@ INSTANTIATE_TEST_SUITE_P(DevToolWindows, ProgramDevToolWindowsTest,
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
+
+}  // namespace dev_tool_windows_program_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+namespace dev_tools_program_test {
+
 namespace {
 
 class ProgramDevToolsTest : public qztest::ProgramHarness {};
@@ -66,3 +68,5 @@ TEST_F(ProgramDevToolsTest, TheFlagTracerMarksTheMapLoadAndTheWatchdogStaysQuiet
 }
 
 } // namespace
+
+}  // namespace dev_tools_program_test

@@ -10,6 +10,8 @@
 
 #include "support/ProjectPaths.h"
 
+namespace exports_test {
+
 namespace {
 
 // The names the dynamic symbol table of the program defines.
@@ -72,3 +74,5 @@ TEST(ProgramExports, EveryBridgeFunctionIsExportedByName) {
 }
 
 } // namespace
+
+}  // namespace exports_test

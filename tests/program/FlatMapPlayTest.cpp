@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace flat_map_play_test {
+
 namespace {
 
 using qztest::Box;
@@ -450,3 +452,5 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
 }
 
 } // namespace
+
+}  // namespace flat_map_play_test

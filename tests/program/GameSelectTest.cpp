@@ -17,6 +17,8 @@
 #include <csignal>
 #include <filesystem>
 
+namespace game_select_test {
+
 namespace {
 
 using qztest::Box;
@@ -277,3 +279,5 @@ TEST_F(ProgramGameSelectTest, AGameLoadedFromItsSlotIsSavedWithWhatItKept) {
 }
 
 } // namespace
+
+}  // namespace game_select_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace gameplay_tools_warp_program_test {
+
 namespace {
 
 using qztest::BoxOf;
@@ -89,3 +91,5 @@ TEST_F(ProgramGameplayToolsTest, ATypedWarpMovesThePlayersBox) {
 }
 
 } // namespace
+
+}  // namespace gameplay_tools_warp_program_test

@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+namespace hostile_files_fifth_round_program_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -353,3 +355,5 @@ INSTANTIATE_TEST_SUITE_P(Presets, ProgramHostileFilesFifthRoundPresetTest, testi
                          [](const testing::TestParamInfo<PresetAttack>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace hostile_files_fifth_round_program_test

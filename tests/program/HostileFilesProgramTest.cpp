@@ -21,6 +21,8 @@
 #include <sstream>
 #include <string>
 
+namespace hostile_files_program_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -167,3 +169,5 @@ INSTANTIATE_TEST_SUITE_P(Attacks, ProgramHostileFilesTest, testing::ValuesIn(kAt
                          [](const testing::TestParamInfo<Attack>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace hostile_files_program_test

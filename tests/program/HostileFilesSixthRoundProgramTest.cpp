@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace hostile_files_sixth_round_program_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -164,3 +166,5 @@ INSTANTIATE_TEST_SUITE_P(Attacks, ProgramHostileFilesSixthRoundTest, testing::Va
                          });
 
 } // namespace
+
+}  // namespace hostile_files_sixth_round_program_test

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <string>
 
+namespace input_editor_program_test {
+
 namespace {
 
 class ProgramInputEditorTest : public qztest::ProgramHarness {};
@@ -35,3 +37,5 @@ TEST_F(ProgramInputEditorTest, TheOpenEditorIsDrawnAndAStringOfIgnoredGamepadsIs
 }
 
 } // namespace
+
+}  // namespace input_editor_program_test

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+namespace input_viewer_program_test {
+
 namespace {
 
 using qztest::Rgb;
@@ -74,3 +76,5 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramInputViewerTest, testing::ValuesIn(
                          qztest::ScreenSizeName);
 
 } // namespace
+
+}  // namespace input_viewer_program_test

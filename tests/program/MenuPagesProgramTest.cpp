@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <string>
 
+namespace menu_pages_program_test {
+
 namespace {
 
 using qztest::Box;
@@ -381,3 +383,5 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramMenuPagesTest, testing::ValuesIn(qz
                          qztest::ScreenSizeName);
 
 } // namespace
+
+}  // namespace menu_pages_program_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+namespace mod_menu_names_program_test {
+
 namespace {
 
 using qztest::Box;
@@ -126,3 +128,5 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramModMenuNamesTest, testing::ValuesIn
                          qztest::ScreenSizeName);
 
 } // namespace
+
+}  // namespace mod_menu_names_program_test

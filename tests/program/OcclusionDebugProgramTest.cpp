@@ -15,6 +15,8 @@
 #include <string>
 #include <utility>
 
+namespace occlusion_debug_program_test {
+
 namespace {
 
 // The focused title bar of a window in the GUI's default colours.
@@ -97,3 +99,5 @@ TEST_F(ProgramOcclusionDebugTest, TheWindowListsTheFlatMapsCullCommandsAndDumpsT
 }
 
 } // namespace
+
+}  // namespace occlusion_debug_program_test

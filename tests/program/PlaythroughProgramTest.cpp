@@ -34,6 +34,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+namespace playthrough_program_test {
+
 namespace {
 
 using qztest::Rgb;
@@ -282,3 +284,5 @@ TEST_F(ProgramPlaythroughTest, ABadScriptIsRefusedBeforeTheWindowOpens) {
 }
 
 } // namespace
+
+}  // namespace playthrough_program_test

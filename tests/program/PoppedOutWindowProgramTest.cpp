@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+namespace popped_out_window_program_test {
+
 namespace {
 
 using qztest::Box;
@@ -83,3 +85,5 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramPoppedOutWindowTest, testing::Value
                          qztest::ScreenSizeName);
 
 } // namespace
+
+}  // namespace popped_out_window_program_test

@@ -13,6 +13,8 @@
 #include <fmt/format.h>
 #include <string>
 
+namespace preset_refusal_program_test {
+
 namespace {
 
 using qztest::Rgb;
@@ -79,3 +81,5 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ProgramPresetRefusalTest,
                          });
 
 } // namespace
+
+}  // namespace preset_refusal_program_test

@@ -36,6 +36,8 @@
 
 extern char** environ;
 
+namespace program_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -466,3 +468,5 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, testing::Values(SIGINT, SIGTERM),
                          });
 
 } // namespace
+
+}  // namespace program_test

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+namespace rando_seed_program_test {
+
 namespace {
 
 using qztest::WindowPicture;
@@ -106,3 +108,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Scene>& info) { return info.param.name; });
 
 } // namespace
+
+}  // namespace rando_seed_program_test

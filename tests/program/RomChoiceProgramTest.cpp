@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace rom_choice_program_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -108,3 +110,5 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ProgramRomChoiceTest,
                          });
 
 } // namespace
+
+}  // namespace rom_choice_program_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace romhack_program_test {
+
 namespace {
 
 class ProgramRomhackTest : public qztest::ProgramHarness {};
@@ -153,3 +155,5 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramLanguagePackTest, testing::ValuesIn
                          qztest::ScreenSizeName);
 
 } // namespace
+
+}  // namespace romhack_program_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace settings_reset_program_test {
+
 namespace {
 
 using qztest::Rgb;
@@ -132,3 +134,5 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ProgramSettingsResetTest,
                          });
 
 } // namespace
+
+}  // namespace settings_reset_program_test

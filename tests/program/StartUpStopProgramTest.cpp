@@ -21,6 +21,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+namespace start_up_stop_program_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -113,3 +115,5 @@ INSTANTIATE_TEST_SUITE_P(Reads, ProgramStartUpStopTest, testing::ValuesIn(kReads
                          [](const testing::TestParamInfo<StartUpRead>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace start_up_stop_program_test

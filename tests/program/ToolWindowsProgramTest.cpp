@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace tool_windows_program_test {
+
 namespace {
 
 using qztest::Rgb;
@@ -106,3 +108,5 @@ TEST_F(ProgramToolWindowsTest, TheInputViewerLightsTheALayerAndTheOverlayShowsIt
 }
 
 } // namespace
+
+}  // namespace tool_windows_program_test

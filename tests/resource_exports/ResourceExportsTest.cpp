@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace resource_exports_test {
+
 namespace {
 
 using Corran::ResourceIdentifier;
@@ -214,3 +216,5 @@ TEST_F(ResourceExportsWithoutArchivesTest, NoVersionIsKnownWhileNoArchiveIsLoade
 }
 
 } // namespace
+
+}  // namespace resource_exports_test

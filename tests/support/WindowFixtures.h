@@ -17,7 +17,7 @@
 
 namespace qztest {
 
-struct Notification {
+struct OverlayNotice {
     float duration;
     std::string text;
 };
@@ -33,7 +33,7 @@ class RecordingOverlay : public Corran::GameOverlay {
         notifications.push_back({ duration, text });
     }
 
-    std::vector<Notification> notifications;
+    std::vector<OverlayNotice> notifications;
 };
 
 class TestGui : public Corran::Gui {

@@ -6,6 +6,8 @@
 
 #include <numeric>
 
+namespace array_access_test {
+
 namespace {
 
 using tamseltest::Eval;
@@ -122,3 +124,5 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase { "o_clamp[0][0][0]", "RuntimeError: Index out of bounds" }));
 
 } // namespace
+
+}  // namespace array_access_test

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+namespace block_parser_test {
+
 namespace {
 
 using tamseltest::MessageOf;
@@ -164,3 +166,5 @@ TEST(Directives, ScannersStopAfterWhatTheyConsume) {
 }
 
 } // namespace
+
+}  // namespace block_parser_test

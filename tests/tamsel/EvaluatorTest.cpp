@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+namespace evaluator_test {
+
 namespace {
 
 using tamseltest::Eval;
@@ -228,3 +230,5 @@ TEST(HostFunctionCall, CallHostFunctionChecksCountAndFunction) {
 }
 
 } // namespace
+
+}  // namespace evaluator_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace header_test {
+
 namespace {
 
 using tamsel::Engine;
@@ -97,3 +99,5 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionsCase { "flag, type=x", { { "type", "x" } } }, OptionsCase { "x=,y=1", { { "y", "1" } } }));
 
 } // namespace
+
+}  // namespace header_test

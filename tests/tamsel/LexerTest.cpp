@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lexer_test {
+
 namespace {
 
 using tamsel::Lexer;
@@ -140,3 +142,5 @@ TEST(Lexer, IdentifierStartRefusesKeywordPrefixes) {
 }
 
 } // namespace
+
+}  // namespace lexer_test

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <variant>
 
+namespace parser_test {
+
 namespace {
 
 using tamsel::ParseExpression;
@@ -117,3 +119,5 @@ TEST(Parser, MatchExpectAndPreviousWalkTheTokens) {
 }
 
 } // namespace
+
+}  // namespace parser_test

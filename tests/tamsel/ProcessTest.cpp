@@ -6,6 +6,8 @@
 
 #include <map>
 
+namespace process_test {
+
 namespace {
 
 using tamseltest::MessageOf;
@@ -322,3 +324,5 @@ TEST_F(Processing, NamesBeginningWithKeywordsCannotBeRead) {
 }
 
 } // namespace
+
+}  // namespace process_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace render_test {
+
 namespace {
 
 using tamseltest::MessageOf;
@@ -123,3 +125,5 @@ TEST_F(Rendering, ElseNodesInTheListAreRenderedOnlyThroughTheirIf) {
 }
 
 } // namespace
+
+}  // namespace render_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace value_test {
+
 namespace {
 
 using tamsel::Value;
@@ -89,3 +91,5 @@ TEST(Context, EntriesStoreTheirValues) {
 }
 
 } // namespace
+
+}  // namespace value_test

@@ -16,6 +16,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+namespace direct3_d11_backend_test {
+
 namespace {
 
 using d3d11_host::Host;
@@ -725,3 +727,5 @@ TEST_F(Direct3D11BackendTest, TheRendererReleasesEveryDeviceObject) {
 }
 
 } // namespace
+
+}  // namespace direct3_d11_backend_test

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+namespace direct3_d11_interpreter_test {
+
 namespace {
 
 using d3d11_host::Host;
@@ -128,3 +130,5 @@ INSTANTIATE_TEST_SUITE_P(Stages, CustomShaderFailureTest,
                          });
 
 } // namespace
+
+}  // namespace direct3_d11_interpreter_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace direct3_d11_rules_test {
+
 namespace {
 
 using namespace Yarro;
@@ -96,3 +98,5 @@ TEST(Direct3D11RulesTest, ReadBackOfTheSameSizeCopiesEveryPixel) {
 }
 
 } // namespace
+
+}  // namespace direct3_d11_rules_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dxgi_backend_test {
+
 namespace {
 
 using d3d11_host::Host;
@@ -497,3 +499,5 @@ TEST_F(DxgiBackendTest, TimeCountsFromInitOnThePacingClock) {
 }
 
 } // namespace
+
+}  // namespace dxgi_backend_test

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace dxgi_rules_test {
+
 namespace {
 
 using namespace Yarro;
@@ -226,3 +228,5 @@ TEST(DxgiRulesTest, LatencyStepsDrainTheOldQueueWhenTheLatencyDrops) {
 }
 
 } // namespace
+
+}  // namespace dxgi_rules_test

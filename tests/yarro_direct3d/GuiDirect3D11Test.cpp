@@ -22,6 +22,8 @@
 
 #include <cstring>
 
+namespace gui_direct3_d11_test {
+
 namespace {
 
 using d3d11_host::Host;
@@ -314,3 +316,5 @@ TEST(GuiDirect3D11Binding, BackEndOneBindsTheGuiToTheWin32WindowAndTheDirect3D11
 }
 
 } // namespace
+
+}  // namespace gui_direct3_d11_test

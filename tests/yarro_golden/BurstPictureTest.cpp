@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace qztest {
+namespace burst_picture_test {
+
 namespace {
 
 constexpr uint32_t kEnd = 0xB8000000;
@@ -148,4 +150,6 @@ TEST_F(BurstPictureTest, AParticleBehindTheCameraIsNotDrawn) {
 }
 
 } // namespace
+
+}  // namespace burst_picture_test
 } // namespace qztest

@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace qztest {
+namespace framebuffer_copy_picture_test {
+
 namespace {
 
 using namespace cc;
@@ -77,4 +79,6 @@ TEST_F(FramebufferCopyPictureTest, CopiedFrameDrawsBackOverALaterFrame) {
 }
 
 } // namespace
+
+}  // namespace framebuffer_copy_picture_test
 } // namespace qztest

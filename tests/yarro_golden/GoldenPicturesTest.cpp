@@ -11,6 +11,8 @@
 #include <string>
 
 namespace qztest {
+namespace golden_pictures_test {
+
 namespace {
 
 using namespace cc;
@@ -533,4 +535,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+}  // namespace golden_pictures_test
 } // namespace qztest

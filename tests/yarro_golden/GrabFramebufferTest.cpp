@@ -22,6 +22,8 @@
 #include <cstdlib>
 
 namespace qztest {
+namespace grab_framebuffer_test {
+
 namespace {
 
 // The behaviour the frame opening asks in the picture modes (the display-list writer
@@ -106,4 +108,6 @@ TEST_F(GrabFramebufferTest, AWideRenderGetsAGrabFramebufferOfHalfItsSize) {
 }
 
 } // namespace
+
+}  // namespace grab_framebuffer_test
 } // namespace qztest

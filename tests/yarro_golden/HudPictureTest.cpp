@@ -23,6 +23,8 @@
 #include <string>
 
 namespace qztest {
+namespace hud_picture_test {
+
 namespace {
 
 constexpr uint32_t kSmallFont = 1771;
@@ -125,4 +127,6 @@ TEST_F(HudPictureTest, ACounterSlidesUpFromBelowTheFrameWithItsNumberBesideItsIc
 }
 
 } // namespace
+
+}  // namespace hud_picture_test
 } // namespace qztest

@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace qztest {
+namespace model_picture_test {
+
 namespace {
 
 // The asset id the drawn models are cached under.
@@ -123,4 +125,6 @@ TEST_F(ModelPictureTest, TheSquareShowsWhereItsVerticesAndItsPositionPutIt) {
 }
 
 } // namespace
+
+}  // namespace model_picture_test
 } // namespace qztest

@@ -19,6 +19,8 @@
 #include <string>
 
 namespace qztest {
+namespace print_picture_test {
+
 namespace {
 
 // The game's display lists are written for this microcode.
@@ -113,4 +115,6 @@ TEST_F(PrintPictureTest, ClippedTextFadesOutAboveItsClipTop) {
 }
 
 } // namespace
+
+}  // namespace print_picture_test
 } // namespace qztest

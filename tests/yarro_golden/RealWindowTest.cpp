@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace real_window_test {
+
 namespace {
 
 class RealWindowTest : public testing::Test {
@@ -78,4 +80,6 @@ TEST_P(ClosingEventTest, EndsTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Events, ClosingEventTest, testing::Values(SDL_QUIT, SDL_WINDOWEVENT));
 
 } // namespace
+
+}  // namespace real_window_test
 } // namespace qztest

@@ -17,7 +17,10 @@
 #include <algorithm>
 #include <vector>
 
-namespace qztest {
+namespace refract_bubble_picture_test {
+
+using namespace qztest;
+
 namespace {
 
 constexpr uint32_t kEnd = 0xB8000000;
@@ -160,22 +163,23 @@ TEST_F(RefractBubblePictureTest, AFrameCapturedAfterTheBubbleFeedsTheNextBubble)
     EXPECT_NE(pixels[FRAMEBUFFER_PIXELS - 1], green);
 }
 
-} // namespace qztest
 
 // The bubble's two sprites come from the test while it runs; every other asset, and
 // every release of one that is not the test's, goes to the game's asset layer.
 extern "C" void* __real_asset_fetch(int32_t assetId);
 extern "C" void* __wrap_asset_fetch(int32_t assetId) {
-    if (qztest::sHighlight != nullptr && (assetId == 1796 || assetId == 1797)) {
-        return const_cast<void*>(qztest::sHighlight->Data());
+    if (sHighlight != nullptr && (assetId == 1796 || assetId == 1797)) {
+        return const_cast<void*>(sHighlight->Data());
     }
     return __real_asset_fetch(assetId);
 }
 
 extern "C" void __real_asset_release(void* asset);
 extern "C" void __wrap_asset_release(void* asset) {
-    if (qztest::sHighlight != nullptr && asset == qztest::sHighlight->Data()) {
+    if (sHighlight != nullptr && asset == sHighlight->Data()) {
         return;
     }
     __real_asset_release(asset);
 }
+
+}  // namespace refract_bubble_picture_test

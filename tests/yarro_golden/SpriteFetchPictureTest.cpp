@@ -23,6 +23,8 @@
 #include <filesystem>
 
 namespace qztest {
+namespace sprite_fetch_picture_test {
+
 namespace {
 
 constexpr uint32_t kEnd = 0xB8000000;
@@ -145,4 +147,6 @@ TEST_F(SpriteFetchPictureTest, AMissingOrFramelessSpriteHasNoPreparedRecord) {
 }
 
 } // namespace
+
+}  // namespace sprite_fetch_picture_test
 } // namespace qztest

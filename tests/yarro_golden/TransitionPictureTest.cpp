@@ -13,6 +13,8 @@
 #include <vector>
 
 namespace qztest {
+namespace transition_picture_test {
+
 namespace {
 
 using namespace cc;
@@ -92,4 +94,6 @@ TEST_F(TransitionPictureTest, BlackFramePixelsBecomeOpaqueBlackTexels) {
 }
 
 } // namespace
+
+}  // namespace transition_picture_test
 } // namespace qztest

@@ -2,6 +2,8 @@
 #include "InterpreterFixture.h"
 
 namespace qztest {
+namespace color_registers_test {
+
 namespace {
 
 using Yarro::RGBA;
@@ -119,4 +121,6 @@ TEST_F(ColorRegistersTest, RegistersOutliveTheFrame) {
 }
 
 } // namespace
+
+}  // namespace color_registers_test
 } // namespace qztest

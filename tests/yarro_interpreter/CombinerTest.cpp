@@ -9,6 +9,8 @@
 #include <string>
 
 namespace qztest {
+namespace combiner_test {
+
 namespace {
 
 using namespace cc;
@@ -235,4 +237,6 @@ TEST(CustomShaderName, WithoutAnInterpreterThereIsNone) {
 }
 
 } // namespace
+
+}  // namespace combiner_test
 } // namespace qztest

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 
 namespace qztest {
+namespace debugger_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -119,4 +121,6 @@ TEST(GfxDebuggerExportsTest, TheExportsReachTheGameWindowsDebugger) {
 }
 
 } // namespace
+
+}  // namespace debugger_test
 } // namespace qztest

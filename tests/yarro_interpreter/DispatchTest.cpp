@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 
 namespace qztest {
+namespace dispatch_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -286,4 +288,6 @@ TEST_F(DispatchTest, EveryTableEntryHasAName) {
 }
 
 } // namespace
+
+}  // namespace dispatch_test
 } // namespace qztest

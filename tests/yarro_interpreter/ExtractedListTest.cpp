@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 
 namespace qztest {
+namespace extracted_list_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -77,4 +79,6 @@ TEST_F(ExtractedListTest, RunsWithItsMatrixVerticesAndSubList) {
 }
 
 } // namespace
+
+}  // namespace extracted_list_test
 } // namespace qztest

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 namespace qztest {
+namespace fill_rectangle_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -46,4 +48,6 @@ TEST_F(FillRectangleTest, AWideFillFarBelowTheScreenIsHeldAtTheLowestRow) {
 }
 
 } // namespace
+
+}  // namespace fill_rectangle_test
 } // namespace qztest

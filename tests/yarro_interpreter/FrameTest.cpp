@@ -11,6 +11,8 @@
 #include <string>
 
 namespace qztest {
+namespace frame_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -463,4 +465,6 @@ TEST_F(FrameTest, FramebuffersAreRegisteredThroughTheProcessWideInterpreter) {
 }
 
 } // namespace
+
+}  // namespace frame_test
 } // namespace qztest

@@ -16,6 +16,8 @@
 #include <sstream>
 
 namespace qztest {
+namespace model_draw_test {
+
 namespace {
 
 constexpr const char* kPath = "assets/models/ASSET_2_MODEL";
@@ -97,4 +99,6 @@ TEST_F(ModelDrawTest, TheReadModelDrawsItsTriangleThroughItsSegments) {
 }
 
 } // namespace
+
+}  // namespace model_draw_test
 } // namespace qztest

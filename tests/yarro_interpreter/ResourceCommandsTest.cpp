@@ -17,6 +17,8 @@
 #include <string>
 
 namespace qztest {
+namespace resource_commands_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -425,4 +427,6 @@ TEST_F(ResourceCommandsTest, UnknownCommandsAreLoggedOncePerList) {
 }
 
 } // namespace
+
+}  // namespace resource_commands_test
 } // namespace qztest

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 namespace qztest {
+namespace screen_fade_test {
+
 namespace {
 
 class ScreenFadeTest : public InterpreterTest {
@@ -86,4 +88,6 @@ TEST_F(ScreenFadeTest, OpacityIsClampedAndAResetFadeIsTransparentBlack) {
 }
 
 } // namespace
+
+}  // namespace screen_fade_test
 } // namespace qztest

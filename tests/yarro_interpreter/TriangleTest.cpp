@@ -9,6 +9,8 @@
 #include <vector>
 
 namespace qztest {
+namespace triangle_test {
+
 namespace {
 
 using namespace cc;
@@ -511,4 +513,6 @@ TEST_F(TextureUnitTest, AChangedClampBetweenBatchedTrianglesDrawsThemWithTheirOw
 }
 
 } // namespace
+
+}  // namespace triangle_test
 } // namespace qztest

@@ -10,6 +10,8 @@
 #include <limits>
 
 namespace qztest {
+namespace vertex_test {
+
 namespace {
 
 // Y3DEX2 matrix parameter bits.
@@ -525,4 +527,6 @@ TEST_F(VertexTest, GeometryModeCommandsSetAndClearBits) {
 }
 
 } // namespace
+
+}  // namespace vertex_test
 } // namespace qztest

@@ -7,6 +7,8 @@
 #include <GL/glew.h>
 #include <array>
 
+namespace drawing_test {
+
 namespace {
 
 using namespace Yarro;
@@ -269,3 +271,5 @@ TEST_F(Drawing, NoiseScaleZeroKeepsThePreviousScale) {
 }
 
 } // namespace
+
+}  // namespace drawing_test

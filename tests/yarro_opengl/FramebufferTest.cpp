@@ -4,6 +4,8 @@
 
 #include <GL/glew.h>
 
+namespace framebuffer_test {
+
 namespace {
 
 using namespace Yarro;
@@ -157,3 +159,5 @@ TEST_F(Framebuffers, ClipParametersFollowTheDrawTarget) {
 }
 
 } // namespace
+
+}  // namespace framebuffer_test

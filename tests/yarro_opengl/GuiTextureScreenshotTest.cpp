@@ -16,6 +16,8 @@
 
 #include <vector>
 
+namespace gui_texture_screenshot_test {
+
 namespace {
 
 constexpr float kImageSide = 48.0f;
@@ -84,3 +86,5 @@ TEST(GuiTextureScreenshot, ARegisteredTextureShowsItsColourWhereItsImageIsDrawn)
 }
 
 } // namespace
+
+}  // namespace gui_texture_screenshot_test

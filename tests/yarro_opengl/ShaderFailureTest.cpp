@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+namespace shader_failure_test {
+
 namespace {
 
 using namespace Yarro;
@@ -234,3 +236,5 @@ TEST_F(ShaderFallbackOfAReader, TheGivenReaderOfTheFrameworksOwnTemplatesIsTheSe
 }
 
 } // namespace
+
+}  // namespace shader_failure_test

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace state_shadowing_test {
+
 namespace {
 
 using namespace Yarro;
@@ -149,3 +151,5 @@ TEST_F(StateShadowing, ShaderIdsThatDifferAboveBit31KeepTheirOwnPrograms) {
 }
 
 } // namespace
+
+}  // namespace state_shadowing_test

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace binary_display_list_test {
+
 namespace {
 
 using qztest::DisplayListEntry;
@@ -97,3 +99,5 @@ TEST_F(BinaryDisplayListTest, APayloadWithoutItsEndCommandFailsToLoad) {
 }
 
 } // namespace
+
+}  // namespace binary_display_list_test

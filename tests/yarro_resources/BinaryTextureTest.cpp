@@ -1,6 +1,8 @@
 #include "LoaderFixture.h"
 #include "yarro/resource/type/Texture.h"
 
+namespace binary_texture_test {
+
 namespace {
 
 using qztest::PayloadTexture;
@@ -92,3 +94,5 @@ TEST_F(BinaryTextureTest, AnEmptyImageLoads) {
 }
 
 } // namespace
+
+}  // namespace binary_texture_test

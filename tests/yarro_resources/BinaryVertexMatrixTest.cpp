@@ -2,6 +2,8 @@
 #include "yarro/resource/type/Matrix.h"
 #include "yarro/resource/type/Vertex.h"
 
+namespace binary_vertex_matrix_test {
+
 namespace {
 
 using qztest::GraphicsHeader;
@@ -100,3 +102,5 @@ TEST_F(BinaryMatrixTest, ANotANumberElementOrAShortPayloadFailsTheLoad) {
 }
 
 } // namespace
+
+}  // namespace binary_vertex_matrix_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace xml_display_list_test {
+
 namespace {
 
 using spdlog::level::err;
@@ -240,3 +242,5 @@ TEST_F(XmlVertexTest, ARootWithoutVtxChildrenGivesAnEmptyArray) {
 }
 
 } // namespace
+
+}  // namespace xml_display_list_test

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+namespace xml_display_list_words_test {
+
 namespace {
 
 using Yarro::DisplayList;
@@ -206,3 +208,5 @@ TEST_F(XmlDisplayListWordsTest, EveryElementCompilesToItsCommandWords) {
 }
 
 } // namespace
+
+}  // namespace xml_display_list_words_test

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+namespace combiner_features_test {
+
 namespace {
 
 using namespace Yarro;
@@ -212,3 +214,5 @@ TEST(CombinerFeatures, NoCustomShaderHasNoName) {
 }
 
 } // namespace
+
+}  // namespace combiner_features_test

@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+namespace default_templates_test {
+
 namespace {
 
 using namespace Yarro;
@@ -242,3 +244,5 @@ TEST(DefaultTemplateExpressions, VertexInputsFollowTheFeatures) {
 }
 
 } // namespace
+
+}  // namespace default_templates_test

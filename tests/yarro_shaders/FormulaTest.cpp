@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+namespace formula_test {
+
 namespace {
 
 using namespace Yarro;
@@ -175,3 +177,5 @@ TEST_F(AppendFormulaTemplate, WrongArgumentsRaise) {
 }
 
 } // namespace
+
+}  // namespace formula_test

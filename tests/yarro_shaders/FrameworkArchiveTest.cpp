@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace framework_archive_test {
+
 namespace {
 
 const std::filesystem::path kArchive = std::filesystem::path(qztest::BuildPath()) / "src" / "y3d.v2k";
@@ -53,3 +55,5 @@ TEST(FrameworkArchive, HoldsEachTemplateAsAShaderResource) {
 }
 
 } // namespace
+
+}  // namespace framework_archive_test

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace rendering_api_test {
+
 namespace {
 
 using namespace Yarro;
@@ -94,3 +96,5 @@ TEST(RenderingApi, SrgbModeStaysOn) {
 }
 
 } // namespace
+
+}  // namespace rendering_api_test

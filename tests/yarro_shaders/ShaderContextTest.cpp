@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace shader_context_test {
+
 namespace {
 
 using namespace Yarro;
@@ -127,3 +129,5 @@ TEST(ShaderContexts, FeatureArraysAreReadInPlace) {
 }
 
 } // namespace
+
+}  // namespace shader_context_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace template_choice_test {
+
 namespace {
 
 using namespace Yarro;
@@ -217,3 +219,5 @@ TEST(ShaderTemplateResources, AnOversizedTemplateInAnArchiveIsRefusedBeforeItIsI
 }
 
 } // namespace
+
+}  // namespace template_choice_test

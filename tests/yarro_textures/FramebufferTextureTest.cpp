@@ -9,6 +9,8 @@
 #include <vector>
 
 namespace qztest {
+namespace framebuffer_texture_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -136,4 +138,6 @@ INSTANTIATE_TEST_SUITE_P(Selections, FramebufferSelectionTest,
                          });
 
 } // namespace
+
+}  // namespace framebuffer_texture_test
 } // namespace qztest

@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace qztest {
+namespace rectangle_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -394,4 +396,6 @@ TEST_F(RectangleTest, SpriteObjectScalesItsImageIntoTheScreen) {
 }
 
 } // namespace
+
+}  // namespace rectangle_test
 } // namespace qztest

@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace qztest {
+namespace texel_conversion_reference_test {
+
 namespace {
 
 using Rgba = std::array<uint8_t, 4>;
@@ -175,4 +177,6 @@ TEST_F(ReferenceComparison, RowsOfEveryTexelValueMatch) {
 }
 
 } // namespace
+
+}  // namespace texel_conversion_reference_test
 } // namespace qztest

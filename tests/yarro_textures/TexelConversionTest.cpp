@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace qztest {
+namespace texel_conversion_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -201,4 +203,6 @@ TEST(Resample, ShrinkingOneEdgeAveragesAlongItOnly) {
 }
 
 } // namespace
+
+}  // namespace texel_conversion_test
 } // namespace qztest

@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace qztest {
+namespace texture_cache_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -288,4 +290,6 @@ TEST_F(TextureCacheTest, BlendedTextureNeedsAResourceName) {
 }
 
 } // namespace
+
+}  // namespace texture_cache_test
 } // namespace qztest

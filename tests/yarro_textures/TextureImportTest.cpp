@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace qztest {
+namespace texture_import_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -418,4 +420,6 @@ TEST_F(TextureImportTest, MipLevelCountIsPartOfTheKeyAndOnlyUnitZeroUsesIt) {
 }
 
 } // namespace
+
+}  // namespace texture_import_test
 } // namespace qztest

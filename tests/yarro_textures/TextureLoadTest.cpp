@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace qztest {
+namespace texture_load_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -339,4 +341,6 @@ TEST_F(TextureLoadTest, FramebufferTextureImageBindsTheFramebufferAndKeepsIt) {
 }
 
 } // namespace
+
+}  // namespace texture_load_test
 } // namespace qztest

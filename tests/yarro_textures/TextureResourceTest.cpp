@@ -13,6 +13,8 @@
 #include <gmock/gmock.h>
 
 namespace qztest {
+namespace texture_resource_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -147,4 +149,6 @@ TEST_F(TextureResourceTest, ReplacementNamedByPathUsesTheTexturesImage) {
 }
 
 } // namespace
+
+}  // namespace texture_resource_test
 } // namespace qztest

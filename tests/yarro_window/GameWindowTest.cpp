@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 
 namespace qztest {
+namespace game_window_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -233,4 +235,6 @@ TEST_F(GameWindowTest, PacingSettingsPassThroughTheInterpreterToTheBackEnd) {
 }
 
 } // namespace
+
+}  // namespace game_window_test
 } // namespace qztest

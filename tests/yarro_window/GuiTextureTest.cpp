@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+namespace gui_texture_test {
+
 namespace {
 
 using testing::ElementsAre;
@@ -265,3 +267,5 @@ TEST_F(GuiTextureRegistryTest, TheShellWithoutARendererLoadsNothing) {
 }
 
 } // namespace
+
+}  // namespace gui_texture_test

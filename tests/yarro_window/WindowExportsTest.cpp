@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 namespace qztest {
+namespace window_exports_test {
+
 namespace {
 
 class WindowExportsTest : public ContextTest {};
@@ -71,4 +73,6 @@ TEST_F(GameWindowTest, TheWindowFunctionsSeeTheCloseOfTheGameWindow) {
 }
 
 } // namespace
+
+}  // namespace window_exports_test
 } // namespace qztest

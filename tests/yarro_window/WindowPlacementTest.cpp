@@ -13,6 +13,8 @@ void PrintTo(const WindowRect& r, std::ostream* out) {
 
 } // namespace Yarro
 
+namespace window_placement_test {
+
 namespace {
 
 using Yarro::FitWindowToDisplays;
@@ -58,3 +60,5 @@ TEST(WindowPlacement, ADisplaySmallerThanTheMinimumGivesItsSize) {
 }
 
 } // namespace
+
+}  // namespace window_placement_test
