@@ -77,16 +77,25 @@ Window FindWindow(Display* display, Window parent, const std::string& prefix, lo
     return found;
 }
 
-// A channel of a pixel value under its mask, widened to 8 bits.
-uint8_t Channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0) {
-        return 0;
+// Where a channel sits in a pixel value: its mask, the mask's lowest bit and width.
+struct ChannelLayout {
+    explicit ChannelLayout(unsigned long channelMask)
+        : mask(channelMask), shift(channelMask == 0 ? 0 : std::countr_zero(channelMask)),
+          bits(std::popcount(channelMask)) {}
+
+    // The channel of a pixel value, widened to 8 bits.
+    uint8_t Of(unsigned long pixel) const {
+        if (bits == 0) {
+            return 0;
+        }
+        const unsigned long value = (pixel & mask) >> shift;
+        return static_cast<uint8_t>(bits >= 8 ? value >> (bits - 8) : value * 255 / ((1ul << bits) - 1));
     }
-    const int shift = std::countr_zero(mask);
-    const int bits = std::popcount(mask);
-    const unsigned long value = (pixel & mask) >> shift;
-    return static_cast<uint8_t>(bits >= 8 ? value >> (bits - 8) : value * 255 / ((1ul << bits) - 1));
-}
+
+    unsigned long mask;
+    int shift;
+    int bits;
+};
 
 } // namespace
 
@@ -153,12 +162,21 @@ std::optional<WindowPicture> XScreen::Capture(const std::string& titlePrefix) {
     WindowPicture picture;
     picture.width = attributes.width;
     picture.height = attributes.height;
-    picture.pixels.reserve(static_cast<size_t>(picture.width) * picture.height);
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    const ChannelLayout red(image->red_mask);
+    const ChannelLayout green(image->green_mask);
+    const ChannelLayout blue(image->blue_mask);
+    // The usual 32-bit pixels are read straight from the rows; other layouts through
+    // the library, a call per pixel.
+    const bool rowsOf32Bits = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+    Rgb* out = picture.pixels.data();
     for (int y = 0; y < picture.height; y++) {
+        const auto* row = reinterpret_cast<const unsigned char*>(image->data) + static_cast<size_t>(y) * image->bytes_per_line;
         for (int x = 0; x < picture.width; x++) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            picture.pixels.push_back({ Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
-                                       Channel(pixel, image->blue_mask) });
+            const unsigned char* bytes = row + static_cast<size_t>(x) * 4;
+            const unsigned long pixel = rowsOf32Bits ? bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<unsigned long>(bytes[3]) << 24
+                                                     : XGetPixel(image, x, y);
+            *out++ = { red.Of(pixel), green.Of(pixel), blue.Of(pixel) };
         }
     }
     XDestroyImage(image);
