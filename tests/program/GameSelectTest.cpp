@@ -243,8 +243,11 @@ TEST_F(ProgramGameSelectTest, AGameLoadedFromItsSlotIsSavedWithWhatItKept) {
     std::optional<WindowPicture> menu = paused;
     for (int move = 0;
          move < 8 && menu.has_value() && qztest::PauseMenuSelectedBand(*menu) != kSaveAndQuitBand && !Ended(); move++) {
-        const WindowPicture before = *menu;
-        (void)HoldKeyUntil(XK_s, [&](const WindowPicture& picture) { return picture.pixels != before.pixels; });
+        const int band = qztest::PauseMenuSelectedBand(*menu);
+        (void)HoldKeyUntil(XK_s, [&](const WindowPicture& picture) {
+            const int shown = qztest::PauseMenuSelectedBand(picture);
+            return shown >= 0 && shown != band;
+        });
         previous.reset();
         menu = WaitForPicture(showsMenu, 60);
     }
