@@ -169,13 +169,18 @@ std::optional<WindowPicture> XScreen::Capture(const std::string& titlePrefix) {
     // The usual 32-bit pixels are read straight from the rows; other layouts through
     // the library, a call per pixel.
     const bool rowsOf32Bits = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+    const auto pixelAt = [&](int x, int y) -> unsigned long {
+        if (!rowsOf32Bits) {
+            return XGetPixel(image, x, y);
+        }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(image->data) +
+                            static_cast<size_t>(y) * image->bytes_per_line + static_cast<size_t>(x) * 4;
+        return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<unsigned long>(bytes[3]) << 24;
+    };
     Rgb* out = picture.pixels.data();
     for (int y = 0; y < picture.height; y++) {
-        const auto* row = reinterpret_cast<const unsigned char*>(image->data) + static_cast<size_t>(y) * image->bytes_per_line;
         for (int x = 0; x < picture.width; x++) {
-            const unsigned char* bytes = row + static_cast<size_t>(x) * 4;
-            const unsigned long pixel = rowsOf32Bits ? bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<unsigned long>(bytes[3]) << 24
-                                                     : XGetPixel(image, x, y);
+            const unsigned long pixel = pixelAt(x, y);
             *out++ = { red.Of(pixel), green.Of(pixel), blue.Of(pixel) };
         }
     }
