@@ -12,7 +12,7 @@ namespace {
 constexpr int kNonFiniteWidth = 3;
 
 // Digits of the integer part of a component, in single precision: 1 below 1.
-int Digits(float value) {
+int IntegerPartDigits(float value) {
     if (!std::isfinite(value)) {
         return kNonFiniteWidth;
     }
@@ -28,7 +28,7 @@ int Sign(float value) {
 int SignedWidth(std::initializer_list<float> components) {
     int width = 0;
     for (float c : components) {
-        width = std::max(width, Digits(c) + Sign(c));
+        width = std::max(width, IntegerPartDigits(c) + Sign(c));
     }
     return width;
 }
@@ -37,7 +37,7 @@ int SignedWidth(std::initializer_list<float> components) {
 int FloatWidth(std::initializer_list<float> components) {
     int width = 0;
     for (float c : components) {
-        width = std::max(width, Digits(c) + Sign(c) + GetPrecision(c));
+        width = std::max(width, IntegerPartDigits(c) + Sign(c) + GetPrecision(c));
     }
     return width + 1;
 }
@@ -108,7 +108,7 @@ int Vec3i::GetWidth() const {
 int Vec3iu::GetWidth() const {
     int width = 0;
     for (uint32_t c : { x, y, z }) {
-        width = std::max(width, Digits(static_cast<float>(c)));
+        width = std::max(width, IntegerPartDigits(static_cast<float>(c)));
     }
     return width;
 }

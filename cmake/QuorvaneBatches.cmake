@@ -1,0 +1,73 @@
+# Batched compiles (CMake's unity build): up to 32 sources of a target go to one
+# compiler run, which saves what each would spend again on the same headers and
+# templates. A batched source keeps its file-local helpers in a namespace of its own
+# or under a name no other source of its target uses.
+
+# The names that the tests and benchmarks wrap at link time (--wrap=<name>): each
+# __wrap_<symbol> they define and the first argument of each QZ_SEAM_ line. A C++
+# symbol, which they give mangled, comes back as its plain name.
+function(qz_link_seam_names out)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/benchmarks/*.cpp)
+  set(names "")
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} lines REGEX "__wrap_[A-Za-z0-9_]+\\(|^QZ_SEAM_[A-Z0-9]+\\(")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^QZ_SEAM_[A-Z0-9]+\\(([A-Za-z0-9_]+)")
+        set(symbol ${CMAKE_MATCH_1})
+      elseif(line MATCHES "__wrap_([A-Za-z0-9_]+)\\(")
+        set(symbol ${CMAKE_MATCH_1})
+      endif()
+      if(symbol MATCHES "^_Z([0-9]+)")
+        string(LENGTH "_Z${CMAKE_MATCH_1}" prefix)
+        string(SUBSTRING ${symbol} ${prefix} ${CMAKE_MATCH_1} symbol)
+      endif()
+      list(APPEND names ${symbol})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# Compiles <target>'s sources in batches, all but those named after SKIP (sources
+# whose file-local names are another batched source's too) and those that name a
+# symbol the tests or benchmarks wrap: --wrap reaches only the calls that
+# the link resolves, and a call between two sources of one batch never gets there.
+function(qz_compile_in_batches target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SKIP")
+  if(NOT QZ_UNITY_BATCHES)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
+  if(arg_SKIP)
+    set_source_files_properties(${arg_SKIP} TARGET_DIRECTORY ${target}
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+  qz_link_seam_names(seamed)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.(c|cpp)$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${source_dir}/${source})
+    endif()
+    get_source_file_property(generated ${source} TARGET_DIRECTORY ${target} GENERATED)
+    if(generated)
+      # Written at build time (embedded data): compiled alone.
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    file(READ ${source} text)
+    foreach(name IN LISTS seamed)
+      string(FIND "${text}" "${name}" at)
+      if(at GREATER -1)
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+          PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
