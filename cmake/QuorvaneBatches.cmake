@@ -5,7 +5,8 @@
 
 # The names that the tests and benchmarks wrap at link time (--wrap=<name>): each
 # __wrap_<symbol> they define and the first argument of each QZ_SEAM_ line. A C++
-# symbol, which they give mangled, comes back as its plain name.
+# symbol, which they give mangled, comes back as its plain name. Like the tests' own
+# link options, a wrap added to a file that had none is seen at the next configure.
 function(qz_link_seam_names out)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/benchmarks/*.cpp)
