@@ -142,6 +142,22 @@ TEST_F(RandoMenuTest, AForgedSpoilerFileNameIsShownEscaped) {
     Rando_ListSpoilerFiles();
 }
 
+TEST_F(RandoMenuTest, ASpoilerFileNameHoldingDoubleHashesIsShownWhole) {
+    const std::filesystem::path folder = Rando_SpoilerDirectory();
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path hashed = folder / "left##right.json";
+    qztest::WriteFile(hashed.string(), "{}");
+    Rando_ListSpoilerFiles();
+    ASSERT_EQ(Rando_SpoilerFiles().size(), 2u);
+    CVarSetInteger("gRandoSettings.SpoilerFileIndex", 1);
+    qztest::HeadlessImGui gui;
+    WidgetInfo widget {};
+    const std::string shown = gui.LoggedText([&] { QuorvaneGui::RandoMenu_DrawSpoilerChooser(widget); });
+    EXPECT_NE(shown.find("left##right.json"), std::string::npos) << shown;
+    std::filesystem::remove(hashed);
+    Rando_ListSpoilerFiles();
+}
+
 TEST_F(RandoMenuTest, ChoosingIndexZeroStoresAnEmptySpoilerFile) {
     CVarSetString("gRandoSettings.SpoilerFile", "old.json");
     QuorvaneGui::RandoMenu_ChooseSpoiler(0);

@@ -191,6 +191,18 @@ TEST_F(WidgetFrames, AComboboxShowsForgedEntriesEscapedAndKeepsThemApart) {
     EXPECT_EQ(value, 8);
 }
 
+TEST_F(WidgetFrames, AComboboxShowsNamesHoldingDoubleHashesWhole) {
+    const UIWidgets::ComboValueMap entries = { { 4, "left##right" }, { 8, "pack###id" } };
+    int32_t value = 4;
+    UIWidgets::ComboboxOptions options;
+    options.labelPosition = UIWidgets::LabelPosition::None;
+    const auto draw = [&] { UIWidgets::Combobox("Pick", &value, options, entries); };
+    EXPECT_NE(mGui.LoggedText(draw).find("left##right"), std::string::npos);
+    ASSERT_TRUE(ChooseRow(1, draw));
+    EXPECT_EQ(value, 8);
+    EXPECT_NE(mGui.LoggedText(draw).find("pack###id"), std::string::npos);
+}
+
 TEST_F(WidgetFrames, ChoosingTheCurrentEntryAnswersTrueAndWritesTheSameValue) {
     const UIWidgets::ComboValueMap entries = { { 4, "Four" }, { 8, "Eight" } };
     int32_t value = 4;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fmt/format.h>
@@ -101,6 +102,53 @@ TEST_P(ProgramRomChoiceTest, AnUnknownRomPickedInTheBrowserIsRefusedAndTheQuesti
     EXPECT_EQ(WaitForExit(), 0);
     EXPECT_FALSE(fs::exists("qz.v2k"));
     EXPECT_FALSE(fs::exists("qz.v2k.tmp"));
+}
+
+TEST_P(ProgramRomChoiceTest, AFileNameHoldingDoubleHashesIsListedWhole) {
+    const auto [width, height] = GetParam();
+    fs::remove("qz.v2k");
+    // Two names of one length, listed one under the other ('#' sorts before 'X').
+    qztest::WriteFile("roms/left##right-side.z64", "just some text");
+    qztest::WriteFile("roms/leftXXright-side.z64", "just some text");
+    qztest::WriteFile("quorvane.cfg.json",
+                      fmt::format(R"({{"Window": {{"Width": {}, "Height": {}}}}})", width, height));
+    Start();
+    ASSERT_TRUE(WaitForBlueAt(CentreX() - 122, CentreY() + 18, "1-question.png").has_value()) << WaitFailure();
+    ASSERT_TRUE(CaptureAfter(5).has_value()) << WaitFailure();
+
+    // "Yes", then the browser's folder "roms"; the pointer then leaves the list.
+    ClickAt(CentreX() - 110, CentreY() + 18);
+    const int listLeft = width / 10 + 260;
+    const int top = height / 10;
+    ASSERT_TRUE(WaitForBlueAt(width / 10 + 20, top + 10, "2-browser.png").has_value()) << WaitFailure();
+    ClickAt(listLeft, top + 103);
+    ClickAt(width - 5, height - 5);
+
+    // The rightmost pixel of plain text in the list's row around y.
+    const auto rowEnd = [&](const WindowPicture& picture, int y) {
+        int end = -1;
+        for (int row = y - 6; row <= y + 6; row++) {
+            for (int x = listLeft - 20; x < width - width / 10 - 10; x++) {
+                const Rgb pixel = picture.At(x, row);
+                if (pixel.r == pixel.g && pixel.g == pixel.b && pixel.r >= 150) {
+                    end = std::max(end, x);
+                }
+            }
+        }
+        return end;
+    };
+    // The folder's listing is up once its second row is the long name (the home's is "roms").
+    const auto listed = WaitForPicture([&](const WindowPicture& picture) {
+        return picture.width == width && rowEnd(picture, top + 103) > listLeft + 90;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(listed.has_value()) << WaitFailure();
+    EXPECT_TRUE(listed->Save(qztest::ScreenshotPath("3-listing.png")));
+    const int hashed = rowEnd(*listed, top + 86);
+    const int plain = rowEnd(*listed, top + 103);
+    EXPECT_NEAR(hashed, plain, 12) << "the name with \"##\" ends at x " << hashed << ", the other at " << plain;
+    kill(mPid, SIGTERM);
+    EXPECT_EQ(WaitForExit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ProgramRomChoiceTest,

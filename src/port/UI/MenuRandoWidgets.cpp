@@ -7,6 +7,7 @@
 #include "port/UI/OutsideNames.h"
 #include "port/UI/UIWidgets.h"
 
+#include "corran/window/gui/VerbatimLabels.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <array>
@@ -137,11 +138,11 @@ void RandoMenu_DrawSpoilerChooser(WidgetInfo&) {
     ImGui::BeginDisabled(CVarGetInteger("gRandoSettings.UseExistingLog", 0) == 0);
     ImGui::SetNextItemWidth(UIWidgets::CalcComboWidth(longest != nullptr ? longest->c_str() : preview.c_str(), 0));
     UIWidgets::PushStyleCombobox(UIWidgets::MenuThemeColor());
-    if (ImGui::BeginCombo("##Seed", preview.c_str())) {
+    if (Corran::BeginComboVerbatim("##Seed", preview)) {
         for (const auto& [i, name] : listed) {
             const bool selected = i == index;
             ImGui::PushID(i);
-            const bool chosen = ImGui::Selectable(QuorvaneGui::ShownName(name).c_str(), selected);
+            const bool chosen = Corran::SelectableVerbatim(QuorvaneGui::ShownName(name), selected);
             ImGui::PopID();
             if (chosen && !selected) {
                 RandoMenu_ChooseSpoiler(i);

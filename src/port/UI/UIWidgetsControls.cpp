@@ -5,6 +5,7 @@
 #include "OutsideNames.h"
 
 #include "corran/window/gui/GuiWindow.h"
+#include "corran/window/gui/VerbatimLabels.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <imgui_internal.h>
@@ -274,14 +275,14 @@ bool Combobox(const char* label, int32_t* value, const ComboboxOptions& options,
     ImGui::AlignTextToFramePadding();
     DrawLeadingLabel(label, options.alignment, options.labelPosition, width);
     ImGui::SetNextItemWidth(width);
-    if (ImGui::BeginCombo(("##" + std::string(label)).c_str(), preview.c_str(), options.comboFlags)) {
+    if (Corran::BeginComboVerbatim(("##" + std::string(label)).c_str(), preview, options.comboFlags)) {
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10.0f, 10.0f));
         for (const auto& [key, text] : comboMap) {
             if (text == nullptr || std::strlen(text) < 2) {
                 continue;
             }
             ImGui::PushID(key);
-            const bool chosen = ImGui::Selectable(QuorvaneGui::ShownName(text).c_str(), key == *value);
+            const bool chosen = Corran::SelectableVerbatim(QuorvaneGui::ShownName(text), key == *value);
             ImGui::PopID();
             if (chosen) {
                 *value = key;

@@ -10,6 +10,7 @@
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/window/gui/VerbatimLabels.h"
 #include "yarro/gui/Yarro3dGui.h"
 
 #include <SDL2/SDL.h>
@@ -195,12 +196,14 @@ void MapperWindow::DrawDeviceSelector() {
     const char* preview = hasSelection ? mDevices[mSelected].name.c_str() : "No joysticks detected";
     ImGui::BeginDisabled(mCapture.capturing || mDevices.empty());
     UIWidgets::PushStyleCombobox(UIWidgets::MenuThemeColor());
-    if (ImGui::BeginCombo("##mapperDevice", preview)) {
+    if (Corran::BeginComboVerbatim("##mapperDevice", preview)) {
         for (int32_t i = 0; i < static_cast<int32_t>(mDevices.size()); i++) {
             const DeviceEntry& entry = mDevices[i];
             const char* suffix = entry.hasUserMapping ? " [user mapping]" : entry.hasSdlMapping ? "" : " [unmapped]";
-            const std::string label = fmt::format("{}{}##dev{}", entry.name, suffix, i);
-            if (ImGui::Selectable(label.c_str(), i == mSelected)) {
+            ImGui::PushID(i);
+            const bool chosen = Corran::SelectableVerbatim(fmt::format("{}{}", entry.name, suffix), i == mSelected);
+            ImGui::PopID();
+            if (chosen) {
                 OpenDevice(i);
             }
         }

@@ -4,6 +4,7 @@
 #include "corran/config/ConsoleVariable.h"
 #include "corran/debug/Console.h"
 #include "corran/utils/StringHelper.h"
+#include "corran/window/gui/VerbatimLabels.h"
 
 #include <spdlog/spdlog.h>
 
@@ -296,7 +297,10 @@ void ConsoleWindow::DrawLines() {
                                   std::find(mExtraSelection.begin(), mExtraSelection.end(), index) !=
                                       mExtraSelection.end();
             ImGui::PushStyleColor(ImGuiCol_Text, LevelColor(line.level));
-            if (ImGui::Selectable((line.text + "##" + std::to_string(i)).c_str(), selected)) {
+            ImGui::PushID(index);
+            const bool clicked = SelectableVerbatim(line.text, selected);
+            ImGui::PopID();
+            if (clicked) {
                 if (!ctrl || selected) {
                     mExtraSelection.clear();
                 } else {

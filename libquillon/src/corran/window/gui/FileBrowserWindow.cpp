@@ -1,6 +1,7 @@
 #include "corran/window/gui/FileBrowserWindow.h"
 
 #include "corran/utils/LogText.h"
+#include "corran/window/gui/VerbatimLabels.h"
 
 #include <spdlog/spdlog.h>
 
@@ -376,7 +377,7 @@ void FileBrowserWindow::DrawBrowser() {
             const std::string label =
                 FitLabel(std::string(place.icon) + "  " + place.label, ImGui::GetContentRegionAvail().x);
             ImGui::PushID(place.path.string().c_str());
-            if (ImGui::Selectable(label.c_str())) {
+            if (SelectableVerbatim(label)) {
                 goTo = place.path;
             }
             ImGui::PopID();
@@ -398,7 +399,7 @@ void FileBrowserWindow::DrawBrowser() {
             // A name's control characters are shown, not obeyed: a newline would draw over the next row.
             const std::string label =
                 std::string(entry.isDirectory ? kIconFolder : kIconFile) + "  " + EscapeForLog(entry.name);
-            if (ImGui::Selectable(label.c_str())) {
+            if (SelectableVerbatim(label)) {
                 if (entry.isDirectory) {
                     goTo = entry.path;
                 } else if (mRequest.saveMode) {
