@@ -125,37 +125,29 @@ TEST_F(RandoMenuTest, ShortSpoilerNamesAreNotListed) {
     EXPECT_EQ(listed, expected);
 }
 
-// A spoiler file's name is the folder's: the chooser shows a forged one escaped.
-TEST_F(RandoMenuTest, AForgedSpoilerFileNameIsShownEscaped) {
-    const std::filesystem::path folder = Rando_SpoilerDirectory();
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path forged = folder / "s\n[error] forged\x1b.json";
-    qztest::WriteFile(forged.string(), "{}");
-    Rando_ListSpoilerFiles();
-    ASSERT_EQ(Rando_SpoilerFiles().size(), 2u);
-    CVarSetInteger("gRandoSettings.SpoilerFileIndex", 1);
-    qztest::HeadlessImGui gui;
-    WidgetInfo widget {};
-    const std::string shown = gui.LoggedText([&] { QuorvaneGui::RandoMenu_DrawSpoilerChooser(widget); });
-    EXPECT_NE(shown.find("s\\n[error] forged\\x1B.json"), std::string::npos) << shown;
-    std::filesystem::remove(forged);
-    Rando_ListSpoilerFiles();
-}
-
-TEST_F(RandoMenuTest, ASpoilerFileNameHoldingDoubleHashesIsShownWhole) {
-    const std::filesystem::path folder = Rando_SpoilerDirectory();
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path hashed = folder / "left##right.json";
-    qztest::WriteFile(hashed.string(), "{}");
-    Rando_ListSpoilerFiles();
-    ASSERT_EQ(Rando_SpoilerFiles().size(), 2u);
-    CVarSetInteger("gRandoSettings.SpoilerFileIndex", 1);
-    qztest::HeadlessImGui gui;
-    WidgetInfo widget {};
-    const std::string shown = gui.LoggedText([&] { QuorvaneGui::RandoMenu_DrawSpoilerChooser(widget); });
-    EXPECT_NE(shown.find("left##right.json"), std::string::npos) << shown;
-    std::filesystem::remove(hashed);
-    Rando_ListSpoilerFiles();
+// A spoiler file's name is the folder's: the chooser shows a forged one escaped, and
+// one holding "##" whole.
+TEST_F(RandoMenuTest, AForgedSpoilerFileNameIsShownEscapedAndWhole) {
+    struct Case {
+        const char* file;
+        const char* shown;
+    };
+    for (const Case& c : { Case { "s\n[error] forged\x1b.json", "s\\n[error] forged\\x1B.json" },
+                           Case { "left##right.json", "left##right.json" } }) {
+        const std::filesystem::path folder = Rando_SpoilerDirectory();
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / c.file;
+        qztest::WriteFile(file.string(), "{}");
+        Rando_ListSpoilerFiles();
+        ASSERT_EQ(Rando_SpoilerFiles().size(), 2u);
+        CVarSetInteger("gRandoSettings.SpoilerFileIndex", 1);
+        qztest::HeadlessImGui gui;
+        WidgetInfo widget {};
+        const std::string shown = gui.LoggedText([&] { QuorvaneGui::RandoMenu_DrawSpoilerChooser(widget); });
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+        std::filesystem::remove(file);
+        Rando_ListSpoilerFiles();
+    }
 }
 
 TEST_F(RandoMenuTest, ChoosingIndexZeroStoresAnEmptySpoilerFile) {

@@ -203,6 +203,24 @@ TEST_F(WidgetFrames, AComboboxShowsNamesHoldingDoubleHashesWhole) {
     EXPECT_NE(mGui.LoggedText(draw).find("pack###id"), std::string::npos);
 }
 
+TEST_F(WidgetFrames, AComboboxListsNamesHoldingDoubleHashesWhole) {
+    // What the open list draws, with nothing chosen: as much for names with hashes as
+    // for names as long without.
+    const auto listDrawn = [&](const UIWidgets::ComboValueMap& entries) {
+        int32_t value = 99;
+        UIWidgets::ComboboxOptions options;
+        options.labelPosition = UIWidgets::LabelPosition::None;
+        const auto draw = [&] { UIWidgets::Combobox("Pick", &value, options, entries); };
+        ImGuiWindow* list = OpenCombo(draw);
+        const int vertices = list != nullptr ? list->DrawList->VtxBuffer.Size : -1;
+        Click(mLast.GetCenter(), draw);
+        return vertices;
+    };
+    const int plain = listDrawn({ { 4, "leftXXright" }, { 8, "packXXXid" } });
+    EXPECT_GT(plain, 0);
+    EXPECT_EQ(listDrawn({ { 4, "left##right" }, { 8, "pack###id" } }), plain);
+}
+
 TEST_F(WidgetFrames, ChoosingTheCurrentEntryAnswersTrueAndWritesTheSameValue) {
     const UIWidgets::ComboValueMap entries = { { 4, "Four" }, { 8, "Eight" } };
     int32_t value = 4;
