@@ -282,6 +282,25 @@ TEST_F(ConsoleWindowTest, FilterAndChannelSelectorsDrawWithoutLosingLines) {
     EXPECT_EQ(Lines().size(), 50u);
 }
 
+TEST_F(ConsoleWindowTest, ALineHoldingDoubleHashesIsDrawnWhole) {
+    // What the lines' region draws: as much for a line with hashes as for one as long without.
+    const auto drawn = [&](const char* text) {
+        mConsole->ClearChannel("Console");
+        mConsole->AppendInfoText(text);
+        mConsole->Show();
+        mShell.Steps(3);
+        for (ImGuiWindow* window : GImGui->Windows) {
+            if (std::string(window->Name).find("ScrollingRegion") != std::string::npos && window->Active) {
+                return window->DrawList->VtxBuffer.Size;
+            }
+        }
+        return -1;
+    };
+    const int plain = drawn("leftXXright said XXXid");
+    EXPECT_GT(plain, 0);
+    EXPECT_EQ(drawn("left##right said ###id"), plain);
+}
+
 TEST_F(ConsoleWindowTest, BindingsRunTheirLinesWhenTheKeyIsPressed) {
     mConsole->Dispatch("bind f1 set flag 1");
     EXPECT_EQ(mConsole->GetKeyBindings().at(SDL_SCANCODE_F1), "set flag 1 ");
