@@ -150,6 +150,48 @@ TEST_F(RandoMenuTest, AForgedSpoilerFileNameIsShownEscapedAndWhole) {
     }
 }
 
+TEST_F(RandoMenuTest, TheOpenSpoilerListShowsANameHoldingDoubleHashesWhole) {
+    CVarSetInteger("gRandoSettings.UseExistingLog", 1);
+    // What the open list draws with this file in the folder.
+    const auto listDrawn = [](const char* fileName) {
+        const std::filesystem::path folder = Rando_SpoilerDirectory();
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / fileName;
+        qztest::WriteFile(file.string(), "{}");
+        Rando_ListSpoilerFiles();
+        qztest::HeadlessImGui gui;
+        ImVec2 start;
+        const auto draw = [&] {
+            ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+            ImGui::SetNextWindowSize(ImVec2(600.0f, 400.0f));
+            ImGui::Begin("Menu", nullptr, ImGuiWindowFlags_NoTitleBar);
+            start = ImGui::GetCursorScreenPos();
+            WidgetInfo widget {};
+            QuorvaneGui::RandoMenu_DrawSpoilerChooser(widget);
+            ImGui::End();
+        };
+        gui.Frame(draw);
+        gui.Frame(draw);
+        // The chooser is the window's first item: a click there opens its list.
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = ImVec2(start.x + 10.0f, start.y + ImGui::GetFrameHeight() * 0.5f);
+        io.MouseDown[0] = true;
+        gui.Frame(draw);
+        io.MouseDown[0] = false;
+        gui.Frame(draw);
+        gui.Frame(draw);
+        ImGuiWindow* list = ImGui::FindWindowByName("##Combo_00");
+        const int vertices = list != nullptr && list->Active ? list->DrawList->VtxBuffer.Size : -1;
+        std::filesystem::remove(file);
+        Rando_ListSpoilerFiles();
+        return vertices;
+    };
+    const int plain = listDrawn("leftXXright.json");
+    EXPECT_GT(plain, 0);
+    EXPECT_EQ(listDrawn("left##right.json"), plain);
+    CVarClear("gRandoSettings.UseExistingLog");
+}
+
 TEST_F(RandoMenuTest, ChoosingIndexZeroStoresAnEmptySpoilerFile) {
     CVarSetString("gRandoSettings.SpoilerFile", "old.json");
     QuorvaneGui::RandoMenu_ChooseSpoiler(0);
