@@ -5,9 +5,16 @@
 
 # The names that the tests and benchmarks wrap at link time (--wrap=<name>): each
 # __wrap_<symbol> they define and the first argument of each QZ_SEAM_ line. A C++
-# symbol, which they give mangled, comes back as its plain name. Like the tests' own
-# link options, a wrap added to a file that had none is seen at the next configure.
+# symbol, which they give mangled, comes back as its plain name. Read once per
+# configure; like the tests' own link options, a wrap added to a file that had none
+# is seen at the next configure.
 function(qz_link_seam_names out)
+  get_property(read GLOBAL PROPERTY QZ_LINK_SEAM_NAMES SET)
+  if(read)
+    get_property(names GLOBAL PROPERTY QZ_LINK_SEAM_NAMES)
+    set(${out} ${names} PARENT_SCOPE)
+    return()
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/benchmarks/*.cpp)
   set(names "")
@@ -27,6 +34,7 @@ function(qz_link_seam_names out)
     endforeach()
   endforeach()
   list(REMOVE_DUPLICATES names)
+  set_property(GLOBAL PROPERTY QZ_LINK_SEAM_NAMES ${names})
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 

@@ -33,9 +33,24 @@ class RandoMenuTest : public testing::Test {
         for (const RandoLoadoutEntry& row : Rando_LoadoutAbilities()) {
             CVarClear(row.cvar);
         }
-        for (const char* key : { "gRandoSettings.SpoilerFileIndex", "gRandoSettings.SpoilerFile" }) {
+        for (const char* key :
+             { "gRandoSettings.SpoilerFileIndex", "gRandoSettings.SpoilerFile", "gRandoSettings.UseExistingLog" }) {
             CVarClear(key);
         }
+    }
+
+    // Puts a spoiler file of that name in the folder and lists the folder again.
+    static std::filesystem::path AddSpoilerFile(const char* name) {
+        const std::filesystem::path folder = Rando_SpoilerDirectory();
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / name;
+        qztest::WriteFile(file.string(), "{}");
+        Rando_ListSpoilerFiles();
+        return file;
+    }
+    static void RemoveSpoilerFile(const std::filesystem::path& file) {
+        std::filesystem::remove(file);
+        Rando_ListSpoilerFiles();
     }
 
     WidgetInfo* Find(const std::string& sidebar, const std::string& label) {
@@ -134,19 +149,14 @@ TEST_F(RandoMenuTest, AForgedSpoilerFileNameIsShownEscapedAndWhole) {
     };
     for (const Case& c : { Case { "s\n[error] forged\x1b.json", "s\\n[error] forged\\x1B.json" },
                            Case { "left##right.json", "left##right.json" } }) {
-        const std::filesystem::path folder = Rando_SpoilerDirectory();
-        std::filesystem::create_directories(folder);
-        const std::filesystem::path file = folder / c.file;
-        qztest::WriteFile(file.string(), "{}");
-        Rando_ListSpoilerFiles();
+        const std::filesystem::path file = AddSpoilerFile(c.file);
         ASSERT_EQ(Rando_SpoilerFiles().size(), 2u);
         CVarSetInteger("gRandoSettings.SpoilerFileIndex", 1);
         qztest::HeadlessImGui gui;
         WidgetInfo widget {};
         const std::string shown = gui.LoggedText([&] { QuorvaneGui::RandoMenu_DrawSpoilerChooser(widget); });
         EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
-        std::filesystem::remove(file);
-        Rando_ListSpoilerFiles();
+        RemoveSpoilerFile(file);
     }
 }
 
@@ -154,11 +164,7 @@ TEST_F(RandoMenuTest, TheOpenSpoilerListShowsANameHoldingDoubleHashesWhole) {
     CVarSetInteger("gRandoSettings.UseExistingLog", 1);
     // What the open list draws with this file in the folder.
     const auto listDrawn = [](const char* fileName) {
-        const std::filesystem::path folder = Rando_SpoilerDirectory();
-        std::filesystem::create_directories(folder);
-        const std::filesystem::path file = folder / fileName;
-        qztest::WriteFile(file.string(), "{}");
-        Rando_ListSpoilerFiles();
+        const std::filesystem::path file = AddSpoilerFile(fileName);
         qztest::HeadlessImGui gui;
         ImVec2 start;
         const auto draw = [&] {
@@ -182,14 +188,12 @@ TEST_F(RandoMenuTest, TheOpenSpoilerListShowsANameHoldingDoubleHashesWhole) {
         gui.Frame(draw);
         ImGuiWindow* list = ImGui::FindWindowByName("##Combo_00");
         const int vertices = list != nullptr && list->Active ? list->DrawList->VtxBuffer.Size : -1;
-        std::filesystem::remove(file);
-        Rando_ListSpoilerFiles();
+        RemoveSpoilerFile(file);
         return vertices;
     };
     const int plain = listDrawn("leftXXright.json");
     EXPECT_GT(plain, 0);
     EXPECT_EQ(listDrawn("left##right.json"), plain);
-    CVarClear("gRandoSettings.UseExistingLog");
 }
 
 TEST_F(RandoMenuTest, ChoosingIndexZeroStoresAnEmptySpoilerFile) {
