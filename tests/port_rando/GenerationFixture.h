@@ -3,6 +3,7 @@
 // slot 0 current with an empty record, manual input on and the given seed text, every
 // shuffle option on and glitchless logic. Everything is put back at the end.
 #include "port/Rando/Logic/RandoSeed.h"
+#include "port/Rando/RandoFoundInPlay.h"
 #include "port/Rando/RandoLogicRules.h"
 #include "port/Rando/RandoLogicState.h"
 #include "port/Rando/RandoOptions.h"
@@ -50,6 +51,16 @@ class GenerationTest : public testing::Test {
                 CVarSetInteger(option.cvar, value);
             }
         }
+    }
+
+    // The checks a seed with every shuffle on takes: those play finds.
+    static int32_t ChecksFoundInPlay() {
+        int32_t found = 0;
+        for (const RandoItemKind kind : { RIK_EMPTY_HONEYCOMB, RIK_PLINKET, RIK_WIMBIT, RIK_MOLEHILL, RIK_ZORBLE_TOKEN,
+                                          RIK_NOTE, RIK_SNJ_ITEM }) {
+            found += Rando_CountFoundInPlay(kind).found;
+        }
+        return found;
     }
 
     // The record as the file-load flow hands it over: reset, options copied.

@@ -9,6 +9,8 @@
 #include "port/Save/SaveRecordLayout.h"
 #include "support/LogCapture.h"
 
+#include <gmock/gmock.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +114,33 @@ TEST_F(FileLoadTest, AFailedGenerationIsShownAndRefusesTheNextStartOnce) {
     // The record is still a new file: the next start runs the whole flow again.
     LoadFile(0);
     EXPECT_EQ(RandoRecord_GetFileType(*record), kRandoFileType);
+}
+
+TEST_F(FileLoadTest, AHuntItemNoCheckInReachCanTakeIsShownAsTheSeedsFailure) {
+    // The secret items alone shuffled, one of their checks out of reach: seven items,
+    // six checks the logic reaches.
+    SetShuffles(0);
+    SetOption(RO_SHUFFLE_STOP_N_JUBB, 1);
+    for (auto& [id, region] : Rando_RegionTable()) {
+        if (region.locations.contains(RC_ZP_SNJ_ICE_KEY)) {
+            region.locations[RC_ZP_SNJ_ICE_KEY] = { [] { return false; }, "false" };
+        }
+    }
+    LoadFile(0);
+    for (const RandoWorldUnit& unit : Rando_WorldUnits()) {
+        unit.build();
+    }
+
+    EXPECT_EQ(RandoRecord_GetFileType(*record), 0);
+    EXPECT_TRUE(Rando_RunState().empty());
+    const auto toasts = NewToasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].prefix, "Seed Failure:");
+    EXPECT_THAT(toasts[0].message,
+                testing::MatchesRegex("no seed can be made: none of 10 placements worked, the last as the hunt item "
+                                      "of RC_[A-Z_]+_SNJ_[A-Z_]+ had no check in reach left\\. Try another seed or "
+                                      "change settings\\."));
+    EXPECT_FALSE(MayStart());
 }
 
 TEST_F(FileLoadTest, AChosenSpoilerFileThatCannotBeReadIsASeedFailure) {

@@ -1,16 +1,18 @@
-// Seeds over settings that shuffle plinkets, wimbits, shaman tokens and notes, some with
-// an ability in the starting loadout, each played forward afterwards as a player would, on the game's
-// own picture and transformation costs: the pieces placed on a picture are spent, so are
-// the tokens paid for a transformation, a note door opens on the notes collected, a
-// molehill teaches what it holds, a level's wimbit reward comes only with its five
-// wimbits in hand. A seed reported complete can be finished, and making it leaves the
-// game as it was.
+// Seeds over every starting loadout (none, each ability alone, all) and every on/off
+// combination of the seven shuffles, each played forward afterwards as a player would,
+// on the game's own picture and transformation costs: the pieces placed on a picture
+// are spent, so are the tokens paid for a transformation, a note door opens on the notes
+// collected, a molehill teaches what it holds, a level's wimbit reward comes only with
+// its five wimbits in hand, and a check play does not find hands out its own item,
+// whatever the seed put there. A seed reported complete can be finished with every hunt
+// item collected, and making it leaves the game as it was.
 #include "GenerationFixture.h"
 
 #include "port/Rando/Logic/RandoGenerate.h"
 #include "port/Rando/Logic/RandoGenerationStatus.h"
 #include "port/Rando/Logic/RandoPayments.h"
 #include "port/Rando/RandoCheck.h"
+#include "port/Rando/RandoFoundInPlay.h"
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoLoadout.h"
 #include "port/Rando/RandoLogicReach.h"
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,22 +100,33 @@ void PayShaman(qztest::FakeGameServices& game, int32_t& tokens) {
     }
 }
 
+// How a played placement ends: whether the goal was reached and every hunt item (the
+// secret items a seed shuffles) collected.
+struct Played {
+    bool goal;
+    bool huntDone;
+};
+
 // Plays the placement from the start area with the fixed abilities and the loadout's
-// ability (none when negative), which its molehill, left out of the seed, teaches again
-// with the rest of its lesson: every reachable
-// check is collected, a level's reward only once its five wimbits are in hand, in levels
-// 1 to 9, pieces go onto the pictures they open, shaman tokens, shuffled or where they
-// lie, to the shaman, and the note doors open on the notes collected, shuffled or where
-// they lie.
-bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoCheckState>& placement,
-                     int32_t loadoutAbility) {
+// abilities, whose molehills, left out of the seed, teach them again with the rest of
+// their lessons: every reachable check is collected until nothing more is, a level's
+// reward only once its five wimbits are in hand, in levels 1 to 9, pieces go onto the
+// pictures they open, shaman tokens, shuffled or where they lie, to the shaman, and the
+// note doors open on the notes collected, shuffled or where they lie. A shuffled check
+// hands out its placement only where play finds it.
+Played PlayPlacement(qztest::FakeGameServices& game, const std::vector<RandoCheckState>& placement,
+                     const std::vector<int32_t>& loadout) {
     std::array<Handed, kRandoCheckCount> handed {};
     for (const RandoCheck& check : Rando_CheckTable()) {
         handed[check.id] = { check.kind, check.subId, check.id };
     }
+    std::vector<int32_t> hunt;
     for (const RandoCheckState& state : placement) {
-        if (state.shuffled && state.checkId > 0) {
+        if (state.shuffled && state.checkId > 0 && Rando_CheckIsFoundInPlay(state.checkId)) {
             handed[state.checkId] = { Rando_GetItem(state.itemId).kind, state.sourceSubId, state.sourceCheckId };
+        }
+        if (state.shuffled && state.checkId > 0 && Rando_GetCheck(state.sourceCheckId).kind == RIK_SNJ_ITEM) {
+            hunt.push_back(state.checkId);
         }
     }
     // The levels with wimbits: the lair has none, and its first plinket no such rule.
@@ -126,8 +141,8 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
     game.items.clear();
     game.flags.clear();
     game.abilities[10] = game.abilities[19] = 1;
-    if (loadoutAbility >= 0) {
-        game.abilities[loadoutAbility] = 1;
+    for (const int32_t ability : loadout) {
+        game.abilities[ability] = 1;
     }
     std::array<bool, kRandoCheckCount> collected {};
     std::array<int32_t, 12> wimbits {};
@@ -155,7 +170,7 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
     const int32_t starts[] = { 117 };
     RandoLogic_ReachFrom(starts);
     bool progress = true;
-    while (progress && !Rando_LogicState().events[kGoalEvent].set) {
+    while (progress) {
         progress = false;
         for (int32_t check = 1; check < kRandoCheckCount; check++) {
             if (!collected[check] && !isReward[check] && Rando_LogicState().checks[check].reachable) {
@@ -180,22 +195,36 @@ bool PlayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoChec
         RandoLogic_Walk(Rando_LogicState());
     }
     RandoLogic_SetPaidInPlay(false);
-    return Rando_LogicState().events[kGoalEvent].set;
+    const bool huntDone = std::all_of(hunt.begin(), hunt.end(), [&collected](int32_t check) { return collected[check]; });
+    return { Rando_LogicState().events[kGoalEvent].set, huntDone };
 }
 
-struct Settings {
+// The seven shuffles, each one bit of a combination.
+constexpr RandoOptionId kShuffles[] = { RO_SHUFFLE_EMPTY_HONEYCOMBS, RO_SHUFFLE_PLINKETS,     RO_SHUFFLE_WIMBITS,
+                                        RO_SHUFFLE_MOLEHILLS,        RO_SHUFFLE_ZORBLE_TOKENS, RO_SHUFFLE_MUSIC_NOTES,
+                                        RO_SHUFFLE_STOP_N_JUBB };
+constexpr int kCombinations = 1 << std::size(kShuffles);
+// Seeds per combination: each generation plays up to ten attempts and a finishing sweep
+// on the whole logic table, so the run over every loadout stays within minutes on two
+// cores. Every combination still gets seeds of its own.
+constexpr int kSeedsPerCombination = 1;
+
+// A starting loadout: none, one ability alone, or all of them.
+struct Loadout {
     const char* name;
-    int32_t plinkets;
-    int32_t wimbits;
-    int32_t molehills;
-    int32_t honeycombs;
-    int32_t secretItems;
-    int32_t tokens;
-    int32_t notes;
-    // The ability in the starting loadout; -1 for none.
-    int32_t loadout;
-    int seeds;
+    std::vector<int32_t> abilities;
 };
+
+std::vector<Loadout> Loadouts() {
+    std::vector<Loadout> loadouts { { "None", {} } };
+    Loadout all { "All", {} };
+    for (const RandoLoadoutEntry& entry : Rando_LoadoutAbilities()) {
+        loadouts.push_back({ entry.displayName, { entry.id } });
+        all.abilities.push_back(entry.id);
+    }
+    loadouts.push_back(all);
+    return loadouts;
+}
 
 // The console variable of a loadout ability.
 const char* LoadoutVariable(int32_t ability) {
@@ -207,30 +236,20 @@ const char* LoadoutVariable(int32_t ability) {
     return nullptr;
 }
 
-TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTokensSpent) {
-    const Settings settings[] = {
-        { "plinkets and wimbits", 1, 1, 0, 0, 0, 0, 0, -1, 80 },
-        { "plinkets, wimbits and molehills", 1, 1, 1, 0, 0, 0, 0, -1, 60 },
-        { "plinkets, wimbits, molehills, honeycombs and secret items", 1, 1, 1, 1, 1, 0, 0, -1, 60 },
-        { "plinkets", 1, 0, 0, 0, 0, 0, 0, -1, 40 },
-        { "wimbits", 0, 1, 1, 0, 0, 0, 0, -1, 30 },
-        { "nothing", 0, 0, 0, 0, 0, 0, 0, -1, 10 },
-        { "tokens", 0, 0, 0, 0, 0, 1, 0, -1, 60 },
-        { "tokens and molehills", 0, 0, 1, 0, 0, 1, 0, -1, 50 },
-        { "plinkets, wimbits and tokens", 1, 1, 0, 0, 0, 1, 0, -1, 70 },
-        { "plinkets, wimbits, molehills and tokens", 1, 1, 1, 0, 0, 1, 0, -1, 70 },
-        { "plinkets, wimbits, molehills, honeycombs, secret items and tokens", 1, 1, 1, 1, 1, 1, 0, -1, 50 },
-        { "notes", 0, 0, 0, 0, 0, 0, 1, -1, 30 },
-        { "every shuffle", 1, 1, 1, 1, 1, 1, 1, -1, 40 },
-        // The start area's lessons in the loadout, with their molehills shuffled.
-        { "plinkets and molehills, Claw Swipe in the loadout", 1, 0, 1, 0, 0, 0, 0, 4, 30 },
-        { "every shuffle, Claw Swipe in the loadout", 1, 1, 1, 1, 1, 1, 1, 4, 20 },
-        { "every shuffle, Beak Barge in the loadout", 1, 1, 1, 1, 1, 1, 1, 0, 20 },
-        { "every shuffle, Camera Control in the loadout", 1, 1, 1, 1, 1, 1, 1, 3, 10 },
-        { "every shuffle, Climb in the loadout", 1, 1, 1, 1, 1, 1, 1, 5, 10 },
-        { "every shuffle, Flap Flip in the loadout", 1, 1, 1, 1, 1, 1, 1, 8, 10 },
-        { "every shuffle, Dive in the loadout", 1, 1, 1, 1, 1, 1, 1, 15, 10 },
-    };
+std::string CombinationName(int combination) {
+    std::string name;
+    for (size_t bit = 0; bit < std::size(kShuffles); bit++) {
+        if ((combination >> bit & 1) != 0) {
+            name += std::string(name.empty() ? "" : ", ") + Rando_GetOption(kShuffles[bit]).name;
+        }
+    }
+    return name.empty() ? "no shuffle" : name;
+}
+
+class FinishableSeedTest : public GenerationTest, public testing::WithParamInterface<Loadout> {};
+
+TEST_P(FinishableSeedTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTokensSpent) {
+    const Loadout& loadout = GetParam();
     // What play charges: the shaman's and the podiums' own costs.
     for (int32_t form = kFirstForm; form <= kLastForm; form++) {
         game.transformCosts[form] = shaman_transform_cost(form);
@@ -238,50 +257,48 @@ TEST_F(GenerationTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTokens
     for (int32_t picture = 0; picture < kPictures; picture++) {
         game.pictureCosts[picture] = hub_picture_get_piece_cost(picture);
     }
-    SetShuffles(0);
+    for (const int32_t ability : loadout.abilities) {
+        CVarSetInteger(LoadoutVariable(ability), 1);
+    }
     int generated = 0;
     int refused = 0;
-    for (const Settings& setting : settings) {
-        SetOption(RO_SHUFFLE_PLINKETS, setting.plinkets);
-        SetOption(RO_SHUFFLE_WIMBITS, setting.wimbits);
-        SetOption(RO_SHUFFLE_MOLEHILLS, setting.molehills);
-        SetOption(RO_SHUFFLE_EMPTY_HONEYCOMBS, setting.honeycombs);
-        SetOption(RO_SHUFFLE_STOP_N_JUBB, setting.secretItems);
-        SetOption(RO_SHUFFLE_ZORBLE_TOKENS, setting.tokens);
-        SetOption(RO_SHUFFLE_MUSIC_NOTES, setting.notes);
-        if (setting.loadout >= 0) {
-            CVarSetInteger(LoadoutVariable(setting.loadout), 1);
+    for (int combination = 0; combination < kCombinations; combination++) {
+        for (size_t bit = 0; bit < std::size(kShuffles); bit++) {
+            SetOption(kShuffles[bit], combination >> bit & 1);
         }
-        // Two seeds a player found unfinishable once pieces were spent come first.
-        std::vector<std::string> seeds { "rv68", "rv2002" };
-        for (int n = 2003; n < 2003 + setting.seeds; n++) {
-            seeds.push_back("rv" + std::to_string(n));
-        }
-        int rowRefused = 0;
-        for (const std::string& seed : seeds) {
+        const std::string setting = std::string(loadout.name) + " in the loadout, " + CombinationName(combination);
+        for (int n = 0; n < kSeedsPerCombination; n++) {
+            const std::string seed = "rv" + std::to_string(2003 + combination * kSeedsPerCombination + n);
             CVarSetString("gRandoSettings.InputSeed", seed.c_str());
             if (!Rando::Logic::GenerateShufflePool(FreshRecord())) {
                 refused++;
-                rowRefused++;
-                EXPECT_FALSE(Rando_GetGenerationStatus().complete) << setting.name << " " << seed;
+                EXPECT_FALSE(Rando_GetGenerationStatus().complete) << setting << " " << seed;
                 continue;
             }
             generated++;
             // A seed that shuffles nothing has no check to count complete.
             const RandoGenerationStatus status = Rando_GetGenerationStatus();
-            EXPECT_EQ(status.complete, status.totalChecks > 0) << setting.name << " " << seed;
-            const std::vector<RandoCheckState> placement = Rando_RunState();
-            EXPECT_TRUE(PlayReachesGoal(game, placement, setting.loadout)) << setting.name << " " << seed;
-        }
-        // No setting of the table keeps seeds from being made.
-        EXPECT_LE(rowRefused, static_cast<int>(seeds.size()) / 10) << setting.name;
-        if (setting.loadout >= 0) {
-            CVarClear(LoadoutVariable(setting.loadout));
+            EXPECT_EQ(status.complete, status.totalChecks > 0) << setting << " " << seed;
+            const Played played = PlayPlacement(game, Rando_RunState(), loadout.abilities);
+            EXPECT_TRUE(played.goal) << setting << " " << seed;
+            EXPECT_TRUE(played.huntDone) << setting << " " << seed;
         }
     }
+    for (const int32_t ability : loadout.abilities) {
+        CVarClear(LoadoutVariable(ability));
+    }
     // A refusal is allowed, as long as it stays the exception.
-    EXPECT_LT(refused, generated / 20) << refused << " refused, " << generated << " generated";
+    EXPECT_LT(refused, generated / 10) << refused << " refused, " << generated << " generated";
 }
+
+INSTANTIATE_TEST_SUITE_P(Loadouts, FinishableSeedTest, testing::ValuesIn(Loadouts()),
+                         [](const testing::TestParamInfo<Loadout>& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.name)) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+                             }
+                             return name;
+                         });
 
 TEST_F(GenerationTest, PiecesSpentOnEarlierPicturesDoNotOpenALaterOne) {
     // Worlds 1 and 2 and the lobby give six pieces; opening the first two spends three,

@@ -4,10 +4,13 @@
 #include "port/Rando/Logic/RandoFill.h"
 #include "port/Rando/Logic/RandoGenerate.h"
 #include "port/Rando/Logic/RandoGenerationStatus.h"
+#include "port/Rando/CheckTrackerList.h"
 #include "port/Rando/RandoCheck.h"
+#include "port/Rando/RandoFoundInPlay.h"
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoLogicReach.h"
 #include "port/Rando/RandoRecord.h"
+#include "port/Rando/RandoRegion.h"
 #include "port/Rando/RandoSeedDataPanel.h"
 #include "port/UI/UIWidgets.h"
 
@@ -46,8 +49,22 @@ TEST_F(GenerationTest, CountersHoldWhatIsInHandAndPayForNothing) {
 }
 
 // Collects what the placement puts within reach, again and again, as a player
-// would, starting from the start area with the fixed abilities only.
+// would, starting from the start area with the fixed abilities only; a check the seed
+// leaves out hands out its own item.
 bool ReplayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoCheckState>& placement) {
+    struct Held {
+        RandoItemKind kind;
+        int32_t subId;
+    };
+    std::vector<Held> held;
+    for (const RandoCheck& check : Rando_CheckTable()) {
+        held.push_back({ check.kind, check.subId });
+    }
+    for (const RandoCheckState& state : placement) {
+        if (state.shuffled && state.checkId != RC_UNKNOWN) {
+            held[state.checkId] = { Rando_GetItem(state.itemId).kind, state.sourceSubId };
+        }
+    }
     game.abilities.clear();
     game.items.clear();
     game.flags.clear();
@@ -62,14 +79,13 @@ bool ReplayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoCh
     while (progress) {
         progress = false;
         RandoLogic_ReachFrom(starts);
-        for (const RandoCheckState& state : placement) {
-            if (!state.shuffled || collected.contains(state.checkId) ||
-                !Rando_LogicState().checks[state.checkId].reachable) {
+        for (int32_t id = 1; id < kRandoCheckCount; id++) {
+            if (collected.contains(id) || !Rando_LogicState().checks[id].reachable) {
                 continue;
             }
-            collected.insert(state.checkId);
+            collected.insert(id);
             progress = true;
-            switch (Rando_GetItem(state.itemId).kind) {
+            switch (held[id].kind) {
                 case RIK_NOTE:
                     notes++;
                     break;
@@ -80,10 +96,10 @@ bool ReplayReachesGoal(qztest::FakeGameServices& game, const std::vector<RandoCh
                     tokens++;
                     break;
                 case RIK_MOLEHILL:
-                    game.abilities[state.sourceSubId] = 1;
-                    if (state.sourceSubId == 8) {
+                    game.abilities[held[id].subId] = 1;
+                    if (held[id].subId == 8) {
                         game.abilities[10] = game.abilities[7] = 1;
-                    } else if (state.sourceSubId == 4) {
+                    } else if (held[id].subId == 4) {
                         game.abilities[12] = game.abilities[11] = 1;
                     }
                     break;
@@ -103,8 +119,8 @@ TEST_F(GenerationTest, FullSeedPlacesEveryPooledItemAndCanBeFinished) {
     ASSERT_TRUE(Rando::Logic::GenerateShufflePool(fresh));
     EXPECT_EQ(RandoRecord_GetSeedId(*fresh), 1136836824);
     EXPECT_EQ(Rando_GetGenerationStatus().status, "Generation Complete");
-    EXPECT_EQ(Rando_GetGenerationStatus().totalChecks, 1207);
-    EXPECT_EQ(Rando_GetGenerationStatus().totalItems, 1207);
+    EXPECT_EQ(Rando_GetGenerationStatus().totalChecks, ChecksFoundInPlay());
+    EXPECT_EQ(Rando_GetGenerationStatus().totalItems, ChecksFoundInPlay());
     EXPECT_TRUE(Rando_GetGenerationStatus().complete);
 
     const std::vector<RandoCheckState> placement = Rando_RunState();
@@ -123,10 +139,12 @@ TEST_F(GenerationTest, FullSeedPlacesEveryPooledItemAndCanBeFinished) {
         EXPECT_EQ(molehillItem, Rando_GetCheck(state.checkId).kind == RIK_MOLEHILL) << state.name;
         EXPECT_EQ(state.sourceSubId, Rando_GetCheck(state.sourceCheckId).subId);
     }
-    // Every check but RC_UNKNOWN holds exactly one item, and every item is placed once.
+    // Every check play finds holds exactly one item, and every item is placed once.
     std::multiset<int32_t> everyCheck;
     for (int32_t id = 1; id < kRandoCheckCount; id++) {
-        everyCheck.insert(id);
+        if (Rando_CheckIsFoundInPlay(id)) {
+            everyCheck.insert(id);
+        }
     }
     EXPECT_EQ(checks, everyCheck);
     EXPECT_EQ(placedSources, everyCheck);
@@ -176,6 +194,96 @@ TEST_F(GenerationTest, UnshuffledMolehillsNeverEnterTheLists) {
     }
 }
 
+TEST_F(GenerationTest, ChecksPlayCannotFindKeepTheirOwnItemsInEveryLogicMode) {
+    for (const int32_t logic : { 0, 1 }) {
+        SetOption(RO_LOGIC, logic);
+        SaveBuffer* fresh = FreshRecord();
+        ASSERT_TRUE(Rando::Logic::GenerateShufflePool(fresh)) << logic;
+        std::set<int32_t> lost;
+        for (const RandoCheck& check : Rando_CheckTable()) {
+            if (check.id == RC_UNKNOWN || Rando_CheckIsFoundInPlay(check.id)) {
+                continue;
+            }
+            lost.insert(check.id);
+            const RandoCheckState kept = RandoRecord_GetCheck(*fresh, check.id);
+            EXPECT_FALSE(kept.shuffled) << check.name;
+            EXPECT_EQ(kept.sourceCheckId, check.id) << check.name;
+            EXPECT_EQ(kept.itemId, Rando_GetItemForObject(check.objectId)) << check.name;
+        }
+        ASSERT_FALSE(lost.empty()) << "every note has a place";
+        for (const RandoCheckState& state : Rando_RunState()) {
+            EXPECT_FALSE(lost.contains(state.checkId)) << state.name << " holds a placed item";
+            EXPECT_FALSE(lost.contains(state.sourceCheckId)) << "the item of " << state.sourceCheckId << " moved";
+        }
+        // The tracker counts the seed's checks only, and the panel those the fill placed.
+        EXPECT_EQ(CheckTracker_Count(Rando_RunState()).shuffled, ChecksFoundInPlay()) << logic;
+        if (logic == 0) {
+            EXPECT_EQ(Rando_GetGenerationStatus().totalChecks, ChecksFoundInPlay());
+            EXPECT_TRUE(Rando_GetGenerationStatus().complete);
+        }
+    }
+}
+
+// One secret item's check the logic never reaches: with the secret items alone
+// shuffled, the hunt's seven items have six checks in reach.
+TEST_F(GenerationTest, AHuntItemWithNoCheckInReachRefusesTheSeedWithItsReason) {
+    SetShuffles(0);
+    SetOption(RO_SHUFFLE_STOP_N_JUBB, 1);
+    RandoRegion* holder = nullptr;
+    for (auto& [id, region] : Rando_RegionTable()) {
+        if (region.locations.contains(RC_ZP_SNJ_ICE_KEY)) {
+            holder = &region;
+        }
+    }
+    ASSERT_NE(holder, nullptr);
+    holder->locations[RC_ZP_SNJ_ICE_KEY] = { [] { return false; }, "false" };
+
+    EXPECT_FALSE(Rando::Logic::GenerateShufflePool(FreshRecord()));
+    EXPECT_FALSE(Rando_GetGenerationStatus().complete);
+    EXPECT_EQ(Rando_GetGenerationStatus().status, "Seed Failed to Generate");
+    EXPECT_TRUE(Rando_RunState().empty());
+    const std::string& fault = Rando_GenerationFault();
+    EXPECT_EQ(fault.rfind("none of 10 placements worked, the last as the hunt item of RC_", 0), 0u) << fault;
+    EXPECT_NE(fault.find(" had no check in reach left"), std::string::npos) << fault;
+}
+
+TEST_F(GenerationTest, HuntItemsLieOnlyWhereTheLogicReaches) {
+    // Plinkets, wimbits, molehills, honeycombs and secret items: the lair's plinkets
+    // behind witch switches no region grants are among the checks of the pool.
+    SetShuffles(0);
+    for (const RandoOptionId option : { RO_SHUFFLE_PLINKETS, RO_SHUFFLE_WIMBITS, RO_SHUFFLE_MOLEHILLS,
+                                        RO_SHUFFLE_EMPTY_HONEYCOMBS, RO_SHUFFLE_STOP_N_JUBB }) {
+        SetOption(option, 1);
+    }
+    for (int n = 0; n < 12; n++) {
+        const std::string seed = "hunt" + std::to_string(n);
+        CVarSetString("gRandoSettings.InputSeed", seed.c_str());
+        if (!Rando::Logic::GenerateShufflePool(FreshRecord())) {
+            continue;
+        }
+        const std::vector<RandoCheckState> placement = Rando_RunState();
+        // Everything the logic reaches once every ability and counter is had.
+        for (int32_t ability = 0; ability <= 19; ability++) {
+            game.abilities[ability] = 1;
+        }
+        game.items[12] = 900;
+        game.items[14] = 100;
+        game.items[28] = game.items[37] = 116;
+        const int32_t starts[] = { 117 };
+        RandoLogic_ReachFrom(starts);
+        int hunted = 0;
+        for (const RandoCheckState& state : placement) {
+            if (state.shuffled && Rando_GetCheck(state.sourceCheckId).kind == RIK_SNJ_ITEM) {
+                hunted++;
+                EXPECT_TRUE(Rando_LogicState().checks[state.checkId].reachable) << seed << " " << state.name;
+            }
+        }
+        EXPECT_EQ(hunted, 7) << seed;
+        game.abilities.clear();
+        game.items.clear();
+    }
+}
+
 TEST_F(GenerationTest, LoadoutAbilityLeavesTheMolehillLists) {
     CVarSetInteger("gRandoSettings.Loadout.Abilities.Eggs", 1);
     ASSERT_TRUE(Rando::Logic::GenerateShufflePool(FreshRecord()));
@@ -208,9 +316,10 @@ TEST_F(GenerationTest, PanelReportsTheLastGeneration) {
     const RandoSeedDataView after = Rando_SeedDataView();
     EXPECT_EQ(after.status, "Generation Complete");
     EXPECT_EQ(after.colorId, Green);
-    EXPECT_EQ(after.checks, "1207 / 1207");
-    EXPECT_EQ(after.items, "1207 / 1207");
-    EXPECT_EQ(after.checksFraction, 1.0f);
+    // Out of every check: those play cannot find take part in no seed.
+    EXPECT_EQ(after.checks, std::to_string(ChecksFoundInPlay()) + " / 1207");
+    EXPECT_EQ(after.items, std::to_string(ChecksFoundInPlay()) + " / 1207");
+    EXPECT_FLOAT_EQ(after.checksFraction, static_cast<float>(ChecksFoundInPlay()) / 1207.0f);
     EXPECT_EQ(after.seedId, 1136836824);
 
     Rando_SetGenerationStatus("Seed Failed to Generate");

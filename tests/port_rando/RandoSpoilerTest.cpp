@@ -3,6 +3,7 @@
 
 #include "port/Rando/Logic/RandoGenerate.h"
 #include "port/Rando/RandoCheck.h"
+#include "port/Rando/RandoFoundInPlay.h"
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoRecord.h"
 #include "port/Rando/RandoSpoiler.h"
@@ -66,6 +67,16 @@ class SpoilerTest : public GenerationTest {
 
     static std::string NameOf(int32_t check) { return Rando_GetCheck(check).name; }
 
+    // The first note play cannot find.
+    static int32_t LostNote() {
+        for (const RandoCheck& check : Rando_CheckTable()) {
+            if (check.kind == RIK_NOTE && !Rando_CheckIsFoundInPlay(check.id)) {
+                return check.id;
+            }
+        }
+        return RC_UNKNOWN;
+    }
+
     // A small spoiler written by hand: the secret items alone shuffled, each moved one
     // check on, and the unshuffled check 0.
     static nlohmann::json SmallSpoiler() {
@@ -95,6 +106,12 @@ TEST_F(SpoilerTest, WrittenSeedReadsBackToTheSameStates) {
     const std::string text = ReadRaw(name);
     EXPECT_EQ(text.rfind("{\n    \"type\": \"QUORVANE_RANDO_SPOILER\",\n    \"seed\": 1136836824,\n    \"options\": {", 0), 0u)
         << text.substr(0, 200);
+    // Only the seed's checks are listed: those play cannot find keep their own items.
+    const nlohmann::json written = nlohmann::json::parse(text);
+    EXPECT_EQ(written["checks"].size(), static_cast<size_t>(ChecksFoundInPlay()) + 1);
+    for (const auto& [key, state] : written["checks"].items()) {
+        EXPECT_TRUE(key == "RC_UNKNOWN" || Rando_CheckIsFoundInPlay(state[0].get<int32_t>())) << key;
+    }
 
     std::vector<RandoCheckState> generated;
     for (int32_t id = 0; id < kRandoCheckCount; id++) {
@@ -271,6 +288,12 @@ TEST_F(SpoilerTest, APlacementTheSeedCannotHaveIsRefusedWithItsFault) {
               s["checks"][token] = Holding(RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO, RC_VQS_ZORBLE_TOKEN_BEHIND_WARBO);
           },
           "which the seed's options leave unshuffled" },
+        { "a note play cannot find, with notes shuffled",
+          [&](nlohmann::json& s) {
+              s["options"]["RO_SHUFFLE_MUSIC_NOTES"] = 1;
+              s["checks"][NameOf(LostNote())] = Holding(LostNote(), LostNote());
+          },
+          NameOf(LostNote()) + ", which play cannot find and no seed shuffles" },
         { "an item that is not its source's", [&](nlohmann::json& s) { s["checks"][first][3] = 999; },
           "holds an item that does not match its source" },
         { "a zorble token placed among the secret items",
@@ -315,7 +338,8 @@ TEST_F(SpoilerTest, LoadoutMolehillsMayBeLeftOutAndMissingOptionsComeFromTheSlot
     EXPECT_EQ(Rando_SpoilerFault(spoiler), "");
 
     spoiler["loadout"]["abilities"] = nlohmann::json::array({ 10, 19 });
-    EXPECT_NE(Rando_SpoilerFault(spoiler).find("lacks 1 of the seed's 1207 checks"), std::string::npos)
+    const std::string lacking = "lacks 1 of the seed's " + std::to_string(ChecksFoundInPlay()) + " checks";
+    EXPECT_NE(Rando_SpoilerFault(spoiler).find(lacking), std::string::npos)
         << Rando_SpoilerFault(spoiler);
 
     spoiler.erase("options");

@@ -1,8 +1,12 @@
 #include "port/Rando/RandoPoolGroup.h"
 
+#include "port/Rando/RandoFoundInPlay.h"
+
 #include "libquillon/bridge/consolevariablebridge.h"
 
-RandoPoolGroup Rando_PoolGroupOf(RandoItemKind kind, const RandoOptionValues& options) {
+namespace {
+
+RandoPoolGroup GroupOfKind(RandoItemKind kind, const RandoOptionValues& options) {
     const auto on = [&options](RandoOptionId option) {
         return options[option] != 0 ? RandoPoolGroup::Main : RandoPoolGroup::None;
     };
@@ -24,6 +28,15 @@ RandoPoolGroup Rando_PoolGroupOf(RandoItemKind kind, const RandoOptionValues& op
         default:
             return RandoPoolGroup::Main;
     }
+}
+
+} // namespace
+
+RandoPoolGroup Rando_PoolGroupOf(const RandoCheck& check, const RandoOptionValues& options) {
+    if (check.id == RC_UNKNOWN) {
+        return RandoPoolGroup::Main;
+    }
+    return Rando_CheckIsFoundInPlay(check.id) ? GroupOfKind(check.kind, options) : RandoPoolGroup::None;
 }
 
 RandoOptionValues Rando_OptionValuesOfSettings(void) {

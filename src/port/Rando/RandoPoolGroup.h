@@ -15,6 +15,8 @@ using RandoOptionValues = std::array<int32_t, kRandoOptionCount>;
 
 // A shuffle option non-zero puts its kind in the main pool; molehills join their own
 // pool with their option exactly 1; a kind without an option is always in the main pool.
-RandoPoolGroup Rando_PoolGroupOf(RandoItemKind kind, const RandoOptionValues& options);
+// A check play does not find (RandoFoundInPlay.h) joins none, whatever its option;
+// RC_UNKNOWN, the main pool's empty first entry, always joins the main pool.
+RandoPoolGroup Rando_PoolGroupOf(const RandoCheck& check, const RandoOptionValues& options);
 // The option values of the console variables, 0 where one is not set.
 RandoOptionValues Rando_OptionValuesOfSettings(void);

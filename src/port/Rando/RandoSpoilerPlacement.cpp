@@ -1,5 +1,6 @@
 #include "port/Rando/RandoSpoilerPlacement.h"
 
+#include "port/Rando/RandoFoundInPlay.h"
 #include "port/Rando/RandoItems.h"
 
 #include <algorithm>
@@ -24,16 +25,18 @@ std::string StateFault(const nlohmann::json& state, const RandoOptionValues& opt
     if (check == RC_UNKNOWN) {
         return shuffled ? "the unshuffled state is marked shuffled" : "";
     }
-    const RandoPoolGroup group = Rando_PoolGroupOf(Rando_GetCheck(check).kind, options);
+    const RandoPoolGroup group = Rando_PoolGroupOf(Rando_GetCheck(check), options);
     if (group == RandoPoolGroup::None) {
-        return "holds " + Named(check) + ", which the seed's options leave unshuffled";
+        return "holds " + Named(check) +
+               (Rando_CheckIsFoundInPlay(check) ? ", which the seed's options leave unshuffled"
+                                                : ", which play cannot find and no seed shuffles");
     }
     if (!shuffled) {
         return Named(check) + " is not marked shuffled";
     }
     const RandoCheck& from = Rando_GetCheck(source);
     const bool filler = source == RC_UNKNOWN && group == RandoPoolGroup::Main;
-    if (!filler && Rando_PoolGroupOf(from.kind, options) != group) {
+    if (!filler && Rando_PoolGroupOf(from, options) != group) {
         return Named(check) + " holds the item of " + Named(source) + ", which is not in its pool";
     }
     const bool subIdMatches = state[3].is_boolean() ? (state[3].get<bool>() ? 1 : 0) == from.subId
@@ -77,7 +80,7 @@ std::string RandoSpoiler_PlacementFault(const nlohmann::json& checks, const Rand
     int32_t pooled = 0;
     int32_t firstMissing = RC_UNKNOWN;
     for (const RandoCheck& check : Rando_CheckTable()) {
-        const RandoPoolGroup group = Rando_PoolGroupOf(check.kind, options);
+        const RandoPoolGroup group = Rando_PoolGroupOf(check, options);
         if (check.id == RC_UNKNOWN || group == RandoPoolGroup::None) {
             continue;
         }

@@ -5,11 +5,13 @@
 #include "MenuBuilders.h"
 #include "QuorvaneMenu.h"
 
+#include "port/Rando/RandoFoundInPlay.h"
 #include "port/Rando/RandoLoadout.h"
 #include "port/Rando/RandoOptions.h"
 #include "port/Rando/RandoSeedDataPanel.h"
 
 #include <array>
+#include <string>
 
 namespace QuorvaneGui {
 
@@ -21,16 +23,26 @@ struct OptionRow {
     const char* label;
     RandoOptionId option;
     const char* tooltip;
+    // The kind the option shuffles, and its name in the count beside the checkbox.
+    RandoItemKind kind;
+    const char* plural;
 };
 
 constexpr std::array<OptionRow, 6> kShuffleRows = { {
-    { "Shuffle Empty Honeycombs", RO_SHUFFLE_EMPTY_HONEYCOMBS, "Shuffles Empty Honeycombs into the Pool." },
-    { "Shuffle Plinkets", RO_SHUFFLE_PLINKETS, "Shuffles Plinkets into the Pool." },
-    { "Shuffle Wimbits", RO_SHUFFLE_WIMBITS, "Shuffles Wimbits into the Pool." },
-    { "Shuffle Molehills", RO_SHUFFLE_MOLEHILLS, "Shuffles which abilities each Molehill unlocks." },
-    { "Shuffle Zorble Tokens", RO_SHUFFLE_ZORBLE_TOKENS, "Shuffles Zorble Tokens into the Pool." },
-    { "Shuffle Music Notes", RO_SHUFFLE_MUSIC_NOTES, "Shuffles Music Notes into the Pool." },
+    { "Shuffle Empty Honeycombs", RO_SHUFFLE_EMPTY_HONEYCOMBS, "Shuffles Empty Honeycombs into the Pool.",
+      RIK_EMPTY_HONEYCOMB, "empty honeycombs" },
+    { "Shuffle Plinkets", RO_SHUFFLE_PLINKETS, "Shuffles Plinkets into the Pool.", RIK_PLINKET, "plinkets" },
+    { "Shuffle Wimbits", RO_SHUFFLE_WIMBITS, "Shuffles Wimbits into the Pool.", RIK_WIMBIT, "wimbits" },
+    { "Shuffle Molehills", RO_SHUFFLE_MOLEHILLS, "Shuffles which abilities each Molehill unlocks.", RIK_MOLEHILL,
+      "molehills" },
+    { "Shuffle Zorble Tokens", RO_SHUFFLE_ZORBLE_TOKENS, "Shuffles Zorble Tokens into the Pool.", RIK_ZORBLE_TOKEN,
+      "zorble tokens" },
+    { "Shuffle Music Notes", RO_SHUFFLE_MUSIC_NOTES, "Shuffles Music Notes into the Pool.", RIK_NOTE, "notes" },
 } };
+
+constexpr OptionRow kHuntRow = { "Stop n Jubb Hunt", RO_SHUFFLE_STOP_N_JUBB,
+                                 "Shuffles Stop n Jubb items into the Pool, collect all of them to win.", RIK_SNJ_ITEM,
+                                 "secret items" };
 
 struct JunkRow {
     const char* label;
@@ -54,6 +66,21 @@ UIWidgets::CheckboxOptions Tooltip(const char* tooltip) {
 WidgetInfo& AddCheckbox(QuorvaneMenu& menu, WidgetPath& path, const char* label, const char* key, const char* tooltip,
                         bool raceLockout = true) {
     return AddCVarWidget(menu, path, label, WidgetType::CVarCheckbox, key, Tooltip(tooltip), raceLockout);
+}
+
+// The shuffle's checkbox and, on its line, how many of its checks take part: only those
+// play finds can hold a placed item.
+void AddShuffle(QuorvaneMenu& menu, WidgetPath& path, const OptionRow& row) {
+    AddCheckbox(menu, path, row.label, Rando_GetOption(row.option).cvar, row.tooltip);
+    const RandoFoundCount count = Rando_CountFoundInPlay(row.kind);
+    const std::string text = std::to_string(count.found) + " of " + std::to_string(count.total) + " " + row.plural +
+                             " can be shuffled";
+    WidgetInfo& counted = menu.AddWidget(path, text, WidgetType::Text);
+    counted.sameLine = true;
+    counted.excludeFromSearch = true;
+    UIWidgets::TextOptions gray;
+    gray.color = ThemeColorId::Gray;
+    counted.Options(gray);
 }
 
 WidgetInfo& AddCustom(QuorvaneMenu& menu, WidgetPath& path, const char* label, WidgetFunc draw) {
@@ -83,11 +110,10 @@ void AddShuffleOptions(QuorvaneMenu& menu) {
     WidgetPath path { kRandoHeader, "Shuffle Options", 0 };
     AddHeading(menu, path, "Shuffle Collectables");
     for (const OptionRow& row : kShuffleRows) {
-        AddCheckbox(menu, path, row.label, Rando_GetOption(row.option).cvar, row.tooltip);
+        AddShuffle(menu, path, row);
     }
     AddHeading(menu, path, "Win Conditions");
-    AddCheckbox(menu, path, "Stop n Jubb Hunt", Rando_GetOption(RO_SHUFFLE_STOP_N_JUBB).cvar,
-                "Shuffles Stop n Jubb items into the Pool, collect all of them to win.");
+    AddShuffle(menu, path, kHuntRow);
 }
 
 void AddStartingLoadout(QuorvaneMenu& menu) {

@@ -311,6 +311,25 @@ void PlaceRemaining(RandoFillCounters& counters, std::vector<RandoPoolEntry>& po
     }
 }
 
+// Puts the hunt's secret items on checks the logic reaches; answers the check whose
+// item no reachable check was left for, or RC_UNKNOWN once every one lies in reach.
+int32_t PlaceHuntItemsInReach(RandoFillCounters& counters, std::vector<RandoPoolEntry>& pool) {
+    std::vector<int32_t> checks = CheckCandidates(CheckFilter::NotMolehill, false);
+    while (true) {
+        const auto hunted = std::find_if(pool.begin(), pool.end(), [](const RandoPoolEntry& entry) {
+            return Rando_GetCheck(entry.sourceCheckId).kind == RIK_SNJ_ITEM;
+        });
+        if (hunted == pool.end()) {
+            return RC_UNKNOWN;
+        }
+        const int32_t check = TakeDrawn(checks);
+        if (check < 0) {
+            return hunted->sourceCheckId;
+        }
+        PlaceItem(check, static_cast<int32_t>(hunted - pool.begin()), counters, pool);
+    }
+}
+
 void RebuildPool(const std::vector<int32_t>& checks, std::vector<RandoPoolEntry>& pool) {
     pool.clear();
     for (const int32_t id : checks) {
@@ -395,7 +414,7 @@ bool PayInPlay(RandoFillCounters& counters) {
     return pieces > 0 || tokens > 0;
 }
 
-// Whether notes and tokens are shuffled. Left unshuffled, they are counted where they lie.
+// Whether notes and tokens are shuffled. Those outside the pools are counted where they lie.
 struct Shuffles {
     bool tokens;
     bool notes;
@@ -420,14 +439,21 @@ int32_t ReachableWhereTheyLie(RandoItemKind kind) {
     return count;
 }
 
-// Counts the notes and tokens left unshuffled as those reachable where they lie.
-void CountUnshuffledWhereTheyLie(RandoFillCounters& counters, const Shuffles& shuffles) {
-    if (!shuffles.notes) {
-        counters.notes = ReachableWhereTheyLie(RIK_NOTE);
+// The items of an object placed so far.
+int32_t Placed(int32_t objectId) {
+    const RandoLogicState& logic = Rando_LogicState();
+    int32_t count = 0;
+    for (int32_t id = 1; id < kRandoCheckCount; id++) {
+        count += logic.checks[id].filled && sPlacements[id].objectId == objectId ? 1 : 0;
     }
-    if (!shuffles.tokens) {
-        counters.tokens = ReachableWhereTheyLie(RIK_ZORBLE_TOKEN);
-    }
+    return count;
+}
+
+// Counts the notes and tokens as those placed and those reachable where they lie: a
+// kind's checks play does not find stay out of its shuffle.
+void CountWhereTheyLie(RandoFillCounters& counters) {
+    counters.notes = Placed(kNoteObject) + ReachableWhereTheyLie(RIK_NOTE);
+    counters.tokens = Placed(kTokenObject) + ReachableWhereTheyLie(RIK_ZORBLE_TOKEN);
     Rando_ApplyCounters(counters);
 }
 
@@ -666,7 +692,7 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
             }
         }
         changed = MarkRewardsInHand() || changed;
-        CountUnshuffledWhereTheyLie(counters, shuffles);
+        CountWhereTheyLie(counters);
         if (logic.events[kGoalEvent].set) {
             break;
         }
@@ -773,6 +799,15 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
     }
 
     PlaceRemaining(counters, molehillItems, CheckFilter::OnlyMolehill);
+    // The goal stops the sweep midway: the hunt's items may go wherever the logic reaches
+    // by the time the player faces it.
+    RandoLogic_Walk(logic);
+    if (const int32_t unplaced = PlaceHuntItemsInReach(counters, mainItems); unplaced != RC_UNKNOWN) {
+        sFailure = std::string("the hunt item of ") + Rando_GetCheck(unplaced).name + " had no check in reach left";
+        SPDLOG_DEBUG("[Rando] Glitchless placement failed: {}", sFailure);
+        Rando_SetGenerationStatus("Seed Failed to Generate");
+        return false;
+    }
     PlaceRemaining(counters, mainItems, CheckFilter::NotMolehill);
     std::array<bool, kRandoCheckCount> pooled {};
     for (int32_t id = 0; id < kRandoCheckCount; id++) {

@@ -3,12 +3,13 @@
 // logic tables' access rules. Whenever progress stalls on notes, plinkets, zorble
 // tokens or abilities it draws the missing items from the pools, places them on checks
 // already reachable and sets the counters, flags and abilities as if they had been
-// collected. Notes and tokens left unshuffled count as the player's once their checks are
-// reachable, where they lie. Pieces and shaman tokens are spent as play spends them: a
+// collected. Notes and tokens outside the pools count as the player's once their checks
+// are reachable, where they lie. Pieces and shaman tokens are spent as play spends them: a
 // world opens once its picture is paid at the podium, a transformation is usable once its
-// cost is paid (RandoPayments.h). Once the goal event is set the rest goes anywhere, and
-// a finishing sweep plays the placement forward as the game hands items out; an attempt
-// whose goal the sweep does not reach fails.
+// cost is paid (RandoPayments.h). Once the goal event is set the hunt's secret items go
+// to checks then in reach (an attempt with none left for one fails), the rest anywhere,
+// and a finishing sweep plays the placement forward as the game hands items out; an
+// attempt whose goal the sweep does not reach fails.
 //
 // Game thread: the fill plays on a simulated copy of the game (RandoSimulatedGame.h)
 // and leaves the running game as it found it. Every random choice takes the fill
@@ -32,8 +33,8 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
 } // namespace Rando::Logic
 
 // The counts of the notes, plinkets and zorble tokens placed so far in an attempt (notes
-// and tokens left unshuffled: those reachable where they lie), the plinkets paid at the
-// podiums since and the tokens paid for transformations.
+// and tokens: with those outside the pools reachable where they lie), the plinkets paid
+// at the podiums since and the tokens paid for transformations.
 struct RandoFillCounters {
     int32_t notes;
     int32_t plinkets;
@@ -48,7 +49,8 @@ struct RandoFillCounters {
 void Rando_ApplyCounters(const RandoFillCounters& counters);
 
 // Why the last attempt that failed did, in one line: what the step it stalled at still
-// lacked, or that its placement cannot be finished in play.
+// lacked, the hunt item no check in reach was left for, or that its placement cannot be
+// finished in play.
 const std::string& Rando_FillFailure(void);
 
 // Re-seeds the fill generator (default-seeded at start-up); the generator runs on

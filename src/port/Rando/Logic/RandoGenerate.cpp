@@ -114,7 +114,7 @@ bool GenerateShufflePool(SaveBuffer* record) {
 
     for (const RandoCheck& check : Rando_CheckTable()) {
         const RandoPoolEntry entry { check.id, check.subId, check.objectId };
-        switch (Rando_PoolGroupOf(check.kind, options)) {
+        switch (Rando_PoolGroupOf(check, options)) {
             case RandoPoolGroup::Main:
                 generation.mainChecks.push_back(check.id);
                 generation.mainItems.push_back(entry);

@@ -1,0 +1,21 @@
+#pragma once
+// Whether play finds a check: whether the game, spawning the check's object or giving
+// its lesson, tells which check it is. A check play cannot tell apart never joins a
+// shuffle (RandoPoolGroup.h): an item placed there would never be seen. Pure; any
+// thread.
+#include "port/Rando/RandoCheck.h"
+
+#include <cstdint>
+
+// Plinkets, empty honeycombs, zorble tokens, secret items, wimbits and molehills are
+// found by the numbers the game gives their objects (or the ability a molehill
+// teaches); a check of any other kind only at a place the check table gives it.
+// False for RC_UNKNOWN and ids the table lacks.
+bool Rando_CheckIsFoundInPlay(int32_t checkId);
+
+// How many checks of a kind the table holds, and how many of them play finds.
+struct RandoFoundCount {
+    int32_t found;
+    int32_t total;
+};
+RandoFoundCount Rando_CountFoundInPlay(RandoItemKind kind);
