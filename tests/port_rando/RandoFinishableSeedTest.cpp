@@ -27,6 +27,7 @@
 #include <cctype>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rando_finishable_seed_test {
@@ -204,26 +205,44 @@ constexpr RandoOptionId kShuffles[] = { RO_SHUFFLE_EMPTY_HONEYCOMBS, RO_SHUFFLE_
                                         RO_SHUFFLE_MOLEHILLS,        RO_SHUFFLE_ZORBLE_TOKENS, RO_SHUFFLE_MUSIC_NOTES,
                                         RO_SHUFFLE_STOP_N_JUBB };
 constexpr int kCombinations = 1 << std::size(kShuffles);
-// Seeds per combination: each generation plays up to ten attempts and a finishing sweep
-// on the whole logic table, so the run over every loadout stays within minutes on two
-// cores. Every combination still gets seeds of its own.
+// One seed per combination and loadout, each loadout's seeds their own: a generation
+// takes about 40 ms here (unoptimised, with the sanitizers), so the 22 loadouts' 2,816
+// seeds take two minutes on one core.
 constexpr int kSeedsPerCombination = 1;
 
-// A starting loadout: none, one ability alone, or all of them.
+// A starting loadout: none, one ability alone, or all of them; its seeds are numbered
+// from its first.
 struct Loadout {
     const char* name;
     std::vector<int32_t> abilities;
+    int firstSeed;
 };
 
 std::vector<Loadout> Loadouts() {
-    std::vector<Loadout> loadouts { { "None", {} } };
-    Loadout all { "All", {} };
+    int firstSeed = 2003;
+    const auto next = [&firstSeed] { return std::exchange(firstSeed, firstSeed + kCombinations * kSeedsPerCombination); };
+    std::vector<Loadout> loadouts { { "None", {}, next() } };
+    Loadout all { "All", {}, 0 };
     for (const RandoLoadoutEntry& entry : Rando_LoadoutAbilities()) {
-        loadouts.push_back({ entry.displayName, { entry.id } });
+        loadouts.push_back({ entry.displayName, { entry.id }, next() });
         all.abilities.push_back(entry.id);
     }
+    all.firstSeed = next();
     loadouts.push_back(all);
     return loadouts;
+}
+
+// The seeds of a combination: with no loadout also two a player found unfinishable once
+// pieces were spent.
+std::vector<std::string> SeedsOf(const Loadout& loadout, int combination) {
+    std::vector<std::string> seeds;
+    if (loadout.abilities.empty()) {
+        seeds = { "rv68", "rv2002" };
+    }
+    for (int n = 0; n < kSeedsPerCombination; n++) {
+        seeds.push_back("rv" + std::to_string(loadout.firstSeed + combination * kSeedsPerCombination + n));
+    }
+    return seeds;
 }
 
 // The console variable of a loadout ability.
@@ -267,8 +286,7 @@ TEST_P(FinishableSeedTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTo
             SetOption(kShuffles[bit], combination >> bit & 1);
         }
         const std::string setting = std::string(loadout.name) + " in the loadout, " + CombinationName(combination);
-        for (int n = 0; n < kSeedsPerCombination; n++) {
-            const std::string seed = "rv" + std::to_string(2003 + combination * kSeedsPerCombination + n);
+        for (const std::string& seed : SeedsOf(loadout, combination)) {
             CVarSetString("gRandoSettings.InputSeed", seed.c_str());
             if (!Rando::Logic::GenerateShufflePool(FreshRecord())) {
                 refused++;

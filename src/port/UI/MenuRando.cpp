@@ -9,6 +9,9 @@
 #include "port/Rando/RandoLoadout.h"
 #include "port/Rando/RandoOptions.h"
 #include "port/Rando/RandoSeedDataPanel.h"
+#include "port/UI/UIWidgets.h"
+
+#include <imgui.h>
 
 #include <array>
 #include <string>
@@ -68,19 +71,21 @@ WidgetInfo& AddCheckbox(QuorvaneMenu& menu, WidgetPath& path, const char* label,
     return AddCVarWidget(menu, path, label, WidgetType::CVarCheckbox, key, Tooltip(tooltip), raceLockout);
 }
 
-// The shuffle's checkbox and, on its line, how many of its checks take part: only those
-// play finds can hold a placed item.
+// The shuffle's checkbox and, below it in grey, how many of its checks take part: only
+// those play finds can hold a placed item. Below, not beside: the column is narrower
+// than the two at the smallest window.
 void AddShuffle(QuorvaneMenu& menu, WidgetPath& path, const OptionRow& row) {
     AddCheckbox(menu, path, row.label, Rando_GetOption(row.option).cvar, row.tooltip);
     const RandoFoundCount count = Rando_CountFoundInPlay(row.kind);
     const std::string text = std::to_string(count.found) + " of " + std::to_string(count.total) + " " + row.plural +
                              " can be shuffled";
-    WidgetInfo& counted = menu.AddWidget(path, text, WidgetType::Text);
-    counted.sameLine = true;
-    counted.excludeFromSearch = true;
-    UIWidgets::TextOptions gray;
-    gray.color = ThemeColorId::Gray;
-    counted.Options(gray);
+    menu.AddWidget(path, text, WidgetType::Custom)
+        .SetCustomFunction([text](WidgetInfo&) {
+            ImGui::PushStyleColor(ImGuiCol_Text, UIWidgets::ThemeColors().at(ThemeColorId::Gray));
+            ImGui::TextUnformatted(text.c_str());
+            ImGui::PopStyleColor();
+        })
+        .excludeFromSearch = true;
 }
 
 WidgetInfo& AddCustom(QuorvaneMenu& menu, WidgetPath& path, const char* label, WidgetFunc draw) {
