@@ -247,6 +247,18 @@ TEST_F(GenerationTest, AHuntItemWithNoCheckInReachRefusesTheSeedWithItsReason) {
     EXPECT_NE(fault.find(" had no check in reach left"), std::string::npos) << fault;
 }
 
+TEST_F(GenerationTest, TheHuntAloneIsMadeOnItsOwnChecksAllInReachByTheFinalFight) {
+    // The fill stops its sweep as soon as the final fight is reached: the secret items'
+    // checks reached by then are those of the whole walk, not of the sweep's last pass.
+    SetShuffles(0);
+    SetOption(RO_SHUFFLE_STOP_N_JUBB, 1);
+    for (int n = 0; n < 10; n++) {
+        const std::string seed = "alone" + std::to_string(n);
+        CVarSetString("gRandoSettings.InputSeed", seed.c_str());
+        EXPECT_TRUE(Rando::Logic::GenerateShufflePool(FreshRecord())) << seed << ": " << Rando_GenerationFault();
+    }
+}
+
 TEST_F(GenerationTest, HuntItemsLieOnlyWhereTheLogicReaches) {
     // Plinkets, wimbits, molehills, honeycombs and secret items: the lair's plinkets
     // behind witch switches no region grants are among the checks of the pool.
