@@ -1,13 +1,15 @@
 // The mods folder as a user may leave it: the input builds a small tree of folders,
-// files, archives and links (to a folder of the tree, to a folder outside it, to
-// nowhere), optionally with "mods" itself a link to the tree. The loose mod folders
-// and the language packs are then mounted as at start-up, and the entries of every
-// mounted archive read.
+// files, archives and links (to a folder of the tree, to a folder outside it, to a
+// file outside it, to nowhere), optionally with "mods" itself a link to the tree. The
+// mods are then scanned and loaded, the loose mod folders and the language packs
+// mounted as at start-up, and the entries of every mounted archive read.
 // fuzz-links: qzgame quillon_bridge
 #include "FuzzSupport.h"
 #include "GameFuzzing.h"
 
 #include "Engine.h"
+#include "Romhack/ModManagerState.h"
+#include "Romhack/ModMenu.h"
 #include "corran/Context.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/Archive.h"
@@ -31,8 +33,8 @@ constexpr uint8_t kModsIsLink = 1;
 // Names the walk treats apart, picked by the name bytes 0 to 4.
 constexpr std::array<const char*, 5> kKnownNames = { "~lang", "~romhacks", "~shared", "hack", "pack.v2k" };
 
-enum class NodeKind : uint8_t { Folder, File, LinkInside, LinkOutside, LinkNowhere };
-constexpr uint8_t kNodeKinds = 5;
+enum class NodeKind : uint8_t { Folder, File, LinkInside, LinkOutside, LinkNowhere, LinkToFileOutside };
+constexpr uint8_t kNodeKinds = 6;
 
 // A name from the input, or one of the known names; never empty, "." or "..", and
 // free of separators.
@@ -86,6 +88,9 @@ void BuildTree(qzfuzz::FuzzInput& in) {
             case NodeKind::LinkNowhere:
                 fs::create_symlink("nowhere", path, error);
                 break;
+            case NodeKind::LinkToFileOutside:
+                fs::create_symlink(fs::absolute("outside/sub/entry"), path, error);
+                break;
         }
     }
 }
@@ -125,9 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     context->InitConfiguration();
     context->InitConsoleVariables();
     context->InitResourceManager({ "no-base-archive" }, {}, 1, true);
+    UpdateModFiles(true, false);
     GameEngine::LoadLooseModDirectories("mods");
     GameEngine::LoadLanguagePacks();
     ReadMountedArchives(*context->GetResourceManager()->GetArchiveManager());
+    ModManager_Reset();
     Corran::Context::DestroyInstance();
     // Nothing outside the tree may change.
     std::ifstream outside("outside/sub/entry");

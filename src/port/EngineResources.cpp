@@ -46,14 +46,15 @@ bool IsReservedModFolder(const std::string& name) {
 
 // Calls visit with each entry of a folder, nothing when it is no folder. An error while
 // listing (an unreadable folder, an entry that vanished) ends the walk with the reason
-// logged instead of throwing out of start-up.
+// logged instead of throwing out of start-up; the program's stop ends it too.
 template <typename Visit> void ForEachFolderEntry(const fs::path& directory, Visit visit) {
     std::error_code error;
     if (directory.empty() || !fs::is_directory(directory, error)) {
         return;
     }
     const fs::directory_iterator end;
-    for (fs::directory_iterator entry(directory, error); !error && entry != end; entry.increment(error)) {
+    for (fs::directory_iterator entry(directory, error); !error && entry != end && !Corran::IsStopRequested();
+         entry.increment(error)) {
         visit(*entry);
     }
     if (error) {
@@ -62,19 +63,28 @@ template <typename Visit> void ForEachFolderEntry(const fs::path& directory, Vis
 }
 
 // Mounts the ".v2k" files directly in directory as language packs of one kind, except
-// those another port version extracted. Each pack is opened once, taking its share of
-// the archives' budget, and its port version read through it.
+// those another port version extracted and links, which would mount whatever file
+// they lead to (a line each). Each pack is opened once, taking its share of the
+// archives' budget, and its port version read through it.
 void MountLanguagePacks(const fs::path& directory, const std::string& kind) {
     const auto archives = ContextResources_Archives();
     if (archives == nullptr) {
         return;
     }
     ForEachFolderEntry(directory, [&](const fs::directory_entry& entry) {
-        std::error_code error;
-        if (Corran::IsStopRequested() || !entry.is_regular_file(error) || entry.path().extension().string() != ".v2k") {
+        if (entry.path().extension().string() != ".v2k") {
             return;
         }
         const std::string path = entry.path().string();
+        std::error_code error;
+        if (entry.is_symlink(error)) {
+            SPDLOG_WARN("Refusing {} language pack {}: it is a link", Corran::EscapeForLog(kind),
+                        Corran::EscapeForLog(path));
+            return;
+        }
+        if (!entry.is_regular_file(error)) {
+            return;
+        }
         SPDLOG_INFO("Loading {} language pack: {}", Corran::EscapeForLog(kind), Corran::EscapeForLog(path));
         auto pack = std::make_shared<Corran::V2kArchive>(path);
         pack->Load();
@@ -159,7 +169,7 @@ void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
     size_t mounted = 0;
     bool full = false;
     ForEachFolderEntry(modsPath, [&](const fs::directory_entry& entry) {
-        if (full || Corran::IsStopRequested() || !IsOwnModFolder(modsPath, entry)) {
+        if (full || !IsOwnModFolder(modsPath, entry)) {
             return;
         }
         const std::string name = reinterpret_cast<const char*>(entry.path().filename().u8string().c_str());

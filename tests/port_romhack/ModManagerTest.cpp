@@ -8,6 +8,7 @@
 #include "port/Save/SaveManager.h"
 #include "port/UI/QuorvaneModalWindow.h"
 #include "support/ContextFixture.h"
+#include "support/CrowdedModsFolder.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/ZipEndRecords.h"
@@ -67,7 +68,7 @@ Names WriteCrowdedOverlays() {
         fs::copy_file("mods/~romhacks/H0.v2k", std::string("mods/~romhacks/") + copy + ".v2k");
     }
     Names found;
-    for (const fs::path& archive : ModFiles_FindArchives("mods")) {
+    for (const fs::path& archive : ModFiles_FindArchives("mods").archives) {
         found.push_back(ModFiles_Stem(archive));
     }
     return found;
@@ -445,13 +446,106 @@ TEST_F(ModManagerTest, WithoutAModsFolderNothingIsScannedAndTheSoleRomhackIsRefu
     EXPECT_EQ(Variable("gSettings.EnabledMods"), "a|b");
 }
 
-TEST_F(ModManagerTest, AnUnreadableEntryIsSkippedWithALogLineAndFolderLinksAreNotFollowed) {
+// A link below mods/ is no mod, whatever it leads to: an archive outside, one of the
+// mods, nothing, a folder. Neither the mods' scan nor the language packs' mount takes
+// one, and each names it in a line.
+TEST_F(ModManagerTest, LinksBelowModsAreRefusedWithALineAndMountedNowhere) {
     WriteMod("mods/kept.v2k");
-    fs::create_symlink("nowhere.v2k", "mods/dangling.v2k");
-    fs::create_directory_symlink("..", "mods/loop");
-    UpdateModFiles(false, true);
+    qztest::WriteZip("elsewhere/outside.v2k", { { "marks/outside.txt", "outside" } });
+    fs::create_directories("mods/~lang");
+    const struct {
+        const char* link;
+        fs::path target;
+    } links[] = {
+        { "mods/x.v2k", fs::absolute("elsewhere/outside.v2k") },
+        { "mods/alias.v2k", "kept.v2k" },
+        { "mods/dangling.v2k", "nowhere.v2k" },
+        { "mods/loop", ".." },
+        { "mods/~lang/y.v2k", fs::absolute("elsewhere/outside.v2k") },
+    };
+    for (const auto& link : links) {
+        fs::create_symlink(link.target, link.link);
+    }
+    UpdateModFiles(true, false);
+    GameEngine::LoadLanguagePacks();
+
     EXPECT_EQ(ModManager::EnabledMods, Names { "kept" });
-    EXPECT_TRUE(mLog.HasPrefix(spdlog::level::warn, "[ModMenu] Skipping unreadable entry '")) << mLog.Text();
+    EXPECT_EQ(LoadedInOrder(), Names { "kept.v2k" });
+    EXPECT_FALSE(Mounted("outside"));
+    for (const auto& link : links) {
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, std::string(link.link) + "': it is a link"), 1u)
+            << link.link << "\n"
+            << mLog.Text();
+    }
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "Refusing base language pack ./mods/~lang/y.v2k: it is a link"),
+              1u)
+        << mLog.Text();
+}
+
+// The walk tells whether it saw the whole folder: not when cut after its cap of
+// entries (with a line) nor when the program's stop ended it.
+TEST_F(ModManagerTest, TheWalkSaysWhetherItSawTheWholeFolder) {
+    WriteMod("mods/a.v2k");
+    WriteMod("mods/b.v2k");
+    WriteMod("mods/sub/c.v2k");
+    const struct {
+        const char* name;
+        size_t maxEntries;
+        bool stop;
+        bool whole;
+        size_t cutLines;
+    } cases[] = {
+        { "every entry within the cap", 4, false, true, 0 },
+        { "one entry past the cap", 3, false, false, 1 },
+        { "the program's stop", 100, true, false, 0 },
+    };
+    for (const auto& entry : cases) {
+        qztest::LogCapture log;
+        if (entry.stop) {
+            Corran::RequestStop();
+        }
+        const ModFiles_Found found = ModFiles_FindArchives("mods", entry.maxEntries);
+        Corran::ClearStopRequest();
+        EXPECT_EQ(found.whole, entry.whole) << entry.name;
+        if (entry.whole) {
+            EXPECT_EQ(found.archives.size(), 3u) << entry.name;
+        }
+        if (entry.stop) {
+            EXPECT_TRUE(found.archives.empty()) << entry.name;
+        }
+        EXPECT_EQ(log.CountContaining(spdlog::level::warn, "the mod lists keep the mods it did not reach"),
+                  entry.cutLines)
+            << entry.name << "\n"
+            << log.Text();
+    }
+}
+
+// A scan cut inside the loose folder of a large texture pack, met before every mod of
+// the player, reaches none of them: each keeps its place in the lists, nothing is
+// saved (not even the new mod it reached), and one line says the scan was cut. Only
+// the next whole scan prunes what is gone.
+TEST_F(ModManagerTest, AScanCutShortChangesNoSavedListAndOnlyAWholeOnePrunes) {
+    for (const char* name : { "a", "b", "c", "d", "e", "f", "g", "h" }) {
+        WriteMod(std::string("mods/") + name + ".v2k");
+    }
+    SetLists("d|b|gone|a|c", "e|f|g|h");
+    const fs::path loose = qztest::WriteLooseFolderListedFirst("mods", ModFiles::kMaxEntries + 1);
+    WriteMod(loose / "new.v2k");
+    UpdateModFiles(true, false);
+    ASSERT_EQ(ModManager::ModPaths.count("new"), 1u) << "the scan met the new mod before its cut";
+    ASSERT_EQ(ModManager::ModPaths.count("a"), 0u) << "the scan met a mod of the lists before its cut";
+
+    EXPECT_EQ(Variable("gSettings.EnabledMods"), "d|b|gone|a|c");
+    EXPECT_EQ(Variable("gSettings.DisabledMods"), "e|f|g|h");
+    EXPECT_EQ(ModManager::EnabledMods, (Names { "d", "b", "gone", "a", "c", "new" }));
+    EXPECT_EQ(ModManager::DisabledMods, (Names { "e", "f", "g", "h" }));
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "the mod lists keep the mods it did not reach"), 1u)
+        << mLog.Text();
+
+    fs::remove_all(loose);
+    UpdateModFiles(false, true);
+    EXPECT_EQ(Variable("gSettings.EnabledMods"), "d|b|a|c");
+    EXPECT_EQ(Variable("gSettings.DisabledMods"), "e|f|g|h");
 }
 
 // The scan's own look into each archive is sized first like every zip read: a zip

@@ -2,6 +2,8 @@
 
 #include "corran/Context.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/ReadWatch.h"
+#include "corran/utils/StopRequest.h"
 
 #include <spdlog/spdlog.h>
 
@@ -27,10 +29,24 @@ std::string Extension(const fs::path& path) {
 }
 
 struct Walk {
-    std::vector<fs::path> found;
+    ModFiles_Found found;
     size_t entries = 0;
-    bool truncated = false;
+    size_t maxEntries = 0;
+    bool cut = false;
 };
+
+// One line for a link the scan refuses: one to a folder, or one named like an archive
+// (a link to whatever file, or to nothing). Other links, a loose folder's pictures
+// say, are passed over silently.
+void RefuseLink(const fs::directory_entry& entry) {
+    std::error_code error;
+    const std::string path = Corran::EscapeForLog(entry.path().string());
+    if (fs::is_directory(entry.status(error))) {
+        SPDLOG_WARN("[ModMenu] Refusing mod folder '{}': it is a link", path);
+    } else if (Extension(entry.path()) == ".v2k") {
+        SPDLOG_WARN("[ModMenu] Refusing mod '{}': it is a link", path);
+    }
+}
 
 void WalkFolder(const fs::path& folder, int depth, Walk& walk) {
     std::error_code error;
@@ -38,38 +54,39 @@ void WalkFolder(const fs::path& folder, int depth, Walk& walk) {
     if (error) {
         SPDLOG_WARN("[ModMenu] Skipping unreadable folder '{}': {}", Corran::EscapeForLog(folder.string()),
                     error.message());
+        walk.found.whole = false;
         return;
     }
     for (; it != fs::directory_iterator(); it.increment(error)) {
         if (error) {
             SPDLOG_WARN("[ModMenu] Stopped reading folder '{}': {}", Corran::EscapeForLog(folder.string()),
                         error.message());
+            walk.found.whole = false;
             return;
         }
-        if (++walk.entries > ModFiles::kMaxEntries) {
-            walk.truncated = true;
+        if (++walk.entries > walk.maxEntries) {
+            walk.cut = true;
+        }
+        if (walk.cut || Corran::IsStopRequested()) {
+            walk.found.whole = false;
             return;
         }
         const fs::directory_entry& entry = *it;
         std::error_code statusError;
         const fs::file_status own = entry.symlink_status(statusError);
-        const fs::file_status target = statusError ? own : entry.status(statusError);
         if (statusError) {
             SPDLOG_WARN("[ModMenu] Skipping unreadable entry '{}': {}", Corran::EscapeForLog(entry.path().string()),
                         statusError.message());
             continue;
         }
-        if (fs::is_directory(target)) {
-            if (!fs::is_directory(own)) {
-                SPDLOG_WARN("[ModMenu] Refusing mod folder '{}': it is a link",
-                            Corran::EscapeForLog(entry.path().string()));
-            } else if (depth + 1 < ModFiles::kMaxDepth) {
+        if (fs::is_symlink(own)) {
+            RefuseLink(entry);
+        } else if (fs::is_directory(own)) {
+            if (depth + 1 < ModFiles::kMaxDepth) {
                 WalkFolder(entry.path(), depth + 1, walk);
             }
-            continue;
-        }
-        if (Extension(entry.path()) == ".v2k") {
-            walk.found.push_back(entry.path());
+        } else if (Extension(entry.path()) == ".v2k") {
+            walk.found.archives.push_back(entry.path());
         }
     }
 }
@@ -128,12 +145,14 @@ std::string ModFiles_ModsFolderFault(const fs::path& mods) {
     return {};
 }
 
-std::vector<fs::path> ModFiles_FindArchives(const fs::path& folder) {
+ModFiles_Found ModFiles_FindArchives(const fs::path& folder, size_t maxEntries) {
     Walk walk;
+    walk.maxEntries = maxEntries;
+    const Corran::WatchedRead watched("the mods folder " + Corran::EscapeForLog(folder.string()));
     WalkFolder(folder, 0, walk);
-    if (walk.truncated) {
-        SPDLOG_WARN("[ModMenu] Stopped the scan of '{}' after {} entries", Corran::EscapeForLog(folder.string()),
-                    ModFiles::kMaxEntries);
+    if (walk.cut) {
+        SPDLOG_WARN("[ModMenu] Stopped the scan of '{}' after {} entries; the mod lists keep the mods it did not reach",
+                    Corran::EscapeForLog(folder.string()), maxEntries);
     }
     return walk.found;
 }

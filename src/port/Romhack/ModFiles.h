@@ -16,15 +16,25 @@ std::filesystem::path ModFiles_ModsFolder();
 // link (to whatever folder), or a folder that resolves outside the one holding it, the
 // home. Through either, the mods scans would walk wherever it leads.
 std::string ModFiles_ModsFolderFault(const std::filesystem::path& mods);
-// The files below folder, at any depth, whose name ends in ".v2k" exactly. Entries
-// whose status cannot be read and folders that cannot be opened are skipped with a
-// log line; links to folders are not followed (a line each); the walk stops below kMaxDepth folders
-// and after kMaxEntries entries (logged).
-std::vector<std::filesystem::path> ModFiles_FindArchives(const std::filesystem::path& folder);
-// The name of a mod: its file name up to the last "." ("." and ".." have none).
-std::string ModFiles_Stem(const std::filesystem::path& path);
-
 namespace ModFiles {
 constexpr int kMaxDepth = 16;
 constexpr size_t kMaxEntries = 100000;
 } // namespace ModFiles
+
+// The ".v2k" files a scan of a folder found, and whether it saw the whole folder.
+struct ModFiles_Found {
+    std::vector<std::filesystem::path> archives;
+    // False when the scan was cut after maxEntries entries, stopped by the program's
+    // stop or kept out of a folder it could not read: what it did not reach may still
+    // be there.
+    bool whole = true;
+};
+
+// The files below folder, at any depth, whose name ends in ".v2k" exactly. Entries
+// whose status cannot be read and folders that cannot be opened are skipped with a
+// log line; links are not followed, and one to a folder or named like an archive is
+// refused with a line; the walk stops below kMaxDepth folders, after maxEntries
+// entries (logged) and at the program's stop.
+ModFiles_Found ModFiles_FindArchives(const std::filesystem::path& folder, size_t maxEntries = ModFiles::kMaxEntries);
+// The name of a mod: its file name up to the last "." ("." and ".." have none).
+std::string ModFiles_Stem(const std::filesystem::path& path);

@@ -94,6 +94,8 @@ std::vector<std::string> Components(const fs::path& relative) {
 
 struct Found {
     std::vector<fs::path> archives;
+    // Whether the walk saw the whole mods folder (ModFiles_Found).
+    bool whole = true;
     std::set<std::string> overlayStems;
     std::set<std::string> overlayPaths;
 };
@@ -101,7 +103,9 @@ struct Found {
 Found FindMods(const fs::path& mods) {
     Found found;
     ModMenu_Looks looks;
-    for (const fs::path& archive : ModFiles_FindArchives(mods)) {
+    const ModFiles_Found walked = ModFiles_FindArchives(mods);
+    found.whole = walked.whole;
+    for (const fs::path& archive : walked.archives) {
         if (Corran::IsStopRequested()) {
             break;
         }
@@ -240,9 +244,13 @@ void UpdateModFiles(bool load, bool /*reloadLists*/) {
             changed = true;
         }
     }
-    const bool enabledLost = DropMissing(EnabledMods);
-    const bool disabledLost = DropMissing(DisabledMods);
-    changed = changed || enabledLost || disabledLost;
+    // Only a walk that saw the whole folder knows which archives are gone: after a cut
+    // one, a listed mod it did not reach keeps its place.
+    if (found.whole) {
+        const bool enabledLost = DropMissing(EnabledMods);
+        const bool disabledLost = DropMissing(DisabledMods);
+        changed = changed || enabledLost || disabledLost;
+    }
     if (load && DisableOutdatedRomhacks()) {
         changed = true;
     }
@@ -258,7 +266,9 @@ void UpdateModFiles(bool load, bool /*reloadLists*/) {
     if (load) {
         LoadEnabledMods(mods);
     }
-    if (changed) {
+    // What this start changed is worked out again at the next; a cut walk's lists,
+    // short of what it did not reach, are never saved.
+    if (changed && found.whole) {
         ModMenu_SaveModLists();
     }
 }

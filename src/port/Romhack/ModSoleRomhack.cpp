@@ -49,7 +49,7 @@ bool SetSoleEnabledRomhack(const std::string& keep, SoleRomhackCause cause) {
     const ModArchives_ReleaseAtEnd release(cause != SoleRomhackCause::CommandLine);
     std::vector<std::string> overlays;
     ModMenu_Looks looks;
-    for (const fs::path& archive : ModFiles_FindArchives(mods)) {
+    for (const fs::path& archive : ModFiles_FindArchives(mods).archives) {
         if (ModMenu_ArchiveHasGameConfig(archive.string(), looks)) {
             overlays.push_back(ModFiles_Stem(archive));
         }
