@@ -9,7 +9,9 @@
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
+#include <sys/stat.h>
 
 namespace context_logging_test {
 
@@ -180,6 +182,49 @@ TEST_F(ContextLoggingTest, ReportsAFileThatCannotBeOpenedOnStandardOutput) {
     EXPECT_EQ(output.rfind("Log initialization failed: ", 0), 0u) << output;
     EXPECT_EQ(output.back(), '\n');
     EXPECT_NE(spdlog::default_logger()->name(), "Quorvane");
+}
+
+// The log is never written through a link, of its file or of its folder, nor opened
+// as a named pipe: the start says so on standard error and runs on without the file.
+TEST_F(ContextLoggingTest, RefusesALogFileThatIsALinkOrNoRegularFile) {
+    const struct {
+        const char* name;
+        std::function<void()> lay;
+        const char* fault;
+    } cases[] = {
+        { "a link as the file",
+          [] {
+              fs::create_directories("logs");
+              fs::create_symlink(fs::absolute("outside/kept.txt"), "logs/Quorvane.log");
+          },
+          "./logs/Quorvane.log is a link" },
+        { "a link as the folder", [] { fs::create_directory_symlink(fs::absolute("outside"), "logs"); },
+          "./logs is a link" },
+        { "a named pipe as the file",
+          [] {
+              fs::create_directories("logs");
+              ASSERT_EQ(mkfifo("logs/Quorvane.log", 0600), 0);
+          },
+          "./logs/Quorvane.log is not a regular file" },
+    };
+    for (const auto& entry : cases) {
+        fs::remove_all("logs");
+        fs::remove_all("outside");
+        qztest::WriteFile("outside/kept.txt", "kept\n");
+        entry.lay();
+        testing::internal::CaptureStderr();
+        const bool initialised = mContext->InitLogging(2);
+        const std::string output = testing::internal::GetCapturedStderr();
+        SPDLOG_ERROR("a line for the log");
+
+        EXPECT_FALSE(initialised) << entry.name;
+        EXPECT_EQ(mContext->GetLogger(), nullptr) << entry.name;
+        EXPECT_EQ(output, std::string("Log initialization failed: ") + entry.fault +
+                              "; the program runs without its log file\n")
+            << entry.name;
+        EXPECT_EQ(qztest::ReadFile("outside/kept.txt"), "kept\n") << entry.name;
+        EXPECT_FALSE(fs::exists("outside/Quorvane.log")) << entry.name;
+    }
 }
 
 TEST_F(ContextLoggingTest, ReportsALoggerOfTheSameNameAlreadyRegistered) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace Corran {
 
@@ -44,6 +45,25 @@ void WriteEarlyMessages(const spdlog::logger& logger, spdlog::sinks::sink& file)
     sEarlyMessages.reset();
 }
 
+// Why the log may not be opened at path, empty when it may: the file is appended to
+// wherever its name leads, so a link in its place or in its folder's would write
+// outside the home, and a named pipe or device would hold the start on its open.
+std::string LogFileFault(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(path.parent_path(), error))) {
+        return path.parent_path().string() + " is a link";
+    }
+    const fs::file_status file = fs::symlink_status(path, error);
+    if (fs::is_symlink(file)) {
+        return path.string() + " is a link";
+    }
+    if (fs::exists(file) && !fs::is_regular_file(file)) {
+        return path.string() + " is not a regular file";
+    }
+    return {};
+}
+
 } // namespace
 
 void HoldEarlyLogMessages() {
@@ -58,12 +78,16 @@ bool Context::InitLogging(int32_t level) {
     if (mLogger != nullptr) {
         return true;
     }
+    const std::string path = MakePathInAppDirectory("logs/" + mName + ".log");
+    if (const std::string fault = LogFileFault(path); !fault.empty()) {
+        std::fprintf(stderr, "Log initialization failed: %s; the program runs without its log file\n", fault.c_str());
+        return false;
+    }
     try {
         // The library's own pool; this logger does not use it.
         spdlog::init_thread_pool(
             kQueueSize, kWorkerThreads, [] {}, [] {});
 
-        const std::string path = MakePathInAppDirectory("logs/" + mName + ".log");
         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, kMaxFileSize, kRotatedFiles, false);
 
         mLoggerThreadPool = std::make_shared<spdlog::details::thread_pool>(kQueueSize, kWorkerThreads);
