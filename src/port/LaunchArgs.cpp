@@ -5,6 +5,7 @@
 #include "Romhack/ModMenu.h"
 #include "corran/Context.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/StopRequest.h"
 #include "corran/utils/filesystemtools/Directory.h"
 #include "corran/window/Window.h"
 #include "corran/window/gui/Gui.h"
@@ -108,7 +109,7 @@ void LaunchOptions::SelectRomhack() {
     // The archive looked into is kept for the scan and the mount that follow.
     ModMenu_Looks looks;
     for (auto it = fs::recursive_directory_iterator(mods, fs::directory_options::skip_permission_denied, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+         !error && it != fs::recursive_directory_iterator() && !Corran::IsStopRequested(); it.increment(error)) {
         std::error_code statusError;
         if (it.depth() >= Directory::kMaxDepth) {
             it.disable_recursion_pending();

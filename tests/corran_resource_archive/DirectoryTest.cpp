@@ -1,4 +1,5 @@
 #include "corran/utils/filesystemtools/Directory.h"
+#include "corran/utils/StopRequest.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -110,6 +111,16 @@ class TooDeepFolders {
         close(parent);
     }
 };
+
+TEST(Directory, TheProgramsStopEndsTheListingWithNothingListed) {
+    qztest::TempDir dir;
+    qztest::WriteFile("root/a", "");
+    qztest::WriteFile("root/sub/b", "");
+    Corran::RequestStop();
+    const auto files = Directory::ListFiles("root");
+    Corran::ClearStopRequest();
+    EXPECT_TRUE(files.empty());
+}
 
 TEST(Directory, FoldersPastThePathLengthLimitAreSkippedWithAWarning) {
     qztest::TempDir dir;

@@ -1,4 +1,5 @@
 #include "corran/resource/archive/FolderArchive.h"
+#include "corran/utils/StopRequest.h"
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -53,6 +54,15 @@ TEST_F(FolderArchiveTest, TrailingSeparatorLeavesTheEntriesUnchanged) {
     EXPECT_TRUE(archive->HasFile("sub/a.png"));
     EXPECT_EQ(archive->GetFileTable()->size(), 1u);
     EXPECT_EQ(Text(archive->LoadFile(std::string("sub/a.png"))), "A");
+}
+
+// A folder listed while the program stops is no folder archive: its listing was cut.
+TEST_F(FolderArchiveTest, AFolderListedAtTheProgramsStopIsNotLoaded) {
+    qztest::WriteFile("pack/a.png", "A");
+    Corran::RequestStop();
+    auto archive = LoadedFolder("pack");
+    Corran::ClearStopRequest();
+    EXPECT_FALSE(archive->IsLoaded());
 }
 
 // Names past the cap are refused with one line for all of them; a name of the cap

@@ -3,6 +3,7 @@
 #include "port/Save/SaveManager.h"
 #include "core1/stopnjubb.h"
 #include "core2/ch/shared_actors.h"
+#include "corran/utils/StopRequest.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Enhancements/Events/PortEvents.h"
@@ -484,6 +485,20 @@ TEST_F(SaveManagerTest, AnUnreadableGlobalFileChangesNothingAndIsKeptAside) {
     EXPECT_EQ(secretitem_word_get(), 5u);
     EXPECT_FALSE(fs::exists("saves/global.json"));
     EXPECT_EQ(FilesIn("saves").size(), 1u);
+}
+
+// The program's stop ends the parse of the shared file: nothing of the game changes, and
+// the file, read only in part, stays in place rather than being kept aside.
+TEST_F(SaveManagerTest, AStopDuringTheGlobalFilesParseChangesNothingAndKeepsTheFile) {
+    secretitem_word_set(5);
+    const std::string text = R"({"snjItems": 24576})";
+    qztest::WriteFile("saves/global.json", text);
+    Corran::RequestStop();
+    SaveManager_LoadGlobal();
+    Corran::ClearStopRequest();
+    EXPECT_EQ(secretitem_word_get(), 5u);
+    EXPECT_EQ(FilesIn("saves"), std::vector<std::string> { "global.json" });
+    EXPECT_EQ(qztest::ReadFile("saves/global.json"), text);
 }
 
 TEST_F(SaveManagerTest, ThePersistedBonusListenerExistsOnceWhileTheEnhancementIsOn) {

@@ -9,6 +9,7 @@
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/factory/BlobFactory.h"
+#include "corran/utils/StopRequest.h"
 #include "port/Resource/GameResourceFactories.h"
 #include "port/Romhack/ModFiles.h"
 #include "yarro/resource/factory/DisplayListFactory.h"
@@ -232,6 +233,19 @@ TEST_F(EngineResourcesTest, NoModsFolderMountsNothing) {
     GameEngine::LoadLooseModDirectories("./mods");
     GameEngine::LoadLanguagePacks();
     EXPECT_EQ(Archives()->GetArchives()->size(), before);
+}
+
+// At the program's stop the listings of mods/ and of "mods/~lang" end: no loose folder
+// and no language pack is read.
+TEST_F(EngineResourcesTest, TheProgramsStopEndsTheListingsOfModsAndLanguagePacks) {
+    ModFolder("loose");
+    Pack("pack.v2k", "", false);
+    Corran::RequestStop();
+    GameEngine::LoadLooseModDirectories("./mods");
+    GameEngine::LoadLanguagePacks();
+    Corran::ClearStopRequest();
+    EXPECT_FALSE(mLog.Has(spdlog::level::info, "Found mod directory: ./mods/loose")) << mLog.Text();
+    EXPECT_FALSE(mLog.Has(spdlog::level::info, "Loading base language pack: ./mods/~lang/pack.v2k")) << mLog.Text();
 }
 
 TEST_F(EngineResourcesTest, LanguagePacksNeedTheLowerCaseExtension) {

@@ -9,6 +9,8 @@
 #include "core1/stopnjubb.h"
 #include "core2/ch/shared_actors.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/ReadWatch.h"
+#include "corran/utils/StopRequest.h"
 #include "corran/utils/filesystemtools/UserFile.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
@@ -58,6 +60,23 @@ uint32_t ReadSecretItems(const json& doc) {
         mask |= ReadItemBits(*collected, kCollectedShift);
     }
     return mask;
+}
+
+// Thrown out of the parse at the program's stop.
+struct ParseStopped : std::exception {
+    const char* what() const noexcept override { return "the program is stopping"; }
+};
+
+// The document, parsed with a look at the program's stop at each value: a file of the
+// largest size read takes seconds.
+json ParseUnlessStopped(const std::string& text) {
+    const json::parser_callback_t stop = [](int, json::parse_event_t, json&) {
+        if (Corran::IsStopRequested()) {
+            throw ParseStopped();
+        }
+        return true;
+    };
+    return json::parse(text, stop, true, false);
 }
 
 // Reads the whole file before anything of the game changes: a file with a wrong
@@ -128,7 +147,11 @@ void SaveManager_LoadGlobal() {
         if (!read) {
             throw std::runtime_error(read.Reason(kMaxSaveFileSize));
         }
-        ApplyGlobal(json::parse(text, nullptr, true, false));
+        const Corran::WatchedRead watched("the shared save file " + Corran::EscapeForLog(path));
+        ApplyGlobal(ParseUnlessStopped(text));
+    } catch (const ParseStopped&) {
+        // Nothing of the game changes, and the file, read in part, stays as it is.
+        SPDLOG_INFO("SaveManager: stopped reading \"{}\": the program is stopping", Corran::EscapeForLog(path));
     } catch (const std::exception& e) {
         // Nothing of the game changes, and the file is kept aside like an unreadable
         // slot file rather than overwritten by the next save.

@@ -2,6 +2,7 @@
 
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/StopRequest.h"
 #include "corran/utils/filesystemtools/Directory.h"
 #include "corran/utils/filesystemtools/UserFile.h"
 
@@ -66,7 +67,8 @@ bool FolderArchive::Open() {
         SPDLOG_ERROR("Refusing {} entries of folder archive {}: their names are longer than {} bytes", longNames,
                      EscapeForLog(GetPath()), kMaxEntryNameBytes);
     }
-    if (!TakeShare(share)) {
+    // A listing cut short by the stop is no listing of the folder.
+    if (IsStopRequested() || !TakeShare(share)) {
         return false;
     }
     for (const auto& file : entries) {

@@ -1,6 +1,7 @@
 #include "corran/utils/filesystemtools/Directory.h"
 
 #include "corran/utils/LogText.h"
+#include "corran/utils/StopRequest.h"
 
 #include <filesystem>
 #include <spdlog/spdlog.h>
@@ -34,6 +35,9 @@ std::vector<std::string> Directory::ListFiles(const std::string& path, size_t ma
         pending.pop_back();
         fs::directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error);
         for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+            if (Corran::IsStopRequested()) {
+                return {};
+            }
             if (++examined > maxEntries) {
                 SPDLOG_WARN("Stopped listing {} after {} entries: a folder archive holds no more",
                             Corran::EscapeForLog(path), maxEntries);
