@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -520,20 +521,19 @@ TEST_F(ModManagerTest, TheWalkSaysWhetherItSawTheWholeFolder) {
     }
 }
 
-// A scan cut inside the loose folder of a large texture pack, met before every mod of
-// the player, reaches none of them: each keeps its place in the lists, nothing is
-// saved (not even the new mod it reached), and one line says the scan was cut. Only
-// the next whole scan prunes what is gone.
+// A scan cut inside the loose folder of a large texture pack takes the mods beside
+// the folder but reaches none in a folder walked after it: each of those keeps its
+// place in the lists, nothing is saved (not even the new mod it took), and one line
+// says the scan was cut. Only the next whole scan prunes what is gone.
 TEST_F(ModManagerTest, AScanCutShortChangesNoSavedListAndOnlyAWholeOnePrunes) {
+    WriteMod("mods/new.v2k");
     for (const char* name : { "a", "b", "c", "d", "e", "f", "g", "h" }) {
-        WriteMod(std::string("mods/") + name + ".v2k");
+        WriteMod(std::string("mods/mine/") + name + ".v2k");
     }
     SetLists("d|b|gone|a|c", "e|f|g|h");
-    const fs::path loose = qztest::WriteLooseFolderListedFirst("mods", ModFiles::kMaxEntries + 1);
-    WriteMod(loose / "new.v2k");
+    const fs::path loose = qztest::WriteLooseFolderListedBefore("mods", "mine", ModFiles::kMaxEntries + 1);
     UpdateModFiles(true, false);
-    ASSERT_EQ(ModManager::ModPaths.count("new"), 1u) << "the scan met the new mod before its cut";
-    ASSERT_EQ(ModManager::ModPaths.count("a"), 0u) << "the scan met a mod of the lists before its cut";
+    ASSERT_EQ(ModManager::ModPaths.count("a"), 0u) << "the scan reached the folder after the loose one";
 
     EXPECT_EQ(Variable("gSettings.EnabledMods"), "d|b|gone|a|c");
     EXPECT_EQ(Variable("gSettings.DisabledMods"), "e|f|g|h");
@@ -543,9 +543,28 @@ TEST_F(ModManagerTest, AScanCutShortChangesNoSavedListAndOnlyAWholeOnePrunes) {
         << mLog.Text();
 
     fs::remove_all(loose);
+    fs::remove("mods/new.v2k");
     UpdateModFiles(false, true);
     EXPECT_EQ(Variable("gSettings.EnabledMods"), "d|b|a|c");
     EXPECT_EQ(Variable("gSettings.DisabledMods"), "e|f|g|h");
+}
+
+// The walk takes a folder's own files before it enters its folders: archives beside a
+// loose folder too large for it are found.
+TEST_F(ModManagerTest, TheWalkTakesAFoldersFilesBeforeItsFolders) {
+    WriteMod("mods/a.v2k");
+    WriteMod("mods/b.v2k");
+    WriteMod("mods/sub/c.v2k");
+    WriteMod("mods/sub/deeper/d.v2k");
+    // Entries: a, b and sub, then c and deeper: the cap of five stops before d.
+    const ModFiles_Found found = ModFiles_FindArchives("mods", 5);
+    Names stems;
+    for (const fs::path& archive : found.archives) {
+        stems.push_back(ModFiles_Stem(archive));
+    }
+    std::sort(stems.begin(), stems.end());
+    EXPECT_EQ(stems, (Names { "a", "b", "c" }));
+    EXPECT_FALSE(found.whole);
 }
 
 // The scan's own look into each archive is sized first like every zip read: a zip

@@ -13,15 +13,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // Tries this many names: the listing's order follows a hash of the names, and about
-// one name in as many as there are archives comes first.
-constexpr int kNamesTried = 1000;
+// every other name comes first.
+constexpr int kNamesTried = 100;
 
-bool ListedBeforeEveryArchive(const fs::path& mods, const fs::path& folder) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(mods)) {
+bool ListedBefore(const fs::path& parent, const fs::path& folder, const fs::path& sibling) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(parent)) {
         if (entry.path().filename() == folder.filename()) {
             return true;
         }
-        if (entry.path().extension() == ".v2k") {
+        if (entry.path().filename() == sibling.filename()) {
             return false;
         }
     }
@@ -30,8 +30,8 @@ bool ListedBeforeEveryArchive(const fs::path& mods, const fs::path& folder) {
 
 } // namespace
 
-fs::path WriteLooseFolderListedFirst(const fs::path& mods, size_t files) {
-    fs::path folder = mods / "textures0";
+fs::path WriteLooseFolderListedBefore(const fs::path& parent, const fs::path& sibling, size_t files) {
+    fs::path folder = parent / "textures0";
     fs::create_directories(folder);
     for (size_t i = 0; i < files; i++) {
         const int descriptor =
@@ -42,14 +42,14 @@ fs::path WriteLooseFolderListedFirst(const fs::path& mods, size_t files) {
         ::close(descriptor);
     }
     for (int name = 1; name <= kNamesTried; name++) {
-        if (ListedBeforeEveryArchive(mods, folder)) {
+        if (ListedBefore(parent, folder, sibling)) {
             return folder;
         }
-        const fs::path renamed = mods / ("textures" + std::to_string(name));
+        const fs::path renamed = parent / ("textures" + std::to_string(name));
         fs::rename(folder, renamed);
         folder = renamed;
     }
-    throw std::runtime_error("no name lists the loose folder first");
+    throw std::runtime_error("no name lists the loose folder before " + sibling.string());
 }
 
 } // namespace qztest

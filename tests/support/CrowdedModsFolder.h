@@ -1,15 +1,16 @@
 #pragma once
-// A mods folder as a player with a large texture pack keeps it: archives beside a
-// loose folder of more files than one scan of the folder reads, met before them.
+// A mods folder as a player with a large texture pack keeps it: a loose folder of more
+// files than one scan of the folder reads, met before a folder of archives beside it.
 #include <cstddef>
 #include <filesystem>
 
 namespace qztest {
 
-// Writes a loose folder of files empty files directly in mods, named so that the
-// listing of mods gives it before every archive (".v2k") already there: a scan cut
-// inside the folder reaches none of them. Answers the folder's path; throws when no
+// Writes a loose folder of files empty files in parent, named so that the listing of
+// parent gives it before sibling, an entry already there: a scan cut inside the loose
+// folder reaches nothing of sibling. Answers the loose folder's path; throws when no
 // such name is found.
-std::filesystem::path WriteLooseFolderListedFirst(const std::filesystem::path& mods, size_t files);
+std::filesystem::path WriteLooseFolderListedBefore(const std::filesystem::path& parent,
+                                                   const std::filesystem::path& sibling, size_t files);
 
 } // namespace qztest

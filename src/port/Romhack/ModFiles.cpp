@@ -48,7 +48,10 @@ void RefuseLink(const fs::directory_entry& entry) {
     }
 }
 
+// A folder's own entries are all taken before its folders are entered: a loose folder
+// too large for the walk cuts it without hiding the archives beside it.
 void WalkFolder(const fs::path& folder, int depth, Walk& walk) {
+    std::vector<fs::path> folders;
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error) {
@@ -83,11 +86,14 @@ void WalkFolder(const fs::path& folder, int depth, Walk& walk) {
             RefuseLink(entry);
         } else if (fs::is_directory(own)) {
             if (depth + 1 < ModFiles::kMaxDepth) {
-                WalkFolder(entry.path(), depth + 1, walk);
+                folders.push_back(entry.path());
             }
         } else if (Extension(entry.path()) == ".v2k") {
             walk.found.archives.push_back(entry.path());
         }
+    }
+    for (const fs::path& inner : folders) {
+        WalkFolder(inner, depth + 1, walk);
     }
 }
 

@@ -30,7 +30,8 @@ struct ModFiles_Found {
     bool whole = true;
 };
 
-// The files below folder, at any depth, whose name ends in ".v2k" exactly. Entries
+// The files below folder, at any depth, whose name ends in ".v2k" exactly, a folder's
+// own entries taken before its folders are entered. Entries
 // whose status cannot be read and folders that cannot be opened are skipped with a
 // log line; links are not followed, and one to a folder or named like an archive is
 // refused with a line; the walk stops below kMaxDepth folders, after maxEntries
