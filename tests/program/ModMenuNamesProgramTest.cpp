@@ -1,7 +1,7 @@
 // The mod menu of the running program at the player's window sizes, reached with the
 // keyboard and the pointer: a mod whose file name holds a line break and format
 // directives is listed on one line, its line break written out.
-#include "MenuPicture.h"
+#include "ModListsPicture.h"
 #include "SizedScreen.h"
 
 #include "support/Files.h"
@@ -21,17 +21,11 @@ namespace mod_menu_names_program_test {
 namespace {
 
 using qztest::Box;
-using qztest::Rgb;
 using qztest::WindowPicture;
-
-constexpr Rgb kThemeButton { 0, 61, 204 };
-// The header row of the mod lists' table, dimmed until the lists are edited.
-constexpr Rgb kTableHeader { 48, 48, 51 };
-constexpr Rgb kDimmedTableHeader { 29, 29, 31 };
 
 // The page's pixels of text in the GUI's plain text colour, softened at glyph edges:
 // grey from mid to white.
-bool IsPlainText(Rgb colour) {
+bool IsPlainText(qztest::Rgb colour) {
     return colour.r == colour.g && colour.g == colour.b && colour.r >= 100;
 }
 
@@ -45,14 +39,6 @@ Box TextBoxIn(const WindowPicture& picture, const Box& region) {
         }
     }
     return box;
-}
-
-// The two columns of the mod lists below their header row: enabled, then disabled.
-std::pair<Box, Box> ListColumns(const WindowPicture& picture) {
-    const Box header = qztest::BoxOfIn(picture, kTableHeader, qztest::MenuOf(picture)->Content());
-    const int middle = (header.left + header.right) / 2;
-    return { { header.left + 2, header.bottom + 2, middle - 2, picture.height - 4 },
-             { middle + 2, header.bottom + 2, header.right - 2, picture.height - 4 } };
 }
 
 class ProgramModMenuNamesTest : public qztest::SizedScreenHarness {};
@@ -70,42 +56,30 @@ TEST_P(ProgramModMenuNamesTest, AForgedModNameIsListedOnOneLine) {
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     (void)CaptureAfter(5);
     TapKey(XK_Escape);
-    const auto page = WaitForPicture([](const WindowPicture& shown) {
-        return qztest::MenuOf(shown).has_value() &&
-               qztest::BoxOfIn(shown, kDimmedTableHeader, qztest::MenuOf(shown)->Content()).Area() > 0;
-    });
+    const auto page = WaitForPicture(qztest::ShowsModMenuPage);
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(page.has_value()) << "the mod menu's page never showed: " << WaitFailure();
     EXPECT_TRUE(page->Save(qztest::ScreenshotPath("1-page.png")));
 
-    // Edit: the last theme-coloured button above the lists.
-    const Box content = qztest::MenuOf(*page)->Content();
-    const Box header = qztest::BoxOfIn(*page, kDimmedTableHeader, content);
-    const auto bands =
-        qztest::RowBandsIn(*page, kThemeButton, { content.left, content.top, content.right, header.top - 1 });
-    ASSERT_FALSE(bands.empty()) << "no Edit button";
-    const Box edit =
-        qztest::BoxOfIn(*page, kThemeButton, { content.left, bands.back().top, content.right, bands.back().bottom });
+    const Box edit = qztest::ModListsEditButton(*page);
+    ASSERT_GT(edit.Area(), 0) << "no Edit button";
     ClickAt((edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2);
-    const auto editing = WaitForPicture([](const WindowPicture& shown) {
-        return qztest::MenuOf(shown).has_value() &&
-               qztest::BoxOfIn(shown, kThemeButton, ListColumns(shown).first).Area() > 0;
-    });
+    const auto editing = WaitForPicture(qztest::ShowsEditedModLists);
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(editing.has_value()) << "the lists never became editable: " << WaitFailure();
     EXPECT_TRUE(editing->Save(qztest::ScreenshotPath("2-editing.png")));
 
     // The mod's first button moves it across to the disabled list.
-    const Box enabled = ListColumns(*editing).first;
-    const Box arrows = qztest::BoxOfIn(*editing, kThemeButton, enabled);
+    const Box enabled = qztest::ModListColumns(*editing).first;
+    const Box arrows = qztest::BoxOfIn(*editing, qztest::kModMenuButton, enabled);
     ClickAt(arrows.left + 6, (arrows.top + arrows.bottom) / 2);
     const auto moved = WaitForPicture([](const WindowPicture& shown) {
         if (!qztest::MenuOf(shown).has_value()) {
             return false;
         }
-        const auto [enabledList, disabledList] = ListColumns(shown);
-        return qztest::BoxOfIn(shown, kThemeButton, enabledList).Area() == 0 &&
-               qztest::BoxOfIn(shown, kThemeButton, disabledList).Area() > 0;
+        const auto [enabledList, disabledList] = qztest::ModListColumns(shown);
+        return qztest::BoxOfIn(shown, qztest::kModMenuButton, enabledList).Area() == 0 &&
+               qztest::BoxOfIn(shown, qztest::kModMenuButton, disabledList).Area() > 0;
     });
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(moved.has_value()) << "the mod never moved across: " << WaitFailure();
@@ -113,8 +87,8 @@ TEST_P(ProgramModMenuNamesTest, AForgedModNameIsListedOnOneLine) {
 
     // Its name right of its button stands on one line: lower than the button, where a
     // line break drawn as it stands would take a second line.
-    const Box disabled = ListColumns(*moved).second;
-    const Box button = qztest::BoxOfIn(*moved, kThemeButton, disabled);
+    const Box disabled = qztest::ModListColumns(*moved).second;
+    const Box button = qztest::BoxOfIn(*moved, qztest::kModMenuButton, disabled);
     const Box name = TextBoxIn(*moved, { button.right + 2, button.top - 4, disabled.right, disabled.bottom });
     ASSERT_GT(name.Area(), 0) << "no name beside the button";
     EXPECT_LT(name.bottom - name.top + 1, button.bottom - button.top + 1) << "the name takes more than one line";

@@ -1,10 +1,13 @@
 // The program given a termination signal while it starts, in the middle of a long read
 // of files a user can be handed: an extraction of a ROM of many assets, language packs
-// of many entries. It ends as it ends from the game, with status 0, after at most 2 s
+// of many entries, a large shared save file, the scan and the listing of a loose folder
+// of many files. It ends as it ends from the game, with status 0, after at most 2 s
 // of CPU time, below 1 GiB, with the user's settings kept and no archive half-made.
 #include "HostileFiles.h"
 #include "ProgramHarness.h"
 
+#include "port/Romhack/ModFiles.h"
+#include "support/CrowdedModsFolder.h"
 #include "support/Files.h"
 #include "support/GameInstall.h"
 #include "support/SyntheticRom.h"
@@ -15,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -99,6 +103,37 @@ void LayLanguagePacks(int packs, int entries) {
     }
 }
 
+// A shared save file near the largest read: an object of 1,250,000 members the game
+// does not know, in 16.25 MB.
+constexpr const char* kSharedSave = "saves/global.json";
+constexpr int kSharedSaveMembers = 1250000;
+
+std::string SharedSaveText() {
+    std::string text = R"({"filler": {)";
+    char member[16];
+    for (int i = 0; i < kSharedSaveMembers; i++) {
+        std::snprintf(member, sizeof(member), "%s\"k%07d\":0", i == 0 ? "" : ",", i);
+        text += member;
+    }
+    return text + "}}";
+}
+
+void LaySharedSave() {
+    qztest::WriteFile(kSharedSave, SharedSaveText());
+}
+
+// The file read in part stays where it was, whole.
+void CheckSharedSaveKept() {
+    EXPECT_TRUE(qztest::ReadFile(kSharedSave) == SharedSaveText());
+}
+
+// A loose folder of a large texture pack, which the mods' scan and the folder's
+// listing each read at start.
+void LayLargeTexturePack() {
+    fs::create_directories("mods/mine");
+    qztest::WriteLooseFolderListedBefore("mods", "mine", ModFiles::kMaxEntries + 1);
+}
+
 const StartUpRead kReads[] = {
     { "ExtractingARomOfManyAssets",
       [] { LayExtraction(400, 250); },
@@ -109,6 +144,9 @@ const StartUpRead kReads[] = {
           EXPECT_FALSE(fs::exists("qz.v2k.tmp"));
       } },
     { "MountingManyLanguagePacks", [] { LayLanguagePacks(32, 20000); }, {}, "Loading base language pack", {} },
+    { "ParsingALargeSharedSaveFile", LaySharedSave, {}, "Still reading the shared save file", CheckSharedSaveKept },
+    { "ScanningTheModsOfALargeTexturePack", LayLargeTexturePack, {}, "Still reading the mods folder", {} },
+    { "ListingALargeTexturePack", LayLargeTexturePack, {}, "Still reading the mod folder", {} },
 };
 
 INSTANTIATE_TEST_SUITE_P(Reads, ProgramStartUpStopTest, testing::ValuesIn(kReads),

@@ -1,0 +1,139 @@
+// The mod lists of a player with a large texture pack at the player's window sizes: a
+// loose folder of more files than one scan of mods/ reads, met before a folder holding
+// one of the player's mods, cuts the scan at start. The mod menu shows the lists the
+// player made, but for the mod the scan did not reach, and once the folder is gone it
+// shows that one too, still disabled: the lists were kept through the cut scan.
+#include "ModListsPicture.h"
+#include "SizedScreen.h"
+
+#include "port/Romhack/ModFiles.h"
+#include "support/CrowdedModsFolder.h"
+#include "support/Files.h"
+#include "support/ProjectPaths.h"
+#include "support/ZipFixture.h"
+
+#include <X11/keysym.h>
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace mod_lists_cut_scan_program_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using qztest::Box;
+using qztest::WindowPicture;
+
+constexpr const char* kConfig = "quorvane.cfg.json";
+// A menu the last run left open shows within the first frames of the window.
+constexpr int kLooksForAReopenedMenu = 20;
+constexpr const char* kEnabled = "d|b|a|c";
+constexpr const char* kDisabled = "e|f|g|h|s";
+
+// The saved mod lists, enabled then disabled.
+std::pair<std::string, std::string> SavedLists() {
+    const auto config = nlohmann::json::parse(qztest::ReadFile(kConfig), nullptr, false);
+    const nlohmann::json::json_pointer enabled("/CVars/gSettings/EnabledMods");
+    const nlohmann::json::json_pointer disabled("/CVars/gSettings/DisabledMods");
+    if (!config.is_object() || !config.contains(enabled) || !config.contains(disabled)) {
+        return {};
+    }
+    return { config[enabled].get<std::string>(), config[disabled].get<std::string>() };
+}
+
+class ProgramModListsCutScanTest : public qztest::SizedScreenHarness {
+  protected:
+    // The mod menu's lists in edit mode, reached with the keyboard and the pointer: the
+    // menu opened unless the start reopened it as the last run left it, then its Edit
+    // button clicked. Nothing when they never showed.
+    // The page before the click is saved as the screenshot pageShot.
+    std::optional<WindowPicture> EditModLists(const std::string& pageShot) {
+        const auto reopened = WaitForPicture(
+            [](const WindowPicture& shown) { return qztest::MenuOf(shown).has_value(); }, kLooksForAReopenedMenu);
+        if (!reopened.has_value()) {
+            TapKey(XK_Escape);
+        }
+        // The pointer where the last run left it, over the Edit button, would light the
+        // button in another colour: it is moved off it, and frames pass to show that.
+        EXPECT_TRUE(mScreen.MovePointer("Quorvane", 2, Size().height - 2));
+        (void)CaptureAfter(5);
+        const auto page = WaitForPicture(qztest::ShowsModMenuPage);
+        if (!page.has_value()) {
+            return std::nullopt;
+        }
+        EXPECT_TRUE(page->Save(qztest::ScreenshotPath(pageShot)));
+        const Box edit = qztest::ModListsEditButton(*page);
+        if (edit.Area() == 0) {
+            return std::nullopt;
+        }
+        ClickAt((edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2);
+        return WaitForPicture(qztest::ShowsEditedModLists);
+    }
+
+    // The rows of the enabled and of the disabled list, by their buttons.
+    static std::pair<size_t, size_t> ListRows(const WindowPicture& editing) {
+        const auto [enabled, disabled] = qztest::ModListColumns(editing);
+        return { qztest::RowBandsIn(editing, qztest::kModMenuButton, enabled).size(),
+                 qztest::RowBandsIn(editing, qztest::kModMenuButton, disabled).size() };
+    }
+
+    // Ends the program as a player closing it would and reads the lists it saved.
+    std::pair<std::string, std::string> StopAndReadLists() {
+        EXPECT_EQ(kill(mPid, SIGTERM), 0);
+        EXPECT_EQ(WaitForExit(), 0);
+        return SavedLists();
+    }
+};
+
+TEST_P(ProgramModListsCutScanTest, TheListsThePlayerMadeOutlastAScanCutByALargeTexturePack) {
+    fs::copy_file(qztest::BuildPath("src/quorvane.v2k"), "quorvane.v2k", fs::copy_options::overwrite_existing);
+    for (const char* name : { "a", "b", "c", "d", "e", "f", "g", "h" }) {
+        qztest::WriteZip(std::string("mods/") + name + ".v2k", { { std::string("marks/") + name, "mark" } });
+    }
+    qztest::WriteZip("mods/extra/s.v2k", { { "marks/s", "mark" } });
+    const fs::path loose = qztest::WriteLooseFolderListedBefore("mods", "extra", ModFiles::kMaxEntries + 1);
+    qztest::WriteFile(kConfig,
+                      std::string(R"({"CVars": {"gSettings": {"EnabledMods": ")") + kEnabled +
+                          R"(", "DisabledMods": ")" + kDisabled +
+                          R"(", "Menu": {"ActiveHeader": "Settings", "SettingsSidebarSection": "Mod Menu"}}}, )" +
+                          WindowMember() + "}");
+    const auto playersLists = std::make_pair(std::string(kEnabled), std::string(kDisabled));
+
+    // The start whose scan is cut lists the four enabled mods and the four disabled
+    // ones beside the loose folder; s, which it did not reach, is not shown.
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+    const auto cut = EditModLists("1-cut-scan-page.png");
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(cut.has_value()) << "the mod lists never became editable: " << WaitFailure();
+    EXPECT_TRUE(cut->Save(qztest::ScreenshotPath("1-cut-scan-editing.png")));
+    EXPECT_EQ(ListRows(*cut), std::make_pair(size_t { 4 }, size_t { 4 }));
+    EXPECT_EQ(StopAndReadLists(), playersLists);
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_NE(log.find("the mod lists keep the mods it did not reach"), std::string::npos) << log;
+
+    // The next start, without the folder, shows s disabled as the player left it.
+    fs::remove_all(loose);
+    fs::remove("logs/Quorvane.log");
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version"));
+    const auto whole = EditModLists("2-whole-scan-page.png");
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(whole.has_value()) << "the mod lists never became editable: " << WaitFailure();
+    EXPECT_TRUE(whole->Save(qztest::ScreenshotPath("2-whole-scan-editing.png")));
+    EXPECT_EQ(ListRows(*whole), std::make_pair(size_t { 4 }, size_t { 5 }));
+    EXPECT_EQ(StopAndReadLists(), playersLists);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramModListsCutScanTest, testing::ValuesIn(qztest::kPlayerScreenSizes),
+                         qztest::ScreenSizeName);
+
+} // namespace
+
+} // namespace mod_lists_cut_scan_program_test
