@@ -8,10 +8,13 @@
 #include "core2/world/collision_mesh.h"
 #include "core2/map/maplights.h"
 #include "core2/actor/markers.h"
+#include "core2/model/assetfetch.h"
+#include "core2/model/modeladmit.h"
 #include "core2/model/modelrender.h"
 #include "support/CachedAssets.h"
 #include "support/ContextFixture.h"
 #include "support/ModelImage.h"
+#include "support/UncheckedModelDraws.h"
 #include "core2/lair/lair.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -55,11 +58,11 @@ class ActorDrawTest : public ActorTest {
         ActorTest::TearDown();
     }
 
-    // An actor of a kind whose model is asset id, drawn by actor_draw.
-    ActorRecord* SpawnModelled(int32_t id, Vec3i at, uint32_t flags = 0) {
+    // An actor of a kind whose model is asset id, drawn by draw.
+    ActorRecord* SpawnModelled(int32_t id, Vec3i at, uint32_t flags = 0, MarkerDrawFn draw = actor_draw) {
         auto [entry, added] = mModelled.try_emplace(id, *Kind(id));
         entry->second.modelId = static_cast<int16_t>(id);
-        entry->second.draw = actor_draw;
+        entry->second.draw = draw;
         return actor_new(&at, 0, &entry->second, flags);
     }
 
@@ -338,6 +341,46 @@ TEST_F(LanguageChangeTest, EveryActorOfEveryKindDrawsCopiesOfTheNewModel) {
             }
         }
     }
+}
+
+// A kind's draw that hands model_draw its model from the plain fetch, past the model
+// check.
+void DrawPlainFetchedModel(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx**) {
+    const ActorRecord* actor = marker_get_actor(marker);
+    const Vec3f rotation = { 0.0f, 0.0f, 0.0f };
+    model_draw_frustum_test_set(false);
+    void* model = asset_fetch(marker_model_id_get(marker));
+    model_draw(gfx, mtx, &actor->position, &rotation, 1.0f, nullptr, model);
+    asset_release(model);
+}
+
+// Whether a draw of the actor's marker wrote any command.
+bool DrawsAnything(ActorRecord* actor) {
+    Gfx commands[64] = {};
+    Mtx matrices[8] = {};
+    Gfx* gfx = commands;
+    Mtx* mtx = matrices;
+    Vtx* vtx = nullptr;
+    actor->marker->draw(actor->marker, &gfx, &mtx, &vtx);
+    return gfx != commands;
+}
+
+// A model the check never saw is turned away where it is drawn, and counted there;
+// once the checked fetch has admitted it, the same draw draws it uncounted.
+TEST_F(ActorDrawTest, AModelPastTheCheckIsTurnedAwayAndCounted) {
+    constexpr int32_t kId = 331;
+    CacheAsset(kId, TwoVertexModel(), true);
+    ActorRecord* actor = SpawnModelled(kId, { 0, 0, -500 }, 0, DrawPlainFetchedModel);
+    qztest::ExpectUncheckedModelDraws(2);
+    const uint32_t before = model_unadmitted_count();
+    EXPECT_FALSE(DrawsAnything(actor));
+    EXPECT_FALSE(DrawsAnything(actor));
+    EXPECT_EQ(model_unadmitted_count() - before, 2u);
+    void* admitted = asset_fetch_model(kId);
+    ASSERT_NE(admitted, nullptr);
+    EXPECT_TRUE(DrawsAnything(actor));
+    asset_release(admitted);
+    EXPECT_EQ(model_unadmitted_count() - before, 2u);
 }
 
 TEST_F(ActorDrawTest, AMapLitActorsCopyTakesTheLightsColourAndTheModelKeepsItsOwn) {
