@@ -34,9 +34,6 @@ constexpr uint16_t kHiveActor = 18;
 constexpr uint32_t kHiveModelId = 868;
 constexpr Rgb kBaseHive { 255, 0, 0 };
 constexpr Rgb kPackHive { 0, 255, 255 };
-// The menu's search box, and its boxes and buttons, in the default theme.
-constexpr Rgb kSearchBox { 0, 37, 122 };
-constexpr Rgb kThemeButton { 0, 61, 204 };
 
 // Two blocks of one colour, one on the other: twice the vertices of one block.
 qztest::WorldModel StackedBlocks(Rgb colour) {
@@ -109,7 +106,7 @@ TEST_P(ProgramLanguageModelsTest, EveryHiveDrawsThePacksModelAfterTheLanguageIsS
     ASSERT_TRUE(menu.has_value()) << "the menu never opened: " << WaitFailure();
     EXPECT_TRUE(menu->Save(qztest::ScreenshotPath("2-menu.png")));
     const Box search =
-        qztest::BoxOfIn(*menu, kSearchBox, { 0, 0, menu->width - 1, qztest::MenuOf(*menu)->barTop - 1 });
+        qztest::BoxOfIn(*menu, qztest::kMenuSearchBox, { 0, 0, menu->width - 1, qztest::MenuOf(*menu)->barTop - 1 });
     ASSERT_GT(search.Area(), 0) << "no search box";
     ClickAt((search.left + search.right) / 2, (search.top + search.bottom) / 2);
     for (const char c : std::string("dialog language")) {
@@ -117,11 +114,11 @@ TEST_P(ProgramLanguageModelsTest, EveryHiveDrawsThePacksModelAfterTheLanguageIsS
     }
     const auto found = WaitForPicture([](const WindowPicture& shown) {
         const auto layout = qztest::MenuOf(shown);
-        return layout.has_value() && qztest::RowBandsIn(shown, kThemeButton, layout->Content()).size() == 1;
+        return layout.has_value() && qztest::RowBandsIn(shown, qztest::kMenuThemeButton, layout->Content()).size() == 1;
     });
     ASSERT_TRUE(found.has_value()) << "the search found no single box: " << WaitFailure();
     EXPECT_TRUE(found->Save(qztest::ScreenshotPath("3-found.png")));
-    const Box box = qztest::BoxOfIn(*found, kThemeButton, qztest::MenuOf(*found)->Content());
+    const Box box = qztest::BoxOfIn(*found, qztest::kMenuThemeButton, qztest::MenuOf(*found)->Content());
     ClickAt((box.left + box.right) / 2, (box.top + box.bottom) / 2);
     const auto open = CaptureAfter(4);
     ASSERT_TRUE(open.has_value()) << WaitFailure();

@@ -24,7 +24,7 @@ using qztest::Box;
 using qztest::Rgb;
 using qztest::WindowPicture;
 
-constexpr Rgb kThemeButton { 0, 61, 204 };
+constexpr Rgb kThemeButton = qztest::kMenuThemeButton;
 // The header row of the mod lists' table, dimmed until the lists are edited.
 constexpr Rgb kTableHeader { 48, 48, 51 };
 constexpr Rgb kDimmedTableHeader { 29, 29, 31 };
