@@ -34,7 +34,7 @@ void LayPack(const std::string& shader) {
 
 void ExpectRefusedAndReplaced(const std::string& log) {
     EXPECT_NE(log.find("Failed to build default fragment shader \"shaders/opengl/default.shader.glsl\": its macros "
-                       "and calls amount to more than 131072 tokens"),
+                       "and calls add more than 131072 tokens"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("from the framework's own templates instead"), std::string::npos) << log;

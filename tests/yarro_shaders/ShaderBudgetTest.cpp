@@ -1,6 +1,6 @@
-// The measure of a shader source before a driver compiles it: sources that expand or
-// inline past the budget, and those it cannot weigh without expanding them, are
-// refused with one line; ordinary shaders pass. Through the template choice, a
+// The measure of a shader source before a driver compiles it: sources whose macros
+// and calls add past the budget, and those it cannot weigh without expanding them, are
+// refused with one line; ordinary shaders and long plain code pass. Through the template choice, a
 // refused template falls back on the default one.
 #include "support/LogCapture.h"
 #include "yarro/backends/gfx_opengl_shaders.h"
@@ -64,21 +64,21 @@ struct Refusal {
 };
 
 TEST(ShaderBudget, SourcesPastTheBudgetOrBeyondMeasureAreRefusedWithOneLine) {
-    const std::string overTokens = fmt::format("more than {} tokens", kMaxShaderTokens);
+    const std::string overGrowth = fmt::format("add more than {} tokens", kMaxShaderGrowth);
     const Refusal refusals[] = {
-        { "forty macros each using the last twice", MacroChain(40, 2), "macros and calls amount to" },
-        { "eighteen macros each using the last twice", MacroChain(18, 2), "macros and calls amount to" },
-        { "forty functions each calling the last twice", CallChain(40, 2), "macros and calls amount to" },
-        { "eighteen functions each calling the last twice", CallChain(18, 2), "macros and calls amount to" },
-        { "HLSL functions with semantics", CallChain(40, 2, " : COLOR"), "macros and calls amount to" },
-        { "a doubling macro nested forty deep at its use", NestedDoubling(40), "macros and calls amount to" },
+        { "forty macros each using the last twice", MacroChain(40, 2), "macros and calls add" },
+        { "eighteen macros each using the last twice", MacroChain(18, 2), "macros and calls add" },
+        { "forty functions each calling the last twice", CallChain(40, 2), "macros and calls add" },
+        { "eighteen functions each calling the last twice", CallChain(18, 2), "macros and calls add" },
+        { "HLSL functions with semantics", CallChain(40, 2, " : COLOR"), "macros and calls add" },
+        { "a doubling macro nested forty deep at its use", NestedDoubling(40), "macros and calls add" },
         { "a macro passing a call on as its argument",
           "#define TWICE(a) a a\n#define T2(a) TWICE(TWICE(a))\n#define T4(a) T2(T2(a))\n#define T8(a) T4(T4(a))\n"
           "#define T16(a) T8(T8(a))\n#define T32(a) T16(T16(a))\nvoid main() { float y = T32(1.0); }\n",
-          "macros and calls amount to" },
+          "macros and calls add" },
         { "calls hidden in a macro", CallChain(8, 2) + "#define MANY f8(1.0) + f8(1.0) + f8(1.0) + f8(1.0)\n" +
                                          "#define MORE MANY + MANY + MANY + MANY\nfloat g = MORE + MORE + MORE;\n",
-          "macros and calls amount to" },
+          "macros and calls add" },
         { "a chain nested past the deepest", CallChain(kMaxShaderNesting + 2, 1), "nest deeper than 64" },
         { "more tokens than may be weighed", std::string(kMaxShaderTokens + 1, ';'), "it holds more than" },
         { "token pasting", "#define NAME(n) f##n\nvoid main() { NAME(1)(1.0); }\n", "pastes" },
@@ -98,11 +98,14 @@ TEST(ShaderBudget, SourcesPastTheBudgetOrBeyondMeasureAreRefusedWithOneLine) {
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
         const auto reason = ShaderSourceOverBudget(refusal.source);
-        ASSERT_TRUE(reason.has_value()) << refusal.source.substr(0, 400);
+        if (!reason.has_value()) {
+            ADD_FAILURE() << "passed: " << refusal.source.substr(0, 400);
+            continue;
+        }
         EXPECT_NE(reason->find(refusal.reason), std::string::npos) << *reason;
         EXPECT_EQ(reason->find('\n'), std::string::npos) << *reason;
     }
-    EXPECT_NE(ShaderSourceOverBudget(MacroChain(40, 2))->find(overTokens), std::string::npos);
+    EXPECT_NE(ShaderSourceOverBudget(MacroChain(40, 2))->find(overGrowth), std::string::npos);
 }
 
 TEST(ShaderBudget, ARefusalQuotesAtMostAShortPieceOfTheSource) {
@@ -133,6 +136,14 @@ TEST(ShaderBudget, OrdinaryShadersPass) {
         { "HLSL entry points with semantics and registers",
           "cbuffer PerFrame : register(b0) { float noise_scale; };\nTexture2D g_texture0 : register(t0);\n"
           "float4 PSMain(PSInput input, float4 screenSpace : SV_Position) : SV_TARGET { return input.position; }\n" },
+        { "plain code of more tokens than macros and calls may add",
+          [] {
+              std::string code;
+              for (uint64_t line = 0; line * 5 <= kMaxShaderGrowth; line++) {
+                  code += "float a = 1.0;\n";
+              }
+              return code;
+          }() },
         { "nothing", "" },
     };
     for (const auto& [name, source] : accepted) {
@@ -170,7 +181,7 @@ TEST_F(ShaderBudgetChoice, ACustomTemplatePastTheBudgetFallsBackOnTheDefaultWith
     EXPECT_EQ(Fragment("shaders/bomb"), "default\n");
     ASSERT_EQ(log.Messages().size(), 1u) << log.Text();
     EXPECT_NE(log.Text().find("Failed to build custom fragment shader \"shaders/bomb.glsl\": its macros and calls "
-                              "amount to more than"),
+                              "add more than"),
               std::string::npos)
         << log.Text();
 }
@@ -184,7 +195,7 @@ TEST_F(ShaderBudgetChoice, ADefaultTemplatePastTheBudgetGivesNoSource) {
         Templates()[kFragmentShaderTemplate.defaultPath] = bomb;
         EXPECT_EQ(Fragment(std::nullopt), std::nullopt) << bomb;
         EXPECT_NE(log.Text().find("Failed to build default fragment shader \"shaders/opengl/default.shader.glsl\": "
-                                  "its macros and calls amount to more than"),
+                                  "its macros and calls add more than"),
                   std::string::npos)
             << log.Text();
         log.Clear();

@@ -1,10 +1,11 @@
 #pragma once
-// Measures a shader source before a driver compiles it: how many tokens it amounts to
-// once every macro is expanded and every call inlined, and how deep its macros and
-// calls nest. Nothing is expanded: each macro and function is weighed once, in one
+// Measures a shader source before a driver compiles it: how many tokens its macros
+// and calls add to it once every macro is expanded and every call inlined, and how
+// deep they nest. Nothing is expanded: each macro and function is weighed once, in one
 // pass over the source. A few kilobytes of macros or functions that each use the last
 // twice keep a driver busy for minutes and take gigabytes; such a source is refused
-// before the driver sees it.
+// before the driver sees it. Plain code is bounded by the template processor's output
+// cap alone.
 //
 // What cannot be weighed without expanding it is refused as well: token pasting, a
 // macro holding a brace or an unmatched parenthesis, a function-like macro named
@@ -17,9 +18,12 @@
 
 namespace Yarro {
 
-// The most tokens a shader source may amount to with its macros expanded and its
-// calls inlined (the framework's own templates amount to a few thousand).
-constexpr uint64_t kMaxShaderTokens = uint64_t { 1 } << 17;
+// The most tokens a source's macros and calls may add to its own (the framework's own
+// templates add none).
+constexpr uint64_t kMaxShaderGrowth = uint64_t { 1 } << 17;
+// The most tokens a source may hold: one a byte of the largest source the template
+// processor gives.
+constexpr uint64_t kMaxShaderTokens = uint64_t { 1 } << 22;
 // The deepest macros and calls may nest within each other.
 constexpr int32_t kMaxShaderNesting = 64;
 

@@ -13,7 +13,7 @@ namespace {
 // Longest piece of the source a refusal quotes.
 constexpr size_t kQuotedLength = 32;
 // Weights stop growing here, far past the budget, so that no product overflows.
-constexpr uint64_t kWeightCeiling = uint64_t { 1 } << 40;
+constexpr uint64_t kWeightCeiling = uint64_t { 1 } << 42;
 
 enum class LexKind : uint8_t { Identifier, Open, Close, Brace, Colon, Paste, Other };
 
@@ -88,8 +88,8 @@ class ShaderSourceMeter {
     void Measure() {
         FindFunctions();
         const Weight total = WeightOf(mCode, nullptr, 0);
-        if (total.fixed > kMaxShaderTokens) {
-            throw Refused { fmt::format("its macros and calls amount to more than {} tokens", kMaxShaderTokens) };
+        if (total.fixed > mCode.size() + kMaxShaderGrowth) {
+            throw Refused { fmt::format("its macros and calls add more than {} tokens", kMaxShaderGrowth) };
         }
     }
 
