@@ -1,10 +1,11 @@
 // Shader templates: the input is the template and also every include it names; it
 // is processed with the vertex-shader context of a program with a texture and two
-// combiner inputs.
+// combiner inputs, and the source it gives is measured as before a driver sees it.
 #include "FuzzSupport.h"
 
 #include "tamsel/Engine.h"
 #include "yarro/backends/gfx_opengl_shaders.h"
+#include "yarro/backends/gfx_shader_budget.h"
 
 #include <exception>
 
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine.SetContext(Yarro::MakeVertexShaderContext(features));
         engine.includeLoader = &IncludeSelf;
         engine.Load(sTemplate);
-        engine.Process();
+        (void)Yarro::ShaderSourceOverBudget(engine.Process());
     } catch (const std::exception&) {
         // Refused templates are logged by the back-ends; only crashes and hangs count.
     }

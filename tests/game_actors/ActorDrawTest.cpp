@@ -8,10 +8,13 @@
 #include "core2/world/collision_mesh.h"
 #include "core2/map/maplights.h"
 #include "core2/actor/markers.h"
+#include "core2/model/assetfetch.h"
+#include "core2/model/modeladmit.h"
 #include "core2/model/modelrender.h"
 #include "support/CachedAssets.h"
 #include "support/ContextFixture.h"
 #include "support/ModelImage.h"
+#include "support/UncheckedModelDraws.h"
 #include "core2/lair/lair.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -24,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,11 +58,11 @@ class ActorDrawTest : public ActorTest {
         ActorTest::TearDown();
     }
 
-    // An actor of a kind whose model is asset id, drawn by actor_draw.
-    ActorRecord* SpawnModelled(int32_t id, Vec3i at, uint32_t flags = 0) {
+    // An actor of a kind whose model is asset id, drawn by draw.
+    ActorRecord* SpawnModelled(int32_t id, Vec3i at, uint32_t flags = 0, MarkerDrawFn draw = actor_draw) {
         auto [entry, added] = mModelled.try_emplace(id, *Kind(id));
         entry->second.modelId = static_cast<int16_t>(id);
-        entry->second.draw = actor_draw;
+        entry->second.draw = draw;
         return actor_new(&at, 0, &entry->second, flags);
     }
 
@@ -83,14 +88,19 @@ const QZVertex* VertexOf(const void* block, int32_t i) {
     return collision_vertex_at(static_cast<const QZVertexList*>(block), i);
 }
 
-// A model of two white vertices whose geometry calls its one display list.
-std::vector<uint8_t> TwoVertexModel() {
-    ModelImage image(100, 100, 1, { 0.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f });
+// A model of white vertices at positions (x, y, z each) whose geometry calls its one
+// display list.
+std::vector<uint8_t> WhiteModel(const std::vector<float>& positions) {
+    ModelImage image(100, 100, 1, positions);
     image.Geometry(image.Node(3, Fields16({ 0, 0 })));
-    for (uint32_t v = 0; v < 2; v++) {
+    for (uint32_t v = 0; v < positions.size() / 3; v++) {
         image.Put<uint32_t>(image.VertexBlock() + 24 + 24 * v, 18, 0xFFFFFFFF);
     }
     return image.Bytes();
+}
+
+std::vector<uint8_t> TwoVertexModel() {
+    return WhiteModel({ 0.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f });
 }
 
 TEST_F(ActorDrawTest, BlinkClosesOverThreeFramesAndOpensAgain) {
@@ -234,6 +244,144 @@ std::string LetGoName(const testing::TestParamInfo<LetGo>& info) {
 INSTANTIATE_TEST_SUITE_P(Paths, SentVertexCopyTest,
                          testing::Values(LetGo::ReloadInTheNextDraw, LetGo::RemovalAtOnce, LetGo::DeferredRemoval),
                          LetGoName);
+
+// A language change as the language hooks answer it: the first fetch of each cache
+// entry after the change is asked to reload, later ones are not.
+class LanguageChangeTest : public ActorDrawTest {
+  protected:
+    void SetUp() override {
+        ActorDrawTest::SetUp();
+        RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
+        PortEventIds::OnModelLoad = EventSystemRegisterEvent("OnModelLoad");
+        mListener = EventSystemRegisterListener(PortEventIds::OnModelLoad, AskReloadOncePerEntry,
+                                                EVENT_PRIORITY_NORMAL, __FILE__, __LINE__);
+    }
+    void TearDown() override {
+        EventSystemUnregisterListener(PortEventIds::OnModelLoad, mListener);
+        sUnanswered.clear();
+        RetiredTextures_TaskPresented(std::numeric_limits<uint64_t>::max());
+        ActorDrawTest::TearDown();
+    }
+
+    // The pack's models take the ids' place in the asset cache, as a language's
+    // overrides do, and each entry's next fetch is asked to reload.
+    static void ChangeLanguage(const std::vector<std::pair<int32_t, std::vector<uint8_t>>>& models) {
+        for (const auto& [id, bytes] : models) {
+            CacheAsset(static_cast<uint32_t>(id), bytes, true);
+            sUnanswered.insert(id);
+        }
+    }
+
+  private:
+    static void AskReloadOncePerEntry(void* event) {
+        auto* args = static_cast<ModelLoadArgs*>(event);
+        if (args->reload != nullptr && sUnanswered.erase(args->modelId) != 0) {
+            *args->reload = 1;
+        }
+    }
+
+    static inline std::set<int32_t> sUnanswered;
+    ListenerID mListener = LISTENER_ID_NONE;
+};
+
+// The vertex count of a vertex block and whether its vertices are the model's own.
+void ExpectVerticesOf(const void* model, const uint8_t* drawn) {
+    const auto* own = static_cast<const uint8_t*>(model_vertex_block_get(const_cast<void*>(model)));
+    uint16_t ownCount = 0;
+    uint16_t drawnCount = 0;
+    std::memcpy(&ownCount, own + 20, sizeof(ownCount));
+    std::memcpy(&drawnCount, drawn + 20, sizeof(drawnCount));
+    ASSERT_EQ(drawnCount, ownCount) << "the copy was made from another model";
+    for (int32_t v = 0; v < ownCount; v++) {
+        EXPECT_FLOAT_EQ(VertexOf(drawn, v)->x, VertexOf(own, v)->x) << "vertex " << v;
+        EXPECT_FLOAT_EQ(VertexOf(drawn, v)->y, VertexOf(own, v)->y) << "vertex " << v;
+    }
+}
+
+// After a language change every actor of each kind draws from copies of the pack's
+// model, whether it has the old model's size or more vertices: copies made from the
+// old model would hand the new model's lists fewer vertices than they name.
+TEST_F(LanguageChangeTest, EveryActorOfEveryKindDrawsCopiesOfTheNewModel) {
+    const std::vector<float> twoVertices = { 0.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f };
+    const std::vector<float> sameSize = { 0.0f, 7.0f, 0.0f, 10.0f, 7.0f, 0.0f };
+    const std::vector<float> larger = { 0.0f, 9.0f, 0.0f, 10.0f, 9.0f, 0.0f, 0.0f, 19.0f, 0.0f, 10.0f, 19.0f, 0.0f };
+    constexpr int32_t kHive = 321;
+    constexpr int32_t kGate = 322;
+    CacheAsset(kHive, WhiteModel(twoVertices), true);
+    CacheAsset(kGate, WhiteModel(twoVertices), true);
+    std::vector<ActorRecord*> actors;
+    for (const auto& [id, count] : { std::pair { kHive, 3 }, std::pair { kGate, 2 } }) {
+        for (int32_t n = 0; n < count; n++) {
+            actors.push_back(SpawnModelled(id, { 100 * n, 0, -500 }, ACTOR_SPAWN_TWO_COPIES));
+        }
+    }
+    // Two frames make and use both copies of every actor.
+    for (int frame = 0; frame < 2; frame++) {
+        for (ActorRecord* actor : actors) {
+            ASSERT_NE(DrawnVertices(actor), nullptr);
+        }
+    }
+    struct Step {
+        const char* name;
+        std::vector<float> hive;
+        std::vector<float> gate;
+    };
+    for (const Step& step : { Step { "same size", sameSize, larger }, Step { "larger", larger, sameSize },
+                              Step { "back to the old", twoVertices, twoVertices } }) {
+        SCOPED_TRACE(step.name);
+        ChangeLanguage({ { kHive, WhiteModel(step.hive) }, { kGate, WhiteModel(step.gate) } });
+        for (int frame = 0; frame < 2; frame++) {
+            for (ActorRecord* actor : actors) {
+                SCOPED_TRACE(testing::Message() << "actor " << actor_id_of(actor) << " at " << actor->position.x
+                                                << ", frame " << frame);
+                const auto* drawn = static_cast<const uint8_t*>(DrawnVertices(actor));
+                ASSERT_NE(drawn, nullptr);
+                ASSERT_NE(drawn - 24, model_vertex_block_get(actor_model_cached(actor))) << "not the actor's copy";
+                ExpectVerticesOf(actor_model_cached(actor), drawn - 24);
+            }
+        }
+    }
+}
+
+// A kind's draw that hands model_draw its model from the plain fetch, past the model
+// check.
+void DrawPlainFetchedModel(ActorMarker* marker, Gfx** gfx, Mtx** mtx, Vtx**) {
+    const ActorRecord* actor = marker_get_actor(marker);
+    const Vec3f rotation = { 0.0f, 0.0f, 0.0f };
+    model_draw_frustum_test_set(false);
+    void* model = asset_fetch(marker_model_id_get(marker));
+    model_draw(gfx, mtx, &actor->position, &rotation, 1.0f, nullptr, model);
+    asset_release(model);
+}
+
+// Whether a draw of the actor's marker wrote any command.
+bool DrawsAnything(ActorRecord* actor) {
+    Gfx commands[64] = {};
+    Mtx matrices[8] = {};
+    Gfx* gfx = commands;
+    Mtx* mtx = matrices;
+    Vtx* vtx = nullptr;
+    actor->marker->draw(actor->marker, &gfx, &mtx, &vtx);
+    return gfx != commands;
+}
+
+// A model the check never saw is turned away where it is drawn, and counted there;
+// once the checked fetch has admitted it, the same draw draws it uncounted.
+TEST_F(ActorDrawTest, AModelPastTheCheckIsTurnedAwayAndCounted) {
+    constexpr int32_t kId = 331;
+    CacheAsset(kId, TwoVertexModel(), true);
+    ActorRecord* actor = SpawnModelled(kId, { 0, 0, -500 }, 0, DrawPlainFetchedModel);
+    qztest::ExpectUncheckedModelDraws(2);
+    const uint32_t before = model_unadmitted_count();
+    EXPECT_FALSE(DrawsAnything(actor));
+    EXPECT_FALSE(DrawsAnything(actor));
+    EXPECT_EQ(model_unadmitted_count() - before, 2u);
+    void* admitted = asset_fetch_model(kId);
+    ASSERT_NE(admitted, nullptr);
+    EXPECT_TRUE(DrawsAnything(actor));
+    asset_release(admitted);
+    EXPECT_EQ(model_unadmitted_count() - before, 2u);
+}
 
 TEST_F(ActorDrawTest, AMapLitActorsCopyTakesTheLightsColourAndTheModelKeepsItsOwn) {
     const void* model = CacheAsset(311, TwoVertexModel(), true);

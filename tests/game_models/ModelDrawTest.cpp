@@ -6,9 +6,12 @@
 #include "core2/anim/bonepose.h"
 #include "core2/state/frametime.h"
 #include "core2/model/modelrender.h"
+#include "yarro/Gfx.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace model_draw_test {
@@ -156,6 +159,48 @@ TEST_F(ModelDrawTest, TranslucentDrawWritesTheWholeCommandStream) {
     // The model matrix is the camera-relative placement.
     EXPECT_FLOAT_EQ(mMtxBuffer[0].m[14], -100.0f);
     EXPECT_FLOAT_EQ(mMtxBuffer[0].m[0], 1.0f);
+}
+
+// Two frames of twenty reflective models each, the first still sent (its lists and
+// matrices kept) while the second is written: every draw's look-at lights stay as the
+// draw wrote them until both frames are read.
+TEST_F(ModelDrawTest, EveryReflectiveDrawOfTwoFramesKeepsItsOwnLookAt) {
+    constexpr uint8_t kReflective = 0x4;
+    constexpr int kModelsPerFrame = 20;
+    ModelImage image = SelectorModel(5);
+    image.Flags(kReflective);
+    void* model = qztest::CacheModel(kModelAsset, image.Bytes());
+    ASSERT_NE(model, nullptr);
+    struct Named {
+        const void* lights;
+        LookAt written;
+    };
+    std::vector<Named> named;
+    std::vector<Gfx> lists[2];
+    std::vector<Mtx> matrices[2];
+    for (int frame = 0; frame < 2; frame++) {
+        lists[frame].resize(64 * kModelsPerFrame);
+        matrices[frame].resize(8 * kModelsPerFrame);
+        Gfx* gfx = lists[frame].data();
+        Mtx* mtx = matrices[frame].data();
+        for (int n = 0; n < kModelsPerFrame; n++) {
+            const Vec3f position = { 40.0f * static_cast<float>(n) - 400.0f, 25.0f * static_cast<float>(frame), -500.0f };
+            Gfx* start = gfx;
+            model_draw_frustum_test_set(false);
+            ASSERT_NE(model_draw(&gfx, &mtx, &position, nullptr, 1.0f, nullptr, model), nullptr);
+            const Gfx* command = std::find_if(start, gfx, [](const Gfx& g) { return g.w0 == 0x03840010; });
+            ASSERT_NE(command, gfx) << "frame " << frame << ", model " << n << " named no look-at lights";
+            const auto* lights = reinterpret_cast<const LookAt*>(command->w1);
+            named.push_back({ lights, *lights });
+        }
+    }
+    for (size_t i = 0; i < named.size(); i++) {
+        SCOPED_TRACE(testing::Message() << "frame " << i / kModelsPerFrame << ", model " << i % kModelsPerFrame);
+        EXPECT_EQ(std::memcmp(named[i].lights, &named[i].written, sizeof(LookAt)), 0) << "rewritten by a later draw";
+        for (size_t j = 0; j < i; j++) {
+            EXPECT_NE(named[i].lights, named[j].lights);
+        }
+    }
 }
 
 TEST_F(ModelDrawTest, OpaqueDrawTakesTheWhiteColourListAndTheOpaqueTable) {

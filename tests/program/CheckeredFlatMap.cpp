@@ -17,7 +17,9 @@ GameArchiveParts CheckeredFlatMapParts(const CheckeredFlatMap& map) {
         }
         parts.rows.push_back({ kPlayerModelId, "assets/models/PLAYER" });
     }
-    parts.assets.push_back(FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", { { 1, 0, 0, 500 } }, map.props));
+    std::vector<EntryPoint> spawns = { { 1, 0, 0, 500 } };
+    spawns.insert(spawns.end(), map.spawns.begin(), map.spawns.end());
+    parts.assets.push_back(FlatMapSetupEntry("assets/maps/BOOT_MAP_SETUP", spawns, map.props));
     parts.rows.push_back({ kBootMapSetupId, "assets/maps/BOOT_MAP_SETUP" });
     return parts;
 }

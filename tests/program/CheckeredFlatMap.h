@@ -21,6 +21,8 @@ struct CheckeredFlatMap {
     // Whether the floor's geometry reaches its triangles through cull commands.
     bool cullCommands = false;
     std::vector<FlatMapProp> props;
+    // Spawn points beside the entrance, each spawning the actor its id names.
+    std::vector<EntryPoint> spawns;
 };
 
 // What the game archive holds for the map: its asset table rows and entries.

@@ -25,8 +25,8 @@ using qztest::Box;
 using qztest::Rgb;
 using qztest::WindowPicture;
 
-constexpr Rgb kSearchBox { 0, 37, 122 };
-constexpr Rgb kThemeButton { 0, 61, 204 };
+constexpr Rgb kSearchBox = qztest::kMenuSearchBox;
+constexpr Rgb kThemeButton = qztest::kMenuThemeButton;
 constexpr Rgb kScrollGrab { 79, 79, 79 };
 // The focused title bar of a window in the GUI's default colours.
 constexpr Rgb kTitleBar { 41, 74, 122 };

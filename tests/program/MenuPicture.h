@@ -8,6 +8,10 @@
 
 namespace qztest {
 
+// The header's search box, and the menu's buttons and boxes, in the default theme.
+inline constexpr Rgb kMenuSearchBox { 0, 37, 122 };
+inline constexpr Rgb kMenuThemeButton { 0, 61, 204 };
+
 struct MenuLayout {
     // The top and bottom rows of the bar under the header row.
     int barTop, barBottom;

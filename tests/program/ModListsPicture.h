@@ -7,7 +7,7 @@
 
 namespace qztest {
 
-inline constexpr Rgb kModMenuButton { 0, 61, 204 };
+inline constexpr Rgb kModMenuButton = kMenuThemeButton;
 // The header row of the mod lists' table, dimmed until the lists are edited.
 inline constexpr Rgb kModTableHeader { 48, 48, 51 };
 inline constexpr Rgb kDimmedModTableHeader { 29, 29, 31 };

@@ -24,7 +24,7 @@ using qztest::Rgb;
 using qztest::WindowPicture;
 
 // The checkboxes' theme colour.
-constexpr Rgb kCheckbox { 0, 61, 204 };
+constexpr Rgb kCheckbox = qztest::kMenuThemeButton;
 constexpr size_t kShuffles = 7;
 
 // A row of grey text alone: grey pixels (the text's grey, 115, and its smoothed edges

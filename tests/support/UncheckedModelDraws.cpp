@@ -7,15 +7,20 @@
 namespace qztest {
 namespace {
 
+uint32_t sExpected = 0;
+
 class UncheckedModelDraws : public testing::EmptyTestEventListener {
   public:
-    void OnTestStart(const testing::TestInfo&) override { mAtStart = model_unadmitted_count(); }
+    void OnTestStart(const testing::TestInfo&) override {
+        mAtStart = model_unadmitted_count();
+        sExpected = 0;
+    }
 
     // Called while the case is still the current one, before the result printer.
     void OnTestEnd(const testing::TestInfo&) override {
         const uint32_t drawn = model_unadmitted_count() - mAtStart;
-        EXPECT_EQ(drawn, 0u) << "model_draw was handed " << drawn
-                             << " model(s) that did not come through asset_fetch_model";
+        EXPECT_EQ(drawn, sExpected) << "model_draw was handed " << drawn
+                                    << " model(s) that did not come through asset_fetch_model";
     }
 
   private:
@@ -30,6 +35,10 @@ void CheckModelDrawsInEveryCase() {
         installed = true;
         testing::UnitTest::GetInstance()->listeners().Append(new UncheckedModelDraws);
     }
+}
+
+void ExpectUncheckedModelDraws(uint32_t count) {
+    sExpected = count;
 }
 
 } // namespace qztest

@@ -201,6 +201,13 @@ void actor_blink_fixed(ActorRecord*) {
 }
 
 void actor_vertex_copies_alloc(ActorRecord* actor) {
+    // Every actor of the kind shares the cache entry: copies cloned from a model the
+    // entry has since let go of (a reload, an eviction) are remade from the new one.
+    const uint32_t generation = actor_model_generation(actor);
+    if (actor->vertexCopiesGeneration != generation) {
+        actor_vertex_copies_free(actor);
+        actor->vertexCopiesGeneration = generation;
+    }
     void* model = actor_model_cached(actor);
     void* block = model != nullptr ? model_vertex_block_get(model) : nullptr;
     if ((actor->optionWord & ACTOR_OPTION_TWO_COPIES) && block != nullptr) {

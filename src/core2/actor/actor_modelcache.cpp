@@ -26,6 +26,9 @@ constexpr int32_t kModelLoadLine = 1720;
 ModelCacheEntry* sEntries;
 int32_t sPinnedId;
 int32_t sCursor;
+// Models loaded since start-up: each load's number is its entry's generation, never
+// repeated by a later cache, so no copy of an earlier model passes for a new one's.
+uint32_t sLoads;
 
 ModelCacheEntry* EntryOf(const ActorMarker* marker) {
     if (sEntries == nullptr || !(marker->modelFlags & MARKER_IS_ACTOR)) {
@@ -132,11 +135,11 @@ void* marker_model_get(ActorMarker* marker) {
             return nullptr;
         }
         entry->model = model;
+        entry->generation = ++sLoads;
         if (void* header = model_anim_texture_header_get(model)) {
             entry->animTexture = anim_texture_alloc();
             anim_texture_setup(entry->animTexture, header);
         }
-        actor_vertex_copies_free(marker_get_actor(marker));
     }
     actor_vertex_copies_alloc(marker_get_actor(marker));
     if (marker->queryOps == nullptr && marker->prop != nullptr && (marker->prop->flags & PROP_FLAG_MODEL) &&
@@ -172,6 +175,11 @@ void* marker_sprite_get(ActorMarker* marker) {
 
 SpriteDrawState* marker_sprite_state_get(ActorMarker* marker) {
     return marker_sprite_get(marker) != nullptr ? EntryOf(marker)->spriteState : nullptr;
+}
+
+uint32_t actor_model_generation(const ActorRecord* actor) {
+    const int32_t id = actor_id_of(actor);
+    return sEntries != nullptr && id < kEntries ? sEntries[id].generation : 0;
 }
 
 int32_t actor_model_texture_handle(const ActorRecord* actor) {

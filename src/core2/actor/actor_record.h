@@ -204,6 +204,8 @@ struct ActorRecord {
     uint32_t kindWordD, kindWordE;
     void* skeletal;
     void* vertexCopies[2];
+    /* The model cache entry's generation the vertex copies were made from. */
+    uint32_t vertexCopiesGeneration;
     uint64_t moveCollisionMask;
     void* emitters[2];
     void* savedHandler;

@@ -132,6 +132,7 @@ void TakeSavedCopy(ActorRecord* live, const ActorRecord& entry) {
     copy.skeletal = live->skeletal;
     copy.vertexCopies[0] = live->vertexCopies[0];
     copy.vertexCopies[1] = live->vertexCopies[1];
+    copy.vertexCopiesGeneration = live->vertexCopiesGeneration;
     copy.cueList = live->cueList;
     copy.cueOptions = live->cueOptions;
     *live = copy;

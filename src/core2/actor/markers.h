@@ -92,6 +92,9 @@ typedef struct ModelCacheEntry {
     int32_t animTexture;
     /* Game frame of the last use. */
     int32_t lastUsed;
+    /* The number of the entry's model among every model the cache loaded: an actor's
+     * vertex copies made from another are remade before they are drawn. */
+    uint32_t generation;
 } ModelCacheEntry;
 
 /* The model of the marker's actor kind, loaded on first use (a listener of
@@ -101,6 +104,8 @@ void* marker_model_get(ActorMarker* marker);
 /* The cached model without loading it. */
 void* marker_model_peek(const ActorMarker* marker);
 void* actor_model_cached(const ActorRecord* actor);
+/* The generation of the cache entry of the actor's kind (0 before its first model). */
+uint32_t actor_model_generation(const ActorRecord* actor);
 /* The sprite of the marker's actor kind and its draw state, loaded on first use. */
 void* marker_sprite_get(ActorMarker* marker);
 SpriteDrawState* marker_sprite_state_get(ActorMarker* marker);

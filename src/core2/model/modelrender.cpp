@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace modelrender {
 
@@ -31,7 +32,6 @@ constexpr float kLodDistance = 4000.0f;
 constexpr float kLodFactor = 50.0f;
 constexpr float kFadeSpan = 500.0f;
 constexpr int32_t kHookDistanceFade = 57;
-constexpr int32_t kLookAtSlots = 32;
 constexpr const char* kSource = "modelRender";
 constexpr int32_t kModelDrawLine = 1030;
 constexpr int32_t kAnimTextureLine = 1076;
@@ -50,8 +50,6 @@ constexpr uint32_t kMirrorEnd = 0x3AFFFFFF;
 DrawState sState;
 DrawContext sContext;
 AnimMtxList* sSharedMatrices;
-LookAt sLookAts[kLookAtSlots];
-int32_t sLookAtNext;
 
 void ResetOptions() {
     DrawState& s = sState;
@@ -158,14 +156,21 @@ bool EmitColours(Gfx** gfx) {
     }
 }
 
-void EmitReflection(Gfx** gfx, const Vec3f& toModel) {
-    LookAt* slot = &sLookAts[sLookAtNext];
+// The look-at lights of a reflective model, kept in the frame's own matrices: they
+// live as long as the frame that reads them, however many models reflect in it.
+static_assert(sizeof(LookAt) <= sizeof(Mtx) && alignof(LookAt) <= alignof(Mtx));
+
+void EmitReflection(Gfx** gfx, Mtx** mtx, const Vec3f& toModel) {
+    if (!gfxbuf_mtx_reserve(*mtx, 1)) {
+        return;
+    }
+    auto* slot = new (*mtx) LookAt {};
+    (*mtx)++;
     Mtx view;
     const float z = toModel.z == 0.0f ? -0.1f : toModel.z;
     mtx_look_at_reflect(&view, slot, 0.0f, 0.0f, 0.0f, toModel.x, toModel.y, z, 0.0f, 1.0f, 0.0f);
     GfxWrite((*gfx)++, 0x03840010, GfxPointerWord(slot));
     GfxWrite((*gfx)++, 0x03820010, GfxPointerWord(reinterpret_cast<const uint8_t*>(slot) + 16));
-    sLookAtNext = (sLookAtNext + 1) % kLookAtSlots;
 }
 
 // The matrices bone nodes apply: the option, else the shared list from the pose.
@@ -257,7 +262,7 @@ void* Draw(Gfx** gfx, Mtx** mtx, const Vec3f* position, const Vec3f* rotation, f
         EmitCall(gfx, MipTileList(2));
     }
     if (flags & kFlagReflection) {
-        EmitReflection(gfx, delta);
+        EmitReflection(gfx, mtx, delta);
     }
     c.matrices = SelectMatrices(model);
     if (c.volumes != nullptr) {
@@ -350,7 +355,6 @@ void model_render_init(void) {
         slot = 0;
     }
     ResetOptions();
-    sLookAtNext = 0;
     anim_mtx_list_free(sSharedMatrices);
     sSharedMatrices = anim_mtx_list_new();
 }

@@ -43,8 +43,10 @@ std::optional<std::string> LoadFrameworkShaderInclude(const std::string& path);
 
 // Processes the template for customName (its resource name followed by the kind's
 // extension) or, without a name, the kind's default template, against a copy of
-// context. Templates and their includes are read with reader. A custom template
-// that is missing or fails is logged and the default one is processed instead;
+// context. Templates and their includes are read with reader. A template fails when
+// the processor refuses it or its source is past the driver's budget
+// (gfx_shader_budget.h). A custom template that is missing or fails is logged and the
+// default one is processed instead;
 // nothing comes back when the default one is missing or fails as well (also
 // logged). floatCounter, when given, is set to 4 (the position) before each try.
 std::optional<std::string> ProcessShaderTemplate(const tamsel::Context& context, const ShaderTemplateKind& kind,

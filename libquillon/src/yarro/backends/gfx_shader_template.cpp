@@ -8,6 +8,7 @@
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/utils/LogText.h"
+#include "yarro/backends/gfx_shader_budget.h"
 
 #include <cstring>
 #include <exception>
@@ -28,7 +29,7 @@ enum class Outcome {
 };
 
 // One run of the processor over the template at path: construct, SetContext, fetch,
-// Load, set the include loader, Process.
+// Load, set the include loader, Process; then the source is measured.
 Outcome TryProcess(const tamsel::Context& context, const std::string& path, tamsel::IncludeLoader reader,
                    int32_t* floatCounter, std::string& source, std::string& error) {
     if (floatCounter != nullptr) {
@@ -44,13 +45,18 @@ Outcome TryProcess(const tamsel::Context& context, const std::string& path, tams
         engine.Load(*text);
         engine.includeLoader = reader;
         source = engine.Process();
-        return Outcome::Built;
     } catch (const std::exception& e) {
         // The text names what the template holds (an include's name among it): a pack's
         // own bytes, escaped like any name from outside.
         error = Corran::EscapeForLog(e.what());
         return Outcome::Failed;
     }
+    // What the driver would spend on the source is measured before it sees it.
+    if (const auto refusal = ShaderSourceOverBudget(source)) {
+        error = Corran::EscapeForLog(*refusal);
+        return Outcome::Failed;
+    }
+    return Outcome::Built;
 }
 
 std::shared_ptr<Corran::ResourceInitData> ShaderInitData() {
