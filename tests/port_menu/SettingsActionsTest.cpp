@@ -243,8 +243,10 @@ TEST(SmallWindowQuestions, EveryQuestionWrapsInsideThe640By480Window) {
         const ImGuiWindow* popup = ImGui::FindWindowByName(c.title);
         ASSERT_NE(popup, nullptr) << c.title;
         ASSERT_TRUE(popup->Active) << c.title;
+        // A window too wide is held to the screen less a few pixels and cuts its lines;
+        // one that wraps leaves a tenth of the width free.
+        EXPECT_LE(popup->Size.x, 640.0f * 0.92f) << c.title;
         EXPECT_GE(popup->Pos.x, 0.0f) << c.title;
-        EXPECT_LE(popup->Pos.x + popup->Size.x, 640.0f) << c.title;
         EXPECT_GE(popup->Pos.y, 0.0f) << c.title;
         EXPECT_LE(popup->Pos.y + popup->Size.y, 480.0f) << c.title;
         QuorvaneModalWindow::ClearPopups();
