@@ -236,6 +236,45 @@ TEST_F(RandoMenuTest, TheChooserOpensAndChoosesBesideTheManualSeedField) {
     RemoveSpoilerFile(file);
 }
 
+// In a column as narrow as the menu's at 640 by 480, and a wide one, every label of
+// the loadout tables stands whole in its cell: the tables take fewer columns rather
+// than cut them.
+TEST_F(RandoMenuTest, TheLoadoutLabelsFitTheirCellsInANarrowColumn) {
+    for (const float width : { 360.0f, 1200.0f }) {
+        qztest::HeadlessImGui gui;
+        const auto draw = [&] {
+            ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+            ImGui::SetNextWindowSize(ImVec2(width, 600.0f));
+            ImGui::Begin("Menu", nullptr, ImGuiWindowFlags_NoTitleBar);
+            WidgetInfo widget {};
+            QuorvaneGui::RandoMenu_DrawAbilities(widget);
+            QuorvaneGui::RandoMenu_DrawItems(widget);
+            ImGui::End();
+        };
+        gui.Frame(draw);
+        gui.Frame(draw);
+        const ImGuiStyle& style = ImGui::GetStyle();
+        // The checkbox's box is a frame high, with the entries' inner margins of 8.
+        const float box = ImGui::GetFontSize() + 16.0f + style.ItemInnerSpacing.x * 2.0f;
+        for (const char* name : { "Abilities Table", "Items Table" }) {
+            const ImGuiTable* table = ImGui::TableFindByID(ImHashStr(name, 0, ImGui::FindWindowByName("Menu")->ID));
+            ASSERT_NE(table, nullptr) << name;
+            const auto rows = std::string(name) == "Abilities Table" ? Rando_LoadoutAbilities() : Rando_LoadoutItems();
+            for (size_t i = 0; i < rows.size(); i++) {
+                const ImGuiTableColumn& column = table->Columns[static_cast<int>(i) % table->ColumnsCount];
+                EXPECT_LE(ImGui::CalcTextSize(rows[i].displayName).x + box, column.WidthGiven)
+                    << rows[i].displayName << " at " << width << " in " << table->ColumnsCount << " columns";
+            }
+        }
+        if (width > 1000.0f) {
+            EXPECT_EQ(ImGui::TableFindByID(ImHashStr("Abilities Table", 0, ImGui::FindWindowByName("Menu")->ID))
+                          ->ColumnsCount,
+                      3)
+                << "three columns where they fit";
+        }
+    }
+}
+
 TEST_F(RandoMenuTest, ChoosingIndexZeroStoresAnEmptySpoilerFile) {
     CVarSetString("gRandoSettings.SpoilerFile", "old.json");
     QuorvaneGui::RandoMenu_ChooseSpoiler(0);

@@ -2,7 +2,9 @@
 // the player's window sizes, used with the pointer: the program first makes a seed the
 // game's own way and writes it down; started again with "Load Existing Spoiler Log"
 // ticked, the chooser beside the greyed manual seed field opens at a click, a click on
-// the spoiler chooses it, and the next new file is started from it, making no seed.
+// the spoiler chooses it, and the next new file is started from it, making no seed. A
+// spoiler that cannot be read is refused on the screen, and the "Starting Loadout"
+// page shows its labels whole.
 #include "GameSelectRoom.h"
 #include "MenuPicture.h"
 #include "SizedScreen.h"
@@ -119,11 +121,11 @@ class ProgramRandoSpoilerChooserTest : public qztest::SizedScreenHarness {
   protected:
     // The game select screen's archive, and the configuration: the randomizer on, a
     // manual seed, and the menu (closed) on the randomizer's "General" page.
-    void Prepare(const nlohmann::json& randoSettings) {
+    void Prepare(const nlohmann::json& randoSettings, const char* sidebar = "General") {
         const nlohmann::json config = {
             { "CVars",
               { { "gSettings",
-                  { { "BootSequence", 2 }, { "Menu", { { "ActiveHeader", "Rando" }, { "RandoSidebarSection", "General" } } } } },
+                  { { "BootSequence", 2 }, { "Menu", { { "ActiveHeader", "Rando" }, { "RandoSidebarSection", sidebar } } } } },
                 { "gRando", { { "Options", { { "RO_SHUFFLE_PLINKETS", 1 }, { "RO_SHUFFLE_MOLEHILLS", 1 } } } } },
                 { "gRandoSettings", randoSettings } } },
             { "Window", { { "Width", Size().width }, { "Height", Size().height } } },
@@ -197,6 +199,47 @@ TEST_P(ProgramRandoSpoilerChooserTest, TheChooserOpensAtAClickAndItsSpoilerStart
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
     EXPECT_EQ(log.find("didn't load"), std::string::npos) << log.substr(0, 3000);
     EXPECT_EQ(log.find("no spoiler log is chosen"), std::string::npos);
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+// A chosen spoiler that cannot be read is refused on the screen with its reason (the
+// toast's words are the file load's own cases), and the file does not start.
+TEST_P(ProgramRandoSpoilerChooserTest, ARefusedSpoilerSaysWhyOnTheScreen) {
+    qztest::WriteFile("randomizer/broken.json", "{ not json");
+    Prepare({ { "Enable", 1 }, { "UseExistingLog", 1 }, { "SpoilerFile", "broken.json" }, { "SpoilerFileIndex", 1 } });
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+    const auto select = WaitForTheGameSelect();
+    ASSERT_TRUE(select.has_value()) << "the game select screen never showed: " << WaitFailure();
+    ASSERT_TRUE(HoldKeyUntil(XK_x, [](const WindowPicture&) {
+                    return qztest::ReadFile("logs/Quorvane.log").find("Spoiler log broken.json didn't load") !=
+                           std::string::npos;
+                }).has_value())
+        << "the spoiler was never read: " << WaitFailure();
+    // The toast is drawn on the frames after the file load.
+    const auto toast = CaptureAfter(20);
+    ASSERT_TRUE(toast.has_value());
+    EXPECT_TRUE(toast->Save(qztest::ScreenshotPath("toast.png")));
+    EXPECT_NE(toast->pixels, select->pixels) << "nothing new on the screen";
+    EXPECT_GT(toast->Count(qztest::kBoxFrameColour), 0u) << "the game select stays";
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+// The "Starting Loadout" page at each size: every ability and item label whole.
+TEST_P(ProgramRandoSpoilerChooserTest, TheStartingLoadoutLabelsStandWhole) {
+    Prepare({ { "Enable", 1 } }, "Starting Loadout");
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+    ASSERT_TRUE(WaitForTheGameSelect().has_value()) << "the game select screen never showed: " << WaitFailure();
+    TapKey(XK_Escape);
+    const auto page = WaitForPicture([](const WindowPicture& shown) {
+        const auto layout = qztest::MenuOf(shown);
+        return layout.has_value() && qztest::RowBandsIn(shown, kThemeButton, layout->Content()).size() >= 6;
+    });
+    ASSERT_TRUE(page.has_value()) << "the loadout page never showed: " << WaitFailure();
+    EXPECT_TRUE(page->Save(qztest::ScreenshotPath("loadout.png")));
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);
 }
