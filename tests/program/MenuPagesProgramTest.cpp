@@ -285,34 +285,29 @@ TEST_P(ProgramMenuPagesTest, AddLanguagePackFromRomAsksForTheRomInTheOwnFileBrow
     EXPECT_EQ(WaitForExit(), 0);
 }
 
-// "Import Save File" asks first; its question wraps inside the window at every size,
-// down to its last words.
-TEST_P(ProgramMenuPagesTest, TheImportSaveQuestionStandsInsideTheWindow) {
-    StartOnPage("Settings", "General");
-    ClickTheButtonFound("import save", "1-found.png");
-    const auto question =
-        WaitForPicture([](const WindowPicture& shown) { return TitleInsideTheWindow(shown).has_value(); });
-    ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(question.has_value()) << "no question inside the window: " << WaitFailure();
-    EXPECT_TRUE(question->Save(qztest::ScreenshotPath("2-question.png")));
-    ASSERT_EQ(kill(mPid, SIGTERM), 0);
-    EXPECT_EQ(WaitForExit(), 0);
-}
-
-// Without the desktop's opener (this program's path holds no programs), "Open App Files
-// Folder" says on the screen and in the log that the folder stays shut.
-TEST_P(ProgramMenuPagesTest, OpenAppFilesFolderWithoutTheOpenerSaysSo) {
-    StartOnPage("Settings", "General");
-    ClickTheButtonFound("open app files", "1-found.png");
-    const auto told =
-        WaitForPicture([](const WindowPicture& shown) { return TitleInsideTheWindow(shown).has_value(); });
-    ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(told.has_value()) << "nothing was said: " << WaitFailure();
-    EXPECT_TRUE(told->Save(qztest::ScreenshotPath("2-told.png")));
-    EXPECT_TRUE(WaitForLog("no program to open folders (xdg-open) is installed"))
-        << qztest::ReadFile("logs/Quorvane.log");
-    ASSERT_EQ(kill(mPid, SIGTERM), 0);
-    EXPECT_EQ(WaitForExit(), 0);
+// A button whose window says something: "Import Save File" asks first, "Open App Files
+// Folder" without the desktop's opener (this program's path holds no programs) says
+// the folder stays shut, and the log says it too. Each window wraps inside the
+// program's at every size, down to its last words.
+TEST_P(ProgramMenuPagesTest, TheWindowsOfImportSaveAndOpenAppFilesFolderStandInsideTheWindow) {
+    struct Case {
+        const char* words;
+        // What the log says besides; empty for nothing.
+        const char* logged;
+    };
+    for (const Case& c : { Case { "import save", "" },
+                           Case { "open app files", "no program to open folders (xdg-open) is installed" } }) {
+        StartOnPage("Settings", "General");
+        ClickTheButtonFound(c.words, std::string(c.words) + "-1-found.png");
+        const auto told =
+            WaitForPicture([](const WindowPicture& shown) { return TitleInsideTheWindow(shown).has_value(); });
+        ASSERT_GT(mPid, 0) << "the program ended";
+        ASSERT_TRUE(told.has_value()) << c.words << ": no window inside the program's: " << WaitFailure();
+        EXPECT_TRUE(told->Save(qztest::ScreenshotPath(std::string(c.words) + "-2-told.png")));
+        EXPECT_TRUE(WaitForLog(c.logged)) << qztest::ReadFile("logs/Quorvane.log");
+        ASSERT_EQ(kill(mPid, SIGTERM), 0);
+        EXPECT_EQ(WaitForExit(), 0);
+    }
 }
 
 // The four face buttons of the gamepad mapper's pad picture, as the build draws it.
