@@ -215,6 +215,31 @@ TEST_F(RandoMenuTest, TheOpenSpoilerListShowsANameHoldingDoubleHashesWhole) {
     EXPECT_EQ(listDrawn("left##right.json"), plain);
 }
 
+// The chooser is as wide as its longest name needs in its own margins: "Generate New
+// Seed" is shown whole beside its arrow.
+TEST_F(RandoMenuTest, TheChooserShowsItsLongestNameWhole) {
+    qztest::HeadlessImGui gui;
+    float refreshLeft = 0.0f;
+    const auto draw = [&] {
+        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+        ImGui::SetNextWindowSize(ImVec2(600.0f, 400.0f));
+        ImGui::Begin("Menu", nullptr, ImGuiWindowFlags_NoTitleBar);
+        WidgetInfo widget {};
+        QuorvaneGui::RandoMenu_DrawSpoilerChooser(widget);
+        // The refresh button right of the chooser is the last item.
+        refreshLeft = ImGui::GetItemRectMin().x;
+        ImGui::End();
+    };
+    gui.Frame(draw);
+    gui.Frame(draw);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float chooser = refreshLeft - style.ItemSpacing.x - style.WindowPadding.x;
+    // The combobox's style draws its text 10 pixels in, left of an arrow a frame high
+    // with margins of 6.
+    const float needed = 10.0f + ImGui::CalcTextSize("Generate New Seed").x + ImGui::GetFontSize() + 12.0f;
+    EXPECT_GE(chooser, needed);
+}
+
 // Beside the greyed manual seed field the chooser still takes the pointer: its list
 // opens at the first click and a click on a row chooses that spoiler.
 TEST_F(RandoMenuTest, TheChooserOpensAndChoosesBesideTheManualSeedField) {

@@ -151,8 +151,9 @@ void RandoMenu_DrawSpoilerChooser(WidgetInfo&) {
     }
 
     ImGui::BeginDisabled(CVarGetInteger("gRandoSettings.UseExistingLog", 0) == 0);
-    ImGui::SetNextItemWidth(UIWidgets::CalcComboWidth(longest != nullptr ? longest->c_str() : preview.c_str(), 0));
+    // Measured in the combobox's own style, whose margins the names must fit between.
     UIWidgets::PushStyleCombobox(UIWidgets::MenuThemeColor());
+    ImGui::SetNextItemWidth(UIWidgets::CalcComboWidth(longest != nullptr ? longest->c_str() : preview.c_str(), 0));
     if (Corran::BeginComboVerbatim("##Seed", preview)) {
         for (const auto& [i, name] : listed) {
             const bool selected = i == index;
