@@ -61,6 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     extractor.SetSearchDirectory(".");
     std::vector<std::string> found;
     extractor.ScanDirectoryForRoms(found);
+    // Any bytes at all, as the menus' ROM choice takes them.
+    if (extractor.LoadRomFromPath(kRomPath)) {
+        extractor.IdentifyRom();
+    }
     extractor.RunStandalone(kRomPath);
     WriteInstall(sha1::HashHex(data, size));
     if (!extractor.RunStandalone(kRomPath)) {

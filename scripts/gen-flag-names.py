@@ -10,6 +10,7 @@ Names are kept letter for letter, misspellings included.
 Run from anywhere: python3 scripts/gen-flag-names.py [--check]
 (--check writes nothing and fails when the file differs from what it would write).
 """
+import argparse
 import pathlib
 import re
 import sys
@@ -114,9 +115,14 @@ def render():
 
 
 def main():
+    # An unknown argument (a typo of --check) is refused before anything is written.
+    parser = argparse.ArgumentParser(description="Writes src/port/DevTools/FlagNameTables.cpp from the name lists.")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail when the file differs from what would be written")
+    args = parser.parse_args()
     path = pathlib.Path(__file__).resolve().parent.parent / "src/port/DevTools/FlagNameTables.cpp"
     text = render()
-    if "--check" in sys.argv[1:]:
+    if args.check:
         if not path.exists() or path.read_text() != text:
             sys.exit(f"{path} is not what the lists give")
         return

@@ -3,6 +3,15 @@
 # missing ones are fetched.
 set -euo pipefail
 
+usage="Usage: scripts/install-deps.sh
+Installs the Debian packages that Quorvane builds, runs and tests with (through
+apt-get, with sudo when not root); packages already installed are left alone."
+case "${1-}" in
+  "") ;;
+  -h|--help) echo "$usage"; exit 0 ;;
+  *) echo "install-deps.sh: unknown argument '$1'" >&2; echo "$usage" >&2; exit 2 ;;
+esac
+
 packages=(
   # toolchain
   g++ cmake ninja-build pkg-config ccache git unzip

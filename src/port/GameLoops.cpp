@@ -261,6 +261,10 @@ bool Game_ChooseWorkingDirectory(std::string& error) {
 }
 
 int Game_ProcessMain(int argc, char** argv) {
+    if (LaunchArgs_AsksForHelp(argc, argv)) {
+        std::fputs(LaunchArgs_Usage(), stdout);
+        return 0;
+    }
     Corran::InstallStopSignalHandlers();
     Corran::HoldEarlyLogMessages();
     Process_SetUtf8Locale();

@@ -75,6 +75,7 @@ void LaunchOptions::Parse(int argc, char** argv) {
             SetDeferredLog(true, "[Launch] " + argument + " requires a romhack name");
             continue;
         }
+        mRequestedHackOption = needsNext ? argument : argument.substr(0, argument.find('='));
         mRequestedHackName = needsNext ? argv[++i] : value;
         if (mRequestedHackName.empty()) {
             SetDeferredLog(true, "[Launch] " + Corran::EscapeForLog(argument) +
@@ -88,8 +89,10 @@ void LaunchOptions::SelectRomhack() {
         return;
     }
     const std::string& name = mRequestedHackName;
+    // The option as the player typed it: "--romhack" is called so, not "-hack".
+    const std::string& option = mRequestedHackOption;
     if (!IsPlainFileName(name)) {
-        SetDeferredLog(true, "[Launch] -hack '" + name + "': a romhack name is a file name inside mods/");
+        SetDeferredLog(true, "[Launch] " + option + " '" + name + "': a romhack name is a file name inside mods/");
         return;
     }
     const fs::path requested(name);
@@ -99,7 +102,7 @@ void LaunchOptions::SelectRomhack() {
     const fs::path mods = ModFiles_ModsFolder();
     std::error_code error;
     if (mods.empty()) {
-        SetDeferredLog(true, "[Launch] -hack '" + name + "': no mods directory to search");
+        SetDeferredLog(true, "[Launch] " + option + " '" + name + "': no mods directory to search");
         return;
     }
 
@@ -127,19 +130,19 @@ void LaunchOptions::SelectRomhack() {
     }
 
     if (match.empty()) {
-        SetDeferredLog(true, "[Launch] -hack '" + name + "': no matching .v2k under mods/. Available: " +
+        SetDeferredLog(true, "[Launch] " + option + " '" + name + "': no matching .v2k under mods/. Available: " +
                                  (available.empty() ? "(none)" : available));
         return;
     }
     if (!matchIsOverlay) {
-        SetDeferredLog(true, "[Launch] -hack '" + name + "': '" + Corran::EscapeForLog(match) +
+        SetDeferredLog(true, "[Launch] " + option + " '" + name + "': '" + Corran::EscapeForLog(match) +
                                  "' is not a romhack overlay (it carries no game configuration); nothing changed");
         return;
     }
     const std::string savedEnabled = ModListOrEmpty(kEnabledMods);
     const std::string savedDisabled = ModListOrEmpty(kDisabledMods);
     if (!SetSoleEnabledRomhack(match, SoleRomhackCause::CommandLine)) {
-        SetDeferredLog(true, "[Launch] -hack '" + name + "': romhack overlay '" + Corran::EscapeForLog(match) +
+        SetDeferredLog(true, "[Launch] " + option + " '" + name + "': romhack overlay '" + Corran::EscapeForLog(match) +
                                  "' could not be enabled; nothing changed");
         return;
     }
@@ -147,7 +150,7 @@ void LaunchOptions::SelectRomhack() {
     mSavedDisabledMods = savedDisabled;
     mRestoreNeeded = true;
     SetDeferredLog(false,
-                   "[Launch] -hack '" + name + "': enabling romhack overlay '" + Corran::EscapeForLog(match) + "'");
+                   "[Launch] " + option + " '" + name + "': enabling romhack overlay '" + Corran::EscapeForLog(match) + "'");
 }
 
 void LaunchOptions::SetDeferredLog(bool isError, const std::string& message) {
@@ -258,6 +261,38 @@ std::string LaunchArgs_TakeScript(std::vector<std::string>& arguments, std::stri
                         arguments.begin() + static_cast<std::ptrdiff_t>(end));
     }
     return error.empty() ? file : std::string();
+}
+
+bool LaunchArgs_AsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; i++) {
+        std::string value;
+        bool needsNext = false;
+        if (argv[i] == nullptr) {
+            continue;
+        }
+        const std::string argument = argv[i];
+        // A hack option's or the script option's value is a name, never the question.
+        if ((LaunchArgs_MatchHackOption(argument, value, needsNext) && needsNext) || argument == kLaunchScriptOption) {
+            i++;
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* LaunchArgs_Usage() {
+    return "Usage: quorvane [ROM] [-hack NAME] [--script FILE]\n"
+           "\n"
+           "  ROM              a ROM image (.z64) to extract the game's assets from when\n"
+           "                   the game archive is missing or outdated\n"
+           "  -hack NAME       enable the romhack overlay NAME(.v2k) under mods/ for this\n"
+           "                   run only (also --hack, -romhack, --romhack, or NAME joined\n"
+           "                   by \"=\")\n"
+           "  --script FILE    play controller 1 from the pad script FILE\n"
+           "  -h, --help       show this text and exit\n";
 }
 
 void LaunchArgs_Parse(int argc, char** argv) {

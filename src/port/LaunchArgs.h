@@ -32,6 +32,7 @@ class LaunchOptions {
 
   private:
     std::string mRequestedHackName;
+    std::string mRequestedHackOption;
     std::string mSavedEnabledMods;
     std::string mSavedDisabledMods;
     bool mRestoreNeeded = false;
@@ -57,6 +58,11 @@ constexpr const char* kLaunchScriptOption = "--script";
 // Takes the script option and its file out of the command line: the file as given,
 // empty without the option; error set when the option has no file or comes twice.
 std::string LaunchArgs_TakeScript(std::vector<std::string>& arguments, std::string& error);
+
+// Whether the command line asks for the usage ("--help" or "-h", not as the value of
+// another option); the program then prints LaunchArgs_Usage and ends.
+bool LaunchArgs_AsksForHelp(int argc, char** argv);
+const char* LaunchArgs_Usage();
 
 // The process-wide steps, in start-up order.
 void LaunchArgs_Parse(int argc, char** argv);

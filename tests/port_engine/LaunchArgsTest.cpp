@@ -179,12 +179,14 @@ TEST_F(LaunchArgsSelectTest, FindsTheArchiveAnywhereUnderModsIgnoringCase) {
     WriteOverlay("mods/~romhacks/deep/foo.v2k");
     Touch("mods/other.V2K");
     Touch("mods/notes.txt");
-    for (const char* words : { "-hack=Foo.V2K", "foo", "FOO.v2k" }) {
+    // Each message names the option as it was typed.
+    for (const auto& [words, option] : { std::pair { "-hack=Foo.V2K", "-hack" }, { "foo", "--hack" },
+                                         { "FOO.v2k", "--hack" }, { "--romhack=foo", "--romhack" } }) {
         const std::string argument = words;
         const LaunchOptions options = argument.starts_with("-") ? Select({ argument }) : Select({ "--hack", argument });
         EXPECT_FALSE(options.DeferredIsError()) << words;
-        EXPECT_EQ(options.DeferredMessage(),
-                  "[Launch] -hack '" + options.RequestedHackName() + "': enabling romhack overlay 'foo'")
+        EXPECT_EQ(options.DeferredMessage(), "[Launch] " + std::string(option) + " '" + options.RequestedHackName() +
+                                                 "': enabling romhack overlay 'foo'")
             << words;
     }
 }
@@ -193,7 +195,7 @@ TEST_F(LaunchArgsSelectTest, AMissingArchiveListsTheAvailableOnes) {
     Touch("mods/b.v2k");
     const LaunchOptions options = Select({ "-romhack", "missing" });
     EXPECT_TRUE(options.DeferredIsError());
-    EXPECT_EQ(options.DeferredMessage(), "[Launch] -hack 'missing': no matching .v2k under mods/. Available: b");
+    EXPECT_EQ(options.DeferredMessage(), "[Launch] -romhack 'missing': no matching .v2k under mods/. Available: b");
 }
 
 TEST_F(LaunchArgsSelectTest, NoArchiveUnderModsEndsWithNone) {

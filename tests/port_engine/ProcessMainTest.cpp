@@ -15,6 +15,7 @@
 #include "port/Engine.h"
 #include "port/Game.h"
 #include "port/InitRegistry.h"
+#include "port/LaunchArgs.h"
 #include "support/Files.h"
 #include "support/GameInstall.h"
 #include "support/TempDir.h"
@@ -292,6 +293,39 @@ int NoWindowScenario() {
     return findings.ExitCode();
 }
 
+// "--help" (or "-h") prints the usage and ends with 0 before anything starts: no
+// window, no log, no configuration and no ROM looked for; "--help" as a hack's name
+// is that name.
+int HelpScenario() {
+    Findings findings;
+    qztest::TempDir dir;
+    setenv("CORRAN_HOME", fs::current_path().c_str(), 1);
+    auto window = std::make_shared<qztest::TestGameWindow>();
+    window->running = false;
+    GameEngine::SetWindowFactory([window] { return window; });
+    for (const char* option : { "--help", "-h" }) {
+        std::fflush(stdout);
+        findings.Check(std::freopen("usage.txt", "w", stdout) != nullptr, "stdout goes to a file");
+        std::string program = "quorvane";
+        std::string asked = option;
+        char* argv[] = { program.data(), asked.data(), nullptr };
+        const int code = Game_ProcessMain(2, argv);
+        std::fflush(stdout);
+        findings.Check(code == 0, std::string(option) + ": exit code 0, not " + std::to_string(code));
+        findings.Check(qztest::ReadFile("usage.txt").starts_with("Usage: quorvane [ROM] [-hack NAME]"),
+                       std::string(option) + ": the usage is printed");
+        fs::remove("usage.txt");
+        findings.Check(fs::is_empty(fs::current_path()), std::string(option) + ": nothing is written");
+    }
+    std::string program = "quorvane";
+    std::string hack = "-hack";
+    std::string name = "--help";
+    char* named[] = { program.data(), hack.data(), name.data(), nullptr };
+    findings.Check(!LaunchArgs_AsksForHelp(3, named), "a hack named --help is no question");
+    GameEngine::SetWindowFactory(nullptr);
+    return findings.ExitCode();
+}
+
 class ProcessMainTest : public testing::Test {
   protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -315,6 +349,10 @@ TEST_F(ProcessMainTest, UnreadableConfigurationAndDanglingModsLinkAreReportedInT
 
 TEST_F(ProcessMainTest, AFileInPlaceOfTheModsFolderIsReportedAndTheProgramRuns) {
     EXPECT_EXIT(std::exit(ModsFolderBlockedScenario()), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ProcessMainTest, HelpPrintsTheUsageAndWritesNothing) {
+    EXPECT_EXIT(std::exit(HelpScenario()), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ProcessMainTest, WithoutAWindowTheProgramEndsWithAnErrorCode) {

@@ -415,6 +415,28 @@ TEST_F(ExtractionFlowTest, TheRomErrorShowsAForgedNameEscaped) {
     }
 }
 
+// A ROM named on the command line that is not there is called missing, not "not a ROM".
+TEST_F(ExtractionFlowTest, TheRomErrorCallsAMissingFileMissing) {
+    for (const bool present : { false, true }) {
+        EXPECT_EXIT(
+            {
+                FlowScenario scenario;
+                if (present) {
+                    qztest::WriteFile("given.z64", "just some text");
+                }
+                scenario.Prompts().Answer("Quorvane ROM Error", { 1 });
+                scenario.Prompts().Answer("No V2K Files", { 2 });
+                std::atexit([] {
+                    std::fprintf(stderr, "rom error: [%s]\n", sPrompts->asked.front().message.c_str());
+                });
+                scenario.StartUp({ "given.z64" });
+            },
+            testing::ExitedWithCode(0),
+            present ? "rom error: \\[File\ngiven\\.z64\nis not a ROM or does not match supported ROMs\\.\\]\n"
+                    : "rom error: \\[File\ngiven\\.z64\ndoes not exist\\.\\]\n");
+    }
+}
+
 // ROMs named on the command line that are not taken: each is refused by name, with
 // its reason in the log, and, nothing having been processed, start-up goes on as
 // without a ROM: "No" to generating an archive ends the program with nothing written.

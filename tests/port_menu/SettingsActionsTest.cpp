@@ -1,6 +1,8 @@
 // What the "Settings" entries do when used: the two-press reset, the control scheme's
 // confirmation and the popups of the save and language buttons.
 #include "support/HeadlessGui.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include "corran/config/ConsoleVariable.h"
 #include "corran/window/gui/GuiWindow.h"
@@ -13,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 namespace settings_actions_test {
 
@@ -210,6 +216,74 @@ TEST_F(SettingsActionsTest, ClearingDevicesRemovesTheControllerConfigurationOnly
     Press("Clear Config", "Clear", 1);
     EXPECT_EQ(CVars().GetInteger("gSettings.Controllers.Port1.HasConfig", 0), 0);
     EXPECT_EQ(CVars().GetInteger("gSettings.Controls.Scheme", 0), 2);
+}
+
+// At the smallest window a player meets, every question of these entries, and a
+// message of one long line, wraps inside the window: its last words are seen.
+TEST(SmallWindowQuestions, EveryQuestionWrapsInsideThe640By480Window) {
+    struct Case {
+        const char* title;
+        std::function<void()> ask;
+    };
+    const std::string longLine(60, 'w');
+    const Case cases[] = {
+        { "Import Save", QuorvaneGui::AskToImportSave },
+        { "Add Language Pack from ROM", QuorvaneGui::AskToAddLanguagePack },
+        { "Clear Config", QuorvaneGui::AskToClearDevices },
+        { "One Long Line",
+          [&] {
+              QuorvaneModalWindow::RegisterPopup("One Long Line", longLine + " " + longLine + " " + longLine, "OK", "");
+          } },
+    };
+    for (const Case& c : cases) {
+        qztest::HeadlessShell shell(ImVec2(640.0f, 480.0f));
+        shell.Bind({ std::make_shared<QuorvaneModalWindow>("gOpenWindows.ModalWindow", true, "Modal") });
+        c.ask();
+        shell.Steps(3);
+        const ImGuiWindow* popup = ImGui::FindWindowByName(c.title);
+        ASSERT_NE(popup, nullptr) << c.title;
+        ASSERT_TRUE(popup->Active) << c.title;
+        // A window too wide is held to the screen less a few pixels and cuts its lines;
+        // one that wraps leaves a tenth of the width free.
+        EXPECT_LE(popup->Size.x, 640.0f * 0.92f) << c.title;
+        EXPECT_GE(popup->Pos.x, 0.0f) << c.title;
+        EXPECT_GE(popup->Pos.y, 0.0f) << c.title;
+        EXPECT_LE(popup->Pos.y + popup->Size.y, 480.0f) << c.title;
+        QuorvaneModalWindow::ClearPopups();
+    }
+}
+
+// Without the desktop's opener the folder cannot open: the screen and the log say so
+// and where the folder is. With one, nothing is said.
+TEST(OpenAppFilesFolder, WithoutTheOpenerItSaysSoOnTheScreenAndInTheLog) {
+    qztest::TempDir dir;
+    const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    std::filesystem::create_directories("bin");
+    for (const bool opener : { false, true }) {
+        if (opener) {
+            std::ofstream("bin/xdg-open") << "#!/bin/sh\nexit 0\n";
+            std::filesystem::permissions("bin/xdg-open", std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", std::filesystem::absolute("bin").c_str(), 1);
+        qztest::HeadlessShell shell;
+        shell.Bind({ std::make_shared<QuorvaneModalWindow>("gOpenWindows.ModalWindow", true, "Modal") });
+        qztest::LogCapture log;
+        QuorvaneGui::OpenAppFilesFolder();
+        setenv("PATH", savedPath.c_str(), 1);
+        const auto popups = QuorvaneModalWindow::GetPopups();
+        if (opener) {
+            EXPECT_TRUE(popups.empty());
+            EXPECT_EQ(log.CountContaining(spdlog::level::err, ""), 0u) << log.Text();
+            continue;
+        }
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0].title, "Folder Not Opened");
+        EXPECT_NE(popups[0].message.find("no program to open folders (xdg-open) is installed"), std::string::npos)
+            << popups[0].message;
+        EXPECT_NE(popups[0].message.find("It is at /"), std::string::npos) << popups[0].message;
+        EXPECT_EQ(log.CountContaining(spdlog::level::err, "xdg-open"), 1u) << log.Text();
+        QuorvaneModalWindow::ClearPopups();
+    }
 }
 
 TEST(FolderUrl, HasThreeSlashesBeforeTheAbsolutePath) {

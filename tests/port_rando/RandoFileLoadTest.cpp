@@ -158,7 +158,29 @@ TEST_F(FileLoadTest, AChosenSpoilerFileThatCannotBeReadIsASeedFailure) {
     EXPECT_TRUE(log.Contains("Spoiler log broken.json didn't load: "));
     const auto toasts = NewToasts();
     ASSERT_FALSE(toasts.empty());
-    EXPECT_EQ(toasts.back().message, "couldn't load the spoiler log.");
+    EXPECT_EQ(toasts.back().message, "couldn't load the spoiler log broken.json: it is not JSON text (byte 4).");
+    EXPECT_FALSE(MayStart());
+}
+
+// "Load Existing Spoiler Log" ticked with "Generate New Seed" chosen makes no seed: the
+// screen says what to pick, and the file stays new.
+TEST_F(FileLoadTest, ALoadedSpoilerAskedForWithNoneChosenIsASeedFailure) {
+    CVarSetInteger("gRandoSettings.UseExistingLog", 1);
+    CVarSetString("gRandoSettings.SpoilerFile", "");
+    const auto before = std::make_unique<SaveBuffer>(*record);
+
+    LoadFile(0);
+
+    CVarClear("gRandoSettings.UseExistingLog");
+    CVarClear("gRandoSettings.SpoilerFile");
+    EXPECT_EQ(std::memcmp(record.get(), before.get(), sizeof(SaveBuffer)), 0);
+    EXPECT_TRUE(Rando_RunState().empty());
+    EXPECT_FALSE(fs::exists(fs::path(Rando_SpoilerDirectory()) / "1136836824.json")) << "no seed was made";
+    const auto toasts = NewToasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].prefix, "Seed Failure:");
+    EXPECT_EQ(toasts[0].message,
+              "no spoiler log is chosen. Pick one under Available Spoiler Logs, or untick Load Existing Spoiler Log.");
     EXPECT_FALSE(MayStart());
 }
 
@@ -168,17 +190,23 @@ TEST_F(FileLoadTest, ARefusedSpoilerLeavesTheRecordAsItWas) {
     struct Case {
         const char* name;
         const char* fault;
+        // What the toast says after the file's name.
+        const char* shown;
     };
     const fs::path folder = Rando_SpoilerDirectory();
     fs::create_directories(folder / "folder.json");
     std::ofstream(folder / "broken.json") << "{ not json";
     std::ofstream(folder / "wimbits.json")
         << R"({"type": "QUORVANE_RANDO_SPOILER", "seed": 1, "options": {"RO_SHUFFLE_WIMBITS": 7}, "checks": {}})";
+    std::ofstream(folder / "typeless.json") << R"({"seed": 1, "checks": {}})";
     for (const Case& c : {
-             Case { "missing.json", "didn't load: there is no such file" },
-             Case { "folder.json", "didn't load: it is not a regular file" },
-             Case { "broken.json", "Spoiler log broken.json didn't load: " },
-             Case { "wimbits.json", "option RO_SHUFFLE_WIMBITS is 7, not 0 to 1" },
+             Case { "missing.json", "didn't load: there is no such file", "there is no such file" },
+             Case { "folder.json", "didn't load: it is not a regular file", "it is not a regular file" },
+             Case { "broken.json", "Spoiler log broken.json didn't load: ", "it is not JSON text (byte 4)" },
+             Case { "wimbits.json", "option RO_SHUFFLE_WIMBITS is 7, not 0 to 1",
+                    "Spoiler file is not a valid spoiler file: option RO_SHUFFLE_WIMBITS is 7, not 0 to 1" },
+             Case { "typeless.json", "didn't load: Spoiler file is not a valid spoiler file",
+                    "Spoiler file is not a valid spoiler file" },
          }) {
         for (size_t i = 0; i < sizeof(record->extension); i++) {
             record->extension[i] = static_cast<uint8_t>(i * 7 + 1);
@@ -195,6 +223,10 @@ TEST_F(FileLoadTest, ARefusedSpoilerLeavesTheRecordAsItWas) {
         EXPECT_EQ(std::memcmp(record.get(), before.get(), sizeof(SaveBuffer)), 0) << c.name;
         EXPECT_TRUE(Rando_RunState().empty()) << c.name;
         EXPECT_EQ(log.CountContaining(spdlog::level::err, c.fault), 1u) << c.name << "\n" << log.Text();
+        // The screen says why, not the log alone.
+        const auto toasts = NewToasts();
+        ASSERT_FALSE(toasts.empty()) << c.name;
+        EXPECT_EQ(toasts.back().message, "couldn't load the spoiler log " + std::string(c.name) + ": " + c.shown + ".");
         EXPECT_FALSE(MayStart()) << c.name;
     }
 }

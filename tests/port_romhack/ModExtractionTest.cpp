@@ -4,6 +4,7 @@
 #include "port/Extractor/FileDialog.h"
 #include "port/Extractor/GameExtractor.h"
 #include "port/Romhack/ModExtraction.h"
+#include "port/Romhack/KnownHacks.h"
 #include "port/Romhack/ModManagerState.h"
 #include "port/Romhack/ModMenu.h"
 #include "port/UI/QuorvaneModalWindow.h"
@@ -11,11 +12,13 @@
 #include "support/GameInstall.h"
 #include "support/HeadlessGui.h"
 #include "support/LogCapture.h"
+#include "support/SyntheticRom.h"
 #include "support/ZipFixture.h"
 
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "libquillon/bridge/consolevariablebridge.h"
+#include "utils/Sha1.h"
 
 #include <imgui_internal.h>
 
@@ -34,12 +37,22 @@ namespace fs = std::filesystem;
 
 constexpr size_t kSixteenMiB = 16777216;
 
-// A ROM image of that size whose cartridge header names the country.
-void WriteRom(const fs::path& path, size_t size, char country = 'E') {
-    std::string bytes(size, '\0');
+// A retail image of the game whose country is that: one the extraction configuration
+// names.
+void WriteRetailRom(const fs::path& path, char country) {
+    qztest::SyntheticRom::Options options;
+    options.country = country;
+    qztest::WriteExtractableRom(qztest::SyntheticRom(options), path);
+}
+
+// A romhack image: larger than the game, its digest given to the known-hack table's
+// first row (cleared by the fixture).
+void WriteHackRom(const fs::path& path) {
+    std::string bytes(kSixteenMiB + 1, '\0');
     bytes[0] = static_cast<char>(0x80);
-    bytes[0x3E] = country;
+    bytes[0x3E] = 'E';
     qztest::WriteFile(path, bytes);
+    ASSERT_TRUE(KnownHacks_SetDigest(KnownHacks[0].name, sha1::HashHex(bytes.data(), bytes.size()).c_str()));
 }
 
 std::string Variable(const char* name) {
@@ -68,6 +81,7 @@ class ModExtractionTest : public testing::Test {
         FileDialog_SetHandler(nullptr);
         ModExtraction_SetRunner(nullptr);
         GameExtractor::SetCustomCodeScanner(nullptr);
+        KnownHacks_SetDigest(KnownHacks[0].name, "");
         QuorvaneModalWindow::ClearPopups();
         ModManager_Reset();
     }
@@ -145,29 +159,60 @@ class ModExtractionTest : public testing::Test {
 };
 
 TEST_F(ModExtractionTest, TheWrongKindOfRomIsRefusedBeforeAnyWorkerStarts) {
+    enum class Rom { Retail, Hack, Zeros, Tiny, Swapped };
     struct Case {
         const char* label;
         bool languagePack;
-        size_t size;
+        Rom rom;
         char country;
         const char* title;
+        // A part of the message; empty for none.
+        const char* says;
     };
     const Case cases[] = {
-        { "retail ROM from the romhack menu", false, kSixteenMiB, 'E', "Not a Romhack" },
-        { "romhack ROM from the languages", true, kSixteenMiB + 1, 'J', "Not a Retail ROM" },
-        { "the base game's own region", true, kSixteenMiB, 'E', "Already Have This Language" },
-        { "an unknown country", true, kSixteenMiB, 'X', "Unrecognized ROM" },
+        { "retail ROM from the romhack menu", false, Rom::Retail, 'E', "Not a Romhack",
+          "Settings -> General -> Languages -> \"Add Language Pack from ROM\"" },
+        { "romhack ROM from the languages", true, Rom::Hack, 'E', "Not a Retail ROM",
+          "Settings -> Romhack Menu -> \"Generate Romhack from ROM\"" },
+        { "the base game's own region", true, Rom::Retail, 'E', "Already Have This Language", "" },
+        { "an unknown country", true, Rom::Retail, 'X', "Unrecognized ROM", "" },
+        { "20 MiB of zeros from the romhack menu", false, Rom::Zeros, 'E', "Not a Known ROM",
+          "\"rom.z64\" is not a known ROM" },
+        { "20 MiB of zeros from the languages", true, Rom::Zeros, 'E', "Not a Known ROM",
+          "\"rom.z64\" is not a known ROM" },
+        { "five bytes from the romhack menu", false, Rom::Tiny, 'E', "Not a Known ROM",
+          "\"rom.z64\" is not a known ROM" },
+        { "five bytes from the languages", true, Rom::Tiny, 'J', "Not a Known ROM", "\"rom.z64\" is not a known ROM" },
+        { "a byte-swapped dump", false, Rom::Swapped, 'E', "Not a .z64 ROM", "byte-swapped (.v64)" },
     };
     FakeRunner("out/never.v2k");
     for (const Case& c : cases) {
         QuorvaneModalWindow::ClearPopups();
-        WriteRom("rom.z64", c.size, c.country);
+        switch (c.rom) {
+            case Rom::Retail:
+                WriteRetailRom("rom.z64", c.country);
+                break;
+            case Rom::Hack:
+                WriteHackRom("rom.z64");
+                break;
+            case Rom::Zeros:
+                qztest::WriteFile("rom.z64", std::string(20u << 20, '\0'));
+                break;
+            case Rom::Tiny:
+                qztest::WriteFile("rom.z64", "\x80\0\0\0\0");
+                break;
+            case Rom::Swapped:
+                qztest::WriteFile("rom.z64", "\x37\x80" + std::string(kSixteenMiB + 1, '\0'));
+                break;
+        }
         mChosen = fs::absolute("rom.z64").string();
         StartInlineRomExtraction(c.languagePack);
         EXPECT_FALSE(ModMenu_IsExtractionRunning()) << c.label;
         const auto popups = QuorvaneModalWindow::GetPopups();
         ASSERT_EQ(popups.size(), 1u) << c.label;
         EXPECT_EQ(popups[0].title, c.title) << c.label;
+        EXPECT_NE(popups[0].message.find(c.says), std::string::npos) << c.label << ": " << popups[0].message;
+        EXPECT_EQ(popups[0].message.find("Settings -> Languages"), std::string::npos) << "no such page";
         EXPECT_EQ(popups[0].button1, "OK") << c.label;
         EXPECT_EQ(popups[0].button2, "") << c.label;
     }
@@ -188,7 +233,7 @@ TEST_F(ModExtractionTest, CancellingTheCustomCodeQuestionFailsTheExtraction) {
         scan.romClass = 2;
         return scan;
     });
-    WriteRom("hack.z64", kSixteenMiB + 1);
+    WriteHackRom("hack.z64");
     mChosen = fs::absolute("hack.z64").string();
     StartInlineRomExtraction(false);
     ASSERT_TRUE(ModMenu_IsExtractionRunning());
@@ -216,7 +261,7 @@ TEST_F(ModExtractionTest, AnExtractedOverlayIsMovedIntoRomhacksAndMadeTheSoleRom
     writeOverlay("mods/~romhacks/Gloom.v2k", "older");
     writeOverlay("mods/~romhacks/Other.v2k", "other");
     CVarSetString("gSettings.EnabledMods", "Other");
-    WriteRom("hack.z64", kSixteenMiB + 1);
+    WriteHackRom("hack.z64");
     mChosen = fs::absolute("hack.z64").string();
     FakeRunner("out/Gloom.v2k");
 
@@ -251,7 +296,7 @@ TEST_F(ModExtractionTest, AnExtractedOverlayIsMovedIntoRomhacksAndMadeTheSoleRom
 }
 
 TEST_F(ModExtractionTest, AnOverlayAlreadyInRomhacksStaysWhereItIs) {
-    WriteRom("hack.z64", kSixteenMiB + 1);
+    WriteHackRom("hack.z64");
     mChosen = fs::absolute("hack.z64").string();
     FakeRunner("mods/~romhacks/Fresh.v2k");
     mRelease = true;
@@ -264,7 +309,7 @@ TEST_F(ModExtractionTest, AnOverlayAlreadyInRomhacksStaysWhereItIs) {
 }
 
 TEST_F(ModExtractionTest, ALanguagePackIsAddedAtOnceOrItsRefusalShown) {
-    WriteRom("jp.z64", kSixteenMiB, 'J');
+    WriteRetailRom("jp.z64", 'J');
     mChosen = fs::absolute("jp.z64").string();
     FakeRunner("mods/~lang/jp.v2k", false);
     mRelease = true;

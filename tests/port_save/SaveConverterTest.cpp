@@ -345,7 +345,7 @@ TEST_F(SaveConverterTest, ImportTakesTheFirstBlockOfEachSlotAndSkipsBrokenOnes) 
     Bytes empty(kDump, 0);
     WriteBytes("empty.bin", empty);
     const SaveConverter::Result none = SaveConverter::ImportFromFile("empty.bin", 0);
-    EXPECT_TRUE(none.success);
+    EXPECT_FALSE(none.success) << "nothing imported is no success";
     EXPECT_EQ(none.message, "No save files were found in that file.");
 }
 
@@ -368,6 +368,8 @@ TEST_F(SaveConverterTest, AFailedSlotWriteLeavesTheOldFileAndIsNotCounted) {
         return SaveConverter::ImportFromFile("dump.bin", 0);
     }();
     EXPECT_EQ(result.count, 0);
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.message, "1 save file(s) could not be written. Check logs/Quorvane.log for details.");
     EXPECT_EQ(qztest::ReadFile("saves/file1.json"), "old");
     EXPECT_FALSE(fs::exists("saves/file1.json.tmp"));
     EXPECT_TRUE(mLog.Has("error", "SaveConverter: failed to write \"./saves/file1.json\""));

@@ -160,40 +160,144 @@ TEST_F(RandoMenuTest, AForgedSpoilerFileNameIsShownEscapedAndWhole) {
     }
 }
 
+// The spoiler chooser and the manual seed group as the "General" page draws them: in
+// one column of one window.
+void DrawChooserAndSeedField() {
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(600.0f, 400.0f));
+    ImGui::Begin("Menu", nullptr, ImGuiWindowFlags_NoTitleBar);
+    WidgetInfo widget {};
+    QuorvaneGui::RandoMenu_DrawSpoilerChooser(widget);
+    QuorvaneGui::RandoMenu_DrawManualSeed(widget);
+    ImGui::End();
+}
+
+// Clicks the left button at the position over the frames a click takes.
+void ClickAt(qztest::HeadlessImGui& gui, ImVec2 position) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = position;
+    gui.Frame(DrawChooserAndSeedField);
+    io.MouseDown[0] = true;
+    gui.Frame(DrawChooserAndSeedField);
+    io.MouseDown[0] = false;
+    gui.Frame(DrawChooserAndSeedField);
+    gui.Frame(DrawChooserAndSeedField);
+}
+
+// The chooser's open list, or null while it is shut.
+ImGuiWindow* OpenSpoilerList() {
+    ImGuiWindow* list = ImGui::FindWindowByName("##Combo_00");
+    return list != nullptr && list->Active ? list : nullptr;
+}
+
+// The chooser is the window's first item: a click there opens its list.
+ImVec2 ChooserPosition() {
+    const ImVec2 start = ImGui::GetStyle().WindowPadding;
+    return ImVec2(start.x + 10.0f, start.y + ImGui::GetFrameHeight() * 0.5f);
+}
+
 TEST_F(RandoMenuTest, TheOpenSpoilerListShowsANameHoldingDoubleHashesWhole) {
     CVarSetInteger("gRandoSettings.UseExistingLog", 1);
     // What the open list draws with this file in the folder.
     const auto listDrawn = [](const char* fileName) {
         const std::filesystem::path file = AddSpoilerFile(fileName);
         qztest::HeadlessImGui gui;
-        ImVec2 start;
-        const auto draw = [&] {
-            ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-            ImGui::SetNextWindowSize(ImVec2(600.0f, 400.0f));
-            ImGui::Begin("Menu", nullptr, ImGuiWindowFlags_NoTitleBar);
-            start = ImGui::GetCursorScreenPos();
-            WidgetInfo widget {};
-            QuorvaneGui::RandoMenu_DrawSpoilerChooser(widget);
-            ImGui::End();
-        };
-        gui.Frame(draw);
-        gui.Frame(draw);
-        // The chooser is the window's first item: a click there opens its list.
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = ImVec2(start.x + 10.0f, start.y + ImGui::GetFrameHeight() * 0.5f);
-        io.MouseDown[0] = true;
-        gui.Frame(draw);
-        io.MouseDown[0] = false;
-        gui.Frame(draw);
-        gui.Frame(draw);
-        ImGuiWindow* list = ImGui::FindWindowByName("##Combo_00");
-        const int vertices = list != nullptr && list->Active ? list->DrawList->VtxBuffer.Size : -1;
+        gui.Frame(DrawChooserAndSeedField);
+        gui.Frame(DrawChooserAndSeedField);
+        ClickAt(gui, ChooserPosition());
+        const ImGuiWindow* list = OpenSpoilerList();
+        const int vertices = list != nullptr ? list->DrawList->VtxBuffer.Size : -1;
         RemoveSpoilerFile(file);
         return vertices;
     };
     const int plain = listDrawn("leftXXright.json");
     EXPECT_GT(plain, 0);
     EXPECT_EQ(listDrawn("left##right.json"), plain);
+}
+
+// The chooser is as wide as its longest name needs in its own margins: "Generate New
+// Seed" is shown whole beside its arrow.
+TEST_F(RandoMenuTest, TheChooserShowsItsLongestNameWhole) {
+    qztest::HeadlessImGui gui;
+    float refreshLeft = 0.0f;
+    const auto draw = [&] {
+        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+        ImGui::SetNextWindowSize(ImVec2(600.0f, 400.0f));
+        ImGui::Begin("Menu", nullptr, ImGuiWindowFlags_NoTitleBar);
+        WidgetInfo widget {};
+        QuorvaneGui::RandoMenu_DrawSpoilerChooser(widget);
+        // The refresh button right of the chooser is the last item.
+        refreshLeft = ImGui::GetItemRectMin().x;
+        ImGui::End();
+    };
+    gui.Frame(draw);
+    gui.Frame(draw);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float chooser = refreshLeft - style.ItemSpacing.x - style.WindowPadding.x;
+    // The combobox's style draws its text 10 pixels in, left of an arrow a frame high
+    // with margins of 6.
+    const float needed = 10.0f + ImGui::CalcTextSize("Generate New Seed").x + ImGui::GetFontSize() + 12.0f;
+    EXPECT_GE(chooser, needed);
+}
+
+// Beside the greyed manual seed field the chooser still takes the pointer: its list
+// opens at the first click and a click on a row chooses that spoiler.
+TEST_F(RandoMenuTest, TheChooserOpensAndChoosesBesideTheManualSeedField) {
+    CVarSetInteger("gRandoSettings.UseExistingLog", 1);
+    const std::filesystem::path file = AddSpoilerFile("4242.json");
+    qztest::HeadlessImGui gui;
+    gui.Frame(DrawChooserAndSeedField);
+    gui.Frame(DrawChooserAndSeedField);
+    ClickAt(gui, ChooserPosition());
+    const ImGuiWindow* list = OpenSpoilerList();
+    ASSERT_NE(list, nullptr) << "the first click opens the list";
+
+    // Its second row is the file, below "Generate New Seed".
+    const ImVec2 inside = list->ContentRegionRect.Min;
+    ClickAt(gui, ImVec2(inside.x + 10.0f, inside.y + ImGui::GetTextLineHeightWithSpacing() * 1.5f));
+    EXPECT_STREQ(CVarGetString("gRandoSettings.SpoilerFile", ""), "4242.json");
+    EXPECT_EQ(CVarGetInteger("gRandoSettings.SpoilerFileIndex", 0), 1);
+    EXPECT_EQ(OpenSpoilerList(), nullptr) << "the choice shuts the list";
+    RemoveSpoilerFile(file);
+}
+
+// In a column as narrow as the menu's at 640 by 480, and a wide one, every label of
+// the loadout tables stands whole in its cell: the tables take fewer columns rather
+// than cut them.
+TEST_F(RandoMenuTest, TheLoadoutLabelsFitTheirCellsInANarrowColumn) {
+    for (const float width : { 360.0f, 1200.0f }) {
+        qztest::HeadlessImGui gui;
+        const auto draw = [&] {
+            ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+            ImGui::SetNextWindowSize(ImVec2(width, 600.0f));
+            ImGui::Begin("Menu", nullptr, ImGuiWindowFlags_NoTitleBar);
+            WidgetInfo widget {};
+            QuorvaneGui::RandoMenu_DrawAbilities(widget);
+            QuorvaneGui::RandoMenu_DrawItems(widget);
+            ImGui::End();
+        };
+        gui.Frame(draw);
+        gui.Frame(draw);
+        const ImGuiStyle& style = ImGui::GetStyle();
+        // The checkbox's box is a frame high, with the entries' inner margins of 8.
+        const float box = ImGui::GetFontSize() + 16.0f + style.ItemInnerSpacing.x * 2.0f;
+        for (const char* name : { "Abilities Table", "Items Table" }) {
+            const ImGuiTable* table = ImGui::TableFindByID(ImHashStr(name, 0, ImGui::FindWindowByName("Menu")->ID));
+            ASSERT_NE(table, nullptr) << name;
+            const auto rows = std::string(name) == "Abilities Table" ? Rando_LoadoutAbilities() : Rando_LoadoutItems();
+            for (size_t i = 0; i < rows.size(); i++) {
+                const ImGuiTableColumn& column = table->Columns[static_cast<int>(i) % table->ColumnsCount];
+                EXPECT_LE(ImGui::CalcTextSize(rows[i].displayName).x + box, column.WidthGiven)
+                    << rows[i].displayName << " at " << width << " in " << table->ColumnsCount << " columns";
+            }
+        }
+        if (width > 1000.0f) {
+            EXPECT_EQ(ImGui::TableFindByID(ImHashStr("Abilities Table", 0, ImGui::FindWindowByName("Menu")->ID))
+                          ->ColumnsCount,
+                      3)
+                << "three columns where they fit";
+        }
+    }
 }
 
 TEST_F(RandoMenuTest, ChoosingIndexZeroStoresAnEmptySpoilerFile) {

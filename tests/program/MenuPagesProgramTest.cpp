@@ -139,30 +139,34 @@ class ProgramMenuPagesTest : public qztest::SizedScreenHarness {
             TapKey(c == ' ' ? XK_space : static_cast<unsigned long>(c), 1);
         }
     }
+
+    // Types words into the search box and clicks the one button the search finds,
+    // keeping the results' picture as the name says.
+    void ClickTheButtonFound(const std::string& words, const std::string& screenshot) {
+        const auto header = MenuWithTheSearchBoxInView();
+        ASSERT_GT(mPid, 0) << "the program ended";
+        ASSERT_TRUE(header.has_value()) << "the search box never showed whole: " << WaitFailure();
+        const Box search = SearchBoxOf(*header);
+        ClickAt((search.left + search.right) / 2, (search.top + search.bottom) / 2);
+        TypeText(words);
+        // The results: one theme-coloured button below the bar, right of the sidebar.
+        const auto found = WaitForPicture([](const WindowPicture& shown) {
+            const auto layout = qztest::MenuOf(shown);
+            return layout.has_value() && qztest::RowBandsIn(shown, kThemeButton, layout->Content()).size() == 1;
+        });
+        ASSERT_GT(mPid, 0) << "the program ended";
+        ASSERT_TRUE(found.has_value()) << "the search found no single entry: " << WaitFailure();
+        EXPECT_TRUE(found->Save(qztest::ScreenshotPath(screenshot)));
+        const Box button = qztest::BoxOfIn(*found, kThemeButton, qztest::MenuOf(*found)->Content());
+        ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    }
 };
 
 TEST_P(ProgramMenuPagesTest, TheSearchBoxComesIntoViewAndExportSaveFileSavesThroughTheOwnFileBrowser) {
     StartOnPage("Settings", "General");
-    const auto header = MenuWithTheSearchBoxInView();
-    ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(header.has_value()) << "the search box never showed whole: " << WaitFailure();
-    EXPECT_TRUE(header->Save(qztest::ScreenshotPath("2-search-box.png")));
-    const Box search = SearchBoxOf(*header);
-    ClickAt((search.left + search.right) / 2, (search.top + search.bottom) / 2);
-    TypeText("export save");
-    // The results: one theme-coloured button below the bar, right of the sidebar.
-    const auto found = WaitForPicture([](const WindowPicture& shown) {
-        const auto layout = qztest::MenuOf(shown);
-        return layout.has_value() && qztest::RowBandsIn(shown, kThemeButton, layout->Content()).size() == 1;
-    });
-    ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(found.has_value()) << "the search found no single entry: " << WaitFailure();
-    EXPECT_TRUE(found->Save(qztest::ScreenshotPath("3-found.png")));
-
     // Export Save File asks where to save in the program's own file browser, a modal
     // window over most of the screen.
-    const Box button = qztest::BoxOfIn(*found, kThemeButton, qztest::MenuOf(*found)->Content());
-    ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    ClickTheButtonFound("export save", "3-found.png");
     const auto browser = WaitForPicture([](const WindowPicture& shown) {
         const Box title = qztest::BoxOf(shown, kTitleBar);
         return (title.right - title.left + 1) * 10 >= shown.width * 7;
@@ -219,6 +223,17 @@ std::optional<Box> SmallWindowTitle(const WindowPicture& picture) {
     return title;
 }
 
+// A window of the GUI whose text wraps inside the program's window: its title bar's
+// box. A window whose text is wider than the program's is held to the program's width
+// less a few pixels and cuts its lines; one that wraps leaves a tenth of it free.
+std::optional<Box> TitleInsideTheWindow(const WindowPicture& picture) {
+    const Box title = qztest::BoxOf(picture, kTitleBar);
+    if (title.Area() == 0 || (title.right - title.left + 1) * 100 > picture.width * 92) {
+        return std::nullopt;
+    }
+    return title;
+}
+
 // The file browser's address bar.
 constexpr Rgb kAddressBar { 33, 51, 77 };
 
@@ -226,20 +241,7 @@ TEST_P(ProgramMenuPagesTest, AddLanguagePackFromRomAsksForTheRomInTheOwnFileBrow
     // Not a ROM of any region: the pack is refused with a notice once it is chosen.
     qztest::WriteFile("game.z64", "rom");
     StartOnPage("Settings", "General");
-    const auto header = MenuWithTheSearchBoxInView();
-    ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(header.has_value()) << "the search box never showed whole: " << WaitFailure();
-    const Box search = SearchBoxOf(*header);
-    ClickAt((search.left + search.right) / 2, (search.top + search.bottom) / 2);
-    TypeText("add language pack");
-    const auto found = WaitForPicture([](const WindowPicture& shown) {
-        const auto layout = qztest::MenuOf(shown);
-        return layout.has_value() && qztest::RowBandsIn(shown, kThemeButton, layout->Content()).size() == 1;
-    });
-    ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(found.has_value()) << "the search found no single entry: " << WaitFailure();
-    const Box button = qztest::BoxOfIn(*found, kThemeButton, qztest::MenuOf(*found)->Content());
-    ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    ClickTheButtonFound("add language pack", "0-found.png");
 
     // The question first, whose first button is "Select ROM".
     const auto question =
@@ -277,8 +279,35 @@ TEST_P(ProgramMenuPagesTest, AddLanguagePackFromRomAsksForTheRomInTheOwnFileBrow
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(told.has_value()) << "the chosen ROM was not answered: " << WaitFailure();
     EXPECT_TRUE(told->Save(qztest::ScreenshotPath("3-refused.png")));
+    // The refusal ("not a known ROM", with the file's name) stands inside the window.
+    EXPECT_TRUE(TitleInsideTheWindow(*told).has_value());
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);
+}
+
+// A button whose window says something: "Import Save File" asks first, "Open App Files
+// Folder" without the desktop's opener (this program's path holds no programs) says
+// the folder stays shut, and the log says it too. Each window wraps inside the
+// program's at every size, down to its last words.
+TEST_P(ProgramMenuPagesTest, TheWindowsOfImportSaveAndOpenAppFilesFolderStandInsideTheWindow) {
+    struct Case {
+        const char* words;
+        // What the log says besides; empty for nothing.
+        const char* logged;
+    };
+    for (const Case& c : { Case { "import save", "" },
+                           Case { "open app files", "no program to open folders (xdg-open) is installed" } }) {
+        StartOnPage("Settings", "General");
+        ClickTheButtonFound(c.words, std::string(c.words) + "-1-found.png");
+        const auto told =
+            WaitForPicture([](const WindowPicture& shown) { return TitleInsideTheWindow(shown).has_value(); });
+        ASSERT_GT(mPid, 0) << "the program ended";
+        ASSERT_TRUE(told.has_value()) << c.words << ": no window inside the program's: " << WaitFailure();
+        EXPECT_TRUE(told->Save(qztest::ScreenshotPath(std::string(c.words) + "-2-told.png")));
+        EXPECT_TRUE(WaitForLog(c.logged)) << qztest::ReadFile("logs/Quorvane.log");
+        ASSERT_EQ(kill(mPid, SIGTERM), 0);
+        EXPECT_EQ(WaitForExit(), 0);
+    }
 }
 
 // The four face buttons of the gamepad mapper's pad picture, as the build draws it.

@@ -390,9 +390,13 @@ bool ExtractionFlow::WasRefused(const std::string& path) const {
 void ExtractionFlow::RefuseRom(const std::string& path) {
     SPDLOG_ERROR("ROM {} refused: {}", Corran::EscapeForLog(path), Corran::EscapeForLog(mExtractor.GetRefusal()));
     mRefusedRomPaths.push_back(path);
+    std::error_code error;
+    const bool missing = !fs::exists(path, error) && !error;
     // The name comes from outside: escaped, it cannot split or garble the message.
     Ask("Quorvane ROM Error",
-        "File\n" + Corran::EscapeForLog(path) + "\nis not a ROM or does not match supported ROMs.", "OK");
+        "File\n" + Corran::EscapeForLog(path) +
+            (missing ? "\ndoes not exist." : "\nis not a ROM or does not match supported ROMs."),
+        "OK");
 }
 
 void ExtractionFlow::StartExtraction() {

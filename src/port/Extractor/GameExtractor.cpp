@@ -3,8 +3,10 @@
 #include "Cartridge.h"
 #include "Extractor/FileDialog.h"
 #include "Extractor/KnownRoms.h"
+#include "Romhack/KnownHacks.h"
 #include "corran/Context.h"
 #include "corran/utils/LogText.h"
+#include "factories/qz64/RomhackAnalysis.h"
 #include "utils/RomFile.h"
 #include "utils/Sha1.h"
 
@@ -25,6 +27,8 @@ namespace {
 
 constexpr size_t kOversizedRomBytes = 0x1000000;
 constexpr size_t kCartridgeHeaderBytes = 0x40;
+constexpr uint8_t kByteSwappedFirstByte = 0x37;
+constexpr uint8_t kLittleEndianFirstByte = 0x40;
 
 // Whether the extraction configuration beside the extractor's "assets" folder has an
 // entry for the image; the shipped configuration lists the known images.
@@ -44,6 +48,9 @@ bool ExtractionConfigListsRom(const std::string& sha1) {
 }
 
 } // namespace
+
+const char* const kRomByteOrderError =
+    "This ROM is a byte-swapped (.v64) or little-endian (.q64) dump. Convert it to .z64 and try again.";
 
 std::filesystem::path GameExtractor_SourceDirectory() {
     return std::filesystem::path(Corran::Context::FindFileInAppDirectories("assets")).parent_path();
@@ -151,4 +158,25 @@ std::string GameExtractor::GetRomRegionCode() const {
 
 bool GameExtractor::IsRomOversized() const {
     return mRomBytes.size() > kOversizedRomBytes;
+}
+
+bool GameExtractor::HasOtherByteOrder() const {
+    return !mRomBytes.empty() && (mRomBytes[0] == kByteSwappedFirstByte || mRomBytes[0] == kLittleEndianFirstByte);
+}
+
+RomIdentity GameExtractor::IdentifyRom() const {
+    if (mRomBytes.empty()) {
+        return RomIdentity::Unknown;
+    }
+    if (HasOtherByteOrder()) {
+        return RomIdentity::OtherByteOrder;
+    }
+    const std::string sha1 = sha1::HashHex(mRomBytes.data(), mRomBytes.size());
+    if (!IsRomOversized()) {
+        const bool known = KnownRomVersions.contains(sha1) || ExtractionConfigListsRom(sha1);
+        return known ? RomIdentity::BaseGame : RomIdentity::Unknown;
+    }
+    const int romClass = QZ64::ClassifyOversizedRom(mRomBytes);
+    const bool hack = romClass == 1 || romClass == 2 || KnownHacks_Find(sha1.c_str()) != nullptr;
+    return hack ? RomIdentity::Romhack : RomIdentity::Unknown;
 }

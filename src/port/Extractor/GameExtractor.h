@@ -65,6 +65,21 @@ std::filesystem::path GameExtractor_SourceDirectory();
 // Any thread.
 std::string GameExtractor_RunStatusText();
 
+// What a loaded ROM image is, by the extractor's own checks.
+enum class RomIdentity {
+    // A byte-swapped (.v64) or little-endian (.q64) dump, which is never extracted.
+    OtherByteOrder,
+    // One of the known images of the game, or one the extraction configuration names.
+    BaseGame,
+    // Larger than the game, built by the romhack tool or in the known-hack table.
+    Romhack,
+    // None of these (no ROM loaded, too).
+    Unknown,
+};
+
+// The extractor's message for a dump of another byte order.
+extern const char* const kRomByteOrderError;
+
 class GameExtractor {
   public:
     using CustomCodeScanner = std::function<CustomCodeScan(const std::vector<uint8_t>& rom)>;
@@ -92,6 +107,9 @@ class GameExtractor {
     std::string GetRomRegionCode() const;
     // More than 16 MiB of ROM bytes.
     bool IsRomOversized() const;
+    // What the loaded image is: its byte order, then its SHA-1 against the known images
+    // and the extraction configuration, then the romhack checks for a larger image.
+    RomIdentity IdentifyRom() const;
     // Set for a language-pack extraction.
     void SetDialogPack(bool dialogPack) { mDialogPack = dialogPack; }
     bool IsDialogPack() const { return mDialogPack; }
@@ -107,6 +125,8 @@ class GameExtractor {
     static void SetCustomCodeScanner(CustomCodeScanner scanner);
 
   private:
+    // A ROM image whose first byte marks a byte-swapped or little-endian dump.
+    bool HasOtherByteOrder() const;
     // The expected number of assets, into total; never throws.
     void CountAssets(const std::filesystem::path& sourceDirectory, std::atomic<uint64_t>& total) const;
     // Asks the user when the ROM carries custom code; false when they cancel.

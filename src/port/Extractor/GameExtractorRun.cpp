@@ -18,15 +18,11 @@
 
 namespace {
 
-constexpr const char* kByteOrderError =
-    "This ROM is a byte-swapped (.v64) or little-endian (.q64) dump. Convert it to .z64 and try again.";
 constexpr const char* kCancelledError = "Extraction cancelled by user (custom-code romhack warning).";
 // A run that ends without an archive (no configuration for the ROM, for instance)
 // has logged its reason; the user is pointed there.
 constexpr const char* kNoArchiveError =
     "The extractor finished without writing an archive: this ROM may not be supported.";
-constexpr uint8_t kByteSwappedFirstByte = 0x37;
-constexpr uint8_t kLittleEndianFirstByte = 0x40;
 constexpr auto kPromptPollInterval = std::chrono::milliseconds(33);
 
 CustomCodeScan ScanWithRomhackAnalysis(const std::vector<uint8_t>& rom) {
@@ -135,8 +131,8 @@ bool GameExtractor::ConfirmCustomCode() const {
 
 bool GameExtractor::GenerateVRK(std::atomic<uint64_t>& current, std::atomic<uint64_t>& total,
                                 const std::string& shortName) {
-    if (!mRomBytes.empty() && (mRomBytes[0] == kByteSwappedFirstByte || mRomBytes[0] == kLittleEndianFirstByte)) {
-        return Fail(kByteOrderError);
+    if (HasOtherByteOrder()) {
+        return Fail(kRomByteOrderError);
     }
 
     const std::filesystem::path sourceDirectory = GameExtractor_SourceDirectory();

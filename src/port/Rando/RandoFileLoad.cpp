@@ -30,6 +30,8 @@ namespace {
 
 // The file-select screen asks whether the chosen file may start.
 constexpr int32_t kFileStartBehaviour = 109;
+constexpr const char* kNoSpoilerChosen =
+    "no spoiler log is chosen. Pick one under Available Spoiler Logs, or untick Load Existing Spoiler Log.";
 
 bool sSeedFailure = false;
 
@@ -79,14 +81,25 @@ RandoListener sListeners[] = {
     { &PortEventIds::InitRandoEvents, Rando_OnInitRandoEvents, LISTENER_ID_NONE },
 };
 
-// Reads the chosen spoiler file into the current slot; false when it cannot.
-bool LoadSpoiler(const std::string& name) {
+// Reads the chosen spoiler file into the current slot; why it cannot, or empty.
+std::string LoadSpoiler(const std::string& name) {
+    std::string refusal;
     try {
-        const nlohmann::json spoiler = Rando_LoadSpoilerFile(name);
-        return Rando_ReadSpoilerJson(spoiler);
+        const nlohmann::json spoiler = Rando_LoadSpoilerFile(name, &refusal);
+        if (spoiler.is_null()) {
+            return refusal;
+        }
+        if (!Rando_ReadSpoilerJson(spoiler)) {
+            SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: no game file to apply it to", Corran::EscapeForLog(name));
+            return "no game file to apply it to";
+        }
+        return "";
+    } catch (const nlohmann::json::parse_error& error) {
+        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: {}", Corran::EscapeForLog(name), error.what());
+        return "it is not JSON text (byte " + std::to_string(error.byte) + ")";
     } catch (const std::exception& error) {
         SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: {}", Corran::EscapeForLog(name), error.what());
-        return false;
+        return error.what();
     }
 }
 
@@ -152,14 +165,23 @@ void Rando_OnFileLoad(void* event) {
         return;
     }
     const std::string spoiler = CVarGetString("gRandoSettings.SpoilerFile", "");
-    if (CVarGetInteger("gRandoSettings.UseExistingLog", 0) != 0 && !spoiler.empty()) {
+    if (CVarGetInteger("gRandoSettings.UseExistingLog", 0) != 0) {
+        // A ticked box with "Generate New Seed" chosen asks for a log the player has not
+        // picked: no seed is made behind their back.
+        if (spoiler.empty()) {
+            SPDLOG_ERROR("[Rando] Load Existing Spoiler Log is on but no spoiler log is chosen");
+            Rando_ShowSeedFailure(kNoSpoilerChosen);
+            return;
+        }
         // A spoiler refused leaves the new file's record as it found it.
         const auto before = std::make_unique<SaveBuffer>(*record);
         Rando_ResetSlotRecord(record);
-        if (!LoadSpoiler(spoiler)) {
+        const std::string refusal = LoadSpoiler(spoiler);
+        if (!refusal.empty()) {
             *record = *before;
             Rando_ClearRunState();
-            Rando_ShowSeedFailure("couldn't load the spoiler log.");
+            Rando_ShowSeedFailure("couldn't load the spoiler log " + Corran::EscapeForLog(spoiler) + ": " + refusal +
+                                  ".");
             return;
         }
     } else {

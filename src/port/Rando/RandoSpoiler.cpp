@@ -388,42 +388,43 @@ std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::order
     return *target;
 }
 
-nlohmann::json Rando_LoadSpoilerFile(const std::string& name) {
+nlohmann::json Rando_LoadSpoilerFile(const std::string& name, std::string* refusal) {
     if (!Rando_IsPlainSpoilerName(name)) {
         throw std::runtime_error("Spoiler file name \"" + Corran::EscapeForLog(name) + "\" is not a plain file name");
     }
+    const auto refuse = [&](const std::string& reason, bool notify) {
+        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: {}", Corran::EscapeForLog(name), reason);
+        if (notify) {
+            NotifyOpenFailure();
+        }
+        if (refusal != nullptr) {
+            *refusal = reason;
+        }
+        return nullptr;
+    };
     const fs::path path = fs::path(Rando_SpoilerDirectory()) / name;
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found) {
-        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: there is no such file", Corran::EscapeForLog(name));
-        return nullptr;
+        return refuse("there is no such file", false);
     }
     if (error) {
-        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: {}", Corran::EscapeForLog(name), error.message());
-        NotifyOpenFailure();
-        return nullptr;
+        return refuse(error.message(), true);
     }
     // A folder, a pipe or a device is never read: a pipe would block, a device not end.
     if (!fs::is_regular_file(status)) {
-        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: it is not a regular file", Corran::EscapeForLog(name));
-        NotifyOpenFailure();
-        return nullptr;
+        return refuse("it is not a regular file", true);
     }
     const uintmax_t size = fs::file_size(path, error);
     if (error) {
-        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: {}", Corran::EscapeForLog(name), error.message());
-        NotifyOpenFailure();
-        return nullptr;
+        return refuse(error.message(), true);
     }
     if (size > kRandoSpoilerMaxBytes) {
         throw std::runtime_error("Spoiler file is larger than " + std::to_string(kRandoSpoilerMaxBytes) + " bytes");
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: it cannot be opened", Corran::EscapeForLog(name));
-        NotifyOpenFailure();
-        return nullptr;
+        return refuse("it cannot be opened", true);
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (NestsTooDeep(text)) {

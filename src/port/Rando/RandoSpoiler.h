@@ -36,11 +36,12 @@ nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler);
 // first free "<stem>_2.json", "<stem>_3.json", ... instead (logged). Answers the name
 // written, empty on failure (a notification says so).
 std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::ordered_json& spoiler);
-// The parsed spoiler of name; null when the file does not exist or cannot be opened.
+// The parsed spoiler of name; null when the file does not exist or cannot be opened,
+// with the reason (also logged) in refusal when given.
 // Throws std::runtime_error for a name that is not plain, a file too large, text that
 // is not JSON, an object holding a key twice or content that is not a valid spoiler
 // (kRandoSpoilerInvalid, with the fault after ": " unless the type is wrong).
-nlohmann::json Rando_LoadSpoilerFile(const std::string& name);
+nlohmann::json Rando_LoadSpoilerFile(const std::string& name, std::string* refusal = nullptr);
 // What makes spoiler invalid as a whole, in one line; empty when it is valid: the type,
 // an integer seed, options of numbers or booleans, loadout abilities 0 to 19 and items
 // 13, 15 or 16, a "checks" object of 7-element check states (check ids 0 to 1207, known

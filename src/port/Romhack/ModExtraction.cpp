@@ -68,7 +68,7 @@ struct Worker {
 };
 Worker sWorker;
 
-void ShowNotice(const char* title, const char* message) {
+void ShowNotice(const char* title, const std::string& message) {
     QuorvaneGui::ShowModal(title, message, "OK", "", nullptr, nullptr);
 }
 
@@ -96,19 +96,41 @@ void StartWorker(const std::shared_ptr<GameExtractor>& extractor, bool languageP
     }
 }
 
+// The chosen file's name as the pop-ups show it.
+std::string ShownFileName(const GameExtractor& extractor) {
+    return "\"" + Corran::EscapeForLog(fs::path(extractor.GetRomPath()).filename().string()) + "\"";
+}
+
+// A file that is no ROM of the game, nor a romhack of it, refused by name.
+void RefuseUnknownRom(const GameExtractor& extractor, bool languagePack) {
+    ShowNotice("Not a Known ROM",
+               ShownFileName(extractor) + " is not a known ROM.\n\n" +
+                   (languagePack ? "Pick a retail Tolvar-Ripsy ROM of another region."
+                                 : "Pick a romhack ROM of Tolvar-Ripsy."));
+}
+
 void OnRomChosen(const std::shared_ptr<GameExtractor>& extractor, bool languagePack) {
+    const RomIdentity identity = extractor->IdentifyRom();
+    if (identity == RomIdentity::Unknown) {
+        RefuseUnknownRom(*extractor, languagePack);
+        return;
+    }
+    if (identity == RomIdentity::OtherByteOrder) {
+        ShowNotice("Not a .z64 ROM", ShownFileName(*extractor) + ":\n" + kRomByteOrderError);
+        return;
+    }
     if (!languagePack) {
-        if (!extractor->IsRomOversized()) {
+        if (identity == RomIdentity::BaseGame) {
             ShowNotice("Not a Romhack",
                        "That file is a retail Tolvar-Ripsy ROM, not a romhack.\nExtracting it here would overwrite "
                        "your base game data.\n\nTo add its dialog as another language instead, use\nSettings -> "
-                       "Languages -> \"Add Language Pack from ROM\".");
+                       "General -> Languages -> \"Add Language Pack from ROM\".");
             return;
         }
         StartWorker(extractor, false);
         return;
     }
-    if (extractor->IsRomOversized()) {
+    if (identity == RomIdentity::Romhack) {
         ShowNotice("Not a Retail ROM",
                    "That file is a romhack, not a retail Tolvar-Ripsy ROM.\n\nTo extract it as a mod overlay instead, "
                    "use\nSettings -> Romhack Menu -> \"Generate Romhack from ROM\".");

@@ -244,6 +244,8 @@ Result ImportFromFile(const std::string& path, int fileNumber) {
         return ImportSlotToGame(dump->data() + block * kBlockSize, area(block), target, dumpName);
     };
 
+    // The games found and tried, and those written.
+    int found = 0;
     int count = 0;
     if (fileNumber == 0) {
         std::array<bool, kSlotCount> imported = {};
@@ -252,21 +254,32 @@ Result ImportFromFile(const std::string& path, int fileNumber) {
             if (!IsImportable(*dump, block) || imported[slot]) {
                 continue;
             }
+            found++;
             imported[slot] = import(block, kSlotFileNumbers[slot]);
             count += imported[slot] ? 1 : 0;
         }
     } else if (SlotOfFileNumber(fileNumber) != -1) {
         for (int32_t block = 0; block < kBlockCount; block++) {
             if (IsImportable(*dump, block)) {
+                found++;
                 count += import(block, fileNumber) ? 1 : 0;
                 break;
             }
         }
     }
-    if (count == 0) {
-        return { true, 0, "No save files were found in that file." };
+    if (found == 0) {
+        return { false, 0, "No save files were found in that file." };
     }
-    return { true, count, fmt::format("Imported {} save file(s).\n\nRestart Quorvane to see them.", count) };
+    const std::string unwritten =
+        count < found ? fmt::format("{} save file(s) could not be written. Check logs/Quorvane.log for details.",
+                                    found - count)
+                      : "";
+    if (count == 0) {
+        return { false, 0, unwritten };
+    }
+    return { true, count,
+             fmt::format("Imported {} save file(s).\n\n{}Restart Quorvane to see them.", count,
+                         unwritten.empty() ? "" : unwritten + "\n") };
 }
 
 } // namespace SaveConverter

@@ -10,6 +10,7 @@
 #include "corran/window/gui/VerbatimLabels.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
@@ -25,6 +26,7 @@ constexpr const char* kSpoilerFileKey = "gRandoSettings.SpoilerFile";
 constexpr const char* kSeedKey = "gRandoSettings.InputSeed";
 // The icon font's refresh glyph.
 constexpr const char* kIconRefresh = "\xef\x80\xa1";
+constexpr int kLoadoutColumns = 3;
 
 void SetAll(std::span<const RandoLoadoutEntry> rows, bool on) {
     for (const RandoLoadoutEntry& row : rows) {
@@ -33,7 +35,20 @@ void SetAll(std::span<const RandoLoadoutEntry> rows, bool on) {
     UIWidgets::RequestConfigurationSave();
 }
 
-// "Enable All" and "Disable All", then a three-column table of the rows' checkboxes.
+// Three columns, or as many as fit the widest row's checkbox and label whole: a
+// narrow window would cut the labels.
+int LoadoutColumns(std::span<const RandoLoadoutEntry> rows, const UIWidgets::CheckboxOptions& options) {
+    float widest = 0.0f;
+    for (const RandoLoadoutEntry& row : rows) {
+        widest = std::max(widest, ImGui::CalcTextSize(row.displayName, nullptr, true).x);
+    }
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float box = ImGui::GetFontSize() + options.padding.y * 2.0f;
+    const float cell = widest + box + style.ItemInnerSpacing.x * 2.0f + style.CellPadding.x * 2.0f;
+    return std::clamp(static_cast<int>(ImGui::GetContentRegionAvail().x / cell), 1, kLoadoutColumns);
+}
+
+// "Enable All" and "Disable All", then a table of the rows' checkboxes.
 void DrawLoadoutTable(const char* table, std::span<const RandoLoadoutEntry> rows, const char* tooltipFormat,
                       void (*setAll)(bool), bool (*fixed)(int32_t)) {
     const float half = ImGui::GetContentRegionAvail().x * 0.5f - ImGui::GetStyle().ItemSpacing.x * 0.5f;
@@ -49,16 +64,16 @@ void DrawLoadoutTable(const char* table, std::span<const RandoLoadoutEntry> rows
     if (UIWidgets::Button((std::string("Disable All##") + table).c_str(), disable)) {
         setAll(false);
     }
-    if (!ImGui::BeginTable(table, 3, ImGuiTableFlags_SizingStretchSame)) {
+    UIWidgets::CheckboxOptions options;
+    options.color = UIWidgets::MenuThemeColor();
+    if (!ImGui::BeginTable(table, LoadoutColumns(rows, options), ImGuiTableFlags_SizingStretchSame)) {
         return;
     }
     for (const RandoLoadoutEntry& row : rows) {
         ImGui::TableNextColumn();
         std::string tooltip = tooltipFormat;
         tooltip.replace(tooltip.find("{}"), 2, row.displayName);
-        UIWidgets::CheckboxOptions options;
         options.tooltip = tooltip.c_str();
-        options.color = UIWidgets::MenuThemeColor();
         options.disabled = fixed != nullptr && fixed(row.id);
         UIWidgets::CVarCheckbox(row.displayName, row.cvar, options);
     }
@@ -136,8 +151,9 @@ void RandoMenu_DrawSpoilerChooser(WidgetInfo&) {
     }
 
     ImGui::BeginDisabled(CVarGetInteger("gRandoSettings.UseExistingLog", 0) == 0);
-    ImGui::SetNextItemWidth(UIWidgets::CalcComboWidth(longest != nullptr ? longest->c_str() : preview.c_str(), 0));
+    // Measured in the combobox's own style, whose margins the names must fit between.
     UIWidgets::PushStyleCombobox(UIWidgets::MenuThemeColor());
+    ImGui::SetNextItemWidth(UIWidgets::CalcComboWidth(longest != nullptr ? longest->c_str() : preview.c_str(), 0));
     if (Corran::BeginComboVerbatim("##Seed", preview)) {
         for (const auto& [i, name] : listed) {
             const bool selected = i == index;
@@ -172,7 +188,9 @@ void RandoMenu_DrawManualSeed(WidgetInfo&) {
     const std::string shown = RandoMenu_ShownSeed(CVarGetString(kSeedKey, ""));
     std::memcpy(buffer.data(), shown.c_str(), shown.size());
     UIWidgets::PushStyleInput(UIWidgets::MenuThemeColor());
-    ImGui::InputText("##Seed", buffer.data(), buffer.size(), ImGuiInputTextFlags_CallbackEdit,
+    // Not "##Seed": that is the spoiler chooser's id in the same column, and the two
+    // would take each other's clicks.
+    ImGui::InputText("##manualSeed", buffer.data(), buffer.size(), ImGuiInputTextFlags_CallbackEdit,
                      [](ImGuiInputTextCallbackData* data) {
                          CVarSetString(kSeedKey, data->Buf);
                          return 0;

@@ -3,9 +3,11 @@
 #include "MenuSettingsActions.h"
 
 #include "corran/Context.h"
+#include "corran/utils/LogText.h"
 #include "corran/window/Window.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/Engine.h"
+#include "port/Extractor/FileDialogPrograms.h"
 #include "port/Localization/Language.h"
 #include "port/Romhack/ModMenu.h"
 #include "port/UI/QuorvaneGui.h"
@@ -15,6 +17,8 @@
 #include <SDL2/SDL_error.h>
 #include <SDL2/SDL_misc.h>
 #include <spdlog/spdlog.h>
+
+#include <cstdlib>
 
 namespace QuorvaneGui {
 
@@ -47,10 +51,29 @@ std::string FolderUrl(const std::filesystem::path& folder) {
 }
 
 void OpenAppFilesFolder() {
-    const std::string url = FolderUrl(Corran::Context::GetDefaultAppDirectory(""));
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        SPDLOG_ERROR("Could not open {}: {}", url, SDL_GetError());
+    const std::filesystem::path folder = Corran::Context::GetDefaultAppDirectory("");
+    const std::string url = FolderUrl(folder);
+    std::string failure;
+#if !defined(_WIN32) && !defined(__APPLE__)
+    // The desktop's opener runs in a child that reports no failure of its own: without
+    // it the folder would silently stay shut.
+    const char* searchPath = std::getenv("PATH");
+    if (FileDialog_FindProgram({ "xdg-open" }, searchPath != nullptr ? searchPath : "").empty()) {
+        failure = "no program to open folders (xdg-open) is installed";
     }
+#endif
+    if (failure.empty() && SDL_OpenURL(url.c_str()) != 0) {
+        failure = SDL_GetError();
+    }
+    if (failure.empty()) {
+        return;
+    }
+    SPDLOG_ERROR("Could not open {}: {}", Corran::EscapeForLog(url), Corran::EscapeForLog(failure));
+    QuorvaneModalWindow::RegisterPopup("Folder Not Opened",
+                                       "The app files folder could not be opened: " + failure +
+                                           ".\n\nIt is at " +
+                                           Corran::EscapeForLog(std::filesystem::absolute(folder).lexically_normal().string()),
+                                       "OK", "");
 }
 
 void ListDialogLanguages(WidgetInfo& info) {

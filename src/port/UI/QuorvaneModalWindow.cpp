@@ -5,7 +5,12 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
+
 namespace {
+
+// The most of the window's width a message takes.
+constexpr float kMessageShare = 0.9f;
 
 std::vector<ModalPopup>& Popups() {
     static std::vector<ModalPopup> popups;
@@ -72,7 +77,13 @@ void QuorvaneModalWindow::DrawElement() {
     if (ImGui::IsWindowAppearing()) {
         ImGui::GetCurrentContext()->NavDisableHighlight = false;
     }
-    ImGui::Text("%s", popup.message.c_str());
+    // A message wider than the window wraps inside it; a narrower one keeps its lines.
+    const float room = ImGui::GetMainViewport()->WorkSize.x * kMessageShare - ImGui::GetStyle().WindowPadding.x * 2.0f;
+    // One pixel spare so that a line exactly as wide as itself is never broken.
+    const float wrap = std::min(ImGui::CalcTextSize(popup.message.c_str()).x + 1.0f, std::max(room, 1.0f));
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
+    ImGui::TextUnformatted(popup.message.c_str());
+    ImGui::PopTextWrapPos();
     UIWidgets::PushStyleButton(UIWidgets::MenuThemeColor());
     if (ImGui::Button(popup.button1.c_str())) {
         Answer(popup.button1Callback);
