@@ -11,6 +11,8 @@
 #include "port/Rando/ObjectBehavior/ObjectBehavior.h"
 #include "port/Rando/RandoLessons.h"
 
+#include <map>
+
 namespace object_behavior_test {
 
 namespace {
@@ -229,6 +231,18 @@ TEST_F(ObjectBehaviorTest, TheDanceCompletesTheLevelOnlyWhenEveryPlinketItemPlac
     EXPECT_TRUE(PortEnhancements_VanillaBehavior(120, 0, danced->marker));
 }
 
+// A teacher of a lesson as the game spawns him: his spawn number in the top bits of his
+// option word, standing where no check's place is.
+ActorRecord MoleOfLesson(int32_t lesson) {
+    ActorRecord mole {};
+    mole.optionWord = static_cast<uint32_t>(lesson) << 23;
+    mole.position = { 11.0f, 22.0f, 33.0f };
+    return mole;
+}
+
+// The world lesson of the wading boots (ability 14).
+constexpr int32_t kWadingBootsLesson = 16;
+
 struct LessonCase {
     int32_t sourceAbility;
     int32_t dialog;
@@ -244,8 +258,7 @@ TEST_P(MolehillLessonTest, AMolehillTeachesThePlacedAbilityWithItsDialog) {
     GoTo(molehill.level);
     Place(RC_VQS_MOLEHILL_WADING_BOOTS, RI_MOLEHILL, RC_VQS_MOLEHILL_WADING_BOOTS);
     Rando_RunState().back().sourceSubId = c.sourceAbility;
-    ActorRecord mole {};
-    mole.position = { static_cast<float>(molehill.x), static_cast<float>(molehill.y), static_cast<float>(molehill.z) };
+    ActorRecord mole = MoleOfLesson(kWadingBootsLesson);
     int32_t dialog = 0;
     int32_t flags = 14;
     if (c.counter >= 0) {
@@ -274,19 +287,42 @@ TEST_F(ObjectBehaviorTest, MolesTeachAsTheGameDoesWithMolehillsOff) {
     const RandoCheck& molehill = Rando_GetCheck(RC_VQS_MOLEHILL_WADING_BOOTS);
     GoTo(molehill.level);
     Place(RC_VQS_MOLEHILL_WADING_BOOTS, RI_MOLEHILL, RC_VQS_MOLEHILL_WADING_BOOTS);
-    ActorRecord mole {};
-    mole.position = { static_cast<float>(molehill.x), static_cast<float>(molehill.y), static_cast<float>(molehill.z) };
+    ActorRecord mole = MoleOfLesson(kWadingBootsLesson);
     int32_t dialog = 0;
     int32_t flags = 14;
     EXPECT_FALSE(PortEnhancements_VanillaBehavior(36, false, &mole, &dialog, &flags));
     EXPECT_FALSE(StoredObtained(RC_VQS_MOLEHILL_WADING_BOOTS));
 }
 
+// Every molehill check is the lesson of one teacher's spawn number; the start area's
+// greeting and farewell (1 and 8) and the last world lesson (18) are none.
+TEST_F(ObjectBehaviorTest, EachMolehillCheckIsTheLessonOfOneSpawnNumber) {
+    std::map<int32_t, int32_t> lessonOf;
+    for (int32_t lesson = 0; lesson < 512; lesson++) {
+        const int32_t check = Molehill_CheckOfLesson(lesson);
+        if (check != RC_UNKNOWN) {
+            EXPECT_EQ(Rando_GetCheck(check).kind, RIK_MOLEHILL);
+            EXPECT_FALSE(lessonOf.contains(check)) << Rando_GetCheck(check).name;
+            lessonOf[check] = lesson;
+        }
+    }
+    for (const RandoCheck& row : Rando_CheckTable()) {
+        EXPECT_EQ(row.kind == RIK_MOLEHILL, lessonOf.contains(row.id)) << row.name;
+    }
+    const std::map<int32_t, int32_t> some = { { RC_QM_MOLEHILL_CAMERA_CONTROL, 2 }, { RC_QM_MOLEHILL_ATTACK, 4 },
+                                              { RC_QM_MOLEHILL_JUMP, 6 }, { RC_VQS_MOLEHILL_WADING_BOOTS, 16 } };
+    for (const auto& [check, lesson] : some) {
+        EXPECT_EQ(lessonOf[check], lesson) << Rando_GetCheck(check).name;
+    }
+    for (const int32_t none : { 1, 8, 18 }) {
+        EXPECT_EQ(Molehill_CheckOfLesson(none), RC_UNKNOWN) << none;
+    }
+}
+
 TEST_F(ObjectBehaviorTest, AMoleAtAnUnshuffledCheckTeachesAsTheGameDoes) {
     const RandoCheck& molehill = Rando_GetCheck(RC_VQS_MOLEHILL_WADING_BOOTS);
     GoTo(molehill.level);
-    ActorRecord mole {};
-    mole.position = { static_cast<float>(molehill.x), static_cast<float>(molehill.y), static_cast<float>(molehill.z) };
+    ActorRecord mole = MoleOfLesson(kWadingBootsLesson);
     int32_t dialog = 0;
     int32_t flags = 14;
     EXPECT_FALSE(PortEnhancements_VanillaBehavior(36, false, &mole, &dialog, &flags));

@@ -191,10 +191,29 @@ TEST(RandoCheckTable, SearchesByNumberFindTheRowOfThatKindOrNothing) {
         { Rando_GetCheckForMolehill, 7, 0 },   { Rando_GetCheckForMolehill, 18, 146 },
         { Rando_GetCheckForHoneycomb, 7, 1 },  { Rando_GetCheckForHoneycomb, 24, 1067 },
         { Rando_GetCheckForHoneycomb, 25, 0 }, { Rando_GetCheckForHoneycomb, 0, 0 },
+        { Rando_GetCheckForSecretItem, 5, 1207 }, { Rando_GetCheckForSecretItem, 7, 523 },
+        { Rando_GetCheckForSecretItem, 0, 0 }, { Rando_GetCheckForSecretItem, 8, 0 },
     };
     for (const NumberSearch& search : cases) {
         EXPECT_EQ(search.search(search.number), search.expected) << search.number;
     }
+}
+
+// Each world with wimbits holds one of each colour; the lobby world and a note's object
+// have none.
+TEST(RandoCheckTable, AWimbitIsFoundByItsWorldAndColour) {
+    EXPECT_EQ(Rando_GetCheckForWimbit(4, 96), RC_VQS_WIMBIT_BLUE);
+    EXPECT_EQ(Rando_GetCheckForWimbit(1, 98), RC_ZM_WIMBIT_GREEN);
+    EXPECT_EQ(Rando_GetCheckForWimbit(6, 96), RC_UNKNOWN);
+    EXPECT_EQ(Rando_GetCheckForWimbit(4, 81), RC_UNKNOWN);
+    int32_t found = 0;
+    for (const RandoCheck& row : Rando_CheckTable()) {
+        if (row.kind == RIK_WIMBIT) {
+            EXPECT_EQ(Rando_GetCheckForWimbit(row.level, row.objectId), row.id) << row.name;
+            found++;
+        }
+    }
+    EXPECT_EQ(found, 45);
 }
 
 TEST(RandoCheckTable, TheWimbitPieceOfALevelIsItsFirstPiece) {

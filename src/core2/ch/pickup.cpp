@@ -64,13 +64,9 @@ int32_t BonusPieceNumber(const ActorRecord* actor) {
     if ((actor->idWord & ACTOR_FROM_MAP) == 0) {
         return sPendingNumber;
     }
-    if (map_current_id() == kSplitMap) {
-        return actor->position.y > kSplitHeight ? 2 : 1;
-    }
     const Vec3i at = { static_cast<int32_t>(actor->position.x), static_cast<int32_t>(actor->position.y),
                        static_cast<int32_t>(actor->position.z) };
-    const int32_t zone = cubezone_c_find(&at);
-    return zone < 0 ? 0 : cubezone_c_id(zone) - kZoneBase;
+    return bonuspiece_number_at(&at);
 }
 
 void PoolRelease(ActorRecord* actor) {
@@ -192,6 +188,14 @@ void pickup_update(ActorRecord* actor) {
             fx_marker_sparkle_spawn(actor->marker, value, seen);
         }
     }
+}
+
+int32_t bonuspiece_number_at(const Vec3i* at) {
+    if (map_current_id() == kSplitMap) {
+        return static_cast<float>(at->y) > kSplitHeight ? 2 : 1;
+    }
+    const int32_t zone = cubezone_c_find(at);
+    return zone < 0 ? 0 : cubezone_c_id(zone) - kZoneBase;
 }
 
 int32_t item_get_id(const ActorRecord* actor) {

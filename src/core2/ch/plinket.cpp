@@ -84,13 +84,6 @@ void Sparkle(ActorRecord* actor) {
     }
 }
 
-int32_t PieceFromZone(const ActorRecord* actor) {
-    const Vec3i at = { static_cast<int32_t>(actor->position.x), static_cast<int32_t>(actor->position.y),
-                       static_cast<int32_t>(actor->position.z) };
-    const int32_t zone = cubezone_c_find(&at);
-    return zone < 0 ? 0 : cubezone_c_id(zone) + 1;
-}
-
 void CachedRadiusSet(ActorMarker* marker, uint32_t radius) {
     marker->kindWord = (marker->kindWord & ~(kRadiusMask << kRadiusShift)) | ((radius & kRadiusMask) << kRadiusShift);
 }
@@ -110,7 +103,9 @@ void PutOnPath(ActorRecord* actor) {
 bool SetUp(ActorRecord* actor) {
     HiddenByte(actor) = 0;
     if (PieceOf(actor) == 0) {
-        actor->local[1] = static_cast<uint32_t>(PieceFromZone(actor));
+        const Vec3i at = { static_cast<int32_t>(actor->position.x), static_cast<int32_t>(actor->position.y),
+                           static_cast<int32_t>(actor->position.z) };
+        actor->local[1] = static_cast<uint32_t>(plinket_piece_at(&at));
     }
     const int32_t piece = PieceOf(actor);
     if (PortEnhancements_VanillaBehavior(kHookCollected, puzzlepiece_is_collected(piece), actor)) {
@@ -287,3 +282,8 @@ void PathStepSpin(ActorRecord* actor) {
 
 const ActorDescriptor gSharedKind70 = { 82,  70, 863, kStateSpawned, nullptr, plinket_update, PathStepSpin,
                                         plinket_draw, 0, 0, 0.9f, 0 };
+
+int32_t plinket_piece_at(const Vec3i* at) {
+    const int32_t zone = cubezone_c_find(at);
+    return zone < 0 ? 0 : cubezone_c_id(zone) + 1;
+}

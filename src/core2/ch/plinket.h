@@ -11,6 +11,9 @@ bool plinket_path_step_spin(ActorRecord* actor);
 void plinket_spin_step(ActorRecord* actor);
 void plinket_draw(ActorMarker* marker, struct Gfx** gfx, struct Mtx** mtx, struct Vtx** vtx);
 void collectible_piece_index_set(ActorRecord* actor, int32_t n);
+/* The piece number of a piece the map places at at: the zone holding it, plus one; 0
+ * outside every zone. */
+int32_t plinket_piece_at(const Vec3i* at);
 /* Takes the piece away: not drawn, not collidable. */
 void plinket_hide(ActorRecord* actor);
 /* A timed piece whose challenge ran out (flags are the current map's): once, while the

@@ -73,25 +73,14 @@ void CollisionActiveSet(ActorRecord* actor) {
     actor->marker->prop->flags |= kPropCollisionActive;
 }
 
-// The number of a token: the zone of the third list that holds it, as the port may
-// replace it; 0 for a token the map did not place or one outside every zone.
+// The number of a token; 0 for a token the map did not place.
 int32_t TokenNumberResolve(ActorRecord* actor) {
     if ((actor->idWord & ACTOR_FROM_MAP) == 0) {
         return 0;
     }
-    Vec3i at = { static_cast<int32_t>(actor->position.x), static_cast<int32_t>(actor->position.y),
-                 static_cast<int32_t>(actor->position.z) };
-    const int32_t zone = cubezone_c_find(&at);
-    if (zone < 0) {
-        return 0;
-    }
-    int32_t number = cubezone_c_id(zone) - kTokenZoneBase;
-    ZorbleTokenIdResolveArgs args = {};
-    args.tokenId = &number;
-    args.position = &at.x;
-    args.map = map_current_id();
-    EventSystemCallEvent(PortEventIds::OnZorbleTokenIdResolve, &args, kSource, kResolveLine, "zorbletoken:55");
-    return number;
+    const Vec3i at = { static_cast<int32_t>(actor->position.x), static_cast<int32_t>(actor->position.y),
+                       static_cast<int32_t>(actor->position.z) };
+    return zorbletoken_number_at(&at);
 }
 
 void TokenSparkle(ActorRecord* actor) {
@@ -116,6 +105,21 @@ constexpr ActorDescriptor StaticKind(int16_t markerKind, int16_t actorId, int16_
 }
 
 } // namespace
+
+int32_t zorbletoken_number_at(const Vec3i* at) {
+    const int32_t zone = cubezone_c_find(at);
+    if (zone < 0) {
+        return 0;
+    }
+    int32_t number = cubezone_c_id(zone) - kTokenZoneBase;
+    Vec3i place = *at;
+    ZorbleTokenIdResolveArgs args = {};
+    args.tokenId = &number;
+    args.position = &place.x;
+    args.map = map_current_id();
+    EventSystemCallEvent(PortEventIds::OnZorbleTokenIdResolve, &args, kSource, kResolveLine, "zorbletoken:55");
+    return number;
+}
 
 void costsign_update(ActorRecord* actor) {
     const int32_t flag = actor_id_of(actor) - kCostSignFlagBase;

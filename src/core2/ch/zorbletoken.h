@@ -6,6 +6,10 @@
 
 void costsign_update(ActorRecord* actor);
 void zorbletoken_update(ActorRecord* actor);
+/* The number of a token the current map places at at: the zone of the third list that
+ * holds it, as the port may replace it ("OnZorbleTokenIdResolve"); 0 outside every
+ * zone. */
+int32_t zorbletoken_number_at(const Vec3i* at);
 void zorbletoken_collect(ActorMarker* marker, ActorMarker* other, int32_t flag);
 void shockpad_update(ActorRecord* actor);
 void flightpad_update(ActorRecord* actor);

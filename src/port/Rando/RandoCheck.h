@@ -62,6 +62,10 @@ RandoCheckId Rando_GetCheckForHoneycomb(int32_t honeycomb);
 RandoCheckId Rando_GetCheckForPiece(int32_t piece);
 RandoCheckId Rando_GetCheckForMolehill(int32_t ability);
 RandoCheckId Rando_GetCheckForToken(int32_t token);
+// The secret-item place holding item number 1 to 7 (the six eggs, then the key).
+RandoCheckId Rando_GetCheckForSecretItem(int32_t number);
+// The wimbit of a level by its colour's object id (94 to 98): one of each per world.
+RandoCheckId Rando_GetCheckForWimbit(int32_t level, int32_t objectId);
 // The row at exactly (x, y, z), else the check with that second spawn point; (0, 0, 0)
 // always answers RC_UNKNOWN, whose row comes first.
 RandoCheckId Rando_GetCheckForPosition(int32_t x, int32_t y, int32_t z);

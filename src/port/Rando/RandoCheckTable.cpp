@@ -56,6 +56,19 @@ RandoCheckId Rando_GetCheckForToken(int32_t token) {
     return FindByNumber(RIK_ZORBLE_TOKEN, token);
 }
 
+RandoCheckId Rando_GetCheckForSecretItem(int32_t number) {
+    return FindByNumber(RIK_SNJ_ITEM, number);
+}
+
+RandoCheckId Rando_GetCheckForWimbit(int32_t level, int32_t objectId) {
+    for (const RandoCheck& check : kRandoCheckRows) {
+        if (check.kind == RIK_WIMBIT && check.level == level && check.objectId == objectId) {
+            return check.id;
+        }
+    }
+    return RC_UNKNOWN;
+}
+
 RandoCheckId Rando_GetCheckForPosition(int32_t x, int32_t y, int32_t z) {
     for (const RandoCheck& check : kRandoCheckRows) {
         if (check.x == x && check.y == y && check.z == z) {

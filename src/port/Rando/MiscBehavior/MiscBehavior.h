@@ -27,6 +27,10 @@ bool Plinket_IsCheckShuffled(int32_t checkId);
 // False while map flag 3 is set; else whether the six start-area molehill checks are
 // all shuffled and obtained.
 bool Molehill_AllQuendleCollected(void);
+// The molehill check of the lesson a teacher of spawn number lesson gives (the ability
+// it teaches); 0 for a lesson of no molehill check (the start area's greeting and
+// farewell, the last world lesson).
+int32_t Molehill_CheckOfLesson(int32_t lesson);
 // The teaching dialog of the molehill lesson that teaches ability; 0 when none does.
 int32_t Molehill_TeachingDialog(int32_t ability);
 // The check a bundle member stands for (0 when none) in level, and whether it launches

@@ -1,6 +1,7 @@
-// Molehills: a lesson teaches the ability placed at the molehill's check, and the
-// start area's moves count as learned once its six molehill checks are collected; one
-// the starting loadout left out of the run counts once its own lesson is had.
+// Molehills: a teacher's lesson, told by his spawn number, is his molehill's check and
+// teaches the ability placed there, and the start area's moves count as learned once
+// its six molehill checks are collected; one the starting loadout left out of the run
+// counts once its own lesson is had.
 #include "port/Rando/MiscBehavior/MiscBehavior.h"
 #include "port/Rando/MiscBehavior/MiscBehaviorInternal.h"
 
@@ -9,7 +10,6 @@
 #include "port/Enhancements/GameServices.h"
 #include "port/Rando/CustomObject.h"
 #include "port/Rando/CustomObjectRun.h"
-#include "port/Rando/ObjectBehavior/ObjectBehavior.h"
 #include "port/Rando/RandoLessons.h"
 #include "port/Rando/RandoListeners.h"
 #include "port/Rando/RandoOptions.h"
@@ -26,16 +26,18 @@ constexpr int32_t kStartArea = 11;
 constexpr int32_t kMovesLearnedFlag = 3;
 constexpr int32_t kBridgeFlag = 1;
 
-// The lessons: molehill, ability taught, teaching dialog.
+// The lessons: the teacher's spawn number (2 to 7 the start area's teacher, 9 to 18 the
+// worlds' moles), the ability taught (the attack lesson's as the claw swipe), the
+// teaching dialog.
 struct Lesson {
-    int32_t molehill;
+    int32_t lesson;
     int32_t ability;
     int32_t dialog;
 };
 constexpr Lesson kLessons[] = {
-    { 3, 3, 3573 },  { 5, 15, 3582 },  { 6, 4, 3584 },   { 8, 0, 3590 },   { 4, 8, 3578 },   { 7, 5, 3587 },
-    { 15, 1, 3108 }, { 22, 6, 2891 },  { 23, 2, 2892 },  { 24, 16, 2890 }, { 12, 13, 2595 }, { 13, 9, 2594 },
-    { 1, 18, 3382 }, { 16, 14, 3209 }, { 25, 17, 2693 }, { 14, 19, 3941 },
+    { 2, 3, 3573 },   { 3, 15, 3582 },  { 4, 4, 3584 },   { 5, 0, 3590 },   { 6, 8, 3578 },   { 7, 5, 3587 },
+    { 9, 1, 3108 },   { 10, 6, 2891 },  { 11, 2, 2892 },  { 12, 16, 2890 }, { 13, 13, 2595 }, { 14, 9, 2594 },
+    { 15, 18, 3382 }, { 16, 14, 3209 }, { 17, 17, 2693 }, { 18, 19, 3941 },
 };
 
 void AddToCounter(int32_t item, int32_t amount) {
@@ -70,12 +72,11 @@ void Teach(int32_t ability) {
 bool OnLesson(VanillaBehaviorArgs* args) {
     auto* mole = static_cast<ActorRecord*>(PortEnhancements_ExtraPointer(args, 0));
     auto* dialog = static_cast<int32_t*>(PortEnhancements_ExtraPointer(args, 1));
-    if (mole == nullptr || (mole->optionWord >> 23) == kSkippedSpawnParameter) {
+    const int32_t lesson = mole != nullptr ? static_cast<int32_t>(mole->optionWord >> 23) : kSkippedSpawnParameter;
+    if (lesson == kSkippedSpawnParameter) {
         return false;
     }
-    const int32_t check =
-        ObjectBehavior_CheckAtPosition(static_cast<int32_t>(mole->position.x), static_cast<int32_t>(mole->position.y),
-                                       static_cast<int32_t>(mole->position.z));
+    const int32_t check = Molehill_CheckOfLesson(lesson);
     if (check == RC_UNKNOWN) {
         return false;
     }
@@ -158,6 +159,15 @@ bool Molehill_AllQuendleCollected(void) {
         }
     }
     return true;
+}
+
+int32_t Molehill_CheckOfLesson(int32_t lesson) {
+    for (const Lesson& row : kLessons) {
+        if (row.lesson == lesson) {
+            return Rando_GetCheckForMolehill(row.ability);
+        }
+    }
+    return RC_UNKNOWN;
 }
 
 int32_t Molehill_TeachingDialog(int32_t ability) {

@@ -1,12 +1,14 @@
-// The places of checks the check table leaves open, learned from the map's own spawn
-// records when the map is entered.
+// The places of the checks whose objects the game tells apart (by the number it gives
+// them, or by world and colour), learned from the entered map's own spawn records.
 #include "port/Rando/ObjectBehavior/ObjectBehavior.h"
 
+#include "core2/ch/pickup.h"
+#include "core2/ch/plinket.h"
+#include "core2/ch/zorbletoken.h"
 #include "core2/gc/section.h"
 #include "core2/world/cube.h"
 #include "core2/world/cubegrid.h"
 #include "core2/world/cubeprop.h"
-#include "core2/world/cubezone.h"
 #include "port/Enhancements/GameServices.h"
 #include "port/Rando/RandoCheck.h"
 
@@ -18,22 +20,43 @@
 namespace {
 
 constexpr int32_t kSpawnKind = 6;
+constexpr int32_t kTokenActor = 45;
 constexpr int32_t kPlinketActor = 70;
+constexpr int32_t kHoneycombActor = 71;
+constexpr int32_t kFirstWimbitActor = 94;
+constexpr int32_t kLastWimbitActor = 98;
+constexpr int32_t kKeyActor = 605;
+constexpr int32_t kEggActor = 606;
+// The key is the seventh secret item; an egg's number is its spawn record's parameter.
+constexpr int32_t kKeyNumber = 7;
 
+// The map whose records the places were learned from; -1 until learned.
+int32_t sLearnedMap = -1;
 std::map<int32_t, std::array<int32_t, 3>> sLearned;
 
-bool HasFixedPlace(const RandoCheck& check) {
-    return check.x != 0 || check.y != 0 || check.z != 0;
-}
-
-// The check a spawn record stands for by its object and number; 0 when none.
-int32_t CheckOfNode(int32_t actorId, const Vec3i& at, int32_t level) {
-    if (actorId != kPlinketActor) {
-        return RC_UNKNOWN;
+// The check a spawn record stands for, told by its object and the number the game gives
+// that object there; 0 when none.
+int32_t CheckOfNode(const NodeProp* node, const Vec3i& at, int32_t level) {
+    const int32_t actorId = node->actorId;
+    if (actorId == kPlinketActor) {
+        return Rando_GetCheckForPiece(plinket_piece_at(&at));
     }
-    const int32_t zone = cubezone_c_find(&at);
-    const int32_t check = zone < 0 ? RC_UNKNOWN : Rando_GetCheckForPiece(cubezone_c_id(zone) + 1);
-    return check != RC_UNKNOWN && Rando_GetCheck(check).level == level ? check : RC_UNKNOWN;
+    if (actorId == kHoneycombActor) {
+        return Rando_GetCheckForHoneycomb(bonuspiece_number_at(&at));
+    }
+    if (actorId == kTokenActor) {
+        return Rando_GetCheckForToken(zorbletoken_number_at(&at));
+    }
+    if (actorId == kEggActor) {
+        return Rando_GetCheckForSecretItem(nodeprop_radius_get(node));
+    }
+    if (actorId == kKeyActor) {
+        return Rando_GetCheckForSecretItem(kKeyNumber);
+    }
+    if (actorId >= kFirstWimbitActor && actorId <= kLastWimbitActor) {
+        return Rando_GetCheckForWimbit(level, actorId);
+    }
+    return RC_UNKNOWN;
 }
 
 void LearnFromCube(const Cube* cube, int32_t level) {
@@ -44,11 +67,16 @@ void LearnFromCube(const Cube* cube, int32_t level) {
         }
         Vec3i at;
         nodeprop_position_to_vec3i(node, &at);
-        const int32_t check = CheckOfNode(node->actorId, at, level);
-        if (check != RC_UNKNOWN && !HasFixedPlace(Rando_GetCheck(check))) {
+        const int32_t check = CheckOfNode(node, at, level);
+        // An object the game numbers the same in another world's map is not this check.
+        if (check != RC_UNKNOWN && Rando_GetCheck(check).level == level) {
             ObjectBehavior_LearnCheckPosition(check, at.x, at.y, at.z);
         }
     }
+}
+
+bool HasFixedPlace(const RandoCheck& check) {
+    return check.x != 0 || check.y != 0 || check.z != 0;
 }
 
 } // namespace
@@ -56,6 +84,7 @@ void LearnFromCube(const Cube* cube, int32_t level) {
 void ObjectBehavior_LearnCheckPositions(void) {
     sLearned.clear();
     const int32_t map = GameServices_Get()->currentMap();
+    sLearnedMap = map;
     const int32_t level = map_level_of(map);
     if (!cubegrid_exists() || level == 0) {
         return;
@@ -71,16 +100,24 @@ void ObjectBehavior_LearnCheckPositions(void) {
             unplaced++;
         }
     }
-    SPDLOG_INFO("[Rando] Map {}: {} checks placed from its spawn records, {} of level {} matched by number only", map,
+    SPDLOG_INFO("[Rando] Map {}: {} checks placed from its spawn records, {} of level {} without a place", map,
                 sLearned.size(), unplaced, level);
 }
 
+void ObjectBehavior_LearnMapOnce(void) {
+    if (sLearnedMap != GameServices_Get()->currentMap()) {
+        ObjectBehavior_LearnCheckPositions();
+    }
+}
+
 void ObjectBehavior_LearnCheckPosition(int32_t checkId, int32_t x, int32_t y, int32_t z) {
+    sLearnedMap = GameServices_Get()->currentMap();
     sLearned[checkId] = { x, y, z };
 }
 
 void ObjectBehavior_ForgetCheckPositions(void) {
     sLearned.clear();
+    sLearnedMap = -1;
 }
 
 bool ObjectBehavior_LearnedPosition(int32_t checkId, int32_t out[3]) {
@@ -95,14 +132,10 @@ bool ObjectBehavior_LearnedPosition(int32_t checkId, int32_t out[3]) {
 }
 
 int32_t ObjectBehavior_CheckAtPosition(int32_t x, int32_t y, int32_t z) {
-    const int32_t fixed = Rando_GetCheckForPosition(x, y, z);
-    if (fixed != RC_UNKNOWN) {
-        return fixed;
-    }
     for (const auto& [check, at] : sLearned) {
         if (at[0] == x && at[1] == y && at[2] == z) {
             return check;
         }
     }
-    return RC_UNKNOWN;
+    return Rando_GetCheckForPosition(x, y, z);
 }

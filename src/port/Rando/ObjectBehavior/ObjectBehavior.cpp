@@ -79,6 +79,7 @@ void OnActorSpawn(void* event) {
     if (((map == 11 && spawn->actorKind != kTokenActor) || map == 67) && Rando_IsExcludedPosition(x, y, z)) {
         return;
     }
+    ObjectBehavior_LearnMapOnce();
     const int32_t check = ObjectBehavior_CheckAtPosition(x, y, z);
     if (check == RC_UNKNOWN || CustomObject_Entry(check, true) == nullptr) {
         return;
@@ -199,7 +200,8 @@ void OnSetPlinketList(void*) {
         PortEventArgs args = {};
         EventSystemCallEvent(PortEventIds::ClearBundleDespawnQueue, &args, __FILE__, __LINE__, PORT_EVENT_HERE);
     }
-    ObjectBehavior_LearnCheckPositions();
+    // The map's spawn records are read later, before its first actor spawns.
+    ObjectBehavior_ForgetCheckPositions();
     Rando_RefreshReachability();
 }
 
@@ -330,14 +332,11 @@ bool Rando_IsExcludedPosition(int32_t x, int32_t y, int32_t z) {
     const int32_t level = MiscBehavior_CurrentLevel();
     for (const int32_t id : kExcludedChecks) {
         const RandoCheck& check = Rando_GetCheck(id);
-        if (check.level != level) {
-            continue;
-        }
         int32_t learned[3];
         const bool fixed = check.x != 0 || check.y != 0 || check.z != 0;
-        if ((fixed && check.x == x && check.y == y && check.z == z) ||
-            (!fixed && ObjectBehavior_LearnedPosition(id, learned) && learned[0] == x && learned[1] == y &&
-             learned[2] == z)) {
+        if (check.level == level &&
+            ((ObjectBehavior_LearnedPosition(id, learned) && learned[0] == x && learned[1] == y && learned[2] == z) ||
+             (fixed && check.x == x && check.y == y && check.z == z))) {
             return true;
         }
     }

@@ -23,17 +23,25 @@ void ObjectBehavior_Unregister(void);
 bool Rando_IsRandoObjectId(int32_t actorId);
 // Whether an excluded check of the current map's level stands exactly at (x, y, z).
 bool Rando_IsExcludedPosition(int32_t x, int32_t y, int32_t z);
-// The check standing at (x, y, z): the check table's places first, then the places
-// learned from the current map's spawn records; 0 when none.
+// The check standing at (x, y, z): the places learned from the current map's spawn
+// records first, then the check table's; 0 when none.
 int32_t ObjectBehavior_CheckAtPosition(int32_t x, int32_t y, int32_t z);
 
-// The places of checks the check table leaves open, learned from the spawn records of
-// the map in play (a plinket's number is the zone it stands in). Learning again on a
-// new map replaces what was learned; the checks of the map's level still without a
-// place are counted in one log line.
+// The places of the checks whose objects the game tells apart, learned from the spawn
+// records of the map in play: a plinket's, an empty honeycomb's and a token's number as
+// the game derives it from the map (the zone it stands in; on the map of two
+// honeycombs its height), a secret egg's number from its record's parameter, the key
+// as the seventh secret item and a wimbit by its world and colour. Only checks of the
+// map's level are learned. Learning again replaces what was learned; the checks of the
+// map's level still without a place are counted in one log line.
 void ObjectBehavior_LearnCheckPositions(void);
-// Records checkId's place for the current map (the learning walk, and tests).
+// Learns the current map's places unless they were learned for it since the last
+// forgetting: the map's spawn records are read before its first actor spawns.
+void ObjectBehavior_LearnMapOnce(void);
+// Records checkId's place for the current map, whose places then count as learned (the
+// learning walk, and tests).
 void ObjectBehavior_LearnCheckPosition(int32_t checkId, int32_t x, int32_t y, int32_t z);
+// Forgets the learned places (a map is being entered: its records are not read yet).
 void ObjectBehavior_ForgetCheckPositions(void);
 // The learned place of checkId; false when none.
 bool ObjectBehavior_LearnedPosition(int32_t checkId, int32_t out[3]);
