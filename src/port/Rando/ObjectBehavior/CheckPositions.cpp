@@ -34,29 +34,21 @@ constexpr int32_t kKeyNumber = 7;
 int32_t sLearnedMap = -1;
 std::map<int32_t, std::array<int32_t, 3>> sLearned;
 
-// The check a spawn record stands for, told by its object and the number the game gives
-// that object there; 0 when none.
-int32_t CheckOfNode(const NodeProp* node, const Vec3i& at, int32_t level) {
-    const int32_t actorId = node->actorId;
-    if (actorId == kPlinketActor) {
-        return Rando_GetCheckForPiece(plinket_piece_at(&at));
+// The number the game gives the object of a spawn record there: the zone's for a
+// plinket, an empty honeycomb or a token, the record's parameter for a secret egg.
+int32_t NumberOfNode(const NodeProp* node, const Vec3i& at) {
+    switch (node->actorId) {
+        case kPlinketActor:
+            return plinket_piece_at(&at);
+        case kHoneycombActor:
+            return bonuspiece_number_at(&at);
+        case kTokenActor:
+            return zorbletoken_number_at(&at);
+        case kEggActor:
+            return nodeprop_radius_get(node);
+        default:
+            return 0;
     }
-    if (actorId == kHoneycombActor) {
-        return Rando_GetCheckForHoneycomb(bonuspiece_number_at(&at));
-    }
-    if (actorId == kTokenActor) {
-        return Rando_GetCheckForToken(zorbletoken_number_at(&at));
-    }
-    if (actorId == kEggActor) {
-        return Rando_GetCheckForSecretItem(nodeprop_radius_get(node));
-    }
-    if (actorId == kKeyActor) {
-        return Rando_GetCheckForSecretItem(kKeyNumber);
-    }
-    if (actorId >= kFirstWimbitActor && actorId <= kLastWimbitActor) {
-        return Rando_GetCheckForWimbit(level, actorId);
-    }
-    return RC_UNKNOWN;
 }
 
 void LearnFromCube(const Cube* cube, int32_t level) {
@@ -67,9 +59,8 @@ void LearnFromCube(const Cube* cube, int32_t level) {
         }
         Vec3i at;
         nodeprop_position_to_vec3i(node, &at);
-        const int32_t check = CheckOfNode(node, at, level);
-        // An object the game numbers the same in another world's map is not this check.
-        if (check != RC_UNKNOWN && Rando_GetCheck(check).level == level) {
+        const int32_t check = ObjectBehavior_CheckOfObject(node->actorId, NumberOfNode(node, at), level);
+        if (check != RC_UNKNOWN) {
             ObjectBehavior_LearnCheckPosition(check, at.x, at.y, at.z);
         }
     }
@@ -80,6 +71,25 @@ bool HasFixedPlace(const RandoCheck& check) {
 }
 
 } // namespace
+
+int32_t ObjectBehavior_CheckOfObject(int32_t actorId, int32_t number, int32_t level) {
+    int32_t check = RC_UNKNOWN;
+    if (actorId == kPlinketActor) {
+        check = Rando_GetCheckForPiece(number);
+    } else if (actorId == kHoneycombActor) {
+        check = Rando_GetCheckForHoneycomb(number);
+    } else if (actorId == kTokenActor) {
+        check = Rando_GetCheckForToken(number);
+    } else if (actorId == kEggActor) {
+        check = Rando_GetCheckForSecretItem(number);
+    } else if (actorId == kKeyActor) {
+        check = Rando_GetCheckForSecretItem(kKeyNumber);
+    } else if (actorId >= kFirstWimbitActor && actorId <= kLastWimbitActor) {
+        check = Rando_GetCheckForWimbit(level, actorId);
+    }
+    // An object the game numbers the same in another world is not this world's check.
+    return Rando_GetCheck(check).level == level ? check : RC_UNKNOWN;
+}
 
 void ObjectBehavior_LearnCheckPositions(void) {
     sLearned.clear();

@@ -27,6 +27,12 @@ bool Rando_IsExcludedPosition(int32_t x, int32_t y, int32_t z);
 // records first, then the check table's; 0 when none.
 int32_t ObjectBehavior_CheckAtPosition(int32_t x, int32_t y, int32_t z);
 
+// The check of level that the game's object actorId stands for, told by what the game
+// knows of it: a plinket's, an empty honeycomb's, a token's or a secret egg's number,
+// the key as the seventh secret item, a wimbit by its colour; 0 for an object the game
+// does not tell apart (a note) and for a number of another world's object.
+int32_t ObjectBehavior_CheckOfObject(int32_t actorId, int32_t number, int32_t level);
+
 // The places of the checks whose objects the game tells apart, learned from the spawn
 // records of the map in play: a plinket's, an empty honeycomb's and a token's number as
 // the game derives it from the map (the zone it stands in; on the map of two
