@@ -1,21 +1,17 @@
 #include "port/Rando/RandoFoundInPlay.h"
 
+#include "port/Rando/MiscBehavior/MiscBehavior.h"
+#include "port/Rando/ObjectBehavior/ObjectBehavior.h"
+
 namespace {
 
-// The kinds whose objects the game numbers, so that play finds each check wherever it
-// stands.
-bool FoundByNumber(RandoItemKind kind) {
-    switch (kind) {
-        case RIK_EMPTY_HONEYCOMB:
-        case RIK_PLINKET:
-        case RIK_WIMBIT:
-        case RIK_MOLEHILL:
-        case RIK_ZORBLE_TOKEN:
-        case RIK_SNJ_ITEM:
-            return true;
-        default:
-            return false;
+// Whether the game, spawning the check's object with its own number in its world (a
+// teacher with his lesson), tells the in-play finders that it is this check.
+bool FoundAsItself(const RandoCheck& check) {
+    if (check.kind == RIK_MOLEHILL) {
+        return Molehill_CheckOfLesson(Molehill_LessonOfCheck(check.id)) == check.id;
     }
+    return ObjectBehavior_CheckOfObject(check.objectId, check.subId, check.level) == check.id;
 }
 
 bool HasPlace(const RandoCheck& check) {
@@ -29,7 +25,7 @@ bool Rando_CheckIsFoundInPlay(int32_t checkId) {
         return false;
     }
     const RandoCheck& check = Rando_GetCheck(checkId);
-    return FoundByNumber(check.kind) || HasPlace(check);
+    return FoundAsItself(check) || HasPlace(check);
 }
 
 RandoFoundCount Rando_CountFoundInPlay(RandoItemKind kind) {

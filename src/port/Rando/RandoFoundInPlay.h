@@ -7,9 +7,11 @@
 
 #include <cstdint>
 
-// Plinkets, empty honeycombs, zorble tokens, secret items, wimbits and molehills are
-// found by the numbers the game gives their objects (or the ability a molehill
-// teaches); a check of any other kind only at a place the check table gives it.
+// A check is found when the in-play finders, asked with its object as the game spawns
+// it (ObjectBehavior_CheckOfObject; a teacher by his lesson, Molehill_CheckOfLesson),
+// answer this check: so plinkets, empty honeycombs, zorble tokens, secret items,
+// wimbits and molehills wherever they stand; any other only at a place the check table
+// gives it.
 // False for RC_UNKNOWN and ids the table lacks.
 bool Rando_CheckIsFoundInPlay(int32_t checkId);
 

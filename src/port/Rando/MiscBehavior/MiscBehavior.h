@@ -31,6 +31,8 @@ bool Molehill_AllQuendleCollected(void);
 // it teaches); 0 for a lesson of no molehill check (the start area's greeting and
 // farewell, the last world lesson).
 int32_t Molehill_CheckOfLesson(int32_t lesson);
+// The spawn number of the teacher whose lesson is check's; 0 when none is.
+int32_t Molehill_LessonOfCheck(int32_t check);
 // The teaching dialog of the molehill lesson that teaches ability; 0 when none does.
 int32_t Molehill_TeachingDialog(int32_t ability);
 // The check a bundle member stands for (0 when none) in level, and whether it launches

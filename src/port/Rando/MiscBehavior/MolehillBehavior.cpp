@@ -170,6 +170,15 @@ int32_t Molehill_CheckOfLesson(int32_t lesson) {
     return RC_UNKNOWN;
 }
 
+int32_t Molehill_LessonOfCheck(int32_t check) {
+    for (const Lesson& row : kLessons) {
+        if (Rando_GetCheckForMolehill(row.ability) == check && check != RC_UNKNOWN) {
+            return row.lesson;
+        }
+    }
+    return 0;
+}
+
 int32_t Molehill_TeachingDialog(int32_t ability) {
     for (const Lesson& lesson : kLessons) {
         if (lesson.ability == ability) {
