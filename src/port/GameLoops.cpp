@@ -35,6 +35,7 @@
 #include "corran/utils/ErrorBox.h"
 #include "corran/utils/LogText.h"
 #include "corran/utils/StopRequest.h"
+#include "corran/window/NoticeWindow.h"
 #include "yarro/Yarro3dWindow.h"
 
 #include <SDL2/SDL_net.h>
@@ -147,15 +148,19 @@ int ExitStoppedStartUp() {
 }
 
 // Another program runs on this home. This one stops before it writes anything there
-// (no configuration, no log, no layout, no saves): the player is told in a message box
-// where a display allows one, and on the standard error stream in any case.
+// (no configuration, no log, no layout, no saves): the player is told in a window of
+// its own (the system's message box where none can open), and on the standard error
+// stream in any case.
 int ExitHomeInUse() {
     std::error_code error;
     const std::string message = "Quorvane is already running with its files in " +
                                 Corran::EscapeForLog(fs::current_path(error).string()) +
                                 ". Close it first, or start this one with another home folder (CORRAN_HOME).";
     std::fprintf(stderr, "Quorvane: %s\n", message.c_str());
-    Corran::ShowErrorBox("Quorvane is already running", message.c_str());
+    constexpr const char* kTitle = "Quorvane is already running";
+    if (!Corran::ShowNoticeWindow(kTitle, message.c_str())) {
+        Corran::ShowErrorBox(kTitle, message.c_str());
+    }
     Process_EndTimerResolution();
     return kExitHomeInUse;
 }

@@ -350,10 +350,12 @@ void RecordErrorBox(const char*, const char* text) {
 }
 
 // Another program holds the home: this one is told so in a box and on standard
-// error, exits with 3 and writes nothing in the home.
+// error, exits with 3 and writes nothing in the home. Without a display the notice
+// window cannot open, and the system's box is asked.
 int HomeInUseScenario() {
     Findings findings;
     qztest::TempDir dir;
+    unsetenv("DISPLAY");
     qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
     qztest::WriteFile("quorvane.cfg.json", R"({"Window": {"Width": 800, "Height": 600}})");
     setenv("CORRAN_HOME", fs::current_path().c_str(), 1);
