@@ -192,9 +192,14 @@ TEST(GuiShellLayoutTest, TheShellReadsAndWritesTheLayoutItself) {
     EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
     EXPECT_EQ(SavedPosition("Layout Probe").x, 321.0f);
     MoveAWindow();
+    ImGui::GetIO().WantSaveIniSettings = true;
     shell.Step();
+    EXPECT_NE(qztest::ReadFile("imgui.ini").find("[Window][Moved Probe]"), std::string::npos)
+        << "written when the library asks";
+    ImGui::LoadIniSettingsFromMemory("[Window][Last Probe]\nPos=5,6\nSize=7,8\n");
     shell.Gui().ShutdownBackends();
-    EXPECT_NE(qztest::ReadFile("imgui.ini").find("[Window][Moved Probe]"), std::string::npos);
+    EXPECT_NE(qztest::ReadFile("imgui.ini").find("[Window][Last Probe]"), std::string::npos)
+        << "written when the shell goes";
 }
 
 } // namespace

@@ -34,6 +34,9 @@ using qztest::WindowPicture;
 
 constexpr const char* kBoxTitle = "Quorvane is already running";
 constexpr const char* kRefusal = "Quorvane: Quorvane is already running with its files in ";
+// The refusal comes before anything else starts: a second program that used this much
+// CPU time without it plays on.
+constexpr long kRefusalCpuSeconds = 30;
 
 // The names below the home, in order: a second program would add a log, a layout,
 // saves or a rotated log.
@@ -131,10 +134,12 @@ TEST_P(ProgramHomeInUseTest, ASecondStartIsToldInABoxAndLeavesTheHomeAndTheFirst
     const bool came = qztest::WaitUntil(
         [&] {
             box = mScreen.Capture(kBoxTitle);
-            return (box.has_value() && NoticeShown(*box)) || Ended();
+            return (box.has_value() && NoticeShown(*box)) || Ended() ||
+                   qztest::CpuTicks(second) > kRefusalCpuSeconds * sysconf(_SC_CLK_TCK);
         },
         [&] { return qztest::CpuTicks(second); });
-    ASSERT_TRUE(came && box.has_value()) << "no box; the second program ended with status " << mStatus;
+    ASSERT_TRUE(came && box.has_value() && NoticeShown(*box))
+        << "no box; the second program ended with status " << mStatus << " or plays on";
     EXPECT_TRUE(box->Save(qztest::ScreenshotPath("2-box.png")));
 
     // Return closes the box, as it does the system's.
