@@ -18,6 +18,7 @@
 #include "Save/SaveManager.h"
 #include "UI/QuorvaneGui.h"
 #include "corran/Context.h"
+#include "corran/config/Config.h"
 #include "corran/audio/Audio.h"
 #include "corran/controller/controldevice/controller/Controller.h"
 #include "corran/controller/controldevice/controller/ControllerRumble.h"
@@ -86,6 +87,9 @@ GameEngine::GameEngine() {
     context = Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json");
     context->InitConfiguration();
     context->InitConsoleVariables();
+    // A settings file set aside or a save that fails is told on the screen, as a
+    // save file's are.
+    context->GetConfig()->SetNoticeHandler(SaveManager_Notify);
 
     sPortArchivePath = Corran::Context::FindFileInAppDirectories(kPortArchiveName);
     std::error_code error;

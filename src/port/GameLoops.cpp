@@ -9,6 +9,7 @@
 #include "Engine.h"
 #include "EngineHelpers.h"
 #include "GameStatus.h"
+#include "HomeLock.h"
 #include "Interpolation/FrameInterpolation.h"
 #include "Interpolation/FramePacing.h"
 #include "LaunchArgs.h"
@@ -31,8 +32,10 @@
 #include "core2/map/gsworld.h"
 #include "corran/Context.h"
 #include "corran/EarlyLog.h"
+#include "corran/utils/ErrorBox.h"
 #include "corran/utils/LogText.h"
 #include "corran/utils/StopRequest.h"
+#include "corran/window/NoticeWindow.h"
 #include "yarro/Yarro3dWindow.h"
 
 #include <SDL2/SDL_net.h>
@@ -57,6 +60,8 @@ constexpr int32_t kTitleTurns = 30;
 constexpr milliseconds kIdleTurnSleep { 33 };
 constexpr milliseconds kBlockedTurnSleep { 16 };
 constexpr milliseconds kServiceSleep { 1 };
+// The exit status of a start refused because another program runs on its home.
+constexpr int kExitHomeInUse = 3;
 
 // Game thread only.
 int32_t sTitleTurnCounter = 0;
@@ -129,7 +134,6 @@ void ExitProcess(std::thread& gameThread) {
     SDLNet_Quit();
     Process_EndTimerResolution();
     GameEngine::Shutdown();
-    GameEngine::RelaunchIfRequested();
 }
 
 // A termination signal came while the program started: what start-up made goes down
@@ -141,6 +145,24 @@ int ExitStoppedStartUp() {
     GameEngine::Shutdown();
     Corran::Context::DestroyInstance();
     return 0;
+}
+
+// Another program runs on this home. This one stops before it writes anything there
+// (no configuration, no log, no layout, no saves): the player is told in a window of
+// its own (the system's message box where none can open), and on the standard error
+// stream in any case.
+int ExitHomeInUse() {
+    std::error_code error;
+    const std::string message = "Quorvane is already running with its files in " +
+                                Corran::EscapeForLog(fs::current_path(error).string()) +
+                                ". Close it first, or start this one with another home folder (CORRAN_HOME).";
+    std::fprintf(stderr, "Quorvane: %s\n", message.c_str());
+    constexpr const char* kTitle = "Quorvane is already running";
+    if (!Corran::ShowNoticeWindow(kTitle, message.c_str())) {
+        Corran::ShowErrorBox(kTitle, message.c_str());
+    }
+    Process_EndTimerResolution();
+    return kExitHomeInUse;
 }
 
 // The window did not open (no display, no OpenGL): nothing was started beyond the
@@ -294,6 +316,12 @@ int Game_ProcessMain(int argc, char** argv) {
         Process_EndTimerResolution();
         return 2;
     }
+    if (std::string lockError; HomeLock_Take(lockError) == HomeLockResult::InUse) {
+        return ExitHomeInUse();
+    } else if (!lockError.empty()) {
+        SPDLOG_WARN("The home folder could not be locked ({}); a second program started on it is not refused",
+                    lockError);
+    }
 
     StartupWatch_Begin();
     GameEngine::Create(static_cast<int>(arguments.size()), resolvedArgv.data());
@@ -314,7 +342,10 @@ int Game_ProcessMain(int argc, char** argv) {
     std::thread gameThread(Game_ThreadMain);
     Game_RunServiceLoop();
     ExitProcess(gameThread);
-    // Destroying the context saves the configuration.
+    // Destroying the context saves the configuration; the home is let go after the
+    // last write, so that a relaunched program finds it free.
     Corran::Context::DestroyInstance();
+    HomeLock_Release();
+    GameEngine::RelaunchIfRequested();
     return 0;
 }

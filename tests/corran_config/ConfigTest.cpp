@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace config_test {
@@ -529,6 +530,75 @@ TEST_F(ConfigTest, AFailedStepOfASaveKeepsThePreviousFile) {
         config.Save();
         EXPECT_EQ(Config(kPath).GetInt("Window.Width", 0), 640) << c.message;
     }
+}
+
+// The notices the configuration hands its handler, in order.
+struct Notices {
+    std::vector<std::string> told;
+
+    void Listen(Config& config) {
+        config.SetNoticeHandler([this](const std::string& message) { told.push_back(message); });
+    }
+};
+
+// The log alone would leave the user wondering where the settings went: the file set
+// aside is told once, to a handler set after the file was read.
+TEST_F(ConfigTest, AFileSetAsideIsToldOnceToTheHandlerSetLater) {
+    WriteFile(kPath, "{ \"Window\": ");
+    Config config(kPath);
+    Notices notices;
+    notices.Listen(config);
+    const std::vector<std::filesystem::path> movedAside = MovedAsideFiles();
+    ASSERT_EQ(movedAside.size(), 1u);
+    ASSERT_EQ(notices.told.size(), 1u);
+    EXPECT_EQ(notices.told[0], "The settings file quorvane.cfg.json could not be read: it was kept as " +
+                                   movedAside[0].filename().string() + " and the default settings are used.");
+
+    config.SetInt("Window.Width", 4);
+    config.Save();
+    notices.Listen(config);
+    EXPECT_EQ(notices.told.size(), 1u);
+}
+
+// A read-only home or a full disk fails every save: told once, however many saves
+// fail, and told again only after a save worked in between.
+TEST_F(ConfigTest, SavesThatKeepFailingAreToldOnceUntilOneWorks) {
+    using Fault = qztest::RecordingFileLayer::Fault;
+    Config config(kPath);
+    Notices notices;
+    notices.Listen(config);
+    qztest::RecordingFileLayer layer(Fault::Create);
+    qztest::LogCapture log;
+    for (int value = 1; value <= 3; value++) {
+        config.SetInt("Window.Width", value);
+        config.Save();
+    }
+    EXPECT_EQ(log.CountContaining(spdlog::level::err, "Could not open"), 3u) << log.Text();
+    ASSERT_EQ(notices.told.size(), 1u);
+    EXPECT_EQ(notices.told[0], "The settings could not be saved to quorvane.cfg.json (" +
+                                   std::make_error_code(std::errc::permission_denied).message() +
+                                   "); the changes last until the program ends.");
+
+    layer.SetFault(Fault::None);
+    config.Save();
+    layer.SetFault(Fault::Replace);
+    config.SetInt("Window.Width", 9);
+    config.Save();
+    EXPECT_EQ(notices.told.size(), 2u);
+}
+
+// The handler runs outside the configuration's lock: another thread may use the
+// configuration while a notice is being shown.
+TEST_F(ConfigTest, TheHandlerRunsOutsideTheLock) {
+    Config config(kPath);
+    bool otherThreadRead = false;
+    config.SetNoticeHandler([&](const std::string&) {
+        std::thread([&] { otherThreadRead = config.GetInt("Window.Width", 0) == 5; }).join();
+    });
+    qztest::RecordingFileLayer layer(qztest::RecordingFileLayer::Fault::Write);
+    config.SetInt("Window.Width", 5);
+    config.Save();
+    EXPECT_TRUE(otherThreadRead);
 }
 
 } // namespace

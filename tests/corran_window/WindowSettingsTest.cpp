@@ -125,6 +125,44 @@ TEST_F(WindowSettingsTest, SavingDoesNotWriteTheFile) {
     EXPECT_EQ(qztest::ReadFile("quorvane.cfg.json"), "");
 }
 
+struct UnopenedSize {
+    uint32_t width;
+    uint32_t height;
+};
+
+class UnopenedWindowTest : public WindowSettingsTest, public testing::WithParamInterface<UnopenedSize> {};
+
+// The user's saved geometry and mode stay as they were, in memory and in the file the
+// context writes when it goes.
+TEST_P(UnopenedWindowTest, KeepsTheSavedGeometryAndMode) {
+    auto config = mContext.Config();
+    config->SetBool("Window.Fullscreen.Enabled", true);
+    config->SetInt("Window.Fullscreen.Width", 2560);
+    config->SetInt("Window.Width", 1280);
+    config->SetInt("Window.Height", 720);
+    config->SetInt("Window.PositionX", 50);
+    config->SetInt("Window.PositionY", 60);
+    config->Save();
+    auto window = MakeWindow({});
+    window->SetDimensions(GetParam().width, GetParam().height, 0, 0);
+    ASSERT_TRUE(mContext.Get()->InitWindow(window));
+
+    window->SaveWindowToConfig();
+    window.reset();
+    Corran::Context::DestroyInstance();
+
+    const auto saved = SavedFile()["Window"];
+    EXPECT_EQ(saved["Fullscreen"]["Enabled"], true);
+    EXPECT_EQ(saved["Fullscreen"]["Width"], 2560);
+    EXPECT_EQ(saved["Width"], 1280);
+    EXPECT_EQ(saved["Height"], 720);
+    EXPECT_EQ(saved["PositionX"], 50);
+    EXPECT_EQ(saved["PositionY"], 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, UnopenedWindowTest,
+                         testing::Values(UnopenedSize { 0, 0 }, UnopenedSize { 0, 480 }, UnopenedSize { 640, 0 }));
+
 TEST_F(WindowSettingsTest, ToggleFullscreenFlipsTheState) {
     auto window = MakeWindow({});
     window->ToggleFullscreen();

@@ -12,8 +12,10 @@
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/ArchiveManager.h"
+#include "corran/utils/ErrorBox.h"
 #include "port/Engine.h"
 #include "port/Game.h"
+#include "port/HomeLock.h"
 #include "port/InitRegistry.h"
 #include "port/LaunchArgs.h"
 #include "support/Files.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/async.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +36,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <vector>
 
 namespace process_main_test {
@@ -326,6 +331,56 @@ int HelpScenario() {
     return findings.ExitCode();
 }
 
+// What the home holds: every entry below it with its size, in name order.
+std::vector<std::string> HomeEntries() {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(".")) {
+        std::error_code error;
+        const auto size = entry.is_regular_file(error) ? entry.file_size(error) : 0;
+        entries.push_back(entry.path().string() + " " + std::to_string(size));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::string sErrorBoxText;
+
+void RecordErrorBox(const char*, const char* text) {
+    sErrorBoxText = text;
+}
+
+// Another program holds the home: this one is told so in a box and on standard
+// error, exits with 3 and writes nothing in the home. Without a display the notice
+// window cannot open, and the system's box is asked.
+int HomeInUseScenario() {
+    Findings findings;
+    qztest::TempDir dir;
+    unsetenv("DISPLAY");
+    qztest::WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
+    qztest::WriteFile("quorvane.cfg.json", R"({"Window": {"Width": 800, "Height": 600}})");
+    setenv("CORRAN_HOME", fs::current_path().c_str(), 1);
+    // The other program's hold, taken through a description of its own.
+    const int other = ::open(kHomeLockFileName, O_RDWR | O_CREAT, 0644);
+    findings.Check(other >= 0 && ::flock(other, LOCK_EX | LOCK_NB) == 0, "the other program holds the home");
+    const std::vector<std::string> before = HomeEntries();
+    Corran::SetErrorBoxHandler(RecordErrorBox);
+    bool windowMade = false;
+    GameEngine::SetWindowFactory([&windowMade] {
+        windowMade = true;
+        return std::make_shared<qztest::TestGameWindow>();
+    });
+    char name[] = "quorvane";
+    char* argv[] = { name, nullptr };
+    const int code = Game_ProcessMain(1, argv);
+    GameEngine::SetWindowFactory(nullptr);
+    findings.Check(code == 3, "exit code 3, not " + std::to_string(code));
+    findings.Check(!windowMade, "no window was made");
+    findings.Check(HomeEntries() == before, "the home is as it was");
+    findings.Check(sErrorBoxText.find("Quorvane is already running with its files in ") == 0,
+                   "the box tells why: " + sErrorBoxText);
+    return findings.ExitCode();
+}
+
 class ProcessMainTest : public testing::Test {
   protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -358,6 +413,12 @@ TEST_F(ProcessMainTest, HelpPrintsTheUsageAndWritesNothing) {
 TEST_F(ProcessMainTest, WithoutAWindowTheProgramEndsWithAnErrorCode) {
     EXPECT_EXIT(std::exit(NoWindowScenario()), testing::ExitedWithCode(0),
                 "Quorvane cannot run without its window \\(is a display available\\?\\); .*logs/Quorvane.log");
+}
+
+TEST_F(ProcessMainTest, ASecondProgramOnAHomeInUseIsToldAndWritesNothing) {
+    EXPECT_EXIT(std::exit(HomeInUseScenario()), testing::ExitedWithCode(0),
+                "Quorvane: Quorvane is already running with its files in .*\\. Close it first, or start this one "
+                "with another home folder \\(CORRAN_HOME\\)\\.");
 }
 
 } // namespace

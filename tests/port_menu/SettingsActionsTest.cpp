@@ -93,7 +93,8 @@ const char* const kFamilies[] = { "gSettings",       "gEnhancements",  "gAudioEd
                                   "gCosmetics",      "gCheats",        "gRemote",
                                   "gDeveloperTools", "gRandoSettings", "gRandoEnhancements",
                                   "gGameplayStats",  "gTimeDisplay",   "gTrackers",
-                                  "gOpenWindows" };
+                                  "gOpenWindows",    "gInputViewer",   "gDisplayOverlay",
+                                  "gRando",          "gGeneral" };
 
 class ResetAllOptionsTest : public SettingsActionsTest {
   protected:

@@ -58,6 +58,23 @@ bool Notified(const std::string& text) {
     return false;
 }
 
+// How many of the notifications queued since the last ForgetNotifications hold text.
+size_t CountNotified(const std::string& text) {
+    size_t count = 0;
+    for (const Notification::Options& notification : Notification::GetQueued()) {
+        count += notification.message.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// Fills the shown queue with blank notifications, so that those queued next are the
+// only ones holding a text (up to the queue's size).
+void ForgetNotifications() {
+    for (size_t i = 0; i < Notification::kMaxShown; i++) {
+        Notification::Emit({ .message = " " });
+    }
+}
+
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -248,6 +265,30 @@ TEST_P(SaveWriteFaultTest, AFailedSaveKeepsTheOldFileAndTellsThePlayer) {
     EXPECT_TRUE(mLog.Has(spdlog::level::err, line)) << "the failure logs its reason\n" << mLog.Text();
     EXPECT_TRUE(Notified("Game 3 was not saved: " + reason + ". Its previous save is kept.")) << reason;
     EXPECT_TRUE(Notified("The shared save data was not saved: " + reason + ". The previous global.json is kept."));
+}
+
+// A read-only home or a full disk fails every save: the player is told once per file,
+// not at each save, and again only once saves have worked in between.
+TEST_F(SaveManagerTest, SavesThatKeepFailingAreToldOnceUntilOneWorks) {
+    using Fault = qztest::RecordingFileLayer::Fault;
+    const std::string game = "Game 3 was not saved";
+    const std::string shared = "The shared save data was not saved";
+    ForgetNotifications();
+    qztest::RecordingFileLayer layer(Fault::Write);
+    mRecord->game[0] = 17;
+    for (int attempt = 0; attempt < 3; attempt++) {
+        Commit(1, mRecord.get());
+    }
+    EXPECT_EQ(CountNotified(game), 1u);
+    EXPECT_EQ(CountNotified(shared), 1u);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "SaveManager: game 3 was not saved"), 3u) << mLog.Text();
+
+    layer.SetFault(Fault::None);
+    Commit(1, mRecord.get());
+    layer.SetFault(Fault::Write);
+    Commit(1, mRecord.get());
+    EXPECT_EQ(CountNotified(game), 2u);
+    EXPECT_EQ(CountNotified(shared), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, SaveWriteFaultTest,

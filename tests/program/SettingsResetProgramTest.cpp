@@ -1,7 +1,8 @@
 // "Reset All Options" in the running program under Xvfb, used with the pointer as a
-// player would at the window sizes a player meets: pressed twice, then "Boot
-// Sequence" set to "File Select", the choice is saved as a setting of its group and
-// shows again in the menu after a restart.
+// player would at the window sizes a player meets: pressed twice, it clears the
+// input viewer's settings with the rest; then "Boot Sequence" set to "File Select",
+// the choice is saved as a setting of its group and shows again in the menu after a
+// restart.
 #include "ProgramHarness.h"
 #include "SizedScreen.h"
 
@@ -87,7 +88,8 @@ class ProgramSettingsResetTest : public qztest::SizedDisplayHarness, public test
 TEST_P(ProgramSettingsResetTest, ASettingChosenAfterAResetIsKeptAcrossARestart) {
     const Layout layout = GetParam();
     qztest::WriteFile("quorvane.cfg.json", fmt::format(R"({{"Window": {{"Width": {}, "Height": {}}},
-        "CVars": {{"gOpenWindows": {{"Menu": 1}}, "gSettings": {{"BootSequence": 1,
+        "CVars": {{"gOpenWindows": {{"Menu": 1}}, "gInputViewer": {{"AnalogAngles": {{"Enabled": 1}}}},
+        "gSettings": {{"BootSequence": 1,
         "Menu": {{"ActiveHeader": "Settings", "SettingsSidebarSection": "General"}}}}}}}})",
                                                        layout.width, layout.height));
     ASSERT_NO_FATAL_FAILURE(StartOnTheGeneralPage());
@@ -115,6 +117,8 @@ TEST_P(ProgramSettingsResetTest, ASettingChosenAfterAResetIsKeptAcrossARestart) 
     for (const auto& [name, value] : config.items()) {
         EXPECT_EQ(name.find('.'), std::string::npos) << name << " stands beside its group\n" << saved;
     }
+    EXPECT_FALSE(config.contains(nlohmann::json::json_pointer("/CVars/gInputViewer")))
+        << "the input viewer's settings outlived the reset\n" << saved;
 
     ASSERT_NO_FATAL_FAILURE(StartOnTheGeneralPage());
     ScrollToTheBootSequence();

@@ -119,11 +119,13 @@ bool SaveManager_SaveGlobal() {
     const json doc = { { "snjItems", { { "unlocked", unlocked }, { "collected", collected } } },
                        { "dorrelsBonusCompleted", completed } };
     std::string reason;
-    if (WriteFileAtomically(SaveManager_GetSavePath(kGlobalFileName), SaveManager_JsonToString(doc), &reason)) {
+    const std::string path = SaveManager_GetSavePath(kGlobalFileName);
+    if (WriteFileAtomically(path, SaveManager_JsonToString(doc), &reason)) {
+        SaveManager_NoteWriteWorked(path);
         return true;
     }
-    SaveManager_Notify(std::string("The shared save data was not saved: ") + reason + ". The previous " +
-                       kGlobalFileName + " is kept.");
+    SaveManager_NotifyWriteFailure(path, std::string("The shared save data was not saved: ") + reason +
+                                             ". The previous " + kGlobalFileName + " is kept.");
     return false;
 }
 

@@ -98,8 +98,10 @@ void OnSaveFileSave(void* record) {
             (!SaveManager_PrepareToReplace(path, reason) ||
              !WriteFileAtomically(path, SaveManager_JsonToString(doc), &reason))) {
             SPDLOG_ERROR("SaveManager: game {} was not saved: {}", SaveManager_SlotFileNumber(event->slot), reason);
-            SaveManager_Notify("Game " + std::to_string(SaveManager_SlotFileNumber(event->slot)) +
-                               " was not saved: " + reason + ". Its previous save is kept.");
+            SaveManager_NotifyWriteFailure(path, "Game " + std::to_string(SaveManager_SlotFileNumber(event->slot)) +
+                                                     " was not saved: " + reason + ". Its previous save is kept.");
+        } else {
+            SaveManager_NoteWriteWorked(path);
         }
     } else {
         RemoveSlotFile(path, "SaveManager: failed to remove erased save file \"{}\": {}");

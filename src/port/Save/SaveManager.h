@@ -30,6 +30,11 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
 bool SaveManager_PrepareToReplace(const std::filesystem::path& path, std::string& reason);
 // Tells the player message in a notification (and nothing else). Any thread.
 void SaveManager_Notify(const std::string& message);
+// A failed write of the file at path: message is told the first time, and not again
+// while its writes keep failing (a read-only home, a full disk), until one works
+// (SaveManager_NoteWriteWorked). Any thread.
+void SaveManager_NotifyWriteFailure(const std::filesystem::path& path, const std::string& message);
+void SaveManager_NoteWriteWorked(const std::filesystem::path& path);
 // Moves an unreadable save file aside as <stem>_invalid_<seconds>.json and tells the
 // player message.
 void SaveManager_MoveInvalidSaveFile(const std::filesystem::path& fileName, const std::string& message);

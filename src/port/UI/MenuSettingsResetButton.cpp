@@ -8,11 +8,14 @@
 
 namespace {
 
-// The families of console variables a reset removes, in removal order.
+// The families of console variables a reset removes, in removal order: every family
+// a menu or a window opened from one keeps its options in (the input viewer's, the
+// timer overlay's, the trackers' and randomizer's, the presets' list).
 constexpr const char* kResetFamilies[] = {
     "gSettings",    "gEnhancements",   "gAudioEditor",   "gCosmetics",         "gCheats",
     "gRemote",      "gDeveloperTools", "gRandoSettings", "gRandoEnhancements", "gGameplayStats",
-    "gTimeDisplay", "gTrackers",       "gOpenWindows",
+    "gTimeDisplay", "gTrackers",       "gOpenWindows",   "gInputViewer",       "gDisplayOverlay",
+    "gRando",       "gGeneral",
 };
 
 // Set by a first press; the next press resets.

@@ -35,6 +35,11 @@ class Config {
     // size among them) are logged; the file on disk is then left as it was and the
     // next call tries again.
     void Save();
+    // Receives the notices meant for the user (the file set aside because it could
+    // not be read; saves failing, told once until a save works again), on the thread
+    // that noticed, outside the configuration's lock. Notices from before a handler is
+    // set are handed to it here.
+    void SetNoticeHandler(std::function<void(const std::string&)> handler);
     // A copy of the nested document as last read or written.
     nlohmann::json GetJsonRoot();
     // Calls read with the nested document under the lock, without copying it; read
@@ -82,12 +87,23 @@ class Config {
     // into the group. Returns how many moved.
     size_t RegroupNamesBesideEmptyGroups();
     void SetFlat(const std::string& key, nlohmann::json value);
+    void ReadFile();
+    void WriteIfChanged();
+    void MoveAside();
+    // Queues a notice for the handler; DeliverNotices hands the queue over.
+    void Notice(const std::string& message);
+    void DeliverNotices();
+    // Logs logLine and tells the user reason, once while saves keep failing.
+    void ReportSaveFailure(const std::string& logLine, const std::string& reason);
 
     std::recursive_mutex mMutex;
     nlohmann::json mFlattenedJson;
     nlohmann::json mNestedJson;
     nlohmann::json mPreviousFlattenedJson;
     std::string mPath;
+    std::function<void(const std::string&)> mNoticeHandler;
+    std::vector<std::string> mPendingNotices;
+    bool mSaveFailing = false;
 };
 
 } // namespace Corran

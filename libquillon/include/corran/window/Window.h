@@ -119,7 +119,8 @@ class Window {
     // back-end, else NONE.
     WindowBackend GetSavedWindowBackend();
     // Writes the full-screen flag and the geometry of the current mode into the
-    // configuration; the file is not saved.
+    // configuration; the file is not saved. Nothing is written while the window
+    // reads as 0 wide or 0 high (it never opened).
     void SaveWindowToConfig();
     void ToggleFullscreen();
     // GetWidth / GetHeight.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <mutex>
+#include <utility>
 #include <spdlog/spdlog.h>
 
 namespace fs = std::filesystem;
@@ -17,23 +18,6 @@ namespace fs = std::filesystem;
 namespace Corran {
 
 namespace {
-
-// A file that does not parse is kept for the user under "<stem>_invalid_<seconds>.json"
-// beside it (a name no other file has), as unreadable saves are, rather than replaced
-// by the next save.
-void MoveAside(const std::string& file) {
-    const fs::path path(file);
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    std::error_code error;
-    const fs::path target =
-        MoveAsideDurably(path, fmt::format("{}_invalid_{}", path.stem().string(), seconds), ".json", error);
-    if (error) {
-        SPDLOG_ERROR("Could not move the unreadable config file {} aside: {}", file, error.message());
-        return;
-    }
-    SPDLOG_WARN("Moved the unreadable config file {} to {}; starting with default settings", file, target.string());
-}
 
 // A settings file is a few kilobytes; one far larger is not read into memory.
 constexpr uint64_t kMaxConfigBytes = 16 << 20;
@@ -73,6 +57,63 @@ std::string SerializeWithinReadCap(const nlohmann::json& nested) {
 }
 
 } // namespace
+
+// A file that does not parse is kept for the user under "<stem>_invalid_<seconds>.json"
+// beside it (a name no other file has), as unreadable saves are, rather than replaced
+// by the next save.
+void Config::MoveAside() {
+    const fs::path path(mPath);
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::error_code error;
+    const fs::path target =
+        MoveAsideDurably(path, fmt::format("{}_invalid_{}", path.stem().string(), seconds), ".json", error);
+    if (error) {
+        SPDLOG_ERROR("Could not move the unreadable config file {} aside: {}", mPath, error.message());
+        return;
+    }
+    SPDLOG_WARN("Moved the unreadable config file {} to {}; starting with default settings", mPath, target.string());
+    Notice(fmt::format("The settings file {} could not be read: it was kept as {} and the default settings are used.",
+                       path.filename().string(), target.filename().string()));
+}
+
+void Config::Notice(const std::string& message) {
+    mPendingNotices.push_back(message);
+}
+
+// Outside the lock: the handler may take locks of its own that another thread holds
+// while it waits for this one.
+void Config::DeliverNotices() {
+    std::vector<std::string> notices;
+    std::function<void(const std::string&)> handler;
+    {
+        const auto lock = Lock();
+        if (!mNoticeHandler) {
+            return;
+        }
+        notices = std::exchange(mPendingNotices, {});
+        handler = mNoticeHandler;
+    }
+    for (const std::string& message : notices) {
+        handler(message);
+    }
+}
+
+void Config::SetNoticeHandler(std::function<void(const std::string&)> handler) {
+    {
+        const auto lock = Lock();
+        mNoticeHandler = std::move(handler);
+    }
+    DeliverNotices();
+}
+
+void Config::ReportSaveFailure(const std::string& logLine, const std::string& reason) {
+    SPDLOG_ERROR("{}", logLine);
+    if (!std::exchange(mSaveFailing, true)) {
+        Notice(fmt::format("The settings could not be saved to {} ({}); the changes last until the program ends.",
+                           fs::path(mPath).filename().string(), reason));
+    }
+}
 
 Config::Config(std::string path) : mPath(std::move(path)) {
     if (mPath != "None") {
@@ -340,6 +381,11 @@ nlohmann::json Config::Lookup(const std::string& key) {
 }
 
 void Config::Reload() {
+    ReadFile();
+    DeliverNotices();
+}
+
+void Config::ReadFile() {
     const auto lock = Lock();
     mFlattenedJson = nlohmann::json::object();
     if (mPath == "None") {
@@ -353,7 +399,7 @@ void Config::Reload() {
     if (!read) {
         SPDLOG_ERROR("Could not read config file {}: {}", mPath, read.Reason(kMaxConfigBytes));
         if (read.status == UserFileStatus::TooLarge) {
-            MoveAside(mPath);
+            MoveAside();
         }
         return;
     }
@@ -371,13 +417,18 @@ void Config::Reload() {
     } catch (const nlohmann::json::exception& e) {
         SPDLOG_ERROR("Failed to parse config file {}: {}", mPath, Corran::EscapeForLog(e.what()));
         mFlattenedJson = nlohmann::json::object();
-        MoveAside(mPath);
+        MoveAside();
     } catch (const std::exception& e) {
         SPDLOG_ERROR("Unexpected error loading config file {}: {}", mPath, Corran::EscapeForLog(e.what()));
     }
 }
 
 void Config::Save() {
+    WriteIfChanged();
+    DeliverNotices();
+}
+
+void Config::WriteIfChanged() {
     const auto lock = Lock();
     if (mFlattenedJson == mPreviousFlattenedJson) {
         return;
@@ -389,13 +440,15 @@ void Config::Save() {
     try {
         text = SerializeWithinReadCap(nested);
     } catch (const nlohmann::json::exception& e) {
-        SPDLOG_ERROR("Could not write \"{}\"; keeping the existing config: {}", mPath, e.what());
+        ReportSaveFailure(fmt::format("Could not write \"{}\"; keeping the existing config: {}", mPath, e.what()),
+                          e.what());
         return;
     }
     if (text.size() > kMaxConfigBytes) {
-        SPDLOG_ERROR("Could not write \"{}\"; keeping the existing config: the settings take {} bytes, more than "
-                     "the {} bytes a config file may hold",
-                     mPath, text.size(), kMaxConfigBytes);
+        ReportSaveFailure(fmt::format("Could not write \"{}\"; keeping the existing config: the settings take {} "
+                                      "bytes, more than the {} bytes a config file may hold",
+                                      mPath, text.size(), kMaxConfigBytes),
+                          "the settings are too large");
         return;
     }
     mNestedJson = std::move(nested);
@@ -406,17 +459,21 @@ void Config::Save() {
         case ReplaceFailure::None:
             break;
         case ReplaceFailure::Open:
-            SPDLOG_ERROR("Could not open \"{}\" to save config: {}", written.temporary.string(),
-                         written.error.message());
+            ReportSaveFailure(fmt::format("Could not open \"{}\" to save config: {}", written.temporary.string(),
+                                          written.error.message()),
+                              written.error.message());
             return;
         case ReplaceFailure::Write:
-            SPDLOG_ERROR("Could not write \"{}\"; keeping the existing config: {}", written.temporary.string(),
-                         written.error.message());
+            ReportSaveFailure(fmt::format("Could not write \"{}\"; keeping the existing config: {}",
+                                          written.temporary.string(), written.error.message()),
+                              written.error.message());
             return;
         case ReplaceFailure::Replace:
-            SPDLOG_ERROR("Could not replace config \"{}\": {}", mPath, written.error.message());
+            ReportSaveFailure(fmt::format("Could not replace config \"{}\": {}", mPath, written.error.message()),
+                              written.error.message());
             return;
     }
+    mSaveFailing = false;
     mPreviousFlattenedJson = mFlattenedJson;
 }
 

@@ -94,7 +94,9 @@ WindowBackend Window::GetSavedWindowBackend() {
 }
 
 void Window::SaveWindowToConfig() {
-    if (mConfig == nullptr) {
+    // A window that never opened (or lost its surface) reads 0x0 at 0,0: saving that
+    // would replace the user's size and place with nothing.
+    if (mConfig == nullptr || GetWidth() == 0 || GetHeight() == 0) {
         return;
     }
     const bool fullscreen = IsFullscreen();

@@ -14,6 +14,7 @@
 namespace Corran {
 
 class GameOverlay;
+class GuiLayoutFile;
 class GuiWindow;
 
 // What a window back-end hands the GUI to bind it to its window.
@@ -97,8 +98,8 @@ class Gui {
     virtual ImTextureID GetTextureId(const std::string& name);
     // Width and height in pixels; (0, 0) for an unknown name.
     virtual ImVec2 GetTextureSize(const std::string& name);
-    // Shuts the GUI library's platform and renderer bindings down and destroys the
-    // context; the window calls it before it closes.
+    // Shuts the GUI library's platform and renderer bindings down, saves the layout
+    // and destroys the context; the window calls it before it closes.
     void ShutdownBackends();
 
     virtual bool SupportsViewports();
@@ -135,7 +136,7 @@ class Gui {
 
     std::map<std::string, std::shared_ptr<GuiWindow>> mGuiWindows;
     bool mNeedsConsoleVariableSave = false;
-    std::string mImGuiIniPath;
+    std::unique_ptr<GuiLayoutFile> mLayoutFile;
     std::string mImGuiLogPath;
     std::shared_ptr<GameOverlay> mGameOverlay;
     std::shared_ptr<GuiWindow> mMenuBar;

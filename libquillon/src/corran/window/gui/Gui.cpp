@@ -11,6 +11,7 @@
 #include "corran/window/gui/ConsoleWindow.h"
 #include "corran/window/gui/FileBrowserWindow.h"
 #include "corran/window/gui/GameOverlay.h"
+#include "corran/window/gui/GuiLayoutFile.h"
 #include "corran/window/gui/GuiWindow.h"
 #include "corran/window/gui/IconFont.h"
 #include "corran/window/gui/SDLAddRemoveDeviceEventHandler.h"
@@ -88,6 +89,10 @@ Gui::Gui(std::vector<std::shared_ptr<GuiWindow>> guiWindows) : mGameOverlay(std:
 Gui::~Gui() {
     SPDLOG_TRACE("destruct gui");
     if (mContext != nullptr) {
+        ImGuiContext* current = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(mContext);
+        mLayoutFile->Save();
+        ImGui::SetCurrentContext(current);
         ImGui::DestroyContext(mContext);
     }
 }
@@ -105,9 +110,11 @@ void Gui::Init() {
     mImGuiIo->ConfigFlags |= ImGuiCompat::ConfigFlags_DockingEnable | ImGuiConfigFlags_NoMouseCursorChange;
     AddFonts(*mImGuiIo);
 
-    mImGuiIniPath = Context::MakePathInAppDirectory("imgui.ini");
+    // The layout goes through the framework's own file code, not the library's.
+    mImGuiIo->IniFilename = nullptr;
+    mLayoutFile = std::make_unique<GuiLayoutFile>(Context::MakePathInAppDirectory("imgui.ini"));
+    mLayoutFile->Load();
     mImGuiLogPath = Context::MakePathInAppDirectory("imgui_log.txt");
-    mImGuiIo->IniFilename = mImGuiIniPath.c_str();
     mImGuiIo->LogFilename = mImGuiLogPath.c_str();
 
     SetGamepadNavigation(IsControlNavOn() && IsMenuOrMenuBarVisible());
@@ -145,6 +152,7 @@ void Gui::EndFrame() {
     RenderDrawData(ImGui::GetDrawData());
     ImGui::EndFrame();
     UpdatePlatformWindows();
+    mLayoutFile->SaveIfWanted();
     if (mNeedsConsoleVariableSave) {
         if (const auto cvars = ContextConsoleVariables(); cvars != nullptr) {
             cvars->Save();
@@ -378,6 +386,7 @@ void Gui::ShutdownBackends() {
     ImGui::SetCurrentContext(mContext);
     PlatformShutdown();
     RendererShutdown();
+    mLayoutFile->Save();
     ImGui::DestroyContext(mContext);
     mContext = nullptr;
     mImGuiIo = nullptr;
