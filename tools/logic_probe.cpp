@@ -90,6 +90,8 @@ const GameServices kProbeGame = {
     [] { return 1; },
     [](int32_t kind) { return sGame->transformCost(kind); },
     [](int32_t picture) { return sGame->pictureCost(picture); },
+    // No piece is placed on any picture.
+    [](int32_t) { return 0; },
     [] { return 0; },
 };
 

@@ -76,6 +76,8 @@ const GameServices kFreshGame = {
     [] { return 1; },
     [](int32_t kind) { return Lookup(kTransformCosts, kind); },
     [](int32_t picture) { return Lookup(kPictureCosts, picture); },
+    // No piece is placed on any picture.
+    [](int32_t) { return 0; },
     [] { return 0; },
 };
 

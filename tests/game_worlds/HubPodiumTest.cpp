@@ -1,10 +1,12 @@
 // The picture podiums: placing pieces from the podium's input state, the order the
-// pieces of a picture fill in, the final door's first text, the double-health grant's
-// pause block, and a co-op teammate's claim taking the podium from the player.
+// pieces of a picture fill in, the check tracker's answer beside the podium's, the final
+// door's first text, the double-health grant's pause block, and a co-op teammate's claim
+// taking the podium from the player.
 #include "CoopFake.h"
 #include "HubWorld.h"
 
 #include "core1/joy.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/hud/text_menus_hud.h"
 #include "core2/actor/actor_ops.h"
 #include "core2/lair/jigsawpicture.h"
@@ -13,12 +15,18 @@
 #include "core2/state/gamestate.h"
 #include "core2/world/envobj.h"
 #include "port/Network/KelstoGame.h"
+#include "port/Rando/CheckTrackerList.h"
+#include "port/Rando/Logic/RandoFill.h"
+#include "port/Rando/RandoCheckId.h"
+#include "port/Rando/RandoLogicState.h"
+#include "port/Rando/RandoRegion.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace hub_podium_test {
@@ -226,6 +234,71 @@ INSTANTIATE_TEST_SUITE_P(Held, HubPodiumFinalTextTest,
                          testing::Values(FinalTextCase { 24, 4011 }, FinalTextCase { 25, 4032 }),
                          [](const testing::TestParamInfo<FinalTextCase>& info) {
                              return std::to_string(info.param.held);
+                         });
+
+struct TrackedCase {
+    int32_t placed;
+    int32_t held;
+    bool completes;
+};
+
+class HubPodiumTrackerTest : public testing::TestWithParam<TrackedCase> {
+  protected:
+    void SetUp() override {
+        for (const RandoWorldUnit& unit : Rando_WorldUnits()) {
+            unit.build();
+        }
+    }
+    void TearDown() override { Rando_ResetLogicState(); }
+};
+
+// The check tracker against Jorrum's Cavern's podium (picture 3, five pieces): with
+// pieces placed on it and pieces in hand, the tracker's row for a check inside the world
+// is in logic, as play reckons it from the map the player stands on with every ability
+// learned, just when placing all that is held completes the picture.
+// The podium put to its input state by hand; HubOpeningTest walks onto it with the pad.
+TEST_P(HubPodiumTrackerTest, AWorldsCheckIsInLogicJustWhenItsPodiumCompletesThePicture) {
+    const TrackedCase& c = GetParam();
+    worldtest::WorldRun world(hubtest::Floor(), kHubMap);
+    ASSERT_TRUE(Enter(world, PodiumMap(3), [&c] {
+        hub_picture_store_count(3, c.placed);
+        flags_progress_set(224, 1);
+        gamestate_item_set(kPieces, c.held);
+        ability_learn_all();
+    }));
+    bool inLogic = false;
+    CheckTrackerRowColors row {};
+    CheckTrackerPalette palette {};
+    world.game.OnGameThread([&] {
+        Rando_RefreshReachability();
+        inLogic = Rando_LogicState().checks[RC_JV_NOTE_ENTRANCE_TUNNEL_1].reachable;
+        CheckTrackerFilter filter {};
+        filter.showLogic = true;
+        RandoCheckState entry {};
+        entry.checkId = RC_JV_NOTE_ENTRANCE_TUNNEL_1;
+        entry.shuffled = true;
+        palette = CheckTracker_ReadPalette();
+        row = CheckTracker_RowColors(palette, filter, entry, inLogic);
+    });
+    const ImVec4 expected = c.completes ? palette.white : palette.logic;
+    EXPECT_EQ(std::make_tuple(row.name.x, row.name.y, row.name.z, row.name.w),
+              std::make_tuple(expected.x, expected.y, expected.z, expected.w));
+
+    ToInput(world);
+    ASSERT_TRUE(PressAndSettle(world, PAD_BIT_Z));
+    EXPECT_EQ(hub_picture_is_complete(3), c.completes);
+    EXPECT_EQ(inLogic, hub_picture_is_complete(3)) << c.placed << " placed, " << c.held << " held";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlacedAndHeld, HubPodiumTrackerTest,
+                         testing::Values(TrackedCase { 3, 2, true }, TrackedCase { 3, 1, false },
+                                         TrackedCase { 4, 1, true }, TrackedCase { 4, 3, true },
+                                         TrackedCase { 1, 4, true }, TrackedCase { 1, 3, false },
+                                         TrackedCase { 0, 5, true }, TrackedCase { 0, 4, false },
+                                         TrackedCase { 5, 0, true }, TrackedCase { 2, 0, false }),
+                         [](const testing::TestParamInfo<TrackedCase>& info) {
+                             return std::to_string(info.param.placed) + "Placed" + std::to_string(info.param.held) +
+                                    "Held";
                          });
 
 class HubPodiumHealthTest : public testing::TestWithParam<bool> {};

@@ -96,6 +96,13 @@ TEST_F(GameServicesTest, TheGamesOwnAbilityFormAndCosts) {
     for (int32_t picture = 0; picture <= 10; picture++) {
         EXPECT_EQ(services->pictureCost(picture), hub_picture_get_piece_cost(picture));
     }
+    // The pieces placed, by the same index as the cost: picture 3 is index 2.
+    hub_picture_store_count(3, 4);
+    EXPECT_EQ(services->picturePlaced(2), 4);
+    EXPECT_EQ(services->picturePlaced(3), 0);
+    EXPECT_EQ(services->picturePlaced(11), 0);
+    EXPECT_EQ(services->picturePlaced(-1), 0);
+    hub_picture_store_count(3, 0);
     // The note doors' total: each level's best note score, not this visit's notes.
     gamestate_level_scores_clear();
     gamestate_level_score_record(1, 60);

@@ -200,7 +200,7 @@ TEST_F(TransportTest, EnableWhileEnabledKeepsTheFirstServer) {
 
 TEST_F(TransportTest, AHostThatDoesNotResolveIsLoggedAndDisableStillEndsTheThread) {
     mNetwork.Enable("", mServer.Port());
-    EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, "[Network] SDLNet_ResolveHost: "));
+    EXPECT_TRUE(WaitUntil([&] { return mLog.HasPrefix(spdlog::level::err, "[Network] SDLNet_ResolveHost: "); }));
     EXPECT_TRUE(mNetwork.IsEnabled());
     mNetwork.Disable();
     EXPECT_FALSE(mNetwork.IsEnabled());

@@ -228,15 +228,18 @@ TEST_F(RandoLairLogicTest, TheValleysWimbitPlinketNeedsExactlyFive) {
     const RandoRule& plinket = LocationRule(48, RC_QV_PLINKET_WIMBIT);
     const int32_t sources[] = { RC_QV_WIMBIT_BLUE, RC_QV_WIMBIT_GREEN,  RC_QV_WIMBIT_ORANGE,
                                 RC_QV_WIMBIT_PINK, RC_QV_WIMBIT_YELLOW, RC_QV_PLINKET_MAZE };
-    for (const int32_t source : sources) {
+    // Each lies where the next one came from.
+    const auto placeOf = [&sources](int i) { return sources[(i + 1) % 6]; };
+    for (int i = 0; i < 6; i++) {
         RandoCheckState state {};
+        state.checkId = placeOf(i);
         state.itemId = RI_WIMBIT_GREEN;
-        state.sourceCheckId = source;
+        state.sourceCheckId = sources[i];
         Rando_RunState().push_back(state);
     }
     for (int reachable = 0; reachable <= 6; reachable++) {
         for (int i = 0; i < 6; i++) {
-            Rando_LogicState().checks[sources[i]].reachable = i < reachable;
+            Rando_LogicState().checks[placeOf(i)].reachable = i < reachable;
         }
         EXPECT_EQ(plinket.rule(), reachable == 5) << reachable << " reachable";
     }

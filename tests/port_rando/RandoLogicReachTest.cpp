@@ -147,7 +147,7 @@ TEST_F(RandoLogicReachTest, AWimbitPlinketOpensWithTheLevelsFiveWimbitsReachable
                                 RC_ZP_WIMBIT_YELLOW };
     for (int32_t i = 0; i < 5; i++) {
         RandoCheckState state {};
-        state.checkId = RC_VQS_NOTE_MAZE_1 + i; // placed in another world
+        state.checkId = sources[(i + 1) % 5]; // each at the next one's place
         state.itemId = RI_WIMBIT_BLUE + i;
         state.sourceCheckId = sources[i];
         state.shuffled = true;
@@ -201,24 +201,36 @@ void Randomize(std::mt19937& random, qztest::FakeGameServices& game) {
     game.items[14] = static_cast<int32_t>(random() % 30);
     game.noteTotal = static_cast<int32_t>(random() % 900);
     game.items[38] = static_cast<int32_t>(random() % 30);
+    for (int32_t picture = 0; picture < 11; picture++) {
+        game.picturesPlaced[picture] = static_cast<int32_t>(random() % 10);
+    }
     game.transform = static_cast<int32_t>(1 + random() % 7);
     RandoLogicState& logic = Rando_LogicState();
     for (RandoEventState& event : logic.events) {
         event.set = coin();
     }
-    for (const RandoCheckState& state : Rando_RunState()) {
-        logic.checks[state.sourceCheckId].reachable = random() % 5 != 0;
+    for (RandoCheckState& state : Rando_RunState()) {
+        logic.checks[state.checkId].reachable = random() % 5 != 0;
+        logic.checks[state.sourceCheckId].reachable = coin();
+        state.obtained = random() % 8 == 0;
     }
 }
 
 TEST_F(RandoLogicReachTest, EveryRuleComputesItsText) {
+    // Each level's wimbits, each lying at the next wimbit's check.
+    std::vector<int32_t> wimbits;
     for (const RandoCheck& check : Rando_CheckTable()) {
         if (check.kind == RIK_WIMBIT && check.level != 0) {
-            RandoCheckState state {};
-            state.itemId = RI_WIMBIT_BLUE;
-            state.sourceCheckId = check.id;
-            Rando_RunState().push_back(state);
+            wimbits.push_back(check.id);
         }
+    }
+    for (size_t i = 0; i < wimbits.size(); i++) {
+        RandoCheckState state {};
+        state.checkId = wimbits[(i + 1) % wimbits.size()];
+        state.itemId = RI_WIMBIT_BLUE;
+        state.sourceCheckId = wimbits[i];
+        state.shuffled = true;
+        Rando_RunState().push_back(state);
     }
     std::mt19937 random(172);
     int disagreements = 0;

@@ -6,6 +6,7 @@
 #include "port/Rando/RandoRuleLanguage.h"
 
 #include <algorithm>
+#include <array>
 
 namespace rando_logic_rules_test {
 
@@ -208,39 +209,91 @@ TEST_P(CounterRulesTest, AWorldOpensByItsFlagOrByItsPictureAndEvent) {
     EXPECT_FALSE(RandoLogic_CanUnlockWorld(11));
 }
 
+// Jorrum's Cavern's picture (index 2) costs five.
+TEST_F(RandoLogicRulesTest, PiecesPlacedOnAPictureCountWithThoseInHandInPlay) {
+    struct Case {
+        int32_t placed;
+        int32_t held;
+        bool generating;
+        bool opens;
+    };
+    // While a seed is made, the fill's counter 14 alone counts.
+    const Case cases[] = {
+        { 3, 2, false, true }, { 3, 1, false, false }, { 5, 0, false, true }, { 4, 0, false, false },
+        { 0, 5, false, true }, { 3, 2, true, false },  { 0, 5, true, true },
+    };
+    Rando_LogicState().events[35].set = true;
+    for (const Case& c : cases) {
+        RandoLogic_SetGeneratingSeed(c.generating);
+        game.picturesPlaced[2] = c.placed;
+        game.items[c.generating ? 14 : 38] = c.held;
+        EXPECT_EQ(RandoLogic_CanUnlockWorld(LEVEL_3_JORRUMS_CAVERN), c.opens)
+            << c.placed << " placed, " << c.held << " held" << (c.generating ? ", making a seed" : "");
+        game.items.clear();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Counters, CounterRulesTest, testing::ValuesIn(kCounterModes),
                          [](const testing::TestParamInfo<CounterMode>& info) { return info.param.name; });
 
-RandoCheckState Holding(int32_t itemId, int32_t sourceCheckId) {
+RandoCheckState Holding(int32_t itemId, int32_t sourceCheckId, int32_t at) {
     RandoCheckState state {};
-    state.checkId = 1;
+    state.checkId = at;
     state.itemId = itemId;
     state.sourceCheckId = sourceCheckId;
     state.shuffled = true;
     return state;
 }
 
-TEST_F(RandoLogicRulesTest, TheWimbitsCountWhenExactlyFiveOfTheLevelsSourcesAreReachable) {
+TEST_F(RandoLogicRulesTest, TheWimbitsCountWhenFiveOfTheLevelsWimbitsAreInHand) {
     EXPECT_FALSE(RandoLogic_CanCollectWimbits(LEVEL_3_JORRUMS_CAVERN)) << "empty run list";
+    // The level's five wimbits, placed in another world; a note from the level and a
+    // wimbit of another level beside them.
     const int32_t sources[] = { RC_JV_WIMBIT_BLUE, RC_JV_WIMBIT_GREEN, RC_JV_WIMBIT_ORANGE, RC_JV_WIMBIT_PINK,
                                 RC_JV_WIMBIT_YELLOW };
+    const int32_t places[] = { RC_VQS_WIMBIT_GREEN, RC_VQS_WIMBIT_ORANGE, RC_VQS_WIMBIT_PINK, RC_VQS_WIMBIT_YELLOW,
+                               RC_VQS_PLINKET_HUTS };
     for (int32_t i = 0; i < 5; i++) {
-        Rando_RunState().push_back(Holding(RI_WIMBIT_BLUE + i, sources[i]));
+        Rando_RunState().push_back(Holding(RI_WIMBIT_BLUE + i, sources[i], places[i]));
     }
-    // Noise: a note from a level-3 check, wimbits from another level.
-    Rando_RunState().push_back(Holding(RI_MUSIC_NOTE, RC_JV_NOTE_ABOVE_BOLT_1));
-    Rando_RunState().push_back(Holding(RI_WIMBIT_BLUE, RC_VQS_WIMBIT_BLUE));
-    RandoLogicState& logic = Rando_LogicState();
-    logic.checks[RC_JV_NOTE_ABOVE_BOLT_1].reachable = true;
-    logic.checks[RC_VQS_WIMBIT_BLUE].reachable = true;
-    for (int32_t i = 0; i < 4; i++) {
-        logic.checks[sources[i]].reachable = true;
+    Rando_RunState().push_back(Holding(RI_MUSIC_NOTE, RC_JV_NOTE_ABOVE_BOLT_1, RC_JV_WIMBIT_BLUE));
+    Rando_RunState().push_back(Holding(RI_WIMBIT_BLUE, RC_VQS_WIMBIT_BLUE, RC_JV_WIMBIT_GREEN));
+
+    struct Case {
+        const char* name;
+        // Which of the five places are reachable and which wimbits are collected.
+        std::array<bool, 5> reachable;
+        std::array<bool, 5> obtained;
+        bool sourcesReachable;
+        bool inLogic;
+    };
+    const Case cases[] = {
+        { "only where they came from is reachable", {}, {}, true, false },
+        { "four places reachable", { true, true, true, true, false }, {}, false, false },
+        { "five places reachable", { true, true, true, true, true }, {}, false, true },
+        { "four reachable and the fifth collected",
+          { true, true, true, true, false },
+          { false, false, false, false, true },
+          false,
+          true },
+        { "all five collected, none reachable now", {}, { true, true, true, true, true }, false, true },
+    };
+    for (const Case& c : cases) {
+        Rando_ResetLogicState();
+        RandoLogicState& logic = Rando_LogicState();
+        logic.checks[RC_JV_WIMBIT_BLUE].reachable = logic.checks[RC_JV_WIMBIT_GREEN].reachable = true;
+        for (int32_t i = 0; i < 5; i++) {
+            logic.checks[places[i]].reachable = c.reachable[i];
+            logic.checks[sources[i]].reachable = c.sourcesReachable;
+            Rando_RunState()[i].obtained = c.obtained[i];
+        }
+        EXPECT_EQ(RandoLogic_CanCollectWimbits(LEVEL_3_JORRUMS_CAVERN), c.inLogic) << c.name;
+        EXPECT_FALSE(RandoLogic_CanCollectWimbits(LEVEL_4_VORBLEQUIP_SWAMP)) << c.name << ": one of that level";
     }
-    EXPECT_FALSE(RandoLogic_CanCollectWimbits(LEVEL_3_JORRUMS_CAVERN)) << "four reachable";
-    logic.checks[sources[4]].reachable = true;
-    EXPECT_TRUE(RandoLogic_CanCollectWimbits(LEVEL_3_JORRUMS_CAVERN));
-    EXPECT_FALSE(RandoLogic_CanCollectWimbits(LEVEL_4_VORBLEQUIP_SWAMP)) << "one of that level";
-    Rando_RunState().push_back(Holding(RI_WIMBIT_PINK, sources[0]));
+    for (const int32_t place : places) {
+        Rando_LogicState().checks[place].reachable = true;
+    }
+    Rando_RunState().push_back(Holding(RI_WIMBIT_PINK, sources[0], places[0]));
     EXPECT_FALSE(RandoLogic_CanCollectWimbits(LEVEL_3_JORRUMS_CAVERN)) << "six counted entries";
 }
 

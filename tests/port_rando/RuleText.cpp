@@ -161,7 +161,8 @@ class Reader {
             }
             const World& world = found->second;
             return (world.flag != 0 && Flag(world.flag)) ||
-                   (Item(38) >= mGame.pictureCosts.at(world.picture) && Rando_LogicState().events[world.event].set);
+                   (Item(38) + Placed(world.picture) >= mGame.pictureCosts.at(world.picture) &&
+                    Rando_LogicState().events[world.event].set);
         }
         if (word == "CAN_ACCESS") {
             return Rando_LogicState().events[Lookup(kEvents, argument)].set;
@@ -192,8 +193,10 @@ class Reader {
             const int level = Lookup(kLevels, argument);
             int count = 0;
             for (const RandoCheckState& state : Rando_RunState()) {
+                // A wimbit is in hand once collected or where it lies is reachable.
+                const bool inHand = state.obtained || Rando_LogicState().checks[state.checkId].reachable;
                 if (state.itemId >= 3 && state.itemId <= 7 && Rando_GetCheck(state.sourceCheckId).level == level &&
-                    Rando_LogicState().checks[state.sourceCheckId].reachable) {
+                    inHand) {
                     count++;
                 }
             }
@@ -243,6 +246,11 @@ class Reader {
     int Item(int item) const {
         const auto found = mGame.items.find(item);
         return found != mGame.items.end() ? found->second : 0;
+    }
+
+    int Placed(int picture) const {
+        const auto found = mGame.picturesPlaced.find(picture);
+        return found != mGame.picturesPlaced.end() ? found->second : 0;
     }
 
     void Skip() {

@@ -4,11 +4,13 @@
 // co-op page over a flat map, and the client enabled with the pointer.
 #include "SizedScreen.h"
 
+#include "support/IdleConnections.h"
 #include "support/KelstoTestServer.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace qztest {
 
@@ -18,16 +20,49 @@ namespace qztest {
 bool IsToastText(Rgb pixel);
 bool IsServerPrefix(Rgb pixel);
 
+// The co-op page's "Enable" button at rest, in the green theme colour.
+constexpr Rgb kEnableButton { 0, 140, 0 };
+
+// The pixels of a kind, in all or within a box, and the smallest box around them
+// (empty: left past right).
+template <typename Kind> size_t CountOf(const WindowPicture& picture, Kind kind) {
+    return static_cast<size_t>(std::count_if(picture.pixels.begin(), picture.pixels.end(), kind));
+}
+template <typename Kind> size_t CountOfIn(const WindowPicture& picture, Kind kind, Box box) {
+    size_t count = 0;
+    for (int y = std::max(box.top, 0); y <= std::min(box.bottom, picture.height - 1); y++) {
+        for (int x = std::max(box.left, 0); x <= std::min(box.right, picture.width - 1); x++) {
+            count += kind(picture.At(x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+template <typename Kind> Box BoxOf(const WindowPicture& picture, Kind kind) {
+    Box box { picture.width, picture.height, -1, -1 };
+    for (int y = 0; y < picture.height; y++) {
+        for (int x = 0; x < picture.width; x++) {
+            if (kind(picture.At(x, y))) {
+                box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y) };
+            }
+        }
+    }
+    return box;
+}
+
 class CoopProgramHarness : public SizedDisplayHarness {
   protected:
     void TearDown() override;
 
     // Starts the room server on the clock (which times its joins), then the program with
-    // the menu on its co-op page, the server's address and the room filled in.
-    void StartWithTheCoopPage(const std::string& room, std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock());
+    // the menu on its co-op page, the server's address (or the host given instead, on
+    // the server's port) and the room filled in.
+    void StartWithTheCoopPage(const std::string& room, std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock(),
+                              const std::string& host = "127.0.0.1");
 
-    // Presses "Enable" on the co-op page (turning the wheel over the page until it is in
-    // view), then closes the menu with Escape so that the game shows whole.
+    // Presses "Enable" on the co-op page, turning the wheel over the page until it is in
+    // view; the page as it showed before the click.
+    std::optional<WindowPicture> PressEnable();
+    // PressEnable, then closes the menu with Escape so that the game shows whole.
     void EnableTheClient();
 
     // Opens connections that never join until the server holds as many as it serves.
@@ -38,7 +73,7 @@ class CoopProgramHarness : public SizedDisplayHarness {
     std::unique_ptr<KelstoTestServer> mServer;
 
   private:
-    std::vector<int> mIdle;
+    std::unique_ptr<IdleConnections> mIdle;
 };
 
 } // namespace qztest

@@ -19,34 +19,12 @@ using qztest::Box;
 using qztest::Rgb;
 using qztest::WindowPicture;
 
+using qztest::BoxOf;
+using qztest::CountOf;
+using qztest::CountOfIn;
 using qztest::IsServerPrefix;
 using qztest::IsToastText;
 
-// The pixels of a kind, in all or within a box, and the smallest box around them
-// (empty: left past right).
-template <typename Kind> size_t CountOf(const WindowPicture& picture, Kind kind) {
-    return static_cast<size_t>(std::count_if(picture.pixels.begin(), picture.pixels.end(), kind));
-}
-template <typename Kind> size_t CountOfIn(const WindowPicture& picture, Kind kind, Box box) {
-    size_t count = 0;
-    for (int y = std::max(box.top, 0); y <= std::min(box.bottom, picture.height - 1); y++) {
-        for (int x = std::max(box.left, 0); x <= std::min(box.right, picture.width - 1); x++) {
-            count += kind(picture.At(x, y)) ? 1 : 0;
-        }
-    }
-    return count;
-}
-template <typename Kind> Box BoxOf(const WindowPicture& picture, Kind kind) {
-    Box box { picture.width, picture.height, -1, -1 };
-    for (int y = 0; y < picture.height; y++) {
-        for (int x = 0; x < picture.width; x++) {
-            if (kind(picture.At(x, y))) {
-                box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y) };
-            }
-        }
-    }
-    return box;
-}
 // The runs of rows holding a pixel of the kind: the lines of text.
 template <typename Kind> int RowRunsOf(const WindowPicture& picture, Kind kind) {
     int runs = 0;

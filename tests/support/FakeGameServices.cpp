@@ -52,6 +52,10 @@ const GameServices FakeGameServices::kTable = {
         const auto found = sCurrent->pictureCosts.find(picture);
         return found != sCurrent->pictureCosts.end() ? found->second : 0;
     },
+    [](int32_t picture) {
+        const auto found = sCurrent->picturesPlaced.find(picture);
+        return found != sCurrent->picturesPlaced.end() ? found->second : 0;
+    },
     [] { return sCurrent->noteTotal; },
 };
 

@@ -57,6 +57,8 @@ class FakeGameServices {
     std::map<int32_t, int32_t> transformCosts { { 2, 5 }, { 3, 20 }, { 4, 15 }, { 5, 10 }, { 6, 25 } };
     std::map<int32_t, int32_t> pictureCosts { { 0, 1 },  { 1, 2 },  { 2, 5 },  { 3, 7 },  { 4, 8 }, { 5, 9 },
                                               { 6, 10 }, { 7, 12 }, { 8, 15 }, { 9, 25 }, { 10, 4 } };
+    // The pieces placed on each picture by index; a picture not listed has none.
+    std::map<int32_t, int32_t> picturesPlaced;
     // The levels' best note scores added up.
     int32_t noteTotal = 0;
 

@@ -66,6 +66,7 @@ const GameServices kGameOwn = {
     player_transform_get_fwd,
     shaman_transform_cost,
     hub_picture_get_piece_cost,
+    [](int32_t picture) { return hub_picture_placed_count(picture + 1); },
     gamestate_level_scores_total,
 };
 

@@ -54,6 +54,8 @@ typedef struct GameServices {
     int32_t (*transformCost)(int32_t kind);
     /* The plinkets world-entry picture (0 to 10) needs; negative when unknown. */
     int32_t (*pictureCost)(int32_t picture);
+    /* The plinkets placed on world-entry picture (0 to 10) so far; 0 for another index. */
+    int32_t (*picturePlaced)(int32_t picture);
     /* The notes the note doors compare: the best note score of each level, added up. */
     int32_t (*noteTotal)(void);
 } GameServices;

@@ -85,9 +85,13 @@ class Kelsto : public Network {
     ~Kelsto() override;
 
     // Connects to "gRemote.Kelsto.Host" and "gRemote.Kelsto.Port" with the last client
-    // id and a reset room record. Stays off, with a warning, while no host is set or
-    // the port is not one. Main thread.
+    // id and a reset room record; what the room says before the join and a lost
+    // connection are told afresh. Stays off, with a warning, while no host is set or
+    // the port is not one. Nothing while enabled. Main thread.
     void Enable();
+    // The host the client looked up and did not find, while it tries again; empty once
+    // found, and while disabled. Any thread.
+    std::string GetUnfoundHost() const;
     // Disconnects, waits for the receive thread and posts the forgetting of the room's
     // clients to the game thread. Never from the receive thread.
     void Disable();
@@ -351,6 +355,7 @@ class Kelsto : public Network {
     void OnIncomingJson(nlohmann::json value) override;
     void OnConnected() override;
     void OnDisconnected() override;
+    void OnHostLookup(const std::string& error) override;
     // A message too large to receive while a team state was asked for is taken to be
     // that state: it is not asked for again until the back-off has passed, and the first
     // such loss shows a toast.
@@ -403,6 +408,10 @@ class Kelsto : public Network {
     // lets the client in again; a room that keeps refusing says why only once.
     bool isReconnecting = false;
     std::string unjoinedServerMessage;
+    // The host Enable was given, and whether its last lookup failed.
+    mutable std::mutex lookupMutex;
+    std::string lookedUpHost;
+    bool isHostUnfound = false;
     // The room's own list came: the client is in the room.
     void OnJoined();
     mutable std::mutex roomMutex;

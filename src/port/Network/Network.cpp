@@ -3,18 +3,47 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 constexpr int64_t kNsPerMs = 1'000'000;
 
+// Names under the reserved ".invalid" domain exist nowhere: they are refused here, as a
+// resolver should, without a query leaving the machine.
+bool IsUnderInvalid(std::string name) {
+    if (!name.empty() && name.back() == '.') {
+        name.pop_back();
+    }
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    constexpr std::string_view kInvalid = "invalid";
+    return name == kInvalid || (name.ends_with(kInvalid) && name.size() > kInvalid.size() &&
+                                name[name.size() - kInvalid.size() - 1] == '.');
+}
+
+bool ResolveWithTheSystem(const std::string& host, uint16_t port, NetAddress& out, std::string& error) {
+    if (IsUnderInvalid(host)) {
+        error = "Couldn't resolve hostname " + host + ": the name lies under the reserved .invalid domain";
+        return false;
+    }
+    return NetSocket_Resolve(host, port, out, error);
+}
+
 } // namespace
 
-Network::Network(std::shared_ptr<HostOs::Clock> clock) : mClock(std::move(clock)) {}
+Network::Network(std::shared_ptr<HostOs::Clock> clock) : mClock(std::move(clock)), mResolve(ResolveWithTheSystem) {}
 
 Network::~Network() {
     Disable();
+}
+
+void Network::UseResolver(Resolver resolver) {
+    if (!mEnabled.load()) {
+        mResolve = std::move(resolver);
+    }
 }
 
 void Network::Enable(const char* host, uint16_t port) {
@@ -24,11 +53,10 @@ void Network::Enable(const char* host, uint16_t port) {
     if (mReceiveThread.joinable()) {
         mReceiveThread.join();
     }
-    std::string error;
-    mHaveAddress = NetSocket_Resolve(host != nullptr ? host : "", port, mServerAddress, error);
-    if (!mHaveAddress) {
-        SPDLOG_ERROR("[Network] SDLNet_ResolveHost: {}", error);
-    }
+    mHost = host != nullptr ? host : "";
+    mPort = port;
+    mHaveAddress = false;
+    mLookupFailures = 0;
     mEnabled.store(true);
     mReceiveThread = std::thread([this] { ReceiveFromServer(); });
 }
@@ -90,8 +118,30 @@ void Network::ReceiveFromServer() {
     }
 }
 
+bool Network::HaveAddress() {
+    if (mHaveAddress) {
+        return true;
+    }
+    std::string error;
+    mHaveAddress = mResolve(mHost, mPort, mServerAddress, error);
+    if (mHaveAddress) {
+        OnHostLookup("");
+        return true;
+    }
+    if (error.empty()) {
+        error = "Couldn't resolve hostname " + mHost;
+    }
+    if (mLookupFailures++ == 0) {
+        SPDLOG_ERROR("[Network] SDLNet_ResolveHost: {}", error);
+    } else {
+        SPDLOG_DEBUG("[Network] The room server's host is still not found: {}", error);
+    }
+    OnHostLookup(error);
+    return false;
+}
+
 bool Network::TryConnect() {
-    if (!mHaveAddress) {
+    if (!HaveAddress()) {
         return false;
     }
     const int64_t deadline = mClock->NowNs() + kConnectTimeoutMs * kNsPerMs;

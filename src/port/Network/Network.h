@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,7 +41,16 @@ class Network {
     Network(const Network&) = delete;
     Network& operator=(const Network&) = delete;
 
-    // Resolves host and port once and starts the receive thread; nothing when enabled.
+    // How a host name and port become the server's address: false, with the reason,
+    // when the name is not found. By default the system's resolver (NetSocket_Resolve),
+    // which is never asked for a name under the reserved ".invalid" domain.
+    using Resolver = std::function<bool(const std::string& host, uint16_t port, NetAddress& out, std::string& error)>;
+    // Only while not enabled.
+    void UseResolver(Resolver resolver);
+
+    // Starts the receive thread, which resolves host and port before its first attempt
+    // and keeps the address for every reconnection; a host that is not found is looked
+    // up again before each attempt, after the same growing pauses. Nothing when enabled.
     void Enable(const char* host, uint16_t port);
     // Stops the receive thread and waits for it; a connection open then is closed and
     // OnDisconnected runs. Nothing when not enabled.
@@ -62,6 +72,9 @@ class Network {
     // in); losing it is no failed attempt.
     void MarkJoined() { mJoined = true; }
     bool HasJoined() const { return mJoined; }
+    // After each lookup of the host, on the receive thread: error is empty once it was
+    // found, else the reason it was not.
+    virtual void OnHostLookup(const std::string& error) { (void)error; }
     // Just before the connection is closed because a message grew past
     // kMaxReceivedMessageBytes, on the receive thread.
     virtual void OnOversizedMessage() {}
@@ -90,6 +103,8 @@ class Network {
   private:
     void ReceiveFromServer();
     bool TryConnect();
+    // Looks the host up unless its address is known; answers whether it is.
+    bool HaveAddress();
     // Pauses before the next attempt after one more failed one.
     void PauseAfterFailure();
     void ReadUntilLost();
@@ -98,8 +113,13 @@ class Network {
     bool KeepWaiting(int64_t deadlineNs);
 
     std::shared_ptr<HostOs::Clock> mClock;
+    Resolver mResolve;
+    // Set by Enable before the thread starts; then the receive thread's.
+    std::string mHost;
+    uint16_t mPort = 0;
     NetAddress mServerAddress;
     bool mHaveAddress = false;
+    int mLookupFailures = 0;
     NetSocket mSocket;
     std::mutex mSendMutex; // held for a whole write; the socket closes only under it
     std::thread mReceiveThread;

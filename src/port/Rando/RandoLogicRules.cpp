@@ -138,6 +138,17 @@ bool RandoLogic_CanUnlockNoteDoor(int32_t notes) {
     return false;
 }
 
+namespace {
+
+// A podium completes its picture once the pieces placed on it and those in hand reach
+// its cost. While a seed is made no piece is placed: the fill pays whole pictures.
+int32_t PlinketsTowards(int32_t picture) {
+    const int32_t placed = sGeneratingSeed ? 0 : GameServices_Get()->picturePlaced(picture);
+    return RandoLogic_PlinketsHeld() + placed;
+}
+
+} // namespace
+
 bool RandoLogic_CanUnlockWorld(int32_t level) {
     for (const RandoWorldEntry& entry : kWorldEntries) {
         if (entry.level != level) {
@@ -146,20 +157,24 @@ bool RandoLogic_CanUnlockWorld(int32_t level) {
         if (entry.openFlag != 0 && (Flag(entry.openFlag) || sPaidInPlay)) {
             return Flag(entry.openFlag);
         }
-        return RandoLogic_PlinketsHeld() >= GameServices_Get()->pictureCost(entry.picture) &&
+        return PlinketsTowards(entry.picture) >= GameServices_Get()->pictureCost(entry.picture) &&
                RandoLogic_CanAccess(entry.event);
     }
     return false;
 }
 
+// Play hands a level's reward out once five of its wimbits are in hand, wherever the
+// seed put them: a wimbit counts for the level it comes from once it is collected or
+// the check it lies at is reachable.
 bool RandoLogic_CanCollectWimbits(int32_t level) {
     const RandoLogicState& logic = Rando_LogicState();
     int32_t count = 0;
     for (const RandoCheckState& state : Rando_RunState()) {
         const int32_t source = state.sourceCheckId;
+        const int32_t at = state.checkId;
         const bool wimbit = state.itemId >= RI_WIMBIT_BLUE && state.itemId <= RI_WIMBIT_YELLOW;
-        if (wimbit && source > 0 && source < kRandoCheckCount && Rando_GetCheck(source).level == level &&
-            logic.checks[source].reachable) {
+        const bool inHand = state.obtained || (at > 0 && at < kRandoCheckCount && logic.checks[at].reachable);
+        if (wimbit && inHand && source > 0 && source < kRandoCheckCount && Rando_GetCheck(source).level == level) {
             count++;
         }
     }

@@ -114,12 +114,14 @@ int32_t RandoLogic_PlinketsHeld(void);
 // made.
 bool RandoLogic_CanUnlockNoteDoor(int32_t notes);
 // The world's open flag, or else enough plinkets for its entry picture and the
-// picture's event: those in hand (counter 38) in play, counter 14 while a seed is made.
+// picture's event: those in hand (counter 38) and those placed on the picture in play,
+// counter 14 while a seed is made.
 // The final door (LEVEL_6_LAIR) has no open flag. While costs are paid in play
 // (RandoLogic_SetPaidInPlay), a world with an open flag opens by the flag alone.
 bool RandoLogic_CanUnlockWorld(int32_t level);
 // Exactly five run-state entries hold a wimbit item whose source check lies in level
-// and is reachable.
+// and are collected or lie at a reachable check: the level's five wimbits in hand,
+// which give its reward.
 bool RandoLogic_CanCollectWimbits(int32_t level);
 bool RandoLogic_CanExtendJumpDistance(void);
 bool RandoLogic_CanAttack(void);

@@ -11,6 +11,7 @@
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,6 +20,7 @@ constexpr int32_t kLowestPort = 1025;
 constexpr int32_t kHighestPort = 65534;
 constexpr const char* kPublicRoomId = "zqv-global";
 const ImVec2 kButtonPadding(10.0f, 8.0f);
+const ImVec4 kNotFoundColor(0.85f, 0.85f, 0.0f, 1.0f);
 const std::vector<const char*> kModeNames = { "None", "Team Only", "All" };
 
 // A text input bound to a string setting, saved as soon as it changes.
@@ -80,6 +82,16 @@ void ConnectButton(Kelsto& client, bool complete) {
 void CurrentRoom(Kelsto& client) {
     if (!client.IsConnected()) {
         ImGui::TextUnformatted("Connecting...");
+        const std::string unfound = client.GetUnfoundHost();
+        if (!unfound.empty()) {
+            // The name comes from the settings: shown whole and wrapped to the page.
+            const std::string text = "The room server \"" + unfound + "\" was not found; trying again now and then.";
+            ImGui::PushStyleColor(ImGuiCol_Text, kNotFoundColor);
+            ImGui::PushTextWrapPos(0.0f);
+            ImGui::TextUnformatted(text.c_str());
+            ImGui::PopTextWrapPos();
+            ImGui::PopStyleColor();
+        }
         return;
     }
     ImGui::SeparatorText("Current Room");

@@ -40,6 +40,9 @@ Kelsto::~Kelsto() {
 }
 
 void Kelsto::Enable() {
+    if (IsEnabled()) {
+        return;
+    }
     const std::string host = CVarGetString("gRemote.Kelsto.Host", kDefaultHost);
     const int32_t port = CVarGetInteger("gRemote.Kelsto.Port", kDefaultPort);
     if (host.empty()) {
@@ -56,7 +59,25 @@ void Kelsto::Enable() {
     isTeamStateAsked.store(false);
     teamStateRetryNs.store(INT64_MIN);
     teamStateRefusals.store(0);
+    // The receive thread has ended: this is the room's first word since Enable.
+    isReconnecting = false;
+    unjoinedServerMessage.clear();
+    {
+        std::lock_guard<std::mutex> lock(lookupMutex);
+        lookedUpHost = host;
+        isHostUnfound = false;
+    }
     Network::Enable(host.c_str(), static_cast<uint16_t>(port));
+}
+
+std::string Kelsto::GetUnfoundHost() const {
+    std::lock_guard<std::mutex> lock(lookupMutex);
+    return IsEnabled() && isHostUnfound ? lookedUpHost : "";
+}
+
+void Kelsto::OnHostLookup(const std::string& error) {
+    std::lock_guard<std::mutex> lock(lookupMutex);
+    isHostUnfound = !error.empty();
 }
 
 void Kelsto::Disable() {

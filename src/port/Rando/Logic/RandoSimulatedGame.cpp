@@ -67,6 +67,8 @@ const GameServices kSimulated = {
     [] { return kNormalForm; },
     [](int32_t kind) { return sOverlay->live->transformCost(kind); },
     [](int32_t picture) { return sOverlay->live->pictureCost(picture); },
+    // A seed is played from a new file: no picture has a piece yet.
+    [](int32_t) { return 0; },
     [] { return ItemGet(kNoteCounter); },
 };
 
