@@ -71,21 +71,48 @@ std::string ReadAll(int fd) {
     }
 }
 
-// Runs the scene in a child; its reported figures are added to figures. False when the
-// child failed.
+// Blocks SIGTERM while alive: one that comes meanwhile is handled once it ends.
+class HeldTerminate {
+  public:
+    HeldTerminate() {
+        sigset_t terminate;
+        sigemptyset(&terminate);
+        sigaddset(&terminate, SIGTERM);
+        sigprocmask(SIG_BLOCK, &terminate, &mBefore);
+    }
+    ~HeldTerminate() { sigprocmask(SIG_SETMASK, &mBefore, nullptr); }
+    HeldTerminate(const HeldTerminate&) = delete;
+    HeldTerminate& operator=(const HeldTerminate&) = delete;
+
+  private:
+    sigset_t mBefore;
+};
+
+// Runs the scene in a child; its reported figures are added to figures when it passed.
+// False when the child failed.
 bool RunInAChild(const Scene& scene, std::map<std::string, std::vector<double>>& figures) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return false;
     }
     std::fflush(nullptr);
-    const pid_t child = fork();
+    pid_t child = -1;
+    {
+        // A SIGTERM between the fork and the parent's noting the child would leave the
+        // child running, so the signal waits until the handler can see it.
+        const HeldTerminate held;
+        child = fork();
+        if (child == 0) {
+            struct sigaction standard {};
+            standard.sa_handler = SIG_DFL;
+            sigaction(SIGTERM, &standard, nullptr);
+        } else if (child > 0) {
+            sChild = child;
+        }
+    }
     if (child == 0) {
         close(pipeEnds[0]);
         sReportTo = pipeEnds[1];
-        struct sigaction standard {};
-        standard.sa_handler = SIG_DFL;
-        sigaction(SIGTERM, &standard, nullptr);
         scene.configure(benchmark::RegisterBenchmark(scene.name, scene.run));
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
@@ -97,7 +124,6 @@ bool RunInAChild(const Scene& scene, std::map<std::string, std::vector<double>>&
         close(pipeEnds[0]);
         return false;
     }
-    sChild = child;
     // The child's figures are a few lines, well within the pipe's buffer until it ends.
     std::istringstream lines(ReadAll(pipeEnds[0]));
     close(pipeEnds[0]);
@@ -109,12 +135,16 @@ bool RunInAChild(const Scene& scene, std::map<std::string, std::vector<double>>&
         }
     }
     sChild = 0;
+    // A killed or failed child's figures may be part of a run: they are left out.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return false;
+    }
     std::string figure;
     double value = 0.0;
     while (lines >> figure >> value) {
         figures[figure].push_back(value);
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return true;
 }
 
 double Median(std::vector<double> values) {
@@ -123,11 +153,17 @@ double Median(std::vector<double> values) {
     return values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2.0;
 }
 
-void PrintSummary(const char* scene, int repetitions, const std::map<std::string, std::vector<double>>& figures) {
+// The summary counts the repetitions whose figures it gives, and tells of those that failed.
+void PrintSummary(const char* scene, int passed, int failed,
+                  const std::map<std::string, std::vector<double>>& figures) {
     if (figures.empty()) {
         return;
     }
-    std::printf("%s over %d repetition%s: median [least, most]\n", scene, repetitions, repetitions == 1 ? "" : "s");
+    std::printf("%s over %d repetition%s", scene, passed, passed == 1 ? "" : "s");
+    if (failed > 0) {
+        std::printf(" (%d more failed)", failed);
+    }
+    std::printf(": median [least, most]\n");
     for (const auto& [figure, values] : figures) {
         const auto [least, most] = std::minmax_element(values.begin(), values.end());
         std::printf("  %-16s %12.3f [%.3f, %.3f]\n", figure.c_str(), Median(values), *least, *most);
@@ -160,18 +196,20 @@ int RunEachInAChild(int argc, char** argv, const std::vector<Scene>& scenes) {
     struct sigaction terminate {};
     terminate.sa_handler = OnTerminate;
     sigaction(SIGTERM, &terminate, nullptr);
-    int failed = 0;
+    bool allPassed = true;
     for (const Scene& scene : scenes) {
         std::map<std::string, std::vector<double>> figures;
+        int failed = 0;
         for (int run = 0; run < repetitions; run++) {
             if (!RunInAChild(scene, figures)) {
                 std::fprintf(stderr, "%s: its process failed\n", scene.name);
                 failed++;
             }
         }
-        PrintSummary(scene.name, repetitions, figures);
+        PrintSummary(scene.name, repetitions - failed, failed, figures);
+        allPassed = allPassed && failed == 0;
     }
-    return failed == 0 ? 0 : 1;
+    return allPassed ? 0 : 1;
 }
 
 } // namespace benchworld

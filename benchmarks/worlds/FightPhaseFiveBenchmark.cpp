@@ -3,7 +3,8 @@
 // pillar broken, so that the charge machine's run, its sparkles and explosions and her
 // volleys fill the frames. Microseconds per frame, with the live particles per frame
 // as the counter "particles" (mean) and "particles_max". The machine's run plays out in
-// one repetition, so each repetition runs in a child of its own (ChildRuns.h).
+// one repetition, so each repetition runs in a child of its own (ChildRuns.h), and the
+// run closes with the frame's time and both particle figures over the repetitions.
 #include "game_worlds/FightWorld.h"
 #include "support/GameLoopHarness.h"
 #include "worlds/ChildRuns.h"
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -82,6 +84,7 @@ void BM_FightPhaseFive(benchmark::State& state) {
     int64_t particles = 0;
     int32_t most = 0;
     int64_t frames = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!game.RunTurns(1)) {
             state.SkipWithError("the game stalled");
@@ -93,6 +96,9 @@ void BM_FightPhaseFive(benchmark::State& state) {
         frames++;
     }
     if (frames > 0) {
+        // The frame's wall time, as the run's own time column gives it.
+        const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+        benchworld::Report("frame_us", spent.count() / static_cast<double>(frames));
         state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(frames);
         state.counters["particles_max"] = most;
         benchworld::Report("particles", static_cast<double>(particles) / static_cast<double>(frames));

@@ -10,7 +10,6 @@
 #include "core2/state/gamestate.h"
 #include "core2/zv/player.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -76,8 +75,8 @@ TEST(MountainCritterTest, ItHurtsThePlayerWhoWalksIntoItAndARollKillsItWithItsSo
 
 // Down to one health, the player who walks into the critter dies of it, and his death
 // reloads the world, which frees the critter. The walk at where it stood keeps its own
-// copy of the point: it plays on through the reload and fails as a move that never
-// arrives fails, with no read of the freed critter.
+// copy of the point: it plays on through the reload, with no read of the freed critter,
+// and arrives there, beside the one critter the reloaded map holds.
 TEST(MountainCritterTest, AWalkAtTheCritterOutlivesTheWorldThePlayersDeathReloads) {
     worldtest::WorldRun world(CritterMap(), mountaintest::kMountainMap);
     ASSERT_TRUE(world.Boot());
@@ -101,9 +100,9 @@ TEST(MountainCritterTest, AWalkAtTheCritterOutlivesTheWorldThePlayersDeathReload
         walked = pad.WalkTo(Critter()->position, 40.0f, 600);
     }
     EXPECT_GT(qztest::SeamLog::Count("camera_map_start"), loads) << "the player's death did not reload the map";
-    EXPECT_FALSE(walked);
-    ASSERT_EQ(failures.size(), 1);
-    EXPECT_THAT(failures.GetTestPartResult(0).message(), testing::HasSubstr("the player did not reach"));
+    EXPECT_TRUE(walked);
+    EXPECT_EQ(failures.size(), 0);
+    EXPECT_EQ(actor_count_by_id(kCritterId), 1);
 }
 
 } // namespace

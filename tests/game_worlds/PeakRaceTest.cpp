@@ -5,6 +5,7 @@
 #include "PadPlay.h"
 #include "PeakWorld.h"
 
+#include "core2/actor/actor_array.h"
 #include "core2/gc/dialog.h"
 #include "core2/level/world_actors.h"
 #include "core2/map/warp.h"
@@ -170,6 +171,23 @@ std::shared_ptr<qztest::WorldKitMap> RaceKit() {
     auto kit = CourseKit();
     kit->Spawn(kRaceSled, { static_cast<int32_t>(kPlayerX), -kSledSunk, 300 });
     return kit;
+}
+
+// The course left for the igloo and entered again within one visit holds one race sled:
+// the map's saved sled comes back in the place of the one its spawn point makes again.
+TEST(PeakRaceTest, TheCourseEnteredAgainHoldsOneRaceSled) {
+    auto kit = RaceKit();
+    auto igloo = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    igloo->Node(qztest::KitEntrance(1, { 0, 0, 0 }));
+    qztest::Seams().kitMaps[kPeakMap] = kit;
+    qztest::Seams().kitMaps[kIglooMap] = igloo;
+    worldtest::WorldRun world(kit, kPeakMap);
+    ASSERT_TRUE(world.Boot());
+    ASSERT_TRUE(world.Step(3));
+    ASSERT_EQ(actor_count_by_id(kRaceSled), 1);
+    ASSERT_TRUE(world.ChangeMap(kIglooMap));
+    ASSERT_TRUE(world.ChangeMap(kPeakMap));
+    EXPECT_EQ(actor_count_by_id(kRaceSled), 1);
 }
 
 // The stick a racer holds to win against the racer's rubber band (who speeds up to 780

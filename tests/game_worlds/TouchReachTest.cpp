@@ -4,8 +4,8 @@
 // at it), by the player's own touch reaction to a kind without a row, or, for the
 // defeat callback of a listed kind without a row, by the area hit of a pound or a rush
 // (which it must then let through). A kind that takes another marker kind as it acts is
-// judged by what it becomes as well. Every kind of the egg's own cases is shot at with
-// eggs, which must end on it. Left aside: a callback that is the touch callback itself,
+// judged by what the game makes of it as it acts as well. Every kind of the egg's own
+// cases is shot at with eggs, which must run its case. Left aside: a callback that is the touch callback itself,
 // the breakables' touch callback on kinds it does nothing for, the defeat callback of the
 // listed kinds that no touch meets (which must then stand uncollidable) and that of the
 // actors a world's own blow strikes.
@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -68,20 +69,23 @@ const std::map<int32_t, const char*> kNeverTouched = {
            "on the map's collision, past the arena or after 8 s" },
 };
 
-// Kinds that take another marker kind as they act, judged by what they become as well
-// as by what they are 3 frames after spawning. The lurker's and the pop-up attacker's
-// rows name a blow that defeats at once, so the hit callback they carry (a sound, a
-// burst) is left aside.
-struct Becomes {
-    int32_t kind;
+// Kinds that take another marker kind as they act, judged by what the game makes of
+// them as well as by what they are 3 frames after spawning: each is made to act as play
+// would (struck: its own hit callback runs, from the player; approached: it stands 200
+// before the player for up to 5 s), and the kind its marker then carries is judged. The
+// lurker's and the pop-up attacker's rows name a blow that defeats at once, so the hit
+// callback they carry (a sound, a burst) is left aside.
+enum class Act { Struck, Approached };
+struct Acting {
+    Act act;
     bool hitLeftAside;
     const char* how;
 };
-const std::map<int32_t, Becomes> kBecomes = {
-    { 19, { 363, false, "a herd member (103, 245) struck stands stunned as 363 for 3 s, in which a blow defeats it" } },
-    { 221, { 222, false, "a member of the second herd (242) struck stands stunned as 222, as the first herd's do" } },
-    { 463, { 41, true, "the lurker (460) waits hidden as 463 and comes out of its hole as 41" } },
-    { 464, { 434, true, "the pop-up attacker (671) lurks harmful as 464 and is 434 while it lunges" } },
+const std::map<int32_t, Acting> kActing = {
+    { 19, { Act::Struck, false, "a herd member (103, 245) struck stands stunned for 3 s, in which a blow defeats it" } },
+    { 221, { Act::Struck, false, "a member of the second herd (242) struck stands stunned, as the first herd's do" } },
+    { 463, { Act::Approached, true, "the lurker (460) waits hidden and comes out of its hole at the player" } },
+    { 464, { Act::Approached, true, "the pop-up attacker (671) lurks harmful and lunges at the player" } },
 };
 
 // Actors whose defeat callback a world's own blow runs, not a touch of the player: the
@@ -130,21 +134,47 @@ std::shared_ptr<qztest::WorldKitMap> Ground() {
     return kit;
 }
 
-// The kinds whose touch ended a flying egg (its own case or its row took the egg).
-std::set<int32_t> sEggsEndedOn;
+// The kinds whose own case in the egg's touch ran: a call that only a kind's case makes
+// came while an egg's touch was handled on it.
+std::set<int32_t> sEggCasesRun;
+bool sEggCaseCalled = false;
 
 } // namespace
 
-// Passed on to the game; notes the kind an egg's touch ended on.
+// Passed on to the game; notes the kind whose egg case the touch ran.
 extern "C" int32_t __real_fx_egg_touch(uint8_t prop, int32_t unused);
 extern "C" int32_t __wrap_fx_egg_touch(uint8_t prop, int32_t unused) {
-    const int32_t egg = fx_projectile_current();
+    sEggCaseCalled = false;
     const int32_t kind = __real_fx_egg_touch(prop, unused);
-    if (kind != 0 && !fx_projectile_is_live(egg)) {
-        sEggsEndedOn.insert(kind);
+    if (kind != 0 && sEggCaseCalled) {
+        sEggCasesRun.insert(kind);
     }
+    sEggCaseCalled = false;
     return kind;
 }
+
+// The calls that only the kinds' egg cases make, each noted and passed on.
+template <typename Result, typename... Args> Result NoteEggCase(Result (*real)(Args...), Args... args) {
+    sEggCaseCalled = true;
+    return real(args...);
+}
+extern "C" bool __real_egg_hit_kind51(ActorMarker* target);
+extern "C" bool __real_egg_hit_kind52(ActorMarker* target);
+extern "C" bool __real_egg_hit_kind386(ActorMarker* target);
+extern "C" void __real_egg_hit_kind174(ActorMarker* target);
+extern "C" void __real_egg_hit_kind187(ActorMarker* target);
+extern "C" void __real_egg_hit_kind252(ActorMarker* target);
+// The cases of 76 and 77 set the second overlay's state, that of 171 counts on the fourth's.
+extern "C" void __real_overlay2_set_state(int32_t value);
+extern "C" void __real_overlay4_counter_increment(void);
+extern "C" bool __wrap_egg_hit_kind51(ActorMarker* t) { return NoteEggCase(__real_egg_hit_kind51, t); }
+extern "C" bool __wrap_egg_hit_kind52(ActorMarker* t) { return NoteEggCase(__real_egg_hit_kind52, t); }
+extern "C" bool __wrap_egg_hit_kind386(ActorMarker* t) { return NoteEggCase(__real_egg_hit_kind386, t); }
+extern "C" void __wrap_egg_hit_kind174(ActorMarker* t) { NoteEggCase(__real_egg_hit_kind174, t); }
+extern "C" void __wrap_egg_hit_kind187(ActorMarker* t) { NoteEggCase(__real_egg_hit_kind187, t); }
+extern "C" void __wrap_egg_hit_kind252(ActorMarker* t) { NoteEggCase(__real_egg_hit_kind252, t); }
+extern "C" void __wrap_overlay2_set_state(int32_t value) { NoteEggCase(__real_overlay2_set_state, value); }
+extern "C" void __wrap_overlay4_counter_increment(void) { NoteEggCase(__real_overlay4_counter_increment); }
 
 namespace {
 
@@ -181,10 +211,10 @@ ActorRecord* LiveActorOf(const ActorMarker* marker) {
     return nullptr;
 }
 
-// Actor id of a kind shot at with eggs by the pad from 250 away: whether an egg's
-// flight ended on the kind. A kit map's actor has no model to give it size, so it stands
+// Actor id of a kind shot at with eggs by the pad from 250 away: whether an egg's touch
+// ran the kind's own case. A kit map's actor has no model to give it size, so it stands
 // in the eggs' line: as high as they fly (80 over the player's feet).
-bool EggsEndOn(worldtest::WorldRun& world, uint32_t id, int32_t kind) {
+bool EggCaseRunsOn(worldtest::WorldRun& world, uint32_t id, int32_t kind) {
     constexpr int32_t kEggHeight = 80;
     const Vec3f from = worldtest::PadPlay::Position();
     const Vec3i at = { static_cast<int32_t>(from.x), static_cast<int32_t>(from.y) + kEggHeight,
@@ -200,11 +230,11 @@ bool EggsEndOn(worldtest::WorldRun& world, uint32_t id, int32_t kind) {
         ability_hints_show_all();
         gamestate_item_set(ITEM_EGGS, 20);
     });
-    sEggsEndedOn.clear();
+    sEggCasesRun.clear();
     worldtest::PadPlay pad(world);
     // One egg at a time, each followed until it lands: a kind's case may hold the player
-    // once an egg has ended on it.
-    const auto ended = [kind] { return sEggsEndedOn.count(kind) != 0; };
+    // once it has run.
+    const auto ended = [kind] { return sEggCasesRun.count(kind) != 0; };
     for (int32_t shot = 0; shot < 3 && !ended() && pad.TurnTo({ from.x, from.y, from.z + 250.0f }) &&
                            pad.EggsForward(1);
          shot++) {
@@ -216,6 +246,43 @@ bool EggsEndOn(worldtest::WorldRun& world, uint32_t id, int32_t kind) {
         }
     });
     return world.Step() && ended();
+}
+
+// The marker kind of a fresh actor of id once it has acted as play makes it act; -1
+// when it did not come or went meanwhile.
+int32_t KindAfterActing(worldtest::WorldRun& world, uint32_t id, Act act) {
+    constexpr int32_t kMostFrames = 150;
+    const Vec3f player = worldtest::PadPlay::Position();
+    // Before the player, on the side the lurkers of the map that looks one way only face.
+    const Vec3i at = { static_cast<int32_t>(player.x), static_cast<int32_t>(player.y),
+                       static_cast<int32_t>(player.z) - 200 };
+    ActorRecord* spawned = Spawn(world, id, at);
+    if (spawned == nullptr || !world.Step(3)) {
+        return -1;
+    }
+    ActorMarker* marker = spawned->marker;
+    int32_t kind = -1;
+    const auto look = [&] {
+        world.game.OnGameThread([&] { kind = LiveActorOf(marker) != nullptr ? marker_kind_get(marker) : -1; });
+        return kind;
+    };
+    const int32_t before = look();
+    if (act == Act::Struck) {
+        world.game.OnGameThread([marker] {
+            if (LiveActorOf(marker) != nullptr && marker->collision1 != nullptr) {
+                marker->collision1(marker, player_marker_get(), 1);
+            }
+        });
+        look();
+    } else {
+        worldtest::StepUntil(world, kMostFrames, [&] { return look() != before; });
+    }
+    world.game.OnGameThread([marker] {
+        if (LiveActorOf(marker) != nullptr) {
+            actor_remove(marker);
+        }
+    });
+    return world.Step() ? kind : -1;
 }
 
 class TouchReachTest : public testing::TestWithParam<int32_t> {};
@@ -237,7 +304,8 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
     }
     // Shot at first, before the walk's actors have had their way with the player.
     for (const auto& [kind, id] : eggKinds) {
-        EXPECT_TRUE(EggsEndOn(world, id, kind)) << "kind " << kind << ": no egg shot at actor " << id << " ends on it";
+        EXPECT_TRUE(EggCaseRunsOn(world, id, kind))
+            << "kind " << kind << ": no egg shot at actor " << id << " runs the kind's egg case";
     }
     std::map<int32_t, std::set<uint32_t>> unreached;
     for (uint32_t id : ids) {
@@ -265,17 +333,22 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
             ADD_FAILURE() << "kind " << seen.kind << " (actor " << id << ") takes the egg's own case but files as "
                           << "another kind: no egg is shot at it";
         }
+        // What the game makes of it as it acts, once it is asked.
+        std::optional<int32_t> became;
         for (int32_t callback : { 1, 2 }) {
             const bool set = callback == 1 ? seen.hit : seen.defeat;
             if (!set || (callback == 2 && kWorldBlows.count(id) != 0)) {
                 continue;
             }
             Reach reach = ReachOf(seen.kind, callback);
-            if (const auto becomes = kBecomes.find(seen.kind); reach == Reach::Nothing && becomes != kBecomes.end()) {
-                if (callback == 1 && becomes->second.hitLeftAside) {
+            if (const auto acting = kActing.find(seen.kind); reach == Reach::Nothing && acting != kActing.end()) {
+                if (callback == 1 && acting->second.hitLeftAside) {
                     continue;
                 }
-                reach = ReachOf(becomes->second.kind, callback);
+                if (!became) {
+                    became = KindAfterActing(world, id, acting->second.act);
+                }
+                reach = *became >= 0 && *became != seen.kind ? ReachOf(*became, callback) : Reach::Nothing;
             }
             const bool areaHitPasses = seen.collidable && seen.letsPlayerBy;
             if (reach == Reach::Nothing || (reach == Reach::AreaHit && !areaHitPasses)) {
@@ -292,9 +365,9 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
         for (uint32_t id : actors) {
             list += " " + std::to_string(id);
         }
-        const auto becomes = kBecomes.find(key / 10);
+        const auto acting = kActing.find(key / 10);
         ADD_FAILURE() << "kind " << key / 10 << ": nothing reaches callback " << key % 10 << " (actors" << list << ")"
-                      << (becomes != kBecomes.end() ? std::string(", nor as it acts: ") + becomes->second.how : "");
+                      << (acting != kActing.end() ? std::string(", nor as it acts: ") + acting->second.how : "");
     }
 }
 

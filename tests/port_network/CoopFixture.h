@@ -12,6 +12,7 @@
 #include "support/ContextFixture.h"
 #include "support/KelstoTestServer.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
 #include "support/NewToasts.h"
 #include "support/WaitUntil.h"
 
@@ -80,7 +81,9 @@ class CoopTest : public testing::Test {
 
     ContextScope mContext;
     LogCapture mLog;
-    KelstoTestServer mServer;
+    // On a clock that moves only when a case moves it: no join deadline or stalled
+    // reader's close comes by itself, however slowly a case runs.
+    KelstoTestServer mServer { std::make_shared<ManualClock>() };
     int32_t mToastsBefore = -1;
 };
 

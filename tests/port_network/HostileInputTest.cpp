@@ -8,7 +8,6 @@
 #include "port/Network/Kelsto/DummyPlayer.h"
 #include "port/Network/MessageFraming.h"
 
-#include <chrono>
 #include <optional>
 
 namespace qztest {
@@ -428,7 +427,7 @@ TEST_F(HostileInputTest, EveryTemplateIsTakenWhole) {
 // Twenty thousand server messages of a kilobyte in one burst (any teammate can have the
 // room send them): a few toasts at the messages' pace with one line, the toasts and the
 // waiting packets within their caps at every frame, and the teammate's flag sent after
-// them still handled. (The time read bounds what the pace may admit; nothing waits on it.)
+// them still handled. (The client's clock stands still: the pace admits its burst alone.)
 TEST_F(HostileInputTest, TwentyThousandServerMessagesShowAFewToastsAndEveryFrameStaysBounded) {
     constexpr int kMessages = 20'000;
     const std::string text(1000, 'm');
@@ -440,7 +439,6 @@ TEST_F(HostileInputTest, TwentyThousandServerMessagesShowAFewToastsAndEveryFrame
     mClient->serverMessageLimit.Reset();
     mLog.Clear();
     const int32_t before = NewestToastId();
-    const auto start = std::chrono::steady_clock::now();
     mServer.SendRaw(burst);
     size_t mostWaiting = 0;
     size_t mostToasts = 0;
@@ -458,11 +456,8 @@ TEST_F(HostileInputTest, TwentyThousandServerMessagesShowAFewToastsAndEveryFrame
             return flags_progress_get(41);
         },
         [&] { return handed; }));
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // The server's toasts and the opened door's.
-    const int32_t toasts = NewestToastId() - before;
-    EXPECT_GE(toasts, Kelsto::kServerMessageBurst + 1);
-    EXPECT_LE(toasts, Kelsto::kServerMessageBurst + 1 + 1 + static_cast<int32_t>(seconds / 2.0));
+    // The server's toasts and the opened door's: the client's clock stood still meanwhile.
+    EXPECT_EQ(NewestToastId() - before, Kelsto::kServerMessageBurst + 1);
     EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "[Kelsto] Server messages come faster than 5 at once"), 1u);
     EXPECT_LE(mostToasts, Notification::kMaxShown);
     EXPECT_LE(mostWaiting, Kelsto::kMaxIncomingPackets);

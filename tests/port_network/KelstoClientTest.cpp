@@ -11,7 +11,6 @@
 #include "port/Network/Kelsto/KelstoPacketBytes.h"
 
 #include <atomic>
-#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -23,6 +22,11 @@ namespace {
 using namespace std::string_literals;
 
 constexpr const char* kRefusedSwitchOff = "Refusing a request to switch co-op off that came from a client";
+
+// The room's "SERVER_MESSAGE" with that message, as the server writes it.
+std::string RoomMessage(const nlohmann::json& text) {
+    return nlohmann::json({ { "type", "SERVER_MESSAGE" }, { "message", text } }).dump() + '\0';
+}
 
 class KelstoClientTest : public CoopTest {
   protected:
@@ -324,10 +328,7 @@ TEST_F(KelstoClientTest, WhatTheRoomSaysBeforeTheJoinIsShownOnceAndWhatCameWithI
     mClient->Enable();
     ASSERT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 1 && mClient->IsConnected(); }));
     // A message that is no text between them fails alone.
-    const auto message = [](const nlohmann::json& text) {
-        return nlohmann::json({ { "type", "SERVER_MESSAGE" }, { "message", text } }).dump() + '\0';
-    };
-    mServer.SendRaw(message(kWelcome) + message(5) + beside.dump() + '\0');
+    mServer.SendRaw(RoomMessage(kWelcome) + RoomMessage(5) + beside.dump() + '\0');
     ASSERT_TRUE(WaitUntil([&] { return IsQueued(*mClient, beside); }));
     GameTurn();
     EXPECT_EQ(Toasts(kWelcome), 1u);
@@ -342,6 +343,35 @@ TEST_F(KelstoClientTest, WhatTheRoomSaysBeforeTheJoinIsShownOnceAndWhatCameWithI
     }));
     GameTurn();
     EXPECT_EQ(Toasts(kWelcome), 1u);
+}
+
+// What the room says before a join is kept only until the join: the same words before
+// the next connection's join are shown again.
+TEST_F(KelstoClientTest, TheRoomsWordsBeforeTheNextJoinAreShownAgain) {
+    constexpr const char* kWelcome = "Welcome; the room opens in a moment";
+    for (int connection = 1; connection <= 2; connection++) {
+        const nlohmann::json marker = { { "type", "PLAYER_SFX" }, { "clientId", 77 }, { "sfx", connection } };
+        mServer.SetFault(KelstoTestServer::Fault::Stall);
+        if (connection == 1) {
+            mClient->Enable();
+        } else {
+            mServer.CloseAll();
+        }
+        ASSERT_TRUE(WaitUntil([&] {
+            return mServer.AcceptedCount() == static_cast<uint64_t>(connection) && mServer.OpenConnections() == 1 &&
+                   mClient->IsConnected();
+        }));
+        mServer.SendRaw(RoomMessage(kWelcome) + RoomMessage(kWelcome) + marker.dump() + '\0');
+        ASSERT_TRUE(WaitUntil([&] { return IsQueued(*mClient, marker); }));
+        GameTurn();
+        EXPECT_EQ(Toasts(kWelcome), static_cast<size_t>(connection)) << "connection " << connection;
+
+        mServer.SetFault(KelstoTestServer::Fault::None);
+        ASSERT_TRUE(WaitUntil([&] {
+            GameTurn();
+            return mServer.OnlineClients("ZQVtest-room") == 1 && IncomingCount() == 0;
+        }));
+    }
 }
 
 // Back from a lost connection the client forces the team's retention again and asks
@@ -402,9 +432,10 @@ nlohmann::json SavedClientId() {
 
 // Client lists that keep changing the own id (two hundred, alternating) write the file
 // twice at once at most (the connection's own list may have taken one) and then at most
-// once an interval; the id they ended on is written when the client is disabled. (The
-// time read bounds the writes allowed; nothing waits on it.)
+// once an interval of the client's clock, which stands still here; the id they ended on
+// is written when the client is disabled.
 TEST_F(KelstoClientTest, AnOwnIdThatKeepsChangingIsWrittenAtMostOnceAnInterval) {
+    mClient = std::make_unique<Kelsto>(std::make_shared<qztest::ManualClock>());
     Connect();
     ConfigWrites writes;
     const uint32_t own = mClient->clientId.load();
@@ -416,13 +447,10 @@ TEST_F(KelstoClientTest, AnOwnIdThatKeepsChangingIsWrittenAtMostOnceAnInterval) 
                      .dump() +
                  "\0"s;
     }
-    const auto start = std::chrono::steady_clock::now();
     Deliver(lists);
-    const auto intervals =
-        (std::chrono::steady_clock::now() - start) / std::chrono::nanoseconds(Kelsto::kClientIdSaveIntervalNs);
     const int during = writes.Take();
     EXPECT_GE(during, 1);
-    EXPECT_LE(during, Kelsto::kClientIdSaveBurst + static_cast<int64_t>(intervals));
+    EXPECT_LE(during, Kelsto::kClientIdSaveBurst);
     EXPECT_EQ(CVarGetInteger("gRemote.Kelsto.LastClientId", 0), static_cast<int32_t>(own));
 
     mClient->Disable();

@@ -107,6 +107,12 @@ class RawPeer {
         return came ? found : json();
     }
 
+    // True once the server has closed the connection; what came before is read then.
+    bool Closed() {
+        Pump();
+        return mClosed;
+    }
+
     // Every packet that came, in order.
     const std::vector<json>& Packets() {
         Pump();

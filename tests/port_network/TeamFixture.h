@@ -1,8 +1,9 @@
 #pragma once
 // A client of the game's own in one room of our server with one teammate, "Bo" (id 5),
 // on the same map: what the teammate sends arrives through the server and one frame
-// dispatches it; what the client sends is read back from the server. Teardown forgets
-// what the team left in the game and in the co-op stores.
+// dispatches it; what the client sends is read back from the server. The client's clock
+// moves only when a case moves it, so no back-off or pace ends by itself however slowly
+// a case runs. Teardown forgets what the team left in the game and in the co-op stores.
 #include "CoopFixture.h"
 #include "core2/actor/abilityprogress.h"
 #include "core2/hud/plinketscore.h"
@@ -18,6 +19,7 @@
 #include "port/Rando/RandoRecord.h"
 #include "port/Rando/RandoState.h"
 #include "support/FakeGameServices.h"
+#include "support/ManualClock.h"
 
 namespace qztest {
 
@@ -40,7 +42,9 @@ class TeamTest : public CoopTest {
         ScopedFlags_Init();
         PlinketSpawn_Init();
         mGame.map = kMap;
-        Kelsto_Create();
+        Kelsto_Create(Clock());
+        // An hour after the last case: what it was paced by or backed off from is over.
+        ASSERT_TRUE(Clock()->Advance(kHourNs, 0));
         mClient = Kelsto_GetInstance();
         mClient->RegisterHooks();
         mClient->pendingTeleportTarget = 0;
@@ -130,6 +134,13 @@ class TeamTest : public CoopTest {
         RandoRecord_SetFileType(mRecord, kRandoFileType);
         Rando_SetCurrentSlot(0);
     }
+
+    // The process-wide client's clock, made with the client by the first case.
+    static const std::shared_ptr<ManualClock>& Clock() {
+        static const auto clock = std::make_shared<ManualClock>();
+        return clock;
+    }
+    static constexpr int64_t kHourNs = 3'600'000'000'000;
 
     FakeGameServices mGame;
     SaveBuffer mRecord {};

@@ -132,6 +132,18 @@ TEST_F(TeamStateSizeTest, ATeamStateTooLargeToReceiveIsToldOnceAndNotAskedForAga
     EXPECT_EQ(SentOfType("REQUEST_TEAM_STATE"), 2u);
     EXPECT_EQ(Toasts("The team save is too large to receive; ask again in 1 min"), 1u);
     EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[Network] A message grew past"), 1u);
+
+    // Once the client's clock has passed the back-off the request goes out again; its
+    // answer, as large, doubles the back-off and is not told of again.
+    ASSERT_TRUE(Clock()->Advance(Kelsto::kTeamStateBackOffNs, 0));
+    mClient->AskForTeamState();
+    ASSERT_EQ(SentOfType("REQUEST_TEAM_STATE"), 3u);
+    ASSERT_TRUE(WaitUntil([&] {
+        GameTurn();
+        return Connections() >= 5 && mLog.CountContaining(spdlog::level::err, "[Network] A message grew past") >= 2;
+    }));
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "it is not asked for again for 120 s"), 1u);
+    EXPECT_EQ(Toasts(kTooLarge), 1u);
 }
 
 } // namespace

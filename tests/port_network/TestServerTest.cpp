@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qztest {
@@ -42,8 +43,9 @@ class TestServerTest : public testing::Test {
         ASSERT_FALSE(mBlue->WaitFor("MAP_LOAD").is_null());
     }
 
-    // A clock that never moves: the peers that never join stay while the cases last.
-    KelstoTestServer mServer { std::make_shared<ManualClock>() };
+    // A clock that moves only when a case moves it: the peers that never join stay.
+    std::shared_ptr<ManualClock> mClock = std::make_shared<ManualClock>();
+    KelstoTestServer mServer { mClock };
     std::unique_ptr<RawPeer> mRed1;
     std::unique_ptr<RawPeer> mRed2;
     std::unique_ptr<RawPeer> mBlue;
@@ -242,18 +244,58 @@ TEST_F(TestServerTest, AMessageOverTheCapClosesItsConnection) {
     EXPECT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 3; }));
 }
 
-// A peer that reads nothing while its packets pile up past the cap is cut off; the others
+// A peer that reads nothing only slows down its sender until it has taken no byte of
+// what waits for it for a while of the server's clock; then it is cut off, and the others
 // are served on.
-TEST_F(TestServerTest, AConnectionThatReadsNothingIsClosedOnceItsPendingOutputPassesTheCap) {
+TEST_F(TestServerTest, AConnectionThatReadsNothingIsClosedOnceItHasTakenNothingForAWhile) {
+    constexpr int64_t kNsPerMs = 1'000'000;
     const std::string padding(1u << 20, 'x');
-    // More than the cap and what the sockets' buffers hold on the way.
-    for (size_t sent = 0; sent < 4 * KelstoTestServer::kMaxPendingBytes && mServer.OpenConnections() == 3;
-         sent += padding.size()) {
-        mRed1->Send({ { "type", "SET_FLAG" }, { "targetClientId", mBlueId }, { "padding", padding } });
-    }
+    // More than the cap and what the sockets' buffers hold on the way, from a thread of
+    // its own: the server stops reading the sender meanwhile.
+    std::thread sender([&] {
+        for (size_t sent = 0; sent < 4 * KelstoTestServer::kMaxPendingBytes; sent += padding.size()) {
+            mRed1->Send({ { "type", "SET_FLAG" }, { "targetClientId", mBlueId }, { "padding", padding } });
+        }
+    });
+    EXPECT_TRUE(WaitUntil([&] { return mServer.MostPendingBytes() >= KelstoTestServer::kPaceBytes; }));
+    EXPECT_TRUE(mClock->Advance((KelstoTestServer::kStalledReaderMs - 1) * kNsPerMs, 0));
+    EXPECT_EQ(mServer.OpenConnections(), 3u);
+    EXPECT_LE(mServer.MostPendingBytes(), KelstoTestServer::kMaxPendingBytes);
+    EXPECT_TRUE(mClock->Advance(kNsPerMs, 0));
     EXPECT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 2; }));
+    sender.join();
     mRed1->Send({ { "type", "MAP_LOAD" }, { "marker", "after" } });
     EXPECT_EQ(mRed2->WaitFor("MAP_LOAD").value("marker", ""), "after");
+}
+
+// Six messages of nearly the most a client reads, back to back from one teammate while
+// the others have not begun to read: the sender is slowed to their pace, each of them
+// takes all six in order, and nobody is dropped.
+TEST_F(TestServerTest, ABurstFromOneTeammateIsPacedToItsReadersAndDropsNobody) {
+    constexpr int kBurst = 6;
+    const std::string padding(KelstoTestServer::kMaxMessageBytes - 1024, 'x');
+    std::vector<std::string> markers;
+    for (int n = 0; n < kBurst; n++) {
+        markers.push_back(std::to_string(n));
+    }
+    std::thread sender([&] {
+        for (const std::string& marker : markers) {
+            mRed1->Send({ { "type", "SET_FLAG" }, { "marker", marker }, { "padding", padding } });
+        }
+    });
+    EXPECT_TRUE(WaitUntil([&] { return mServer.MostPendingBytes() >= KelstoTestServer::kPaceBytes; }));
+    EXPECT_TRUE(WaitUntil([&] {
+        const bool red2 = mRed2->Markers("SET_FLAG").size() == markers.size() || mRed2->Closed();
+        const bool blue = mBlue->Markers("SET_FLAG").size() == markers.size() || mBlue->Closed();
+        return red2 && blue;
+    }));
+    sender.join();
+    EXPECT_FALSE(mRed2->Closed());
+    EXPECT_FALSE(mBlue->Closed());
+    EXPECT_EQ(mRed2->Markers("SET_FLAG"), markers);
+    EXPECT_EQ(mBlue->Markers("SET_FLAG"), markers);
+    EXPECT_EQ(mServer.OpenConnections(), 3u);
+    EXPECT_EQ(mServer.AcceptedCount(), 3u);
 }
 
 } // namespace

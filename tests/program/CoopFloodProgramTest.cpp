@@ -189,6 +189,19 @@ const Flood kFloods[] = {
       } },
     { "MessagesOfExactlyFourMiB", Connection::Kept,
       [](FloodScene& scene) { AsFastAsTheProgramReads(scene, FlagOfTheLargestSize(5).dump() + '\0', UINT64_MAX); } },
+    // Five bursts of six messages of the largest size, each written whole without waiting
+    // for the program to read the last: the server paces the teammate to the program.
+    { "BurstsOfSixFourMiBMessages", Connection::Kept,
+      [](FloodScene& scene) {
+          std::string burst;
+          for (int n = 0; n < 6; n++) {
+              burst += FlagOfTheLargestSize(5).dump() + '\0';
+          }
+          for (int sent = 0; sent < 5 && !scene.over.load(); sent++) {
+              scene.hostile.SendText(burst.substr(0, burst.size() - 1));
+              Breathe(scene.hostile, std::chrono::milliseconds(1));
+          }
+      } },
     { "PlayerUpdatesAt5800PerSecond", Connection::Kept,
       [](FloodScene& scene) {
           AtPace(scene, 5800.0, [&](uint64_t n) {

@@ -49,6 +49,10 @@ struct Connection {
     // Queued messages not yet written; written once per turn of the loop, so that a
     // turn's many packets to one client leave in few writes.
     std::string out;
+    // When out last began to fill or a write last took some of it.
+    int64_t writeProgressNs = 0;
+    // Whole messages read while the room was paced wait in `in`.
+    bool holdsMessages = false;
     bool handshaken = false;
     // When an unjoined connection is closed.
     int64_t joinDeadlineNs = 0;
@@ -146,6 +150,11 @@ struct KelstoTestServer::State {
     void AcceptOne();
     void RefuseFull(int fd);
     void ReadFrom(uint64_t id);
+    // Handles the whole messages in the connection's input until the room is paced.
+    void TakeMessages(uint64_t id);
+    // True while another client of the connection's room has kPaceBytes waiting.
+    bool IsPaced(const Connection& from) const;
+    void CloseStalledReaders();
     void WriteTo(Connection& connection);
     void WritePending();
     void Drop(uint64_t id, bool reset);
@@ -220,7 +229,7 @@ void KelstoTestServer::State::Loop() {
         for (const auto& [id, connection] : connections) {
             short events = 0;
             if (fault != Fault::Stall) {
-                events = static_cast<short>(POLLIN | (connection.out.empty() ? 0 : POLLOUT));
+                events = static_cast<short>((IsPaced(connection) ? 0 : POLLIN) | (connection.out.empty() ? 0 : POLLOUT));
             }
             polled.push_back({ connection.fd, events, 0 });
             ids.push_back(id);
@@ -228,6 +237,7 @@ void KelstoTestServer::State::Loop() {
         ::poll(polled.data(), polled.size(), kPollMs);
         // Before the calls, so that a call made after the clock moved finds them closed.
         CloseUnjoined();
+        CloseStalledReaders();
 
         if ((polled[0].revents & POLLIN) != 0) {
             char drain[64];
@@ -258,11 +268,15 @@ void KelstoTestServer::State::Loop() {
             AcceptOne();
         }
         for (size_t i = 0; i < ids.size(); i++) {
-            const short revents = polled[firstConnection + i].revents;
-            if (revents == 0 || connections.count(ids[i]) == 0) {
+            const auto found = connections.find(ids[i]);
+            if (found == connections.end()) {
                 continue;
             }
-            if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            if (found->second.holdsMessages && fault != Fault::Stall && !IsPaced(found->second)) {
+                TakeMessages(ids[i]);
+            }
+            const short revents = polled[firstConnection + i].revents;
+            if (connections.count(ids[i]) != 0 && (revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
                 ReadFrom(ids[i]);
             }
         }
@@ -304,6 +318,34 @@ void KelstoTestServer::State::AcceptOne() {
     Connection& connection = connections[nextConnection++];
     connection.fd = fd;
     connection.joinDeadlineNs = clock->NowNs() + kJoinTimeoutMs * kNsPerMs;
+}
+
+bool KelstoTestServer::State::IsPaced(const Connection& from) const {
+    if (!from.handshaken) {
+        return false;
+    }
+    for (const auto& [id, other] : connections) {
+        if (&other != &from && other.handshaken && other.roomId == from.roomId && other.out.size() >= kPaceBytes) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void KelstoTestServer::State::CloseStalledReaders() {
+    const int64_t now = clock->NowNs();
+    std::vector<uint64_t> stalled;
+    for (const auto& [id, connection] : connections) {
+        if (connection.out.size() >= kPaceBytes && now - connection.writeProgressNs >= kStalledReaderMs * kNsPerMs) {
+            stalled.push_back(id);
+        }
+    }
+    for (const uint64_t id : stalled) {
+        std::fprintf(stderr, "kelsto test server: closing a connection that took nothing of %zu waiting bytes "
+                             "within %lld ms\n",
+                     connections[id].out.size(), static_cast<long long>(kStalledReaderMs));
+        Drop(id, false);
+    }
 }
 
 void KelstoTestServer::State::CloseUnjoined() {
@@ -357,7 +399,12 @@ void KelstoTestServer::State::ReadFrom(uint64_t id) {
     }
     bytesRead += static_cast<uint64_t>(count);
     connections[id].in.append(readBuffer.data(), static_cast<size_t>(count));
-    // The messages are taken from the front; what they held goes once they are all taken.
+    TakeMessages(id);
+}
+
+void KelstoTestServer::State::TakeMessages(uint64_t id) {
+    // The messages are taken from the front; what they held goes once they are all taken
+    // or the room is paced.
     size_t start = 0;
     for (;;) {
         const auto found = connections.find(id);
@@ -378,6 +425,12 @@ void KelstoTestServer::State::ReadFrom(uint64_t id) {
             Drop(id, false);
             return;
         }
+        current.holdsMessages = IsPaced(current);
+        if (current.holdsMessages) {
+            current.in.erase(0, start);
+            current.scanned = 0;
+            return;
+        }
         const std::string text = current.in.substr(start, end - start);
         start = end + 1;
         OnMessage(id, text);
@@ -394,6 +447,7 @@ void KelstoTestServer::State::WriteTo(Connection& connection) {
             return;
         }
         connection.out.erase(0, static_cast<size_t>(count));
+        connection.writeProgressNs = clock->NowNs();
         bytesWritten += static_cast<uint64_t>(count);
     }
 }
@@ -418,6 +472,9 @@ void KelstoTestServer::State::Queue(Connection& connection, const json& packet) 
 }
 
 void KelstoTestServer::State::QueueText(Connection& connection, const std::string& text) {
+    if (connection.out.empty()) {
+        connection.writeProgressNs = clock->NowNs();
+    }
     connection.out += text;
     connection.out.push_back('\0');
     if (connection.out.size() > kMaxPendingBytes && !connection.closing) {
@@ -936,6 +993,16 @@ size_t KelstoTestServer::OpenConnections() {
     size_t count = 0;
     Call([&count](State& state) { count = state.connections.size(); });
     return count;
+}
+
+size_t KelstoTestServer::MostPendingBytes() {
+    size_t most = 0;
+    Call([&most](State& state) {
+        for (const auto& [id, connection] : state.connections) {
+            most = std::max(most, connection.out.size());
+        }
+    });
+    return most;
 }
 
 size_t KelstoTestServer::OnlineClients(const std::string& roomId) {

@@ -30,9 +30,13 @@
 //   pass it is not passed on, kept or answered, and its sender gets one
 //   "SERVER_MESSAGE" beginning with kNotPassedOnMessage. Client states are kept up to
 //   kMaxClientStateBytes each and team states up to kMaxTeamStateBytes, so that the
-//   room's list and a team's answer stay within what a client reads. kMaxPendingBytes
-//   waiting to be written per connection (a connection that lets more pile up is closed,
-//   and told of on standard error); kMaxQueuedPackets and kMaxQueuedBytes (their text as
+//   room's list and a team's answer stay within what a client reads. A burst is paced:
+//   while a client of a room has kPaceBytes or more waiting to be written, no message
+//   from the room's other clients is taken (what they write waits in their sockets), so
+//   a teammate who sends faster than another reads slows down to that reader's pace and
+//   nobody is dropped. A connection that holds kPaceBytes or more and has taken no byte
+//   for kStalledReaderMs is closed (told of on standard error), and so is one that lets
+//   more than kMaxPendingBytes pile up; kMaxQueuedPackets and kMaxQueuedBytes (their text as
 //   the answer to "REQUEST_TEAM_STATE" holds it) per team queue (the oldest go first; a
 //   packet larger than the whole cap is not kept, and told of on standard error), and
 //   kMaxKeptTeamBytes of team states and queues in all (the largest team's oldest go
@@ -74,6 +78,9 @@ class KelstoTestServer {
     // The start of the "SERVER_MESSAGE" that tells a sender its packet was not passed on.
     static constexpr const char* kNotPassedOnMessage = "The room server did not pass on your packet";
     static constexpr size_t kMaxPendingBytes = 8u * 1024u * 1024u;
+    // With a relayed message and the room's list on top, still below kMaxPendingBytes.
+    static constexpr size_t kPaceBytes = kMaxPendingBytes / 4;
+    static constexpr int64_t kStalledReaderMs = 30'000;
     static constexpr size_t kMaxQueuedPackets = 1024;
     static constexpr size_t kMaxRoomClients = 256;
     // The room's list holds every remembered client's state.
@@ -97,7 +104,7 @@ class KelstoTestServer {
         size_t teams = kMaxKeptTeamBytes;
     };
 
-    // The clock times the joins; a test may move it itself.
+    // The clock times the joins and the stalled readers; a test may move it itself.
     explicit KelstoTestServer(std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock());
     KelstoTestServer(std::shared_ptr<HostOs::Clock> clock, KeptBytes kept);
     ~KelstoTestServer();
@@ -135,6 +142,8 @@ class KelstoTestServer {
     uint64_t BytesWritten();
     // Bytes that reached the open connections and wait there unread (while stalled).
     size_t UnreadBytes();
+    // The most bytes waiting to be written to one open connection.
+    size_t MostPendingBytes();
     // Packets received from clients, oldest first (within the bounds above).
     std::vector<nlohmann::json> Received();
     // The bytes of their texts.

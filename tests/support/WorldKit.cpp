@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
 namespace qztest {
 
@@ -235,10 +237,51 @@ WorldKitMap& WorldKitMap::PropMesh(int32_t n, std::shared_ptr<CollisionMeshBuild
     return *this;
 }
 
+std::vector<WorldKitMap::KitCube> WorldKitMap::LinkedCubes() const {
+    constexpr uint32_t kLinkIdMask = 0xFFF;
+    constexpr int32_t kSpawnKind = 6;
+    const auto isSpawn = [](const NodeProp& node) {
+        return ((node.flags >> 9) & 0x3F) == kSpawnKind && (node.flags & NODEPROP_FLAG_ACTIVE) == 0 &&
+               (node.linkWord & kLinkIdMask) == 0;
+    };
+    const auto place = [](const NodeProp& node) { return std::tuple { node.x, node.y, node.z }; };
+    std::set<uint32_t> taken;
+    std::set<std::tuple<int16_t, int16_t, int16_t>> pathNodes;
+    for (const KitCube& cube : mCubes) {
+        for (const NodeProp& node : cube.nodes) {
+            if ((node.linkWord & kLinkIdMask) != 0) {
+                taken.insert(node.linkWord & kLinkIdMask);
+                if (((node.flags >> 9) & 0x3F) != kSpawnKind) {
+                    pathNodes.insert(place(node));
+                }
+            }
+        }
+    }
+    std::vector<KitCube> cubes = mCubes;
+    // The highest id names a link still to be found in an actor's own link field.
+    uint32_t next = kLinkIdMask - 1;
+    for (KitCube& cube : cubes) {
+        for (NodeProp& node : cube.nodes) {
+            if (!isSpawn(node) || pathNodes.count(place(node)) != 0) {
+                continue;
+            }
+            while (taken.count(next) != 0) {
+                next--;
+            }
+            if (next == 0) {
+                throw std::length_error("world kit map: more spawn points than link ids");
+            }
+            node.linkWord |= next;
+            taken.insert(next);
+        }
+    }
+    return cubes;
+}
+
 std::vector<uint8_t> WorldKitMap::SetupAsset() const {
     SetupBytes out;
     out.Tag(kSectionCubes).Tag(kRange).Words({ mMin.x, mMin.y, mMin.z, mMax.x, mMax.y, mMax.z });
-    for (const KitCube& cube : mCubes) {
+    for (const KitCube& cube : LinkedCubes()) {
         if (!cube.nodes.empty() || !cube.props.empty()) {
             out.CubeContents(cube.nodes, cube.props);
         }

@@ -103,6 +103,11 @@ class WorldKitMap {
     // A node whose position fields hold other data (a path's event node keeps its place
     // on the path there), filed in the cube at the point at.
     WorldKitMap& NodeIn(Vec3i at, const NodeProp& node);
+    // A spawn point of actorId. As the game's own spawn points, each the map writes
+    // carries a link id of its own (counted down from the highest, past those the map's
+    // nodes name), which ties its actor to the map's saved state when the map is entered
+    // again; one that stands on a path node carries none, so that its actor takes the
+    // path there.
     WorldKitMap& Spawn(int32_t actorId, Vec3i at, int32_t yaw = 0);
     // A circle of the volume (area zone) zoneId, at most 511 in radius: an actor spawned
     // within 150 of its height lives in the volume, and the circles of one id that
@@ -157,6 +162,8 @@ class WorldKitMap {
         std::vector<SetupBytes::StoredProp> props;
     };
     KitCube& CubeAt(Vec3i at);
+    // The cubes as written: the spawn points given their link ids (Spawn).
+    std::vector<KitCube> LinkedCubes() const;
 
     Vec3i mMin;
     Vec3i mMax;

@@ -73,7 +73,7 @@ uint8_t* NewPicture(uint64_t pixels, int channels, const char* allocFailure) {
     return picture;
 }
 
-int PictureToPng(uint8_t** png, int* pngSize, const uint8_t* picture, uint32_t width, uint32_t height, int channels) {
+int PixelsToPng(uint8_t** png, int* pngSize, const uint8_t* picture, uint32_t width, uint32_t height, int channels) {
     *png = nullptr;
     *pngSize = 0;
     const std::vector<uint8_t> encoded = EncodePng(width, height, channels, picture);
@@ -255,11 +255,11 @@ int ci_palette_to_png(uint8_t** png, int* pngSize, const uint8_t* indices, size_
 }
 
 int rgba_image_to_png(uint8_t** png, int* pngSize, const uint8_t* rgba, uint32_t width, uint32_t height) {
-    return PictureToPng(png, pngSize, rgba, width, height, 4);
+    return PixelsToPng(png, pngSize, rgba, width, height, 4);
 }
 
 int ia_image_to_png(uint8_t** png, int* pngSize, const uint8_t* ia, uint32_t width, uint32_t height) {
-    return PictureToPng(png, pngSize, ia, width, height, 2);
+    return PixelsToPng(png, pngSize, ia, width, height, 2);
 }
 
 uint8_t* png_to_rgba_image(const uint8_t* png, size_t pngSize, uint32_t* width, uint32_t* height) {

@@ -103,7 +103,7 @@ struct ElementText {
 
 // Width of a floating value: its integer part (as a 32-bit integer; one digit when
 // it does not fit), the point and its decimals.
-ElementText FloatText(double value) {
+ElementText FloatElement(double value) {
     const uint32_t precision = static_cast<uint32_t>(GetPrecision(static_cast<float>(value)));
     const double truncated = std::trunc(value);
     const bool fits =
@@ -117,7 +117,7 @@ ElementText TextOf(const ArrayValue& value) {
         [](const auto& element) -> ElementText {
             using T = std::decay_t<decltype(element)>;
             if constexpr (std::is_floating_point_v<T>) {
-                return FloatText(element);
+                return FloatElement(element);
             } else if constexpr (std::is_unsigned_v<T>) {
                 return { Digits(element), 0 };
             } else if constexpr (std::is_signed_v<T>) {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint64_t kDirectiveSteps = 4;
 
-std::shared_ptr<Node> MakeNode(Node::Data data, const std::shared_ptr<Node>& parent) {
+std::shared_ptr<Node> MakeBlockNode(Node::Data data, const std::shared_ptr<Node>& parent) {
     return std::make_shared<Node>(Node { std::move(data), parent });
 }
 
@@ -33,7 +33,7 @@ std::size_t DepthOf(const Node* node) {
 class BlockParser {
   public:
     BlockParser(Engine& engine, std::string text)
-        : mEngine(engine), mText(std::move(text)), mRoot(MakeNode(RootBlock { std::make_shared<NodeList>() }, nullptr)),
+        : mEngine(engine), mText(std::move(text)), mRoot(MakeBlockNode(RootBlock { std::make_shared<NodeList>() }, nullptr)),
           mCurrent(mRoot) {}
 
     std::shared_ptr<Node> Run() {
@@ -99,7 +99,7 @@ class BlockParser {
         mPosition++;
         if (mPosition < mText.size() && mText[mPosition] == '{') {
             ast::NodePtr expression = Scanned(ParseAccolade);
-            Append(MakeNode(CodeBlock { std::move(expression) }, mCurrent));
+            Append(MakeBlockNode(CodeBlock { std::move(expression) }, mCurrent));
             mSegment = mPosition;
             Skip();
             return;
@@ -144,7 +144,7 @@ class BlockParser {
         if (DepthOf(mCurrent.get()) >= kMaxBlockDepth) {
             throw SyntaxError("Blocks nested too deeply");
         }
-        std::shared_ptr<Node> node = MakeNode(std::move(data), mCurrent);
+        std::shared_ptr<Node> node = MakeBlockNode(std::move(data), mCurrent);
         Append(node);
         mCurrent = std::move(node);
         mSegment = mPosition;
@@ -218,7 +218,7 @@ class BlockParser {
     void Append(std::shared_ptr<Node> node) { GetChildren(*mCurrent)->push_back(std::move(node)); }
 
     void AppendText(std::size_t from, std::size_t to) {
-        Append(MakeNode(TextBlock { mText.substr(from, to - from) }, mCurrent));
+        Append(MakeBlockNode(TextBlock { mText.substr(from, to - from) }, mCurrent));
     }
 
     void Flush() { AppendText(mSegment, mPosition); }

@@ -20,7 +20,7 @@ constexpr float kProgressBarHeight = 50.0f;
 constexpr int kModalDimColor = ThemeColorId::DarkGray;
 
 // The menu's theme colour; a value outside the table takes the default theme's.
-ImVec4 ThemeColor() {
+ImVec4 MenuThemeRgba() {
     return UIWidgets::ThemeColors().at(UIWidgets::MenuThemeColor());
 }
 
@@ -44,7 +44,7 @@ void ExtractionFlow::DrawFrame() {
     }
     const bool hasGui = ImGui::GetCurrentContext() != nullptr;
     if (hasGui) {
-        ImGui::PushStyleColor(ImGuiCol_TitleBgActive, ThemeColor());
+        ImGui::PushStyleColor(ImGuiCol_TitleBgActive, MenuThemeRgba());
         ImGui::PushStyleColor(ImGuiCol_ModalWindowDimBg, UIWidgets::ThemeColors().at(kModalDimColor));
     }
     const auto gui = mWindow->GetGui();
@@ -69,7 +69,7 @@ void ExtractionFlow::DrawProgressPopup() {
     if (!ImGui::IsPopupOpen(kPopupTitle)) {
         ImGui::OpenPopup(kPopupTitle);
     }
-    const ImVec4 theme = ThemeColor();
+    const ImVec4 theme = MenuThemeRgba();
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 3.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10.0f, 8.0f));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, WithAlpha(theme, 0.6f));

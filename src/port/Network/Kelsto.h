@@ -421,8 +421,9 @@ class Kelsto : public Network {
     std::map<uint32_t, KelstoClientState> publishedClients;
 };
 
-// Creates the process-wide client at start-up.
-void Kelsto_Create();
+// Creates the process-wide client at start-up, timed by clock (its back-offs and paces
+// as well as the transport's waits). A second call keeps the client made first.
+void Kelsto_Create(std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock());
 // The client; null before Kelsto_Create.
 Kelsto* Kelsto_GetInstance();
 // True when the configured room ("gRemote.Kelsto.RoomId") is the public room.

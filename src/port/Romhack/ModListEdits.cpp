@@ -10,7 +10,7 @@ int ModMenuDragTarget = -1;
 
 namespace {
 
-bool InRange(int index) {
+bool IsModIndex(int index) {
     return index >= 0 && static_cast<size_t>(index) < EnabledMods.size();
 }
 
@@ -29,7 +29,7 @@ void ModMenu_MoveAcross(const std::string& name, bool fromEnabled) {
 }
 
 void ModMenu_SwapEnabled(int first, int second) {
-    if (first != second && InRange(first) && InRange(second)) {
+    if (first != second && IsModIndex(first) && IsModIndex(second)) {
         std::swap(EnabledMods[first], EnabledMods[second]);
     }
     ModManager_SortDisabled();
@@ -43,7 +43,7 @@ void ModMenu_ApplyPendingDrag() {
     const int target = ModMenuDragTarget;
     ModMenuDragSource = -1;
     ModMenuDragTarget = -1;
-    if (!InRange(source) || !InRange(target)) {
+    if (!IsModIndex(source) || !IsModIndex(target)) {
         return;
     }
     const std::string name = EnabledMods[source];

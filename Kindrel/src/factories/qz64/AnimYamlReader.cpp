@@ -26,7 +26,7 @@ AnimKeyframe ReadKeyframe(const YAML::Node& entry, const std::string& context) {
     return key;
 }
 
-AnimElement ReadElement(const YAML::Node& node, const std::string& context) {
+AnimElement ReadAnimElement(const YAML::Node& node, const std::string& context) {
     const YAML::Node data = GetYamlEntry(node, "Data");
     if (!data.IsDefined()) {
         ThrowModdingError(context, "needs Data");
@@ -55,7 +55,7 @@ AnimData AnimFromYaml(const std::vector<uint8_t>& bytes) {
     }
     AnimData anim;
     for (size_t i = 0; i < elements.size(); i++) {
-        anim.elements.push_back(ReadElement(elements[i], "Elements " + std::to_string(i)));
+        anim.elements.push_back(ReadAnimElement(elements[i], "Elements " + std::to_string(i)));
     }
     anim.endFrame = RequireYamlSigned(root, "EndFrame", "animation");
     anim.startFrame = RequireYamlSigned(root, "StartFrame", "animation");

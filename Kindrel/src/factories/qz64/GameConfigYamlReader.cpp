@@ -33,7 +33,7 @@ template <typename Read> void ForEachEntry(const YAML::Node& root, const char* s
 }
 
 // A text with escapes, at most 255 bytes.
-std::string ReadText(const YAML::Node& node, const std::string& context) {
+std::string ReadConfigText(const YAML::Node& node, const std::string& context) {
     std::string text = UnescapeText(node.as<std::string>());
     if (text.size() > kMaxText) {
         ThrowModdingError(context, "longer than 255 characters");
@@ -152,7 +152,7 @@ void ReadIndexedTables(const YAML::Node& root, GameConfigData& config) {
     ForEachEntry(root, "PauseMenuTitles", [&](const YAML::Node& key, const std::string& text, const YAML::Node& value) {
         const std::string context = "PauseMenuTitles " + text;
         const uint32_t index = ReadYamlUnsigned(key, context, kConfigTitleCount - 1);
-        config.pauseMenuTitles.push_back({ static_cast<uint8_t>(index), ReadText(value, context) });
+        config.pauseMenuTitles.push_back({ static_cast<uint8_t>(index), ReadConfigText(value, context) });
     });
     ForEachEntry(root, "Warps", [&](const YAML::Node& key, const std::string& text, const YAML::Node& value) {
         const std::string context = "Warps " + text;
@@ -249,7 +249,7 @@ bool GameConfigFromYaml(const std::string& text, GameConfigData& config, std::st
             return false;
         }
         if (const YAML::Node name = root["RomName"]) {
-            config.romName = ReadText(name, "RomName");
+            config.romName = ReadConfigText(name, "RomName");
         }
         ReadConstants(root, config);
         ReadMapTables(root, config);

@@ -4,6 +4,7 @@
 #include "Companion.h"
 #include "bytestream/LogText.h"
 #include "factories/qz64/AssetNames.h"
+#include "factories/qz64/TextResource.h"
 #include "streams/BinaryWriter.h"
 #include "utils/ExtractorLog.h"
 #include "utils/YamlValues.h"
@@ -52,11 +53,6 @@ std::optional<YAML::Node> LoadModdersLangInfo(const Companion& driver) {
         return std::nullopt;
     }
     return YAML::LoadFile(path.string());
-}
-
-void WriteText(QLN::BinaryWriter& writer, const std::string& text) {
-    writer.Write(static_cast<uint32_t>(text.size()));
-    writer.Write(text.data(), text.size());
 }
 
 // A text that the log and the screen show as it stands: no control byte, UTF-8 only.
@@ -198,12 +194,12 @@ void WriteLanguagePack(const YAML::Node& tableNode) {
     for (const Language& language : languages) {
         writer.Write(language.index);
         writer.Write(language.script);
-        WriteText(writer, language.name);
+        WriteLengthPrefixedText(writer, language.name);
     }
     writer.Write(static_cast<uint32_t>(pairs.size()));
     for (const auto& [key, value] : pairs) {
-        WriteText(writer, key);
-        WriteText(writer, value);
+        WriteLengthPrefixedText(writer, key);
+        WriteLengthPrefixedText(writer, value);
     }
     const std::vector<char> bytes = writer.ToVector();
     driver.AddOrderedExtraFile("langinfo", bytes);

@@ -14,7 +14,7 @@ bool WritesBones(const ModelData& model) {
 }
 
 // One initialised C structure: its opening line, indented lines and closing line.
-void Block(std::ostream& write, const std::string& opening, const std::vector<std::string>& lines) {
+void SourceBlock(std::ostream& write, const std::string& opening, const std::vector<std::string>& lines) {
     write << opening << " = {\n";
     for (const std::string& line : lines) {
         write << "    " << line << "\n";
@@ -40,12 +40,12 @@ ExportResult ModelCodeExporter::Export(std::ostream& write, std::shared_ptr<IPar
     const ModelData& model = *std::static_pointer_cast<ModelData>(data);
     const std::string s = AssetSymbol(node, entryName);
 
-    Block(write, "QZModelHeader " + s + "_Header",
+    SourceBlock(write, "QZModelHeader " + s + "_Header",
           { fmt::format("/* geoType */ {},", model.geoType), fmt::format("/* triCount */ {},", model.triCount),
             fmt::format("/* vertCount */ {}", model.vertCount) });
 
     if (WritesBones(model)) {
-        Block(write, "QZAnimHeader " + s + "_AnimHeader",
+        SourceBlock(write, "QZAnimHeader " + s + "_AnimHeader",
               { "/* scalingFactor */ " + FloatText(model.scalingFactor) + "f,",
                 fmt::format("/* boneCount */ {}", model.bones.size()) });
         std::vector<std::string> bones;
@@ -53,12 +53,12 @@ ExportResult ModelCodeExporter::Export(std::ostream& write, std::shared_ptr<IPar
             bones.push_back("{ " + FloatText(bone.x) + "f, " + FloatText(bone.y) + "f, " + FloatText(bone.z) + "f, " +
                             fmt::format("{}, {} }},", bone.first, bone.second));
         }
-        Block(write, "QZBone " + s + "_Bones[]", bones);
+        SourceBlock(write, "QZBone " + s + "_Bones[]", bones);
     }
 
     if (model.hasCollision) {
         const ModelCollision& c = model.collision;
-        Block(write, "QZCollisionHeader " + s + "_CollisionHeader",
+        SourceBlock(write, "QZCollisionHeader " + s + "_CollisionHeader",
               { fmt::format("/* minIndex */ {{ {}, {}, {} }},", c.minIndex[0], c.minIndex[1], c.minIndex[2]),
                 fmt::format("/* maxIndex */ {{ {}, {}, {} }},", c.maxIndex[0], c.maxIndex[1], c.maxIndex[2]),
                 fmt::format("/* yStride */ {},", c.yStride), fmt::format("/* zStride */ {},", c.zStride),
@@ -70,7 +70,7 @@ ExportResult ModelCodeExporter::Export(std::ostream& write, std::shared_ptr<IPar
             for (const QZGeoCube& cube : c.geoCubes) {
                 cubes.push_back(fmt::format("{{ {}, {} }},", cube.first, cube.second));
             }
-            Block(write, "QZGeoCube " + s + "_GeoCubes[]", cubes);
+            SourceBlock(write, "QZGeoCube " + s + "_GeoCubes[]", cubes);
         }
         if (!c.triangles.empty()) {
             std::vector<std::string> triangles;
@@ -78,7 +78,7 @@ ExportResult ModelCodeExporter::Export(std::ostream& write, std::shared_ptr<IPar
                 triangles.push_back(fmt::format("{{ {{ {}, {}, {} }}, {}, 0x{:x} }},", t.group[0], t.group[1],
                                                 t.group[2], t.value, t.flags));
             }
-            Block(write, "QZCollisionTri " + s + "_CollisionTris[]", triangles);
+            SourceBlock(write, "QZCollisionTri " + s + "_CollisionTris[]", triangles);
         }
     }
 
@@ -88,7 +88,7 @@ ExportResult ModelCodeExporter::Export(std::ostream& write, std::shared_ptr<IPar
             meshes.push_back(
                 fmt::format("{{ {}, {}, {{ {} }} }},", mesh.meshId, mesh.values.size(), JoinValues(mesh.values)));
         }
-        Block(write, "QZEffect " + s + "_Effects[]", meshes);
+        SourceBlock(write, "QZEffect " + s + "_Effects[]", meshes);
     }
 
     if (!model.animTextures.empty()) {
@@ -97,7 +97,7 @@ ExportResult ModelCodeExporter::Export(std::ostream& write, std::shared_ptr<IPar
             entries.push_back(
                 fmt::format("{{ {}, {}, {}f }},", entry.frameSize, entry.frameCount, FloatText(entry.speed)));
         }
-        Block(write, "QZAnimTexture " + s + "_AnimTextures[]", entries);
+        SourceBlock(write, "QZAnimTexture " + s + "_AnimTextures[]", entries);
     }
     return static_cast<size_t>(GetRequiredYamlValue<uint32_t>(node, "offset"));
 }

@@ -35,7 +35,7 @@ struct ConsoleHeader {
     uint32_t animation;
 };
 
-ConsoleHeader ReadHeader(const uint8_t* bytes) {
+ConsoleHeader ReadConsoleHeader(const uint8_t* bytes) {
     return { static_cast<int16_t>(Bytestream::LoadBigEndian<uint16_t>(bytes)),
              static_cast<int16_t>(Bytestream::LoadBigEndian<uint16_t>(bytes + 2)),
              Bytestream::LoadBigEndian<uint16_t>(bytes + 4),
@@ -222,7 +222,7 @@ std::shared_ptr<SpriteData> ReadConsoleSprite(const std::vector<uint8_t>& bytes)
     if (bytes.size() < kHeaderSize) {
         return nullptr;
     }
-    const ConsoleHeader header = ReadHeader(bytes.data());
+    const ConsoleHeader header = ReadConsoleHeader(bytes.data());
     const TexelFormat* format = FindSpriteFormat(header.formatCode);
     if (header.frameCount > kMaxFrames || format == nullptr) {
         return nullptr;
@@ -275,7 +275,7 @@ std::optional<std::shared_ptr<IParsedData>> SpriteFactory::parse(std::vector<uin
         return std::nullopt;
     }
 
-    const ConsoleHeader header = ReadHeader(bytes.data());
+    const ConsoleHeader header = ReadConsoleHeader(bytes.data());
     const TexelFormat* format = FindSpriteFormat(header.formatCode);
     if (format == nullptr) {
         KINDREL_LOG_WARN("UNRECOGNISED FORMAT 0x{:X}", static_cast<uint16_t>(header.formatCode));

@@ -7,16 +7,11 @@ namespace QZ64 {
 
 namespace {
 
-void WriteText(QLN::BinaryWriter& writer, const std::string& text) {
-    writer.Write(static_cast<uint32_t>(text.size()));
-    writer.Write(text.data(), text.size());
-}
-
 void WriteStrings(QLN::BinaryWriter& writer, const std::vector<DialogString>& list) {
     writer.Write(static_cast<uint32_t>(list.size()));
     for (const DialogString& entry : list) {
         writer.Write(entry.command);
-        WriteText(writer, entry.text);
+        WriteLengthPrefixedText(writer, entry.text);
     }
 }
 
@@ -26,7 +21,7 @@ void WriteOptions(QLN::BinaryWriter& writer, const std::vector<JelvyQuestionOpti
         writer.Write(option.command);
         writer.Write(option.prefix[0]);
         writer.Write(option.prefix[1]);
-        WriteText(writer, option.text);
+        WriteLengthPrefixedText(writer, option.text);
     }
 }
 
@@ -43,6 +38,11 @@ void WriteBlocks(QLN::BinaryWriter& writer, ResourceType type, const Record& rec
 }
 
 } // namespace
+
+void WriteLengthPrefixedText(QLN::BinaryWriter& writer, const std::string& text) {
+    writer.Write(static_cast<uint32_t>(text.size()));
+    writer.Write(text.data(), text.size());
+}
 
 void WriteTextResource(QLN::BinaryWriter& writer, const DialogData& dialog) {
     WriteBlocks(writer, ResourceType::Dialog, dialog, [&writer](const DialogLangBlock& block) {

@@ -6,7 +6,12 @@
 #include "factories/qz64/TextData.h"
 #include "streams/BinaryWriter.h"
 
+#include <string>
+
 namespace QZ64 {
+
+// A text behind its u32 length.
+void WriteLengthPrefixedText(QLN::BinaryWriter& writer, const std::string& text);
 
 void WriteTextResource(QLN::BinaryWriter& writer, const DialogData& dialog);
 void WriteTextResource(QLN::BinaryWriter& writer, const JelvyQuestionData& question);

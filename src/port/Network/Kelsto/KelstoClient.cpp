@@ -295,9 +295,9 @@ bool Kelsto::CanTakeIncoming() {
     return incomingPackets.size() < kMaxIncomingPackets && incomingBytes < kMaxIncomingBytes;
 }
 
-void Kelsto_Create() {
+void Kelsto_Create(std::shared_ptr<HostOs::Clock> clock) {
     if (!sInstance) {
-        sInstance = std::make_unique<Kelsto>();
+        sInstance = std::make_unique<Kelsto>(std::move(clock));
         sInstance->RegisterHooks();
     }
 }

@@ -4,6 +4,7 @@
 #include "corran/config/ConsoleVariable.h"
 #include "corran/debug/Console.h"
 #include "corran/utils/StringHelper.h"
+#include "corran/window/gui/TextBuffers.h"
 #include "corran/window/gui/VerbatimLabels.h"
 
 #include <spdlog/spdlog.h>
@@ -47,12 +48,6 @@ const char* LevelName(int32_t level) {
 
 ImVec4 LevelColor(int32_t level) {
     return level >= 0 && level <= 6 ? kLevelColors[level] : kLevelColors[kInfo];
-}
-
-void CopyInto(std::array<char, 255>& buffer, const std::string& text) {
-    const size_t length = std::min(text.size(), buffer.size() - 1);
-    std::memcpy(buffer.data(), text.data(), length);
-    buffer[length] = '\0';
 }
 
 // A line worth running: not empty and not starting with a space.
@@ -195,7 +190,7 @@ void ConsoleWindow::DrawCompletions(ImVec2 windowPosition, ImVec2 windowSize, bo
             const std::string help = console->HasCommand(name) ? console->GetCommand(name).help : "";
             if (ImGui::Selectable((name + " - " + help).c_str())) {
                 // The name and a space, ready for the arguments.
-                CopyInto(mInputBuffer, name + " ");
+                CopyIntoTextBuffer(mInputBuffer, name + " ");
                 mCompletionOpen = false;
                 focusInput = true;
             }

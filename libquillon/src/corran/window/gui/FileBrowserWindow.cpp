@@ -1,6 +1,7 @@
 #include "corran/window/gui/FileBrowserWindow.h"
 
 #include "corran/utils/LogText.h"
+#include "corran/window/gui/TextBuffers.h"
 #include "corran/window/gui/VerbatimLabels.h"
 
 #include <spdlog/spdlog.h>
@@ -47,12 +48,6 @@ fs::path sRememberedDirectory;
 
 char LowerByte(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-template <size_t N> void CopyInto(std::array<char, N>& buffer, const std::string& text) {
-    const size_t length = std::min(text.size(), N - 1);
-    std::memcpy(buffer.data(), text.data(), length);
-    buffer[length] = '\0';
 }
 
 bool IsDirectory(const fs::path& path) {
@@ -172,13 +167,13 @@ void FileBrowserWindow::BeginRequest() {
     NavigateTo(start);
     RefreshPlaces();
     mFileName = mRequest.defaultFileName;
-    CopyInto(mFileNameBuffer, mFileName);
+    CopyIntoTextBuffer(mFileNameBuffer, mFileName);
 }
 
 void FileBrowserWindow::NavigateTo(const fs::path& path) {
     mCurrentDirectory = path.lexically_normal();
     sRememberedDirectory = mCurrentDirectory;
-    CopyInto(mAddress, mCurrentDirectory.string());
+    CopyIntoTextBuffer(mAddress, mCurrentDirectory.string());
     mRelist = true;
 }
 
@@ -454,7 +449,7 @@ void FileBrowserWindow::DrawBrowser() {
     }
     if (pendingName.has_value()) {
         mFileName = *pendingName;
-        CopyInto(mFileNameBuffer, mFileName);
+        CopyIntoTextBuffer(mFileNameBuffer, mFileName);
     }
     if (goTo.has_value()) {
         NavigateTo(*goTo);
