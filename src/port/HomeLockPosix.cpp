@@ -12,7 +12,7 @@ namespace {
 
 int sDescriptor = -1;
 
-std::string SystemError() {
+std::string LastErrorText() {
     return std::strerror(errno);
 }
 
@@ -26,7 +26,7 @@ HomeLockResult HomeLock_Take(std::string& error) {
     const int descriptor =
         ::open(kHomeLockFileName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
     if (descriptor < 0) {
-        error = std::string("cannot open ") + kHomeLockFileName + ": " + SystemError();
+        error = std::string("cannot open ") + kHomeLockFileName + ": " + LastErrorText();
         return HomeLockResult::Failed;
     }
     struct stat info {};
@@ -40,7 +40,7 @@ HomeLockResult HomeLock_Take(std::string& error) {
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
         error = held ? std::string("another program holds ") + kHomeLockFileName
-                     : std::string("cannot lock ") + kHomeLockFileName + ": " + SystemError();
+                     : std::string("cannot lock ") + kHomeLockFileName + ": " + LastErrorText();
         ::close(descriptor);
         return held ? HomeLockResult::InUse : HomeLockResult::Failed;
     }
