@@ -1,0 +1,233 @@
+// What the player is told of the settings file in the running program: a file that
+// does not parse is kept aside and told once on the screen while the game plays on;
+// at the window sizes a player meets, saves that keep failing are told once, however
+// many changes the player makes with the pointer and the keys.
+#include "BootMapModel.h"
+#include "ProgramHarness.h"
+#include "SizedScreen.h"
+
+#include "support/Files.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fmt/format.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace settings_notices_program_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using qztest::Rgb;
+using qztest::WindowPicture;
+
+constexpr const char* kConfig = "quorvane.cfg.json";
+constexpr Rgb kYellow { 255, 255, 0 };
+
+// A notification's text is light grey, its box black at half opacity; over the black
+// of the game and the menu's black, the only grey is a notice's (the scaled glyphs'
+// edges blend, so a shade counts by its hue).
+bool IsNoticeText(Rgb pixel) {
+    return pixel.r >= 96 && pixel.r <= 200 && std::abs(pixel.r - pixel.g) <= 8 && std::abs(pixel.r - pixel.b) <= 8;
+}
+
+// The notices shown: the runs of rows holding notice text, a run ending at a gap
+// taller than a wrapped line leaves (the notices stack with a margin between them).
+int NoticesShown(const WindowPicture& picture) {
+    constexpr int kGapBetweenNotices = 16;
+    int notices = 0;
+    int sinceText = kGapBetweenNotices;
+    for (int y = 0; y < picture.height; y++) {
+        bool held = false;
+        for (int x = 0; x < picture.width && !held; x++) {
+            held = IsNoticeText(picture.At(x, y));
+        }
+        if (held) {
+            notices += sinceText >= kGapBetweenNotices ? 1 : 0;
+            sinceText = 0;
+        } else {
+            sinceText++;
+        }
+    }
+    return notices;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        count++;
+    }
+    return count;
+}
+
+std::string Log() {
+    return qztest::ReadFile("logs/Quorvane.log");
+}
+
+// The settings files kept aside in the home.
+std::vector<fs::path> KeptAside() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("quorvane.cfg_invalid_", 0) == 0 && entry.path().extension() == ".json") {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+// The program over a game whose boot map draws a yellow rectangle.
+template <typename Harness> class OverTheBootMap : public Harness {
+  protected:
+    void SetUp() override {
+        Harness::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) {
+            return;
+        }
+        Harness::WriteGameArchive(
+            { { qztest::kBootMapModelId, "assets/models/BOOT_MAP" } },
+            qztest::BootMapModelEntries("assets/models/BOOT_MAP", { 73, 27, 145, 80, 255, 255, 0 }));
+    }
+};
+
+class ProgramSettingsSetAsideTest : public OverTheBootMap<qztest::ProgramHarness> {};
+
+// A settings file cut short (the half-written file a crash leaves). It holds no window
+// size the program could read, so the window opens at its default size, 640 by 480.
+TEST_F(ProgramSettingsSetAsideTest, ASettingsFileThatDoesNotParseIsKeptAsideAndToldOnce) {
+    const std::string cut = R"({"Window": {"Width": 1280, "Height": 720}, "CVars": {"gSettings": {"Boot)";
+    qztest::WriteFile(kConfig, cut);
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << Log();
+    const auto told = WaitForPicture([&](const WindowPicture& shown) {
+        return shown.width == 640 && shown.Count(kYellow) > 0 && NoticesShown(shown) > 0;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended\n" << Log();
+    ASSERT_TRUE(told.has_value()) << "the notice never showed over the game: " << WaitFailure();
+    EXPECT_TRUE(told->Save(qztest::ScreenshotPath("1-told.png")));
+    EXPECT_EQ(NoticesShown(*told), 1);
+
+    const std::vector<fs::path> aside = KeptAside();
+    ASSERT_EQ(aside.size(), 1u) << Log();
+    EXPECT_EQ(qztest::ReadFile(aside[0]), cut);
+    const std::string log = Log();
+    EXPECT_EQ(CountOf(log, "Moved the unreadable config file"), 1u) << log;
+
+    // The notice goes in its time and does not come back while the game plays on.
+    const auto gone = WaitForPicture(
+        [&](const WindowPicture& shown) { return shown.Count(kYellow) > 0 && NoticesShown(shown) == 0; });
+    ASSERT_TRUE(gone.has_value()) << "the notice stayed: " << WaitFailure();
+    EXPECT_TRUE(gone->Save(qztest::ScreenshotPath("2-gone.png")));
+    const auto again = WaitForPicture([](const WindowPicture& shown) { return NoticesShown(shown) > 0; }, 100);
+    EXPECT_FALSE(again.has_value()) << "the notice came back";
+    ASSERT_GT(mPid, 0) << "the program ended\n" << Log();
+
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_TRUE(nlohmann::json::accept(qztest::ReadFile(kConfig))) << qztest::ReadFile(kConfig);
+    ASSERT_EQ(KeptAside().size(), 1u);
+    EXPECT_EQ(qztest::ReadFile(aside[0]), cut);
+}
+
+// Where the General page puts the "Search Input Autofocus" box at one window size.
+struct Layout {
+    int width, height;
+    int boxX, boxY;
+};
+
+constexpr const char* kFailedSave = "to save config: ";
+
+class ProgramFailingSavesTest : public OverTheBootMap<qztest::SizedDisplayHarness>,
+                                public testing::WithParamInterface<Layout> {
+  protected:
+    qztest::ScreenSize Size() const override { return { GetParam().width, GetParam().height }; }
+
+    // Waits until the log tells of count failed saves in all.
+    bool WaitForFailedSaves(size_t count) {
+        return WaitForPicture([&](const WindowPicture&) { return CountOf(Log(), kFailedSave) >= count; })
+            .has_value();
+    }
+
+    // The menu's box is drawn over black: closed, the game's black shows there.
+    bool MenuShown(const WindowPicture& picture) const {
+        return picture.At(GetParam().boxX, GetParam().boxY) != Rgb { 0, 0, 0 };
+    }
+};
+
+// A folder stands where each save writes its temporary file, so every save fails, as
+// on a read-only home or a full disk (the tests run as root, past permission bits).
+TEST_P(ProgramFailingSavesTest, SavesThatKeepFailingAreToldOnce) {
+    const Layout layout = GetParam();
+    const std::string config = fmt::format(R"({{"Window": {{"Width": {}, "Height": {}}},
+        "CVars": {{"gOpenWindows": {{"Menu": 1}}, "gSettings": {{"Notifications": {{"Duration": 30}},
+        "Menu": {{"ActiveHeader": "Settings", "SettingsSidebarSection": "General"}}}}}}}})",
+                                           layout.width, layout.height);
+    qztest::WriteFile(kConfig, config);
+    fs::create_directory("quorvane.cfg.json.tmp");
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << Log();
+    const auto menu = WaitForPicture([&](const WindowPicture& shown) {
+        return shown.width == layout.width && MenuShown(shown);
+    });
+    ASSERT_GT(mPid, 0) << "the program ended\n" << Log();
+    ASSERT_TRUE(menu.has_value()) << WaitFailure();
+    const size_t before = CountOf(Log(), kFailedSave);
+
+    // The box ticked and unticked, each a save; the menu closed with Escape, a third.
+    ClickAt(layout.boxX, layout.boxY);
+    ASSERT_TRUE(WaitForFailedSaves(before + 1)) << Log();
+    ClickAt(layout.boxX, layout.boxY);
+    ASSERT_TRUE(WaitForFailedSaves(before + 2)) << Log();
+    TapKey(XK_Escape);
+    ASSERT_TRUE(WaitForFailedSaves(before + 3)) << Log();
+    const auto told = WaitForPicture([&](const WindowPicture& shown) {
+        return !MenuShown(shown) && shown.Count(kYellow) > 0 && NoticesShown(shown) > 0;
+    });
+    ASSERT_TRUE(told.has_value()) << "the failing saves were never told: " << WaitFailure();
+    EXPECT_TRUE(told->Save(qztest::ScreenshotPath("1-told.png")));
+    EXPECT_EQ(NoticesShown(*told), 1) << "told at each save";
+    EXPECT_NE(Log().find("Could not open \"./quorvane.cfg.json.tmp\" to save config: Is a directory"),
+              std::string::npos)
+        << Log();
+
+    // Gone in its time, it does not come back for the saves that fail after it.
+    const auto gone = WaitForPicture(
+        [&](const WindowPicture& shown) { return !MenuShown(shown) && NoticesShown(shown) == 0; }, 2000);
+    ASSERT_TRUE(gone.has_value()) << "the notice stayed: " << WaitFailure();
+    EXPECT_TRUE(gone->Save(qztest::ScreenshotPath("2-gone.png")));
+    const size_t told3 = CountOf(Log(), kFailedSave);
+    TapKey(XK_Escape);
+    ASSERT_TRUE(WaitForFailedSaves(told3 + 1)) << Log();
+    TapKey(XK_Escape);
+    ASSERT_TRUE(WaitForFailedSaves(told3 + 2)) << Log();
+    const auto again = WaitForPicture(
+        [&](const WindowPicture& shown) { return !MenuShown(shown) && NoticesShown(shown) > 0; }, 100);
+    EXPECT_FALSE(again.has_value()) << "told again";
+    if (again.has_value()) {
+        EXPECT_TRUE(again->Save(qztest::ScreenshotPath("3-told-again.png")));
+    }
+    ASSERT_GT(mPid, 0) << "the program ended\n" << Log();
+
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(), 0);
+    EXPECT_EQ(qztest::ReadFile(kConfig), config);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProgramFailingSavesTest,
+                         testing::Values(Layout { 640, 480, 287, 422 }, Layout { 1280, 720, 287, 407 },
+                                         Layout { 1920, 1080, 405, 461 }),
+                         [](const testing::TestParamInfo<Layout>& info) {
+                             return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
+
+} // namespace
+
+}  // namespace settings_notices_program_test
