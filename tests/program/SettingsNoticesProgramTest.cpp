@@ -137,7 +137,8 @@ TEST_F(ProgramSettingsSetAsideTest, ASettingsFileThatDoesNotParseIsKeptAsideAndT
     EXPECT_EQ(qztest::ReadFile(aside[0]), cut);
 }
 
-// Where the General page puts the "Search Input Autofocus" box at one window size.
+// Where the General page puts a box to tick at one window size: "Menu Controller
+// Navigation" at 640 by 480, "Search Input Autofocus" at the larger sizes.
 struct Layout {
     int width, height;
     int boxX, boxY;
@@ -151,14 +152,28 @@ class ProgramFailingSavesTest : public OverTheBootMap<qztest::SizedDisplayHarnes
     qztest::ScreenSize Size() const override { return { GetParam().width, GetParam().height }; }
 
     // Waits until the log tells of count failed saves in all.
-    bool WaitForFailedSaves(size_t count) {
-        return WaitForPicture([&](const WindowPicture&) { return CountOf(Log(), kFailedSave) >= count; })
+    bool WaitForFailedSaves(size_t count, int maxLooks = kMaxLooks) {
+        return WaitForPicture([&](const WindowPicture&) { return CountOf(Log(), kFailedSave) >= count; }, maxLooks)
             .has_value();
     }
 
-    // The menu's box is drawn over black: closed, the game's black shows there.
+    // Clicks the box until the log tells of count failed saves in all: each click that
+    // lands ticks or unticks it, and each change is a save. False after a few clicks
+    // that changed nothing.
+    bool ClickTheBoxUntilFailedSaves(size_t count) {
+        for (int click = 0; click < 8; click++) {
+            ClickAt(GetParam().boxX, GetParam().boxY);
+            if (WaitForFailedSaves(count, 30)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The menu's box is blue; closed, the game shows there, black or yellow.
     bool MenuShown(const WindowPicture& picture) const {
-        return picture.At(GetParam().boxX, GetParam().boxY) != Rgb { 0, 0, 0 };
+        const Rgb box = picture.At(GetParam().boxX, GetParam().boxY);
+        return box.b >= 128 && box.r < 96;
     }
 };
 
@@ -166,28 +181,24 @@ class ProgramFailingSavesTest : public OverTheBootMap<qztest::SizedDisplayHarnes
 // on a read-only home or a full disk (the tests run as root, past permission bits).
 TEST_P(ProgramFailingSavesTest, SavesThatKeepFailingAreToldOnce) {
     const Layout layout = GetParam();
-    const std::string config = fmt::format(R"({{"Window": {{"Width": {}, "Height": {}}},
-        "CVars": {{"gOpenWindows": {{"Menu": 1}}, "gSettings": {{"Notifications": {{"Duration": 30}},
-        "Menu": {{"ActiveHeader": "Settings", "SettingsSidebarSection": "General"}}}}}}}})",
+    const std::string config = fmt::format(R"({{"Window": {{"Width": {}, "Height": {}}}, "CVars": {{"gSettings":
+        {{"Menu": {{"ActiveHeader": "Settings", "SettingsSidebarSection": "General"}}}}}}}})",
                                            layout.width, layout.height);
     qztest::WriteFile(kConfig, config);
     fs::create_directory("quorvane.cfg.json.tmp");
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << Log();
-    const auto menu = WaitForPicture([&](const WindowPicture& shown) {
-        return shown.width == layout.width && MenuShown(shown);
-    });
+    const auto game = WaitForPicture(
+        [&](const WindowPicture& shown) { return shown.width == layout.width && shown.Count(kYellow) > 0; });
     ASSERT_GT(mPid, 0) << "the program ended\n" << Log();
-    ASSERT_TRUE(menu.has_value()) << WaitFailure();
-    const size_t before = CountOf(Log(), kFailedSave);
+    ASSERT_TRUE(game.has_value()) << WaitFailure();
 
-    // The box ticked and unticked, each a save; the menu closed with Escape, a third.
-    ClickAt(layout.boxX, layout.boxY);
-    ASSERT_TRUE(WaitForFailedSaves(before + 1)) << Log();
-    ClickAt(layout.boxX, layout.boxY);
-    ASSERT_TRUE(WaitForFailedSaves(before + 2)) << Log();
+    // The menu opened and closed with Escape, each a save.
+    const size_t before = CountOf(Log(), kFailedSave);
     TapKey(XK_Escape);
-    ASSERT_TRUE(WaitForFailedSaves(before + 3)) << Log();
+    ASSERT_TRUE(WaitForFailedSaves(before + 1)) << Log();
+    TapKey(XK_Escape);
+    ASSERT_TRUE(WaitForFailedSaves(before + 2)) << Log();
     const auto told = WaitForPicture([&](const WindowPicture& shown) {
         return !MenuShown(shown) && shown.Count(kYellow) > 0 && NoticesShown(shown) > 0;
     });
@@ -198,16 +209,19 @@ TEST_P(ProgramFailingSavesTest, SavesThatKeepFailingAreToldOnce) {
               std::string::npos)
         << Log();
 
-    // Gone in its time, it does not come back for the saves that fail after it.
+    // Gone in its time, it does not come back for the saves that fail after it: the
+    // menu opened, a box ticked and unticked, the menu closed.
     const auto gone = WaitForPicture(
         [&](const WindowPicture& shown) { return !MenuShown(shown) && NoticesShown(shown) == 0; }, 2000);
     ASSERT_TRUE(gone.has_value()) << "the notice stayed: " << WaitFailure();
     EXPECT_TRUE(gone->Save(qztest::ScreenshotPath("2-gone.png")));
-    const size_t told3 = CountOf(Log(), kFailedSave);
     TapKey(XK_Escape);
-    ASSERT_TRUE(WaitForFailedSaves(told3 + 1)) << Log();
+    const auto menu = WaitForPicture([&](const WindowPicture& shown) { return MenuShown(shown); });
+    ASSERT_TRUE(menu.has_value()) << "the menu did not open: " << WaitFailure();
+    ASSERT_TRUE(ClickTheBoxUntilFailedSaves(CountOf(Log(), kFailedSave) + 2)) << Log();
+    const size_t clicked = CountOf(Log(), kFailedSave);
     TapKey(XK_Escape);
-    ASSERT_TRUE(WaitForFailedSaves(told3 + 2)) << Log();
+    ASSERT_TRUE(WaitForFailedSaves(clicked + 1)) << Log();
     const auto again = WaitForPicture(
         [&](const WindowPicture& shown) { return !MenuShown(shown) && NoticesShown(shown) > 0; }, 100);
     EXPECT_FALSE(again.has_value()) << "told again";
@@ -222,7 +236,7 @@ TEST_P(ProgramFailingSavesTest, SavesThatKeepFailingAreToldOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ProgramFailingSavesTest,
-                         testing::Values(Layout { 640, 480, 287, 422 }, Layout { 1280, 720, 287, 407 },
+                         testing::Values(Layout { 640, 480, 287, 181 }, Layout { 1280, 720, 287, 407 },
                                          Layout { 1920, 1080, 405, 461 }),
                          [](const testing::TestParamInfo<Layout>& info) {
                              return fmt::format("{}x{}", info.param.width, info.param.height);
