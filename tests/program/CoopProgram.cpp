@@ -23,7 +23,7 @@ bool IsServerPrefix(Rgb pixel) {
 }
 
 bool ShowsTheLossAndTheRoomsReason(const WindowPicture& shown) {
-    if (CountOf(shown, IsServerPrefix) == 0 || RowRunsOf(shown, IsToastText) < 2) {
+    if (CountOf(shown, IsServerPrefix) == 0 || RowBlocksOf(shown, IsToastText) < 2) {
         return false;
     }
     const Box prefix = BoxOf(shown, IsServerPrefix);

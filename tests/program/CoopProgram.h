@@ -66,6 +66,33 @@ template <typename Kind> int RowRunsOf(const WindowPicture& picture, Kind kind) 
     return runs;
 }
 
+// The blocks of rows holding a pixel of the kind: the toasts, each of one or more lines.
+// Thin strokes that blend with the floor break a line into runs of rows, so a gap no
+// taller than twice a block's first run joins the next run to it.
+template <typename Kind> int RowBlocksOf(const WindowPicture& picture, Kind kind) {
+    int blocks = 0;
+    int blockLineHeight = 0;
+    int runTop = -1;
+    int lastBottom = -1;
+    for (int y = 0; y <= picture.height; y++) {
+        bool held = false;
+        for (int x = 0; y < picture.height && x < picture.width && !held; x++) {
+            held = kind(picture.At(x, y));
+        }
+        if (held && runTop < 0) {
+            runTop = y;
+        } else if (!held && runTop >= 0) {
+            if (lastBottom < 0 || runTop - lastBottom > 2 * blockLineHeight) {
+                blocks++;
+                blockLineHeight = y - runTop;
+            }
+            lastBottom = y;
+            runTop = -1;
+        }
+    }
+    return blocks;
+}
+
 // Over the game alone: the lost connection told in one toast and, in another, a room's
 // reason for shutting the client out after "Server:" on its line.
 bool ShowsTheLossAndTheRoomsReason(const WindowPicture& shown);
