@@ -22,6 +22,14 @@ bool IsServerPrefix(Rgb pixel) {
     return pixel.r >= 128 && pixel.g + 48 < pixel.r && std::abs(pixel.g - pixel.b) <= 8;
 }
 
+bool ShowsTheLossAndTheRoomsReason(const WindowPicture& shown) {
+    if (CountOf(shown, IsServerPrefix) == 0 || RowBlocksOf(shown, IsToastText) < 2) {
+        return false;
+    }
+    const Box prefix = BoxOf(shown, IsServerPrefix);
+    return CountOfIn(shown, IsToastText, { prefix.right + 1, prefix.top, shown.width - 1, prefix.bottom }) > 0;
+}
+
 void CoopProgramHarness::TearDown() {
     mIdle.reset();
     mServer.reset();
@@ -47,6 +55,14 @@ void CoopProgramHarness::StartWithTheCoopPage(const std::string& room, std::shar
 }
 
 std::optional<WindowPicture> CoopProgramHarness::PressEnable() {
+    return PressButton(kEnableButton, "Enable");
+}
+
+std::optional<WindowPicture> CoopProgramHarness::PressDisable() {
+    return PressButton(kDisableButton, "Disable");
+}
+
+std::optional<WindowPicture> CoopProgramHarness::PressButton(Rgb colour, const char* label) {
     const auto menu = WaitForPicture([](const WindowPicture& shown) { return MenuOf(shown).has_value(); });
     EXPECT_TRUE(menu.has_value()) << "the menu never showed: " << WaitFailure();
     if (!menu.has_value()) {
@@ -62,15 +78,15 @@ std::optional<WindowPicture> CoopProgramHarness::PressEnable() {
             ADD_FAILURE() << "the program has no window";
             return std::nullopt;
         }
-        const Box button = BoxOfIn(*page, kEnableButton, content);
+        const Box button = BoxOfIn(*page, colour, content);
         if (button.Area() > 0 && button.bottom < content.bottom - 4) {
             break;
         }
         EXPECT_TRUE(mScreen.TurnWheel(true));
     }
-    const Box button = BoxOfIn(*page, kEnableButton, content);
+    const Box button = BoxOfIn(*page, colour, content);
     if (button.Area() == 0) {
-        ADD_FAILURE() << "no Enable button on the page";
+        ADD_FAILURE() << "no " << label << " button on the page";
         return std::nullopt;
     }
     ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);

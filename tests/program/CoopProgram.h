@@ -20,8 +20,10 @@ namespace qztest {
 bool IsToastText(Rgb pixel);
 bool IsServerPrefix(Rgb pixel);
 
-// The co-op page's "Enable" button at rest, in the green theme colour.
+// The co-op page's "Enable" and "Disable" buttons at rest, in the green and red theme
+// colours.
 constexpr Rgb kEnableButton { 0, 140, 0 };
+constexpr Rgb kDisableButton { 140, 0, 0 };
 
 // The pixels of a kind, in all or within a box, and the smallest box around them
 // (empty: left past right).
@@ -49,6 +51,52 @@ template <typename Kind> Box BoxOf(const WindowPicture& picture, Kind kind) {
     return box;
 }
 
+// The runs of rows holding a pixel of the kind: the lines of text.
+template <typename Kind> int RowRunsOf(const WindowPicture& picture, Kind kind) {
+    int runs = 0;
+    bool previous = false;
+    for (int y = 0; y < picture.height; y++) {
+        bool held = false;
+        for (int x = 0; x < picture.width && !held; x++) {
+            held = kind(picture.At(x, y));
+        }
+        runs += held && !previous ? 1 : 0;
+        previous = held;
+    }
+    return runs;
+}
+
+// The blocks of rows holding a pixel of the kind: the toasts, each of one or more lines.
+// Thin strokes that blend with the floor break a line into runs of rows, so a gap no
+// taller than twice a block's first run joins the next run to it.
+template <typename Kind> int RowBlocksOf(const WindowPicture& picture, Kind kind) {
+    int blocks = 0;
+    int blockLineHeight = 0;
+    int runTop = -1;
+    int lastBottom = -1;
+    for (int y = 0; y <= picture.height; y++) {
+        bool held = false;
+        for (int x = 0; y < picture.height && x < picture.width && !held; x++) {
+            held = kind(picture.At(x, y));
+        }
+        if (held && runTop < 0) {
+            runTop = y;
+        } else if (!held && runTop >= 0) {
+            if (lastBottom < 0 || runTop - lastBottom > 2 * blockLineHeight) {
+                blocks++;
+                blockLineHeight = y - runTop;
+            }
+            lastBottom = y;
+            runTop = -1;
+        }
+    }
+    return blocks;
+}
+
+// Over the game alone: the lost connection told in one toast and, in another, a room's
+// reason for shutting the client out after "Server:" on its line.
+bool ShowsTheLossAndTheRoomsReason(const WindowPicture& shown);
+
 class CoopProgramHarness : public SizedDisplayHarness {
   protected:
     void TearDown() override;
@@ -59,9 +107,10 @@ class CoopProgramHarness : public SizedDisplayHarness {
     void StartWithTheCoopPage(const std::string& room, std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock(),
                               const std::string& host = "127.0.0.1");
 
-    // Presses "Enable" on the co-op page, turning the wheel over the page until it is in
-    // view; the page as it showed before the click.
+    // Presses "Enable" (or "Disable") on the co-op page, turning the wheel over the page
+    // until it is in view; the page as it showed before the click.
     std::optional<WindowPicture> PressEnable();
+    std::optional<WindowPicture> PressDisable();
     // PressEnable, then closes the menu with Escape so that the game shows whole.
     void EnableTheClient();
 
@@ -73,6 +122,8 @@ class CoopProgramHarness : public SizedDisplayHarness {
     std::unique_ptr<KelstoTestServer> mServer;
 
   private:
+    std::optional<WindowPicture> PressButton(Rgb button, const char* label);
+
     std::unique_ptr<IdleConnections> mIdle;
 };
 

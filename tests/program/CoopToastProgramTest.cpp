@@ -21,24 +21,10 @@ using qztest::WindowPicture;
 
 using qztest::BoxOf;
 using qztest::CountOf;
-using qztest::CountOfIn;
 using qztest::IsServerPrefix;
 using qztest::IsToastText;
+using qztest::RowRunsOf;
 
-// The runs of rows holding a pixel of the kind: the lines of text.
-template <typename Kind> int RowRunsOf(const WindowPicture& picture, Kind kind) {
-    int runs = 0;
-    bool previous = false;
-    for (int y = 0; y < picture.height; y++) {
-        bool held = false;
-        for (int x = 0; x < picture.width && !held; x++) {
-            held = kind(picture.At(x, y));
-        }
-        runs += held && !previous ? 1 : 0;
-        previous = held;
-    }
-    return runs;
-}
 // The game's own pixels: the floor's green and blue and the black sky.
 bool IsGame(Rgb pixel) {
     return pixel == Rgb { 0, 255, 0 } || pixel == Rgb { 0, 0, 255 } || pixel == Rgb { 0, 0, 0 };
@@ -99,14 +85,10 @@ TEST_P(ProgramCoopToastTest, AFullServerIsToldOfOnceAndTriedAgainOnlyNowAndThen)
 
     // The lost connection is told of in one toast and the room's reason for shutting
     // the client out in another, after "Server:" on its line; both go in their time.
-    const auto told = WaitForPicture([](const WindowPicture& shown) {
-        return CountOf(shown, IsServerPrefix) > 0 && RowRunsOf(shown, IsToastText) >= 2;
-    });
+    const auto told = WaitForPicture(qztest::ShowsTheLossAndTheRoomsReason);
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(told.has_value()) << "the lost connection and the full room were never told of: " << WaitFailure();
     EXPECT_TRUE(told->Save(qztest::ScreenshotPath("2-told.png")));
-    const Box prefix = BoxOf(*told, IsServerPrefix);
-    EXPECT_GT(CountOfIn(*told, IsToastText, { prefix.right + 1, prefix.top, told->width - 1, prefix.bottom }), 0u);
     EXPECT_EQ(RowRunsOf(*told, IsServerPrefix), 1);
     EXPECT_GT(BoxOf(*told, IsToastText).top, told->height / 2);
     EXPECT_GT(CountOf(*told, IsGame) * 3, told->pixels.size() * 2);
