@@ -4,6 +4,7 @@
 #include "support/GameInstall.h"
 #include "support/ProjectPaths.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <spawn.h>
@@ -204,9 +205,16 @@ void ProgramHarness::NoteWaitFailure(bool answered, int64_t frames, const std::o
 }
 
 bool ProgramHarness::WaitForLog(const std::string& text) {
-    return WaitUntil([&] { return ReadFile("logs/Quorvane.log").find(text) != std::string::npos || Ended(); },
-                     [&] { return CpuTicks(mPid); }) &&
-           mPid > 0;
+    return WaitForAnyLog({ text });
+}
+
+bool ProgramHarness::WaitForAnyLog(const std::vector<std::string>& texts) {
+    const auto logged = [&] {
+        const std::string log = ReadFile("logs/Quorvane.log");
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& text) { return log.find(text) != std::string::npos; });
+    };
+    return WaitUntil([&] { return logged() || Ended(); }, [&] { return CpuTicks(mPid); }) && mPid > 0;
 }
 
 int ProgramHarness::WaitForExit() {

@@ -62,6 +62,8 @@ class ProgramHarness : public testing::Test {
     // True once the program's log holds text; false when the program ended first or
     // stood still (used no CPU time) for the guard.
     bool WaitForLog(const std::string& text);
+    // The same for the first of several texts.
+    bool WaitForAnyLog(const std::vector<std::string>& texts);
 
     // The waits below are bounded by the program's own progress, the frames it has
     // presented, counted in looks of kFramesPerLook frames each (about what a look

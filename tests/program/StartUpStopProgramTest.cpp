@@ -44,6 +44,9 @@ struct StartUpRead {
     const char* reading;
     // What the home holds after the stop; nothing beyond the common checks when empty.
     std::function<void()> check;
+    // A log text of the read's end, for a read that may end before the watch names it
+    // (it names a read after its first second): the signal then comes in what follows.
+    const char* ended = nullptr;
 };
 
 class ProgramStartUpStopTest : public qztest::ProgramHarness, public testing::WithParamInterface<StartUpRead> {};
@@ -53,7 +56,11 @@ TEST_P(ProgramStartUpStopTest, ATerminationSignalInTheReadEndsTheProgramPromptly
     qztest::WriteFile(kConfig, R"({"CVars": {"gKept": {"Value": 7}}})");
     read.lay();
     Start(read.arguments);
-    ASSERT_TRUE(WaitForLog(read.reading)) << "the program never got to the read\n"
+    std::vector<std::string> inTheRead { read.reading };
+    if (read.ended != nullptr) {
+        inTheRead.push_back(read.ended);
+    }
+    ASSERT_TRUE(WaitForAnyLog(inTheRead)) << "the program never got to the read\n"
                                           << qztest::ReadFile("logs/Quorvane.log");
     const uint64_t peak = qztest::PeakMemory(mPid);
     testing::Test::RecordProperty("peak_mib", std::to_string(peak >> 20));
@@ -145,8 +152,9 @@ const StartUpRead kReads[] = {
       } },
     { "MountingManyLanguagePacks", [] { LayLanguagePacks(32, 20000); }, {}, "Loading base language pack", {} },
     { "ParsingALargeSharedSaveFile", LaySharedSave, {}, "Still reading the shared save file", CheckSharedSaveKept },
-    { "ScanningTheModsOfALargeTexturePack", LayLargeTexturePack, {}, "Still reading the mods folder", {} },
-    { "ListingALargeTexturePack", LayLargeTexturePack, {}, "Still reading the mod folder", {} },
+    { "ScanningTheModsOfALargeTexturePack", LayLargeTexturePack, {}, "Still reading the mods folder", {},
+      "Stopped the scan of" },
+    { "ListingALargeTexturePack", LayLargeTexturePack, {}, "Still reading the mod folder", {}, "Stopped listing" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Reads, ProgramStartUpStopTest, testing::ValuesIn(kReads),
