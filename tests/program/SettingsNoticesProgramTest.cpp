@@ -1,7 +1,7 @@
-// What the player is told of the settings file in the running program: a file that
-// does not parse is kept aside and told once on the screen while the game plays on;
-// at the window sizes a player meets, saves that keep failing are told once, however
-// many changes the player makes with the pointer and the keys.
+// What the player is told of the settings file in the running program, at the window
+// sizes a player meets: a file that does not parse is kept aside and told once on the
+// screen while the game plays on; saves that keep failing are told once, however many
+// changes the player makes with the pointer and the keys.
 #include "BootMapModel.h"
 #include "ProgramHarness.h"
 #include "SizedScreen.h"
@@ -98,19 +98,28 @@ template <typename Harness> class OverTheBootMap : public Harness {
     }
 };
 
-class ProgramSettingsSetAsideTest : public OverTheBootMap<qztest::ProgramHarness> {};
+class ProgramSettingsSetAsideTest : public OverTheBootMap<qztest::SizedScreenHarness> {};
 
 // A settings file cut short (the half-written file a crash leaves). It holds no window
-// size the program could read, so the window opens at its default size, 640 by 480.
-TEST_F(ProgramSettingsSetAsideTest, ASettingsFileThatDoesNotParseIsKeptAsideAndToldOnce) {
+// size the program could read, so the window opens at its default size, 640 by 480;
+// on a larger screen the player then maximizes it.
+TEST_P(ProgramSettingsSetAsideTest, ASettingsFileThatDoesNotParseIsKeptAsideAndToldOnce) {
+    const qztest::ScreenSize size = GetParam();
     const std::string cut = R"({"Window": {"Width": 1280, "Height": 720}, "CVars": {"gSettings": {"Boot)";
     qztest::WriteFile(kConfig, cut);
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << Log();
-    const auto told = WaitForPicture([&](const WindowPicture& shown) {
-        return shown.width == 640 && shown.Count(kYellow) > 0 && NoticesShown(shown) > 0;
-    });
+    const auto opened = WaitForPicture([&](const WindowPicture& shown) { return shown.Count(kYellow) > 0; });
     ASSERT_GT(mPid, 0) << "the program ended\n" << Log();
+    ASSERT_TRUE(opened.has_value()) << "the game never showed: " << WaitFailure();
+    EXPECT_EQ(opened->width, 640);
+    if (size.width != opened->width) {
+        ASSERT_TRUE(mScreen.MaximizeWindow("Quorvane"));
+    }
+    const auto told = WaitForPicture([&](const WindowPicture& shown) {
+        return shown.width == size.width && shown.height == size.height && shown.Count(kYellow) > 0 &&
+               NoticesShown(shown) > 0;
+    });
     ASSERT_TRUE(told.has_value()) << "the notice never showed over the game: " << WaitFailure();
     EXPECT_TRUE(told->Save(qztest::ScreenshotPath("1-told.png")));
     EXPECT_EQ(NoticesShown(*told), 1);
@@ -136,6 +145,9 @@ TEST_F(ProgramSettingsSetAsideTest, ASettingsFileThatDoesNotParseIsKeptAsideAndT
     ASSERT_EQ(KeptAside().size(), 1u);
     EXPECT_EQ(qztest::ReadFile(aside[0]), cut);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProgramSettingsSetAsideTest, testing::ValuesIn(qztest::kPlayerScreenSizes),
+                         qztest::ScreenSizeName);
 
 // Where the General page puts a box to tick at one window size: "Menu Controller
 // Navigation" at 640 by 480, "Search Input Autofocus" at the larger sizes.

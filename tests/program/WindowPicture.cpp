@@ -352,6 +352,18 @@ bool XScreen::MovePointer(const std::string& titlePrefix, int x, int y) {
     return true;
 }
 
+bool XScreen::MaximizeWindow(const std::string& titlePrefix) {
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);
+    if (window == 0) {
+        return false;
+    }
+    const int screen = DefaultScreen(mDisplay);
+    XMoveResizeWindow(mDisplay, window, 0, 0, static_cast<unsigned>(DisplayWidth(mDisplay, screen)),
+                      static_cast<unsigned>(DisplayHeight(mDisplay, screen)));
+    XSync(mDisplay, False);
+    return true;
+}
+
 bool XScreen::PressButton(bool press) {
     if (FakeInput::Get().button == nullptr) {
         return false;

@@ -61,6 +61,9 @@ class XScreen {
     // Turns the mouse wheel one notch where the pointer is: towards the user (down)
     // or away from the user (up).
     bool TurnWheel(bool down);
+    // Fills the screen with that window, as a window manager does when the player
+    // maximizes it; false when there is no such window.
+    bool MaximizeWindow(const std::string& titlePrefix);
 
     // How many whole pictures the window titled so has been given since this was first
     // asked (the program's buffer swaps, as the server's damage reports tell them): the
