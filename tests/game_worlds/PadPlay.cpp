@@ -335,12 +335,16 @@ bool PadPlay::Roll(Vec3f point, float reach, const std::function<bool()>& until)
 }
 
 bool PadPlay::TryRoll(Vec3f point, float reach, const std::function<bool()>& until) {
-    for (int32_t frame = 0; frame < kRunUp || FlatDistance(Position(), point) >= reach; frame++) {
+    return TryRollAt([point] { return point; }, reach, until);
+}
+
+bool PadPlay::TryRollAt(const std::function<Vec3f()>& point, float reach, const std::function<bool()>& until) {
+    for (int32_t frame = 0; frame < kRunUp || FlatDistance(Position(), point()) >= reach; frame++) {
         if (frame == kMostRun) {
             Release();
             return false;
         }
-        SteerAt(point);
+        SteerAt(point());
         if (!mWorld.Step()) {
             Release();
             return false;
@@ -349,7 +353,7 @@ bool PadPlay::TryRoll(Vec3f point, float reach, const std::function<bool()>& unt
     // B for a few frames with the stick held, then the roll played out.
     bool rolled = false;
     for (int32_t frame = 0; frame < 90 && (frame < kRollPress || State() == kRoll) && !(until && until()); frame++) {
-        SteerAt(point, 1.0f, frame < kRollPress ? PAD_BIT_B : 0);
+        SteerAt(point(), 1.0f, frame < kRollPress ? PAD_BIT_B : 0);
         if (!mWorld.Step()) {
             Release();
             return false;
@@ -358,6 +362,22 @@ bool PadPlay::TryRoll(Vec3f point, float reach, const std::function<bool()>& unt
     }
     Release();
     return rolled;
+}
+
+bool PadPlay::RollInto(const std::function<std::optional<Vec3f>()>& where, const std::function<bool()>& done,
+                       int32_t runs) {
+    std::optional<Vec3f> last = where();
+    const auto follow = [&] {
+        if (const std::optional<Vec3f> now = where()) {
+            last = now;
+        }
+        return *last;
+    };
+    for (int32_t run = 0; run < runs && last && !done() && ReadAway(mWorld); run++) {
+        TryRollAt(follow, 300.0f, done);
+        last = where();
+    }
+    return done();
 }
 
 bool PadPlay::Eggs(int32_t count, uint16_t button) {

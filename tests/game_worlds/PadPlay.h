@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace worldtest {
 
@@ -88,6 +89,13 @@ class PadPlay {
     // no roll comes (the player struck on his run, say).
     bool Roll(Vec3f point, float reach = 300.0f, const std::function<bool()>& until = nullptr);
     bool TryRoll(Vec3f point, float reach = 300.0f, const std::function<bool()>& until = nullptr);
+    // Rolls into something that moves (an actor that walks or charges), run after run:
+    // each run steered at where answers it stands each frame and a roll from reach, each
+    // text that opened read away before the next (a run a touch throws back ends without
+    // a roll), until done answers true, where answers nothing (it is gone) or runs runs
+    // have passed; whether done came.
+    bool RollInto(const std::function<std::optional<Vec3f>()>& where, const std::function<bool()>& done,
+                  int32_t runs = 4);
     // Crouched (Z held), eggs shot forward (C-up) or backward (C-down), a press at a
     // time with each shot played out, until at least count have left.
     bool EggsForward(int32_t count);
@@ -114,6 +122,8 @@ class PadPlay {
     // Steps while the pound lasts, until its slam strikes the ground (true) or it ends.
     bool AwaitPoundImpact();
     bool Eggs(int32_t count, uint16_t button);
+    // TryRoll at a point asked again each frame.
+    bool TryRollAt(const std::function<Vec3f()>& point, float reach, const std::function<bool()>& until);
     bool Frame(uint16_t buttons, float x, float y);
     void Release();
 

@@ -7,8 +7,9 @@
 // judged by what the game makes of it as it acts as well. Every kind of the egg's own
 // cases is shot at with eggs, which must run its case. Left aside: a callback that is the touch callback itself,
 // the breakables' touch callback on kinds it does nothing for, the defeat callback of the
-// listed kinds that no touch meets (which must then stand uncollidable) and that of the
-// actors a world's own blow strikes.
+// listed kinds that no touch meets (which must then stand uncollidable), that of the
+// actors a world's own blow strikes and that of the listed struck kinds while their filter
+// refuses the player.
 #include "FiledKinds.h"
 #include "PadPlay.h"
 #include "WorldRun.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -71,10 +73,10 @@ const std::map<int32_t, const char*> kNeverTouched = {
 
 // Kinds that take another marker kind as they act, judged by what the game makes of
 // them as well as by what they are 3 frames after spawning: each is made to act as play
-// would (struck: its own hit callback runs, from the player; approached: it stands 200
-// before the player for up to 5 s), and the kind its marker then carries is judged. The
-// lurker's and the pop-up attacker's rows name a blow that defeats at once, so the hit
-// callback they carry (a sound, a burst) is left aside.
+// would (struck: the player, 200 from it, rolls into it with the pad; approached: it
+// stands 200 before the player for up to 5 s), and the kind its marker then carries is
+// judged. The lurker's and the pop-up attacker's rows name a blow that defeats at once,
+// so the hit callback they carry (a sound, a burst) is left aside.
 enum class Act { Struck, Approached };
 struct Acting {
     Act act;
@@ -86,6 +88,13 @@ const std::map<int32_t, Acting> kActing = {
     { 221, { Act::Struck, false, "a member of the second herd (242) struck stands stunned, as the first herd's do" } },
     { 463, { Act::Approached, true, "the lurker (460) waits hidden and comes out of its hole at the player" } },
     { 464, { Act::Approached, true, "the pop-up attacker (671) lurks harmful and lunges at the player" } },
+};
+
+// Struck kinds whose filter lets the player by only in a state of their own map's: where
+// it refuses him, nothing of his strikes them, and their own case strikes them there.
+const std::map<int32_t, const char*> kStruckAtHome = {
+    { 221, "the castle herd (242) lets the player by only once the sandcastle floor's puzzle stands solved "
+           "(CastleHerdTest.ARollStunsAMemberOfTheWokenHerdAndASecondDefeatsIt)" },
 };
 
 // Actors whose defeat callback a world's own blow runs, not a touch of the player: the
@@ -211,6 +220,33 @@ ActorRecord* LiveActorOf(const ActorMarker* marker) {
     return nullptr;
 }
 
+// Every move learned with its first-use hint seen, as a save that has them has them:
+// no hint's text holds the player on his first roll or egg.
+void LearnEveryMoveSeen(worldtest::WorldRun& world) {
+    world.game.OnGameThread([] {
+        ability_learn_all();
+        ability_hints_show_all();
+    });
+}
+
+// The position of marker's live actor; nothing once it is gone.
+std::optional<Vec3f> LivePositionOf(worldtest::WorldRun& world, const ActorMarker* marker) {
+    std::optional<Vec3f> at;
+    world.game.OnGameThread([&] {
+        if (const ActorRecord* actor = LiveActorOf(marker)) {
+            at = actor->position;
+        }
+    });
+    return at;
+}
+
+// The player strikes marker's actor with the pad as it walks: runs at it and rolls into
+// it until struck answers true or it is gone.
+void StrikeWithThePad(worldtest::WorldRun& world, const ActorMarker* marker, const std::function<bool()>& struck) {
+    LearnEveryMoveSeen(world);
+    worldtest::PadPlay(world).RollInto([&] { return LivePositionOf(world, marker); }, struck);
+}
+
 // Actor id of a kind shot at with eggs by the pad from 250 away: whether an egg's touch
 // ran the kind's own case. A kit map's actor has no model to give it size, so it stands
 // in the eggs' line: as high as they fly (80 over the player's feet).
@@ -224,12 +260,8 @@ bool EggCaseRunsOn(worldtest::WorldRun& world, uint32_t id, int32_t kind) {
         return false;
     }
     ActorMarker* marker = spawned->marker;
-    // The moves' first-use hints seen, as a save that has eggs has them.
-    world.game.OnGameThread([] {
-        ability_learn_all();
-        ability_hints_show_all();
-        gamestate_item_set(ITEM_EGGS, 20);
-    });
+    LearnEveryMoveSeen(world);
+    world.game.OnGameThread([] { gamestate_item_set(ITEM_EGGS, 20); });
     sEggCasesRun.clear();
     worldtest::PadPlay pad(world);
     // One egg at a time, each followed until it lands: a kind's case may hold the player
@@ -268,12 +300,7 @@ int32_t KindAfterActing(worldtest::WorldRun& world, uint32_t id, Act act) {
     };
     const int32_t before = look();
     if (act == Act::Struck) {
-        world.game.OnGameThread([marker] {
-            if (LiveActorOf(marker) != nullptr && marker->collision1 != nullptr) {
-                marker->collision1(marker, player_marker_get(), 1);
-            }
-        });
-        look();
+        StrikeWithThePad(world, marker, [&] { return look() != before; });
     } else {
         worldtest::StepUntil(world, kMostFrames, [&] { return look() != before; });
     }
@@ -306,6 +333,16 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
     for (const auto& [kind, id] : eggKinds) {
         EXPECT_TRUE(EggCaseRunsOn(world, id, kind))
             << "kind " << kind << ": no egg shot at actor " << id << " runs the kind's egg case";
+    }
+    // Struck next, while nothing of the walk holds the player yet (a host who greets him
+    // holds him until a talk the walk's removal cuts short): the kind each herd member
+    // takes, by actor id.
+    std::map<uint32_t, int32_t> struckKinds;
+    for (const auto& filed : worldtest::FiledKinds()) {
+        const auto acting = kActing.find(static_cast<int32_t>(filed[0]));
+        if (acting != kActing.end() && acting->second.act == Act::Struck && struckKinds.count(filed[1]) == 0) {
+            struckKinds[filed[1]] = KindAfterActing(world, filed[1], Act::Struck);
+        }
     }
     std::map<int32_t, std::set<uint32_t>> unreached;
     for (uint32_t id : ids) {
@@ -342,11 +379,15 @@ TEST_P(TouchReachTest, EveryHitAndDefeatCallbackOfTheWorldsKindsIsReached) {
             }
             Reach reach = ReachOf(seen.kind, callback);
             if (const auto acting = kActing.find(seen.kind); reach == Reach::Nothing && acting != kActing.end()) {
-                if (callback == 1 && acting->second.hitLeftAside) {
+                const bool struckAtHome =
+                    acting->second.act == Act::Struck && !seen.letsPlayerBy && kStruckAtHome.count(seen.kind) != 0;
+                if ((callback == 1 && acting->second.hitLeftAside) || struckAtHome) {
                     continue;
                 }
                 if (!became) {
-                    became = KindAfterActing(world, id, acting->second.act);
+                    const auto struck = struckKinds.find(id);
+                    became =
+                        struck != struckKinds.end() ? struck->second : KindAfterActing(world, id, acting->second.act);
                 }
                 reach = *became >= 0 && *became != seen.kind ? ReachOf(*became, callback) : Reach::Nothing;
             }
