@@ -89,11 +89,11 @@ class PadPlay {
     // no roll comes (the player struck on his run, say).
     bool Roll(Vec3f point, float reach = 300.0f, const std::function<bool()>& until = nullptr);
     bool TryRoll(Vec3f point, float reach = 300.0f, const std::function<bool()>& until = nullptr);
-    // Rolls into something that moves (an actor that walks or charges), run after run:
-    // each run steered at where answers it stands each frame and a roll from reach, each
-    // text that opened read away before the next (a run a touch throws back ends without
-    // a roll), until done answers true, where answers nothing (it is gone) or runs runs
-    // have passed; whether done came.
+    // Rolls into something that moves (an actor that walks or charges), run after run,
+    // each a TryRoll steered every frame at where it stands (where's answer), a text that
+    // opened read away before each: until done answers true, where answers nothing (it is
+    // gone) or runs runs have passed (a run a touch throws back ends without a roll);
+    // whether done came.
     bool RollInto(const std::function<std::optional<Vec3f>()>& where, const std::function<bool()>& done,
                   int32_t runs = 4);
     // Crouched (Z held), eggs shot forward (C-up) or backward (C-down), a press at a
