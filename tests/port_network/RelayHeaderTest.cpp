@@ -16,8 +16,15 @@ using json = nlohmann::json;
 
 struct HeaderCase {
     const char* name;
-    const char* text;
+    std::string text;
 };
+
+// A string of the length at which the reader checks strings itself, with the text
+// given at its middle.
+std::string Long(const std::string& middle = "") {
+    const std::string half(200, 'x');
+    return half + middle + half;
+}
 
 class RelayHeaderTest : public testing::TestWithParam<HeaderCase> {};
 
@@ -69,13 +76,36 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase { "RepeatedKeyLastCounts", R"({"type":"A","targetClientId":2,"type":"B","targetClientId":{}})" },
         HeaderCase { "TypeNotAString", R"({"type":5})" },
         HeaderCase { "OwnClientId", R"({"type":"A","clientId":99})" },
-        HeaderCase { "Unicode", R"({"type":"NAME","name":"Ünï \u00e9"})" }),
+        HeaderCase { "Unicode", R"({"type":"NAME","name":"Ünï \u00e9"})" },
+        HeaderCase { "LongFiller", R"({"type":"SET_FLAG","flag":5,"zfiller":")" + std::string(1 << 16, 'x') + "\"}" },
+        HeaderCase { "LongRoutingValues", R"({"type":")" + Long() + R"(","targetTeamId":")" + Long() + "\"}" },
+        HeaderCase { "RepeatedKeyLongLastCounts",
+                     R"({"targetTeamId":")" + Long() + R"(","targetTeamId":"red","type":"A","type":")" + Long() +
+                         "\"}" },
+        HeaderCase { "EscapedKeyNamesTheTeam", R"({"targetTeam\u0049d":")" + Long() + "\"}" },
+        HeaderCase { "FieldsAfterALongKey", "{\"" + Long() + R"(":1,"sentNs":5,"type":"A"})" },
+        HeaderCase { "FieldsAfterNestedLongStrings",
+                     R"({"data":{")" + Long() + R"(":")" + Long() + R"("},"list":[")" + Long() + R"(",")" + Long() +
+                         R"("],"targetClientId":4,"type":"A"})" },
+        HeaderCase { "LongTeamAfterAnotherKey", R"({"flag":5,"targetTeamId":")" + Long() + "\"}" },
+        HeaderCase { "EscapedQuotesInALongString",
+                     R"({"s":"\")" + Long(R"(\",\"type\":\"B\\\n\/)") + R"(","type":"A"})" },
+        HeaderCase { "LongUnicode", R"({"name":")" + Long("Ü\\u00e9") + R"(","type":"A"})" }),
     [](const testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 TEST(RelayHeaderRefusalTest, TextTheFullPathMustTakeIsRefused) {
     for (const char* text : { "", "[1,2]", "\"type\"", "{\"type\":", "{} {}", "{\"a\":1}x", "null" }) {
         EXPECT_FALSE(KelstoRelayHeader_Read(text, 64).has_value()) << text;
     }
+    // What the library refuses within a string the reader checks itself.
+    for (const char* middle : { "\t", "\x01", "\xff", "\xc3", "\\x", "\\u12G4", "\"" }) {
+        const std::string text = R"({"type":"A","s":")" + Long(middle) + "\"}";
+        EXPECT_FALSE(KelstoRelayHeader_Read(text, 64).has_value()) << middle;
+        EXPECT_FALSE(json::accept(text)) << middle;
+    }
+    EXPECT_FALSE(KelstoRelayHeader_Read(R"({"type":"A","s":")" + Long(), 64).has_value());
+    EXPECT_FALSE(KelstoRelayHeader_Read(R"({"s":")" + Long() + R"("} x)", 64).has_value());
+    EXPECT_FALSE(KelstoRelayHeader_Read(R"({"s":")" + Long() + R"(" "t":1})", 64).has_value());
     const std::string deep = std::string(70, '[') + std::string(70, ']');
     EXPECT_FALSE(KelstoRelayHeader_Read("{\"a\":" + deep + "}", 64).has_value());
     EXPECT_TRUE(KelstoRelayHeader_Read("{\"a\":" + std::string(10, '[') + std::string(10, ']') + "}", 64));

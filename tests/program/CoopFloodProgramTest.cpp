@@ -1,9 +1,11 @@
 // The running program in a room of the tests' own server while a hostile teammate
 // floods it: the program keeps presenting frames through each flood and keeps its
 // connection where the room lets it. Each case prints the frames a second the program
-// presented before and during its flood, the longest wait between two frames and what
-// the program logged meanwhile; the figures are never asserted, and each wait is
-// bounded by the program's own frames.
+// presented before and during its flood, the longest wait between two frames, the most
+// that waited for it at the server and what the program logged meanwhile; the figures
+// are never asserted, and each wait is bounded by the program's own frames. The bursts
+// of the largest messages, which only the server's pacing lets the program take without
+// being dropped, play at the player's three window sizes.
 #include "CoopProgram.h"
 
 #include "port/Network/MessageFraming.h"
@@ -189,19 +191,6 @@ const Flood kFloods[] = {
       } },
     { "MessagesOfExactlyFourMiB", Connection::Kept,
       [](FloodScene& scene) { AsFastAsTheProgramReads(scene, FlagOfTheLargestSize(5).dump() + '\0', UINT64_MAX); } },
-    // Five bursts of six messages of the largest size, each written whole without waiting
-    // for the program to read the last: the server paces the teammate to the program.
-    { "BurstsOfSixFourMiBMessages", Connection::Kept,
-      [](FloodScene& scene) {
-          std::string burst;
-          for (int n = 0; n < 6; n++) {
-              burst += FlagOfTheLargestSize(5).dump() + '\0';
-          }
-          for (int sent = 0; sent < 5 && !scene.over.load(); sent++) {
-              scene.hostile.SendText(burst.substr(0, burst.size() - 1));
-              Breathe(scene.hostile, std::chrono::milliseconds(1));
-          }
-      } },
     { "PlayerUpdatesAt5800PerSecond", Connection::Kept,
       [](FloodScene& scene) {
           AtPace(scene, 5800.0, [&](uint64_t n) {
@@ -265,6 +254,22 @@ const Flood kFloods[] = {
       [](FloodScene& scene) { AtPace(scene, 60.0, [](uint64_t n) { return TeamState(n); }); } },
 };
 
+// Five bursts of six messages of the largest size, each written whole without waiting
+// for the program to read the last. The server takes them far faster than the program
+// parses them: it paces the teammate to the program, and without its pacing the
+// program's backlog there passes the most it keeps for a client, which drops the program.
+const Flood kBursts = { "BurstsOfSixFourMiBMessages", Connection::Kept, [](FloodScene& scene) {
+                           const std::string message = FlagOfTheLargestSize(5).dump() + '\0';
+                           std::string burst;
+                           for (int n = 0; n < 6; n++) {
+                               burst += message;
+                           }
+                           for (int sent = 0; sent < 5 && !scene.over.load(); sent++) {
+                               scene.hostile.SendText(burst.substr(0, burst.size() - 1));
+                               Breathe(scene.hostile, std::chrono::milliseconds(1));
+                           }
+                       } };
+
 std::string FloodName(const testing::TestParamInfo<Flood>& info) {
     return info.param.name;
 }
@@ -288,16 +293,20 @@ size_t Occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-class ProgramCoopFloodTest : public CoopProgramHarness, public testing::WithParamInterface<Flood> {
+class FloodHarness : public CoopProgramHarness {
   protected:
-    ScreenSize Size() const override { return kPlayerScreenSizes[0]; }
-
     struct Watch {
         int64_t frames = 0;
         double seconds = 0;
         double longestGapMs = 0;
+        // The most bytes seen waiting at the server for one connection.
+        size_t mostPendingBytes = 0;
         double PerSecond() const { return seconds > 0 ? static_cast<double>(frames) / seconds : 0; }
     };
+
+    // Starts the program and the hostile teammate on a server of that clock, floods the
+    // program (watched in mFlooded) and checks its connection as the flood expects.
+    void RunFlood(const Flood& flood, std::shared_ptr<HostOs::Clock> serverClock);
 
     // Watches the program present frames (or end, or stand still for the guard), with
     // the longest wait between two frames it saw.
@@ -319,6 +328,7 @@ class ProgramCoopFloodTest : public CoopProgramHarness, public testing::WithPara
                 }
                 watch.frames = now - first;
                 watch.seconds = std::chrono::duration<double>(at - start).count();
+                watch.mostPendingBytes = std::max(watch.mostPendingBytes, mServer->MostPendingBytes());
                 return Ended() || watch.frames >= frames;
             },
             [&] { return CpuTicks(mPid); });
@@ -368,13 +378,11 @@ class ProgramCoopFloodTest : public CoopProgramHarness, public testing::WithPara
 
     uint32_t mProgramId = 0;
     int mMap = 1;
+    Watch mFlooded;
 };
 
-TEST_P(ProgramCoopFloodTest, TheProgramKeepsPresentingFramesThroughTheFlood) {
-    const Flood& flood = GetParam();
-    StartWithTheCoopPage(kRoomSetting, flood.fillsTheServer
-                                           ? std::shared_ptr<HostOs::Clock>(std::make_shared<ManualClock>())
-                                           : HostOs::SteadyClock());
+void FloodHarness::RunFlood(const Flood& flood, std::shared_ptr<HostOs::Clock> serverClock) {
+    StartWithTheCoopPage(kRoomSetting, std::move(serverClock));
     RawPeer hostile(mServer->Port());
     ASSERT_TRUE(hostile.Connected());
     const uint32_t hostileId = hostile.Join(kHandshakeRoom, "default");
@@ -385,7 +393,7 @@ TEST_P(ProgramCoopFloodTest, TheProgramKeepsPresentingFramesThroughTheFlood) {
                     return mServer->OnlineClients(kHandshakeRoom) == 2;
                 }).has_value())
         << "the program never joined: " << WaitFailure();
-    MakeTheHostileATeammate(hostile);
+    ASSERT_NO_FATAL_FAILURE(MakeTheHostileATeammate(hostile));
     if (flood.fillsTheServer) {
         FillTheServer();
     }
@@ -397,7 +405,7 @@ TEST_P(ProgramCoopFloodTest, TheProgramKeepsPresentingFramesThroughTheFlood) {
     std::atomic<bool> over = false;
     FloodScene scene { hostile, *mServer, mProgramId, mMap, over };
     std::thread flooder([&] { flood.run(scene); });
-    const Watch flooded = WatchFrames(kFloodFrames);
+    mFlooded = WatchFrames(kFloodFrames);
     over = true;
     flooder.join();
     const std::string log = ReadFile("logs/Quorvane.log");
@@ -405,14 +413,15 @@ TEST_P(ProgramCoopFloodTest, TheProgramKeepsPresentingFramesThroughTheFlood) {
     const double writtenMiB = static_cast<double>(mServer->BytesWritten() - writtenBefore) / (1024.0 * 1024.0);
 
     std::printf("[CoopFlood] %s: %.1f frames a second during the flood (%lld in %.2f s, longest gap %.0f ms), "
-                "%.1f before it (longest gap %.0f ms); the server wrote %.1f MiB; connection %s (%zu new), log +%zu "
-                "bytes; load %s\n",
-                flood.name, flooded.PerSecond(), static_cast<long long>(flooded.frames), flooded.seconds,
-                flooded.longestGapMs, quiet.PerSecond(), quiet.longestGapMs, writtenMiB, NameOf(flood.connection),
+                "%.1f before it (longest gap %.0f ms); the server wrote %.1f MiB, at most %.1f MiB waiting for one "
+                "client; connection %s (%zu new), log +%zu bytes; load %s\n",
+                flood.name, mFlooded.PerSecond(), static_cast<long long>(mFlooded.frames), mFlooded.seconds,
+                mFlooded.longestGapMs, quiet.PerSecond(), quiet.longestGapMs, writtenMiB,
+                static_cast<double>(mFlooded.mostPendingBytes) / (1024.0 * 1024.0), NameOf(flood.connection),
                 reconnections, log.size() - logBefore, LoadAverage().c_str());
 
     ASSERT_GT(mPid, 0) << "the program ended";
-    EXPECT_GE(flooded.frames, kFloodFrames) << "the program stopped presenting frames";
+    EXPECT_GE(mFlooded.frames, kFloodFrames) << "the program stopped presenting frames";
     const size_t online = mServer->OnlineClients(kHandshakeRoom);
     switch (flood.connection) {
         case Connection::Kept:
@@ -436,7 +445,31 @@ TEST_P(ProgramCoopFloodTest, TheProgramKeepsPresentingFramesThroughTheFlood) {
     StopTheProgram();
 }
 
+class ProgramCoopFloodTest : public FloodHarness, public testing::WithParamInterface<Flood> {
+  protected:
+    ScreenSize Size() const override { return kPlayerScreenSizes[0]; }
+};
+
+TEST_P(ProgramCoopFloodTest, TheProgramKeepsPresentingFramesThroughTheFlood) {
+    const Flood& flood = GetParam();
+    RunFlood(flood, flood.fillsTheServer ? std::shared_ptr<HostOs::Clock>(std::make_shared<ManualClock>())
+                                         : HostOs::SteadyClock());
+}
+
 INSTANTIATE_TEST_SUITE_P(Floods, ProgramCoopFloodTest, testing::ValuesIn(kFloods), FloodName);
+
+class ProgramCoopBurstTest : public FloodHarness, public testing::WithParamInterface<ScreenSize> {
+  protected:
+    ScreenSize Size() const override { return GetParam(); }
+};
+
+// The server's clock stands still, so that only its backlog bound could close the program.
+TEST_P(ProgramCoopBurstTest, BurstsOfSixFourMiBMessagesArePacedToTheProgram) {
+    RunFlood(kBursts, std::make_shared<ManualClock>());
+    EXPECT_GE(mFlooded.mostPendingBytes, KelstoTestServer::kPaceBytes) << "the bursts never outran the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramCoopBurstTest, testing::ValuesIn(kPlayerScreenSizes), ScreenSizeName);
 
 } // namespace
 

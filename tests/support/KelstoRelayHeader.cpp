@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+
 namespace qztest {
 namespace {
 
@@ -95,12 +97,87 @@ private:
     std::string mKey;
 };
 
+// Plain strings at least this long are checked here and emptied before the library reads the text.
+constexpr size_t kLongStringBytes = 256;
+
+// The index of the quote that closes the string opened at `open` (npos when none does),
+// an escape's two bytes taken together; and whether the string holds only printable
+// ASCII and the escapes \" \\ \/ \b \f \n \r \t, which the library takes as they stand.
+size_t StringEnd(const char* text, size_t size, size_t open, bool& plain) {
+    plain = true;
+    for (size_t at = open + 1; at < size; at++) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c == '"') {
+            return at;
+        }
+        if (c == '\\') {
+            plain = plain && at + 1 < size && std::string_view("\"\\/bfnrt").find(text[at + 1]) != std::string_view::npos;
+            at++;
+        } else if (c < 0x20 || c > 0x7e) {
+            plain = false;
+        }
+    }
+    return std::string::npos;
+}
+
+// The text with every long plain string emptied but the top level's "type" and
+// "targetTeamId" values; nothing when none was. An emptied string was one the library
+// takes, so the text is JSON exactly when the original is, with the same header. The
+// library's lexer is slow for each byte: in the sanitized build a 4 MiB string took it
+// over a second, longer than a client's full parse, which held the relay to a client's pace.
+std::optional<std::string> EmptyLongStrings(const std::string& text) {
+    const char* bytes = text.data();
+    const size_t size = text.size();
+    std::string shorter;
+    size_t copied = 0;
+    int depth = 0;
+    bool keyNext = false;
+    std::string_view topKey;
+    for (size_t at = 0; at < size; at++) {
+        const char c = bytes[at];
+        if (c == '{' || c == '[') {
+            depth++;
+            keyNext = c == '{';
+        } else if (c == '}' || c == ']') {
+            depth--;
+        } else if (c == ',') {
+            keyNext = depth == 1;
+        } else if (c == '"') {
+            bool plain = false;
+            const size_t end = StringEnd(bytes, size, at, plain);
+            if (end == std::string::npos) {
+                break;
+            }
+            const bool isTopKey = depth == 1 && keyNext;
+            // A key written with escapes may name either.
+            const bool routes = depth == 1 && !keyNext &&
+                                (topKey == "type" || topKey == "targetTeamId" || topKey.find('\\') != topKey.npos);
+            if (isTopKey) {
+                topKey = std::string_view(bytes + at + 1, end - at - 1);
+            }
+            if (plain && !routes && end - at - 1 >= kLongStringBytes) {
+                shorter.append(bytes + copied, at + 1 - copied);
+                copied = end;
+            }
+            keyNext = false;
+            at = end;
+        }
+    }
+    if (copied == 0) {
+        return std::nullopt;
+    }
+    shorter.append(bytes + copied, size - copied);
+    return shorter;
+}
+
 } // namespace
 
 std::optional<KelstoRelayHeader> KelstoRelayHeader_Read(const std::string& text, int maxDepth) {
     KelstoRelayHeader header;
     HeaderReader reader(header, maxDepth);
-    if (!json::sax_parse(text, &reader, json::input_format_t::json, true, false) || !reader.isObject()) {
+    const std::optional<std::string> shorter = EmptyLongStrings(text);
+    if (!json::sax_parse(shorter ? *shorter : text, &reader, json::input_format_t::json, true, false) ||
+        !reader.isObject()) {
         return std::nullopt;
     }
     return header;

@@ -1,6 +1,8 @@
-// What the test server's relay needs of a packet, read in one pass over its text without
-// building the document: the top level's routing fields. Relaying most packets needs
-// nothing else, and building and writing back the document is most of a busy server's time.
+// What the test server's relay needs of a packet, read without building the document:
+// the top level's routing fields. Relaying most packets needs nothing else, and building
+// and writing back the document is most of a busy server's time. Long strings of plain
+// ASCII are checked by a quick scan of their own, so that a relay of the largest messages
+// outpaces any client's parse of them.
 #pragma once
 
 #include <cstdint>
