@@ -1,7 +1,10 @@
 // The co-op wire format: framing messages of 1 KB, 30 KB and 1 MB that arrive in reads
 // of 512 bytes (bytes per second, which stays level as messages grow: the framer looks
-// at each byte once), and one player update encoded and parsed as the client does.
+// at each byte once), one player update encoded and parsed as the client does, and a
+// message of the largest size parsed by the client and read by the test server's relay
+// (which must outpace the client for the server's pacing of a burst to be tested).
 #include "port/Network/MessageFraming.h"
+#include "support/KelstoRelayHeader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +78,32 @@ void BM_PlayerUpdateEncodeAndParse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayerUpdateEncodeAndParse);
+
+// A message of the largest size, its NUL left off.
+std::string LargestMessage() {
+    const std::string message = Message(kMaxMessageBytes + 1);
+    return message.substr(0, message.size() - 1);
+}
+
+void BM_LargestMessageParsedByTheClient(benchmark::State& state) {
+    const std::string text = LargestMessage();
+    for (auto _ : state) {
+        nlohmann::json parsed = Message_Parse(text);
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LargestMessageParsedByTheClient);
+
+void BM_LargestMessageReadByTheRelay(benchmark::State& state) {
+    const std::string text = LargestMessage();
+    for (auto _ : state) {
+        auto header = qztest::KelstoRelayHeader_Read(text, kMaxMessageDepth);
+        benchmark::DoNotOptimize(header);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LargestMessageReadByTheRelay);
 
 } // namespace
 
