@@ -2,10 +2,11 @@
 // floods it: the program keeps presenting frames through each flood and keeps its
 // connection where the room lets it. Each case prints the frames a second the program
 // presented before and during its flood, the longest wait between two frames, the most
-// that waited for it at the server and what the program logged meanwhile; the figures
-// are never asserted, and each wait is bounded by the program's own frames. The bursts
-// of the largest messages, which only the server's pacing lets the program take without
-// being dropped, play at the player's three window sizes.
+// that waited for it at the server and what the program logged meanwhile; the frame
+// figures are never asserted, and each wait is bounded by the program's own frames. The
+// bursts of the largest messages play at the player's three window sizes: the server
+// takes them faster than the program reads, so that only its pacing keeps the program
+// from being dropped, and the case checks that they did outrun the program.
 #include "CoopProgram.h"
 
 #include "port/Network/MessageFraming.h"
