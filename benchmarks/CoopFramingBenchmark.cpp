@@ -95,6 +95,22 @@ void BM_LargestMessageParsedByTheClient(benchmark::State& state) {
 }
 BENCHMARK(BM_LargestMessageParsedByTheClient);
 
+// A message of many empty objects in one array: the parse's time grows with their
+// number, not with its square.
+void BM_ManySmallObjectsParsedByTheClient(benchmark::State& state) {
+    std::string text = R"({"type":"x","items":[)";
+    for (int64_t i = 0; i < state.range(0); i++) {
+        text += i == 0 ? "{}" : ",{}";
+    }
+    text += "]}";
+    for (auto _ : state) {
+        nlohmann::json parsed = Message_Parse(text);
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ManySmallObjectsParsedByTheClient)->RangeMultiplier(4)->Range(1024, 65536)->Complexity();
+
 void BM_LargestMessageReadByTheRelay(benchmark::State& state) {
     const std::string text = LargestMessage();
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "MessageFraming.h"
 
+#include "corran/utils/JsonParse.h"
 #include "corran/utils/LogText.h"
 
 #include <cstring>
@@ -59,17 +60,16 @@ void MessageFramer::Clear() {
 }
 
 nlohmann::json Message_Parse(const std::string& text) {
-    // The callback sees each opening at the depth of the levels around it.
-    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    // The watcher sees each opening at the depth of the levels around it.
+    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, const std::string&) {
         const bool opens =
             event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
         if (opens && depth >= kMaxMessageDepth) {
             throw nlohmann::json::out_of_range::create(
                 406, "message nests deeper than " + std::to_string(kMaxMessageDepth) + " levels", nullptr);
         }
-        return true;
     };
-    return nlohmann::json::parse(text, limitDepth, true, false);
+    return Corran::ParseJsonWatched(text, limitDepth);
 }
 
 std::string Message_LogExcerpt(std::string_view text) {

@@ -6,6 +6,7 @@
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/type/Json.h"
+#include "corran/utils/JsonParse.h"
 #include "corran/utils/LogText.h"
 #include "port/Rando/CheckTracker.h"
 
@@ -202,13 +203,11 @@ nlohmann::json ParsePresetText(std::string_view text) {
     if (text.size() > kPresetMaxFileBytes) {
         throw std::runtime_error("larger than " + std::to_string(kPresetMaxFileBytes) + " bytes");
     }
-    const nlohmann::json::parser_callback_t bound = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    return Corran::ParseJsonWatched(text, [](int depth, nlohmann::json::parse_event_t, const std::string&) {
         if (depth > kPresetMaxDepth) {
             throw std::runtime_error("nested deeper than " + std::to_string(kPresetMaxDepth) + " levels");
         }
-        return true;
-    };
-    return nlohmann::json::parse(text.begin(), text.end(), bound, true, false);
+    });
 }
 
 void CheckPresetDocument(const nlohmann::json& document) {

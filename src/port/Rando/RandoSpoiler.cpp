@@ -15,6 +15,7 @@
 #include "port/UI/Notification.h"
 
 #include "corran/Context.h"
+#include "corran/utils/JsonParse.h"
 #include "corran/utils/LogText.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
@@ -98,19 +99,17 @@ bool NestsTooDeep(const std::string& text) {
 nlohmann::json ParseWithUniqueKeys(const std::string& text) {
     std::vector<std::set<std::string>> open;
     std::string repeated;
-    const nlohmann::json::parser_callback_t note = [&](int, nlohmann::json::parse_event_t event,
-                                                       nlohmann::json& parsed) {
+    const auto note = [&](int, nlohmann::json::parse_event_t event, const std::string& key) {
         if (event == nlohmann::json::parse_event_t::object_start) {
             open.emplace_back();
         } else if (event == nlohmann::json::parse_event_t::object_end && !open.empty()) {
             open.pop_back();
-        } else if (event == nlohmann::json::parse_event_t::key && !open.empty() &&
-                   !open.back().insert(parsed.get<std::string>()).second && repeated.empty()) {
-            repeated = parsed.get<std::string>();
+        } else if (event == nlohmann::json::parse_event_t::key && !open.empty() && !open.back().insert(key).second &&
+                   repeated.empty()) {
+            repeated = key;
         }
-        return true;
     };
-    nlohmann::json parsed = nlohmann::json::parse(text, note);
+    nlohmann::json parsed = Corran::ParseJsonWatched(text, note);
     if (!repeated.empty()) {
         throw std::runtime_error(std::string(kRandoSpoilerInvalid) + ": the key \"" + Corran::EscapeForLog(repeated) +
                                  "\" appears twice in one object");

@@ -8,6 +8,7 @@
 #include "SaveSlotFile.h"
 #include "core1/stopnjubb.h"
 #include "core2/ch/shared_actors.h"
+#include "corran/utils/JsonParse.h"
 #include "corran/utils/LogText.h"
 #include "corran/utils/ReadWatch.h"
 #include "corran/utils/StopRequest.h"
@@ -70,13 +71,11 @@ struct ParseStopped : std::exception {
 // The document, parsed with a look at the program's stop at each value: a file of the
 // largest size read takes seconds.
 json ParseUnlessStopped(const std::string& text) {
-    const json::parser_callback_t stop = [](int, json::parse_event_t, json&) {
+    return Corran::ParseJsonWatched(text, [](int, json::parse_event_t, const std::string&) {
         if (Corran::IsStopRequested()) {
             throw ParseStopped();
         }
-        return true;
-    };
-    return json::parse(text, stop, true, false);
+    });
 }
 
 // Reads the whole file before anything of the game changes: a file with a wrong

@@ -1,5 +1,6 @@
 #include "corran/config/Config.h"
 
+#include "corran/utils/JsonParse.h"
 #include "corran/utils/LogText.h"
 #include "corran/utils/StringHelper.h"
 #include "corran/utils/filesystemtools/DurableFile.h"
@@ -32,7 +33,7 @@ constexpr size_t kMaxConfigValues = 65536;
 
 nlohmann::json ParseWithLimits(const std::string& text) {
     size_t values = 0;
-    const auto limit = [&values](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    const auto limit = [&values](int depth, nlohmann::json::parse_event_t event, const std::string&) {
         if (depth > kMaxNestingDepth) {
             throw nlohmann::json::out_of_range::create(
                 406, "nested deeper than " + std::to_string(kMaxNestingDepth) + " levels", nullptr);
@@ -41,9 +42,8 @@ nlohmann::json ParseWithLimits(const std::string& text) {
             throw nlohmann::json::out_of_range::create(
                 406, "holds more than " + std::to_string(kMaxConfigValues) + " values", nullptr);
         }
-        return true;
     };
-    return nlohmann::json::parse(text, limit, true, false);
+    return Corran::ParseJsonWatched(text, limit);
 }
 
 // The file as written: indented, or compact when the indented text would be larger
