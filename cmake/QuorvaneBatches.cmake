@@ -88,52 +88,26 @@ function(qz_compile_in_batches target)
   qz_check_file_local_names(${target} ${batched_sources})
 endfunction()
 
-# The functions a source keeps to itself, each as <namespace>::<name> of the named
-# namespace it stands in: those defined at the start of a line inside its anonymous
-# namespaces ("namespace {" to "} // namespace") and those declared static; a line that
-# ends in ");" declares or constructs instead.
-function(qz_file_local_functions source out)
-  file(STRINGS ${source} lines)
-  set(names "")
-  set(inside OFF)
-  set(outer "")
-  set(definition "^(template <[^>]*> )?(static )?[A-Za-z_][^=;(]*[ *&]([A-Za-z_][A-Za-z0-9_]*)\\(")
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^namespace {")
-      set(inside ON)
-    elseif(line MATCHES "^} // namespace$")
-      set(inside OFF)
-    elseif(line MATCHES "^namespace ([A-Za-z0-9_:]+) {")
-      set(outer ${CMAKE_MATCH_1})
-    elseif(line MATCHES "^} // namespace ")
-      set(outer "")
-    elseif(NOT line MATCHES "\\);$" AND line MATCHES "${definition}" AND (inside OR CMAKE_MATCH_2))
-      list(APPEND names ${outer}::${CMAKE_MATCH_3})
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES names)
-  set(${out} ${names} PARENT_SCOPE)
-endfunction()
-
 # A batch is one translation unit: two of its sources' file-local functions of one name
 # would be overloads of each other, which the compiler takes without a word and which a
 # call may then pick wrongly. Batches change as sources come and go, so no two batched
 # sources of a target may share such a name; configuring stops after naming each pair.
+# The scanner reads the sources as the compiler's tokens (comments, strings, namespaces
+# written any way, static and inline, templates and return types on lines of their own).
 function(qz_check_file_local_names target)
-  set(shared OFF)
-  foreach(source IN LISTS ARGN)
-    qz_file_local_functions(${source} names)
-    foreach(name IN LISTS names)
-      string(MAKE_C_IDENTIFIER "${name}" key)
-      if(DEFINED owner_${key})
-        message(SEND_ERROR "${target}: ${source} and ${owner_${key}} both keep a function ${name} to "
-                           "themselves, and they compile in batches: rename one, or name one after SKIP")
-        set(shared ON)
-      endif()
-      set(owner_${key} ${source})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(list_file ${CMAKE_BINARY_DIR}/file-local-names/${target}.txt)
+  string(REPLACE ";" "\n" listing "${ARGN}")
+  file(WRITE ${list_file} "${listing}\n")
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts/file-local-names.py
+                          ${target} ${list_file}
+    OUTPUT_VARIABLE pairs ERROR_VARIABLE pairs RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    string(STRIP "${pairs}" pairs)
+    string(REPLACE "\n" ";" pairs "${pairs}")
+    foreach(pair IN LISTS pairs)
+      message(SEND_ERROR "${pair}")
     endforeach()
-  endforeach()
-  if(shared)
     message(FATAL_ERROR "${target}: batched sources share file-local function names")
   endif()
 endfunction()
