@@ -87,13 +87,13 @@ void Rando_DrawMetricsTabs(void) {
 
 void Rando_DrawSeedDataTab(void) {
     const RandoSeedDataView view = Rando_SeedDataView();
-    ImGui::BeginChild("SeedData");
+    // Drawn in the page itself, not a child of the space left below: at a small window
+    // that space is a line high, and the page's own scrolling brings the rest.
     // A separator titled "Seed Data".
     ImGui::TextUnformatted("Seed Data");
     ImGui::Separator();
     ImGui::TextColored(UIWidgets::ThemeColors().at(view.colorId), "%s", view.status.c_str());
     if (!view.seedKnown) {
-        ImGui::EndChild();
         return;
     }
     ImGui::Separator();
@@ -117,5 +117,4 @@ void Rando_DrawSeedDataTab(void) {
         ImGui::PopStyleColor();
         ImGui::EndTable();
     }
-    ImGui::EndChild();
 }
