@@ -16,9 +16,8 @@
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoRecord.h"
 #include "port/Rando/RandoState.h"
-#include "support/CachedAssets.h"
 #include "support/RandoBoot.h"
-#include "support/TextBankBytes.h"
+#include "support/RandoStartAreaTeachers.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +30,12 @@ namespace {
 
 using worldtest::PadPlay;
 using worldtest::WorldRun;
+using qztest::kStartAreaTeachers;
+using qztest::StartAreaTeacher;
 
 constexpr int32_t kStartMap = 1;
 constexpr int32_t kHubMap = 105;
 constexpr int32_t kEntrance = 1;
-constexpr int32_t kTeacher = 299;
 constexpr int32_t kFarewellLesson = 8;
 constexpr int32_t kReturnTrigger = 957;
 constexpr int32_t kReturnPoint = 958;
@@ -45,17 +45,6 @@ constexpr int32_t kFarewellTalked = 2;
 constexpr int32_t kFarewellRewarded = 15;
 constexpr int32_t kWalkingBack = 16;
 
-struct Teacher {
-    int32_t lesson;
-    RandoCheckId check;
-    Vec3i at;
-};
-// Lessons 2 to 7, far enough apart that the player by one is out of the others' reach.
-constexpr Teacher kTeachers[] = {
-    { 2, RC_QM_MOLEHILL_CAMERA_CONTROL, { -1500, 0, 1000 } }, { 3, RC_QM_MOLEHILL_DIVE, { -900, 0, 1000 } },
-    { 4, RC_QM_MOLEHILL_ATTACK, { -300, 0, 1000 } },          { 5, RC_QM_MOLEHILL_BEAK_BARGE, { 300, 0, 1000 } },
-    { 6, RC_QM_MOLEHILL_JUMP, { 900, 0, 1000 } },             { 7, RC_QM_MOLEHILL_CLIMB, { 1500, 0, 1000 } },
-};
 // The farewell teacher, out of reach of the walks between the lessons, and the way up:
 // a slope from the floor's edge to a ledge above the trigger's climbing height, the
 // return trigger at its top, reaching over the whole slope's width there, and the warp
@@ -69,11 +58,6 @@ constexpr Vec3i kTrigger { 0, 1900, 5500 };
 constexpr int32_t kTriggerRadius = 511;
 constexpr Vec3i kWarp { 0, 1900, 6200 };
 
-NodeProp WithNumber(NodeProp node, int32_t number) {
-    node.flags = static_cast<uint16_t>((node.flags & ~0x1FFu) | static_cast<uint32_t>(number));
-    return node;
-}
-
 std::shared_ptr<qztest::WorldKitMap> StartArea() {
     auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -2, -1, -2 }, Vec3i { 1, 2, 6 });
     kit->Floor(-2000.0f, -2000.0f, 2000.0f, kSlopeFoot, 0.0f);
@@ -84,10 +68,8 @@ std::shared_ptr<qztest::WorldKitMap> StartArea() {
     kit->Tri(footLeft, topLeft, topRight).Tri(footLeft, topRight, footRight);
     kit->Floor(-kHalfWidth, kSlopeTop, kHalfWidth, 6500.0f, kLedge);
     kit->Node(qztest::KitEntryPoint(kEntrance, { 0, 0, -1000 }));
-    for (const Teacher& teacher : kTeachers) {
-        kit->Node(WithNumber(qztest::KitSpawn(kTeacher, teacher.at), teacher.lesson));
-    }
-    kit->Node(WithNumber(qztest::KitSpawn(kTeacher, kFarewell), kFarewellLesson));
+    qztest::AddStartAreaTeachers(*kit);
+    kit->Node(qztest::StartAreaTeacherNode(kFarewellLesson, kFarewell));
     kit->Node(qztest::KitNode(6, kReturnTrigger, kTrigger, kTriggerRadius));
     kit->Node(qztest::KitNode(6, kReturnPoint, { 0, 0, 1800 }));
     NodeProp warp = qztest::KitNode(3, kWarpToHub, kWarp, 200);
@@ -95,11 +77,6 @@ std::shared_ptr<qztest::WorldKitMap> StartArea() {
     kit->Node(warp);
     return kit;
 }
-
-// What a teacher may say in a randomized file: the teaching text of any lesson, the
-// plain one, the all-moves-learned one, the farewell's texts and the goodbye.
-constexpr int32_t kTexts[] = { 3573, 3582, 3584, 3590, 3578, 3587, 3108, 2891, 2892, 2890, 2595, 2594,
-                               3382, 3209, 2693, 3941, 3592, 3602, 3384, 3600, 3601, 3603, 3614, 3599 };
 
 bool Obtained(int32_t check) {
     return RandoRecord_GetCheck(*Rando_CurrentSlotRecord(), check).obtained;
@@ -120,19 +97,11 @@ class RandoStartAreaWayOutTest : public testing::Test {
         qztest::Seams().kitMaps[kHubMap] = hub;
         qztest::RandoBootPrepare("12345");
         ASSERT_TRUE(world->Boot());
-        for (const int32_t text : kTexts) {
-            qztest::CacheAsset(static_cast<uint32_t>(text), qztest::OneLineTextBank("LISTEN WELL"));
-        }
-        bool shuffled = true;
+        qztest::CacheStartAreaTexts();
+        bool shuffled = false;
         world->game.OnGameThread([&] {
             qztest::RandoStartFile();
-            for (const Teacher& teacher : kTeachers) {
-                bool found = false;
-                for (const RandoCheckState& state : Rando_RunState()) {
-                    found = found || (state.checkId == teacher.check && state.shuffled);
-                }
-                shuffled = shuffled && found;
-            }
+            shuffled = qztest::StartAreaMolehillsShuffled();
         });
         ASSERT_TRUE(shuffled) << "a start-area molehill is not in the seed";
         ASSERT_TRUE(world->game.EnterMap(kStartMap, kEntrance));
@@ -156,7 +125,7 @@ class RandoStartAreaWayOutTest : public testing::Test {
 };
 
 TEST_F(RandoStartAreaWayOutTest, TheLessonsTheFarewellAndTheClimbLeadIntoTheHub) {
-    for (const Teacher& teacher : kTeachers) {
+    for (const StartAreaTeacher& teacher : kStartAreaTeachers) {
         SCOPED_TRACE(teacher.lesson);
         const Vec3f before { static_cast<float>(teacher.at.x), 0.0f, static_cast<float>(teacher.at.z - 150) };
         ASSERT_TRUE(worldtest::WalkReadingTexts(*world, before));
