@@ -12,10 +12,9 @@
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoRecord.h"
 #include "port/Rando/RandoState.h"
-#include "support/CachedAssets.h"
 #include "support/GameLoopHarness.h"
 #include "support/RandoBoot.h"
-#include "support/TextBankBytes.h"
+#include "support/RandoStartAreaTeachers.h"
 
 #include <gtest/gtest.h>
 
@@ -26,37 +25,18 @@ namespace rando_start_area_lessons_test {
 
 namespace {
 
-constexpr int32_t kStartMap = 1;
-constexpr int32_t kTeacher = 299;
-constexpr int32_t kEntrance = 1;
+using qztest::kStartAreaTeachers;
+using qztest::StartAreaTeacher;
 
-struct Teacher {
-    int32_t lesson;
-    RandoCheckId check;
-    Vec3i at;
-};
-// Lessons 2 to 7, far enough apart that the player by one is out of the others' reach.
-constexpr Teacher kTeachers[] = {
-    { 2, RC_QM_MOLEHILL_CAMERA_CONTROL, { -1500, 0, 1000 } }, { 3, RC_QM_MOLEHILL_DIVE, { -900, 0, 1000 } },
-    { 4, RC_QM_MOLEHILL_ATTACK, { -300, 0, 1000 } },          { 5, RC_QM_MOLEHILL_BEAK_BARGE, { 300, 0, 1000 } },
-    { 6, RC_QM_MOLEHILL_JUMP, { 900, 0, 1000 } },             { 7, RC_QM_MOLEHILL_CLIMB, { 1500, 0, 1000 } },
-};
+constexpr int32_t kStartMap = 1;
+constexpr int32_t kEntrance = 1;
 
 std::shared_ptr<qztest::WorldKitMap> StartAreaKit() {
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
     kit->Node(qztest::KitEntryPoint(kEntrance, { 0, 0, -1000 }));
-    for (const Teacher& teacher : kTeachers) {
-        NodeProp node = qztest::KitSpawn(kTeacher, teacher.at);
-        node.flags = static_cast<uint16_t>((node.flags & ~0x1FFu) | static_cast<uint32_t>(teacher.lesson));
-        kit->Node(node);
-    }
+    qztest::AddStartAreaTeachers(*kit);
     return kit;
 }
-
-// What a teacher may say in a randomized file: the teaching text of any lesson, the
-// plain one, the all-moves-learned one and the farewell of a lesson.
-constexpr int32_t kTexts[] = { 3573, 3582, 3584, 3590, 3578, 3587, 3108, 2891, 2892, 2890,
-                               2595, 2594, 3382, 3209, 2693, 3941, 3592, 3602, 3384 };
 
 bool Obtained(int32_t check) {
     return RandoRecord_GetCheck(*Rando_CurrentSlotRecord(), check).obtained;
@@ -84,7 +64,7 @@ bool TurnUntil(qztest::GameLoopHarness& game, const std::function<bool()>& done,
 }
 
 TEST(RandoStartAreaLessonsTest, TheSixTeachersLessonsAreTheirChecksAndOpenTheWayOut) {
-    for (const Teacher& teacher : kTeachers) {
+    for (const StartAreaTeacher& teacher : kStartAreaTeachers) {
         const RandoCheck& row = Rando_GetCheck(teacher.check);
         ASSERT_EQ(Rando_GetCheckForPosition(teacher.at.x, teacher.at.y, teacher.at.z), RC_UNKNOWN);
         ASSERT_NE(row.x, teacher.at.x) << row.name;
@@ -95,19 +75,11 @@ TEST(RandoStartAreaLessonsTest, TheSixTeachersLessonsAreTheirChecksAndOpenTheWay
     qztest::Seams().kitMaps[kStartMap] = StartAreaKit();
     qztest::RandoBootPrepare("12345");
     game.Boot();
-    for (const int32_t text : kTexts) {
-        qztest::CacheAsset(static_cast<uint32_t>(text), qztest::OneLineTextBank("LISTEN WELL"));
-    }
-    bool shuffled = true;
+    qztest::CacheStartAreaTexts();
+    bool shuffled = false;
     game.OnGameThread([&] {
         qztest::RandoStartFile();
-        for (const Teacher& teacher : kTeachers) {
-            bool found = false;
-            for (const RandoCheckState& state : Rando_RunState()) {
-                found = found || (state.checkId == teacher.check && state.shuffled);
-            }
-            shuffled = shuffled && found;
-        }
+        shuffled = qztest::StartAreaMolehillsShuffled();
     });
     ASSERT_TRUE(shuffled) << "a start-area molehill is not in the seed";
     ASSERT_TRUE(game.EnterMap(kStartMap));
@@ -116,7 +88,7 @@ TEST(RandoStartAreaLessonsTest, TheSixTeachersLessonsAreTheirChecksAndOpenTheWay
     game.OnGameThread([&] { openBefore = moves_all_learned(); });
     EXPECT_FALSE(openBefore) << "no lesson had yet";
 
-    for (const Teacher& teacher : kTeachers) {
+    for (const StartAreaTeacher& teacher : kStartAreaTeachers) {
         SCOPED_TRACE(teacher.lesson);
         // The player stands before the teacher, facing him, and asks with B.
         game.OnGameThread([&] {

@@ -5,8 +5,10 @@
 
 #include "port/Rando/RandoRecord.h"
 #include "port/Rando/RandoRegion.h"
+#include "port/Rando/RandoSeedDataPanel.h"
 #include "port/Rando/RandoSpoiler.h"
 #include "port/Save/SaveRecordLayout.h"
+#include "port/UI/UIWidgets.h"
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -246,6 +248,32 @@ TEST_F(FileLoadTest, AChosenSpoilerFileGivesTheFileItsPlacement) {
     EXPECT_EQ(RandoRecord_GetFileType(*record), kRandoFileType);
     EXPECT_EQ(static_cast<uint32_t>(RandoRecord_GetSeedId(*record)), 1136836824u);
     EXPECT_EQ(Rando_RunState().size(), placed.size());
+}
+
+// A file started from a spoiler after another seed was made: the seed panel shows the
+// spoiler's seed and the checks it shuffled, not the seed made last.
+TEST_F(FileLoadTest, TheSeedPanelShowsTheSpoilerAFileStartedFrom) {
+    LoadFile(0);
+    const size_t shuffled = Placement(Rando_RunState()).size();
+    *record = {};
+    CVarSetString("gRandoSettings.InputSeed", "something else");
+    LoadFile(0);
+    ASSERT_NE(Rando_SeedDataView().seedId, 1136836824);
+    *record = {};
+    CVarSetInteger("gRandoSettings.UseExistingLog", 1);
+    CVarSetString("gRandoSettings.SpoilerFile", "1136836824.json");
+
+    LoadFile(0);
+
+    CVarClear("gRandoSettings.UseExistingLog");
+    CVarClear("gRandoSettings.SpoilerFile");
+    const RandoSeedDataView view = Rando_SeedDataView();
+    EXPECT_EQ(view.status, "Loaded from spoiler 1136836824.json");
+    EXPECT_TRUE(view.seedKnown);
+    EXPECT_EQ(view.colorId, Green);
+    EXPECT_EQ(view.seedId, 1136836824);
+    EXPECT_EQ(view.checks, std::to_string(shuffled) + " / 1207");
+    EXPECT_EQ(view.items, std::to_string(shuffled) + " / 1207");
 }
 
 TEST_F(FileLoadTest, TheFileSelectScreenEndsTheSlotAndTheGameStartRaisesTheBehaviourSetUp) {

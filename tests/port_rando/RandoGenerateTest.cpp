@@ -15,7 +15,10 @@
 #include "port/UI/UIWidgets.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace rando_generate_test {
@@ -315,15 +318,20 @@ TEST_F(GenerationTest, LoadoutAbilityLeavesTheMolehillLists) {
 
 namespace {
 
-TEST_F(GenerationTest, PanelReportsTheLastGeneration) {
-    Rando_Generation() = {};
-    Rando_MarkGenerationNotStarted();
-    RandoSeedDataView before = Rando_SeedDataView();
-    EXPECT_EQ(before.status, "Generation Not Started");
-    EXPECT_EQ(before.colorId, Red);
-    EXPECT_EQ(before.checks, "-1 / 1207");
-    EXPECT_EQ(before.checksFraction, 0.0f);
+// Before any seed of the program (a process of its own), the panel says so and shows no
+// seed id nor totals.
+TEST(SeedDataPanelTest, BeforeAnySeedItSaysNoneWasMade) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const RandoSeedDataView view = Rando_SeedDataView();
+            std::fprintf(stderr, "%s|%d|%d", view.status.c_str(), view.seedKnown ? 1 : 0, view.colorId);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^No seed made yet\\|0\\|" + std::to_string(LightGray) + "$");
+}
 
+TEST_F(GenerationTest, PanelReportsTheLastGeneration) {
     ASSERT_TRUE(Rando::Logic::GenerateShufflePool(FreshRecord()));
     const RandoSeedDataView after = Rando_SeedDataView();
     EXPECT_EQ(after.status, "Generation Complete");
@@ -333,6 +341,7 @@ TEST_F(GenerationTest, PanelReportsTheLastGeneration) {
     EXPECT_EQ(after.items, std::to_string(ChecksFoundInPlay()) + " / 1207");
     EXPECT_FLOAT_EQ(after.checksFraction, static_cast<float>(ChecksFoundInPlay()) / 1207.0f);
     EXPECT_EQ(after.seedId, 1136836824);
+    EXPECT_TRUE(after.seedKnown);
 
     Rando_SetGenerationStatus("Seed Failed to Generate");
     EXPECT_EQ(Rando_SeedDataView().colorId, Orange);

@@ -298,7 +298,8 @@ const std::vector<EventCase>& LairEventCases() {
     constexpr int32_t kJump = ABILITY_7_FEATHERY_FLAP; // one way to extend a jump
     static const std::vector<EventCase> cases = {
         { 56, 23, { ABILITY_10_TALON_TROT }, {}, {}, 0 },
-        { 56, 36, { ABILITY_F_DIVE }, {}, {}, 0 },
+        // The wood's podium comes up only once its switch (event 50) is pounded.
+        { 56, 36, { ABILITY_F_DIVE }, {}, { 50 }, 0 },
         { 57, 24, { ABILITY_D_SHOCK_JUMP }, {}, {}, 0 },
         { 58, 27, { ABILITY_8_FLAP_FLIP }, {}, { 55 }, 0 },
         { 58,

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ namespace fs = std::filesystem;
 
 // The theme colour of buttons, combobox arrows and ticked boxes at rest.
 constexpr Rgb kThemeButton { 0, 61, 204 };
+// The seed panel's status line once a seed stands behind it (the theme's green), and
+// the fill of its totals' bars.
+constexpr Rgb kSeedStatusGreen { 0, 140, 0 };
+constexpr Rgb kSeedTotalsBar { 51, 204, 51 };
 
 // The spoiler files in the folder, by name.
 std::vector<std::string> SpoilerFiles() {
@@ -137,6 +142,27 @@ class ProgramRandoSpoilerChooserTest : public qztest::SizedScreenHarness {
         WriteGameArchive(rows, assets);
     }
 
+    // The wheel turned over the page's right edge (where no box shows its tooltip) until
+    // the page moves no more; the picture then.
+    std::optional<WindowPicture> WheelToTheEnd(const WindowPicture& from, bool down) {
+        const auto layout = qztest::MenuOf(from);
+        if (!layout.has_value() || !mScreen.MovePointer("Quorvane", layout->width - 8, layout->height / 2)) {
+            return std::nullopt;
+        }
+        std::optional<WindowPicture> last = from;
+        for (int notch = 0; notch < 30; notch++) {
+            if (!mScreen.TurnWheel(down)) {
+                return std::nullopt;
+            }
+            const auto turned = CaptureAfter(4);
+            if (!turned.has_value() || turned->pixels == last->pixels) {
+                break;
+            }
+            last = turned;
+        }
+        return last;
+    }
+
     std::optional<WindowPicture> WaitForTheGameSelect() {
         return WaitForPicture([](const WindowPicture& picture) {
             return picture.Count(qztest::kSlotColour) > 0 && picture.Count(qztest::kBoxFrameColour) > 0;
@@ -164,8 +190,21 @@ TEST_P(ProgramRandoSpoilerChooserTest, TheChooserOpensAtAClickAndItsSpoilerStart
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     ASSERT_TRUE(WaitForTheGameSelect().has_value()) << "the game select screen never showed: " << WaitFailure();
     TapKey(XK_Escape);
+    const auto shownFirst =
+        WaitForPicture([](const WindowPicture& shown) { return ChooserArrowOf(shown).Area() > 0; });
+    ASSERT_TRUE(shownFirst.has_value()) << "the General page never showed its chooser: " << WaitFailure();
+
+    // At the page's foot the seed panel: no seed was made in this run, so its status
+    // line alone, without a seed id or totals.
+    const auto foot = WheelToTheEnd(*shownFirst, true);
+    ASSERT_TRUE(foot.has_value());
+    EXPECT_TRUE(foot->Save(qztest::ScreenshotPath("0-no-seed.png")));
+    EXPECT_EQ(foot->Count(kSeedTotalsBar), 0u) << "totals shown before any seed";
+    EXPECT_EQ(foot->Count(kSeedStatusGreen), 0u) << "a seed's status shown before any seed";
+    const auto top = WheelToTheEnd(*foot, false);
+    ASSERT_TRUE(top.has_value());
     const auto page = WaitForPicture([](const WindowPicture& shown) { return ChooserArrowOf(shown).Area() > 0; });
-    ASSERT_TRUE(page.has_value()) << "the General page never showed its chooser: " << WaitFailure();
+    ASSERT_TRUE(page.has_value()) << "the General page lost its chooser: " << WaitFailure();
     EXPECT_TRUE(page->Save(qztest::ScreenshotPath("1-page.png")));
 
     // One click on the chooser opens its list over the rows below it.
@@ -199,6 +238,16 @@ TEST_P(ProgramRandoSpoilerChooserTest, TheChooserOpensAtAClickAndItsSpoilerStart
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
     EXPECT_EQ(log.find("didn't load"), std::string::npos) << log.substr(0, 3000);
     EXPECT_EQ(log.find("no spoiler log is chosen"), std::string::npos);
+
+    // The menu again: the panel now shows the spoiler's seed with its totals.
+    TapKey(XK_Escape);
+    const auto again = WaitForPicture([](const WindowPicture& shown) { return ChooserArrowOf(shown).Area() > 0; });
+    ASSERT_TRUE(again.has_value()) << "the General page never showed again: " << WaitFailure();
+    const auto panel = WheelToTheEnd(*again, true);
+    ASSERT_TRUE(panel.has_value());
+    EXPECT_TRUE(panel->Save(qztest::ScreenshotPath("5-spoiler-seed.png")));
+    EXPECT_GT(panel->Count(kSeedTotalsBar), 0u) << "no totals for the spoiler's seed";
+    EXPECT_GT(panel->Count(kSeedStatusGreen), 0u) << "the spoiler's seed is not shown as made";
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);
 }

@@ -4,6 +4,7 @@
 #include "port/Enhancements/Events/PortEnhancements.h"
 #include "port/GameShims.h"
 #include "port/Rando/Logic/RandoGenerate.h"
+#include "port/Rando/Logic/RandoGenerationStatus.h"
 #include "port/Rando/ObjectBehavior/ObjectBehavior.h"
 #include "port/Rando/RandoListeners.h"
 #include "port/Rando/RandoLoadout.h"
@@ -81,6 +82,15 @@ RandoListener sListeners[] = {
     { &PortEventIds::InitRandoEvents, Rando_OnInitRandoEvents, LISTENER_ID_NONE },
 };
 
+// The checks of the run state that take part in the seed, RC_UNKNOWN not counted.
+int32_t ShuffledChecks() {
+    int32_t count = 0;
+    for (const RandoCheckState& state : Rando_RunState()) {
+        count += state.shuffled && state.checkId != RC_UNKNOWN ? 1 : 0;
+    }
+    return count;
+}
+
 // Reads the chosen spoiler file into the current slot; why it cannot, or empty.
 std::string LoadSpoiler(const std::string& name) {
     std::string refusal;
@@ -93,6 +103,7 @@ std::string LoadSpoiler(const std::string& name) {
             SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: no game file to apply it to", Corran::EscapeForLog(name));
             return "no game file to apply it to";
         }
+        Rando_SetSpoilerStatus(name, RandoRecord_GetSeedId(*Rando_CurrentSlotRecord()), ShuffledChecks());
         return "";
     } catch (const nlohmann::json::parse_error& error) {
         SPDLOG_ERROR("[Rando] Spoiler log {} didn't load: {}", Corran::EscapeForLog(name), error.what());

@@ -2,7 +2,6 @@
 
 #include "port/Rando/Logic/RandoGenerationStatus.h"
 #include "port/Rando/RandoCheck.h"
-#include "port/Rando/RandoState.h"
 #include "port/UI/UIWidgets.h"
 
 #include <imgui.h>
@@ -12,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kNotStarted = "Generation Not Started";
+constexpr const char* kNoSeed = "No seed made yet";
 // Every check but RC_UNKNOWN.
 constexpr int32_t kPlaceableChecks = kRandoCheckCount - 1;
 const ImVec4 kBarColor(0.2f, 0.8f, 0.2f, 1.0f);
@@ -49,16 +48,16 @@ template <typename Lines> void ListTab(const char* tab, const char* child, const
 RandoSeedDataView Rando_SeedDataView(void) {
     const RandoGenerationStatus status = Rando_GetGenerationStatus();
     RandoSeedDataView view {};
-    view.status = status.status;
+    view.status = status.status.empty() ? kNoSeed : status.status;
+    view.seedKnown = status.seedKnown;
     if (status.complete) {
         view.colorId = Green;
-    } else if (status.totalChecks < 0) {
-        view.colorId = Red;
-        view.status = kNotStarted;
+    } else if (status.status.empty()) {
+        view.colorId = LightGray;
     } else {
         view.colorId = Orange;
     }
-    view.seedId = static_cast<int32_t>(Rando_Generation().seedId);
+    view.seedId = status.seedId;
     view.checks = OutOfAll(status.totalChecks);
     view.items = OutOfAll(status.totalItems);
     view.checksFraction = Fraction(status.totalChecks);
@@ -67,11 +66,6 @@ RandoSeedDataView Rando_SeedDataView(void) {
 }
 
 void Rando_DrawSeedDataPanel(void) {
-    static bool sDrawn = false;
-    if (!sDrawn) {
-        sDrawn = true;
-        Rando_MarkGenerationNotStarted();
-    }
     Rando_DrawMetricsTabs();
 }
 
@@ -93,11 +87,15 @@ void Rando_DrawMetricsTabs(void) {
 
 void Rando_DrawSeedDataTab(void) {
     const RandoSeedDataView view = Rando_SeedDataView();
-    ImGui::BeginChild("SeedData");
+    // Drawn in the page itself, not a child of the space left below: at a small window
+    // that space is a line high, and the page's own scrolling brings the rest.
     // A separator titled "Seed Data".
     ImGui::TextUnformatted("Seed Data");
     ImGui::Separator();
     ImGui::TextColored(UIWidgets::ThemeColors().at(view.colorId), "%s", view.status.c_str());
+    if (!view.seedKnown) {
+        return;
+    }
     ImGui::Separator();
     ImGui::Text("Seed ID: %i", view.seedId);
     ImGui::Separator();
@@ -119,5 +117,4 @@ void Rando_DrawSeedDataTab(void) {
         ImGui::PopStyleColor();
         ImGui::EndTable();
     }
-    ImGui::EndChild();
 }

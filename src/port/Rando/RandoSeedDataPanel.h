@@ -1,15 +1,19 @@
 #pragma once
-// The seed data panel: how the last seed generation went (status, seed id, checks and
-// items that took part) and what its simulation had learned, reached and set. The
+// The seed data panel: how the last seed went, made or read from a spoiler (status,
+// seed id, checks and items that took part) and what its simulation had learned, reached and set. The
 // randomizer settings menu draws it inside its own window. Main thread.
 #include <string>
 
 // What the "Seed Data" tab shows, worked out from the last generation status.
 struct RandoSeedDataView {
+    // "No seed made yet" before any seed.
     std::string status;
-    // The theme colour of the status line: red before any generation, orange while not
+    // The theme colour of the status line: light grey before any seed, orange while not
     // complete, green when complete.
     int colorId;
+    // Whether a seed stands behind the status: the seed id and the totals are shown
+    // only then.
+    bool seedKnown;
     int32_t seedId;
     // "<count> / 1207" for the checks and the items, and the bars' fill (0 to 1).
     std::string checks;
@@ -20,8 +24,7 @@ struct RandoSeedDataView {
 
 RandoSeedDataView Rando_SeedDataView(void);
 
-// Every frame the menu shows the panel; the first call ever marks the generation not
-// started.
+// Every frame the menu shows the panel.
 void Rando_DrawSeedDataPanel(void);
 void Rando_DrawMetricsTabs(void);
 void Rando_DrawSeedDataTab(void);

@@ -5,6 +5,7 @@
 #include "port/Rando/RandoLogicState.h"
 #include "port/Rando/RandoState.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -17,16 +18,26 @@ constexpr int32_t kLastAbility = 18;
 std::mutex sStatusMutex;
 RandoGenerationStatus sStatus {};
 
+// A pool's entries but the RC_UNKNOWN its main pools begin with.
+template <typename Pool> int32_t Counted(const Pool& pool, int32_t leading) {
+    return std::max(0, static_cast<int32_t>(pool.size()) - leading);
+}
+
+void Publish(RandoGenerationStatus next) {
+    std::lock_guard lock(sStatusMutex);
+    sStatus = std::move(next);
+}
+
 } // namespace
 
 void Rando_SetGenerationStatus(const std::string& status) {
     const RandoGeneration& generation = Rando_Generation();
     RandoGenerationStatus next {};
     next.status = status;
-    next.totalChecks = static_cast<int32_t>(generation.mainChecks.size()) - 1 +
-                       static_cast<int32_t>(generation.molehillChecks.size());
-    next.totalItems = static_cast<int32_t>(generation.mainItems.size()) - 1 +
-                      static_cast<int32_t>(generation.molehillItems.size());
+    next.seedKnown = !generation.mainChecks.empty() || !generation.molehillChecks.empty();
+    next.seedId = static_cast<int32_t>(generation.seedId);
+    next.totalChecks = Counted(generation.mainChecks, 1) + Counted(generation.molehillChecks, 0);
+    next.totalItems = Counted(generation.mainItems, 1) + Counted(generation.molehillItems, 0);
     next.complete = next.totalChecks > 0 && status == kComplete;
 
     const GameServices* game = GameServices_Get();
@@ -46,15 +57,21 @@ void Rando_SetGenerationStatus(const std::string& status) {
             next.events.push_back(std::to_string(event));
         }
     }
-    std::lock_guard lock(sStatusMutex);
-    sStatus = std::move(next);
+    Publish(std::move(next));
+}
+
+void Rando_SetSpoilerStatus(const std::string& name, int32_t seedId, int32_t shuffledChecks) {
+    RandoGenerationStatus next {};
+    next.status = "Loaded from spoiler " + name;
+    next.seedKnown = true;
+    next.seedId = seedId;
+    next.totalChecks = shuffledChecks;
+    next.totalItems = shuffledChecks;
+    next.complete = true;
+    Publish(std::move(next));
 }
 
 RandoGenerationStatus Rando_GetGenerationStatus(void) {
     std::lock_guard lock(sStatusMutex);
     return sStatus;
-}
-
-void Rando_MarkGenerationNotStarted(void) {
-    Rando_SetGenerationStatus("Generation Not Started");
 }

@@ -67,7 +67,10 @@ void RandoLogic_BuildLair(void) {
         .Exit(74, RANDO_RULE(true))
         .Exit(75, RANDO_RULE(true))
         .Event(JL_NOTE_DOOR_180, [] { return CAN_USE_ABILITY(ABILITY_10_TALON_TROT); })
-        .Event(JL_PICTURE_ZICKLE_ZOCKLE_WOOD, [] { return CAN_USE_ABILITY(ABILITY_F_DIVE); })
+        // The wood's podium stands here only once its switch by the wood's entrance is
+        // pounded.
+        .Event(JL_PICTURE_ZICKLE_ZOCKLE_WOOD,
+               [] { return CAN_USE_ABILITY(ABILITY_F_DIVE) && CAN_ACCESS(JL_ZZW_LOBBY_SWITCH); })
         .Locations(RANDO_RULE(CAN_USE_ABILITY(ABILITY_F_DIVE)), { RC_JL_ZORBLE_TOKEN_ZZW_PLINKET_PODIUM })
         .Store(56);
 
