@@ -1,0 +1,45 @@
+#pragma once
+// The end a requested stop always gets. From the request (StopRequest.h) the program
+// has kOrdinaryEnd to end on its own; a thread held where no loop looks at the request
+// (the main thread in the graphics driver, in the open of a named pipe, in a message
+// box) keeps it from that. The last resort then writes one line in the log and ends the
+// process at once: the program replaces its files whole, so nothing saved is lost.
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace Corran {
+
+// The watch over the request, one look at a time, on a clock of its own.
+class StopDeadline {
+  public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // What the ordinary end may take from the look that first sees the request; with
+    // the looks' interval and the last resort's own end it stays within 2 s.
+    static constexpr std::chrono::milliseconds kOrdinaryEnd { 1750 };
+    static constexpr std::chrono::milliseconds kLookInterval { 20 };
+
+    StopDeadline(Clock clock, std::function<void()> endProcess);
+
+    // Notes when the request is first seen and calls endProcess, once, when kOrdinaryEnd
+    // has passed since. True from then on.
+    bool Look();
+
+  private:
+    Clock mClock;
+    std::function<void()> mEndProcess;
+    std::optional<std::chrono::steady_clock::time_point> mRequestSeenAt;
+    bool mEnded = false;
+};
+
+// Starts the watch on a thread of its own for the rest of the process: it looks every
+// kLookInterval and, at the deadline, logs the line and ends the process by the signal
+// that requested the stop (its default action, as if unhandled), or with
+// kLastResortExitStatus after the window's close. A process that has begun its
+// ordinary exit is left to it.
+void StartLastResortStop();
+
+inline constexpr int kLastResortExitStatus = 1;
+
+} // namespace Corran
