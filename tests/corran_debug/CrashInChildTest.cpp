@@ -231,7 +231,7 @@ TEST_F(CrashInChildTest, ATerminationSignalEndsTheCrashBoxAndTheProcessByItsFaul
     const bool ended = boxUp && kill(child, SIGTERM) == 0 &&
                        WaitWithin(kHangGuard, [&] { return waitpid(child, &status, WNOHANG) == child; });
     int boxStatus = 0;
-    const bool boxGone = boxUp && WaitWithin(kHangGuard, [&] { return waitpid(box, &boxStatus, WNOHANG) == box; });
+    const bool boxGone = ended && WaitWithin(kHangGuard, [&] { return waitpid(box, &boxStatus, WNOHANG) == box; });
     if (!ended || !boxGone) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
