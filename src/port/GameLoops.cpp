@@ -289,7 +289,7 @@ int Game_ProcessMain(int argc, char** argv) {
         return 0;
     }
     Corran::InstallStopSignalHandlers();
-    Corran::StartLastResortStop();
+    const Corran::LastResortStop lastResort;
     Corran::HoldEarlyLogMessages();
     Process_SetUtf8Locale();
     Process_BeginTimerResolution();

@@ -5,8 +5,11 @@
 // box) keeps it from that. The last resort then writes one line in the log and ends the
 // process at once: the program replaces its files whole, so nothing saved is lost.
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace Corran {
 
@@ -33,12 +36,24 @@ class StopDeadline {
     bool mEnded = false;
 };
 
-// Starts the watch on a thread of its own for the rest of the process: it looks every
-// kLookInterval and, at the deadline, logs the line and ends the process by the signal
-// that requested the stop (its default action, as if unhandled), or with
-// kLastResortExitStatus after the window's close. A process that has begun its
-// ordinary exit is left to it.
-void StartLastResortStop();
+// The watch on a thread of its own while the object lives (the program's run): it
+// looks every kLookInterval and, at the deadline, logs the line and ends the process by
+// the signal that requested the stop (its default action, as if it were not handled),
+// or with kLastResortExitStatus after the window's close.
+class LastResortStop {
+  public:
+    LastResortStop();
+    // The ordinary end has come: the watch ends.
+    ~LastResortStop();
+    LastResortStop(const LastResortStop&) = delete;
+    LastResortStop& operator=(const LastResortStop&) = delete;
+
+  private:
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    bool mDone = false;
+    std::thread mWatch;
+};
 
 inline constexpr int kLastResortExitStatus = 1;
 

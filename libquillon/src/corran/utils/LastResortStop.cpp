@@ -4,11 +4,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace Corran {
 
@@ -34,9 +32,6 @@ bool StopDeadline::Look() {
 }
 
 namespace {
-
-// Set once the process runs its exit handlers: the ordinary end has come.
-std::atomic<bool> sExiting { false };
 
 // Written on this thread through the log's own sinks: the logging thread may never
 // get to a queued message before the end.
@@ -69,20 +64,22 @@ void LogLastResortLine(const char* line) {
 
 } // namespace
 
-void StartLastResortStop() {
-    // The logging library's state outlives the exit handler registered after it.
-    spdlog::default_logger_raw();
-    std::atexit([] { sExiting.store(true); });
-    std::thread([] {
-        StopDeadline deadline(std::chrono::steady_clock::now, [] {
-            if (!sExiting.load()) {
-                EndProcessAsLastResort();
-            }
-        });
-        while (!deadline.Look()) {
-            std::this_thread::sleep_for(StopDeadline::kLookInterval);
-        }
-    }).detach();
+LastResortStop::LastResortStop()
+    : mWatch([this] {
+          StopDeadline deadline(std::chrono::steady_clock::now, EndProcessAsLastResort);
+          std::unique_lock lock(mMutex);
+          while (!mDone && !deadline.Look()) {
+              mWake.wait_for(lock, StopDeadline::kLookInterval);
+          }
+      }) {}
+
+LastResortStop::~LastResortStop() {
+    {
+        std::lock_guard lock(mMutex);
+        mDone = true;
+    }
+    mWake.notify_one();
+    mWatch.join();
 }
 
 } // namespace Corran
