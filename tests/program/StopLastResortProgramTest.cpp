@@ -1,11 +1,13 @@
 // The program's main thread held where no loop of it looks at the stop: in the open of
-// a named pipe that stands where the configuration's new copy is written, and in the
-// frames it draws for a display that no longer answers. A termination signal still ends
-// it: the last resort logs its line and ends the process by the signal's own default
-// action, at each window size a player meets.
+// a named pipe that stands where the configuration's new copy is written (at start, or
+// laid in play and met by the end after the window's close), and in the frames it draws
+// for a display that no longer answers. The stop still ends it: the last resort logs its
+// line and ends the process, by the termination signal's own default action or with
+// its status after the close, at each window size a player meets.
 #include "BootMapModel.h"
 #include "SizedScreen.h"
 
+#include "corran/utils/LastResortStop.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>
@@ -58,19 +60,25 @@ class ProgramLastResortTest : public qztest::SizedScreenHarness {
         EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("drawn.png")));
     }
 
-    // Signals the program without a look at its window (which may not answer) and
-    // expects the last resort's end, its line in the log or, before the log file
-    // exists, on the console.
-    void ExpectEndedByTheLastResort(const std::string& log) {
-        const auto signalled = steady_clock::now();
-        ASSERT_EQ(kill(mPid, SIGTERM), 0);
-        while (!Ended() && steady_clock::now() - signalled < kHangGuard) {
+    static bool EndedByTheSignal(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM; }
+    static bool EndedWithTheLastResortsStatus(int status) {
+        return WIFEXITED(status) && WEXITSTATUS(status) == Corran::kLastResortExitStatus;
+    }
+
+    // Ends the program with end (a termination signal, the window's close) and no look
+    // at its window (which may not answer), and expects the last resort's end: its
+    // status, and its line in the log or, before the log file exists, on the console.
+    void ExpectEndedByTheLastResort(const std::function<void()>& end, const std::function<bool(int)>& expectedStatus,
+                                    const std::string& log) {
+        const auto asked = steady_clock::now();
+        end();
+        while (!Ended() && steady_clock::now() - asked < kHangGuard) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - signalled);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - asked);
         testing::Test::RecordProperty("stop_ms", std::to_string(took.count()));
         ASSERT_TRUE(Ended()) << "the program did not end";
-        EXPECT_TRUE(WIFSIGNALED(mStatus) && WTERMSIG(mStatus) == SIGTERM) << "status " << mStatus;
+        EXPECT_TRUE(expectedStatus(mStatus)) << "status " << mStatus;
         const std::string text = qztest::ReadFile(log);
         EXPECT_NE(text.find(kLastResortLine), std::string::npos) << text;
     }
@@ -88,7 +96,7 @@ TEST_P(ProgramLastResortTest, ANamedPipeWhereTheConfigurationIsWrittenHoldsTheSt
         [&] { return Ended() || qztest::ReadFile(mConsoleFile).find("game controller") != std::string::npos; },
         [&] { return qztest::CpuTicks(mPid); }));
     ASSERT_FALSE(Ended()) << qztest::ReadFile(mConsoleFile);
-    ExpectEndedByTheLastResort(mConsoleFile);
+    ExpectEndedByTheLastResort([&] { kill(mPid, SIGTERM); }, EndedByTheSignal, mConsoleFile);
     EXPECT_EQ(qztest::ReadFile("quorvane.cfg.json"), config) << "the configuration is replaced whole or not at all";
     EXPECT_TRUE(std::filesystem::is_fifo("quorvane.cfg.json.tmp"));
 }
@@ -99,7 +107,23 @@ TEST_P(ProgramLastResortTest, ADisplayThatStopsAnsweringHoldsTheDrawUntilTheLast
         return;
     }
     ASSERT_EQ(kill(DisplayServer(), SIGSTOP), 0);
-    ExpectEndedByTheLastResort("logs/Quorvane.log");
+    ExpectEndedByTheLastResort([&] { kill(mPid, SIGTERM); }, EndedByTheSignal, "logs/Quorvane.log");
+}
+
+// A named pipe laid in play where the configuration's new copy goes: the ordinary end
+// writes the configuration with the window's place, after the window's close.
+TEST_P(ProgramLastResortTest, ANamedPipeLaidInPlayHoldsTheEndAfterTheWindowsCloseUntilTheLastResort) {
+    StartAndWaitForTheGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(mkfifo("quorvane.cfg.json.tmp", 0644), 0);
+    const std::string config = qztest::ReadFile("quorvane.cfg.json");
+    ExpectEndedByTheLastResort(
+        [&] { ASSERT_TRUE(mScreen.CloseWindow("Quorvane")); },
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == Corran::kLastResortExitStatus; },
+        "logs/Quorvane.log");
+    EXPECT_EQ(qztest::ReadFile("quorvane.cfg.json"), config) << "the configuration is replaced whole or not at all";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramLastResortTest, testing::ValuesIn(qztest::kPlayerScreenSizes),
