@@ -55,6 +55,7 @@ class LastResortStop {
     std::thread mWatch;
 };
 
-inline constexpr int kLastResortExitStatus = 1;
+// Apart from the statuses of a start that cannot go on (1 to 3).
+inline constexpr int kLastResortExitStatus = 4;
 
 } // namespace Corran
