@@ -230,8 +230,11 @@ TEST_F(CrashInChildTest, ATerminationSignalEndsTheCrashBoxAndTheProcessByItsFaul
     int status = 0;
     const bool ended = boxUp && kill(child, SIGTERM) == 0 &&
                        WaitWithin(kHangGuard, [&] { return waitpid(child, &status, WNOHANG) == child; });
-    int boxStatus = 0;
-    const bool boxGone = ended && WaitWithin(kHangGuard, [&] { return waitpid(box, &boxStatus, WNOHANG) == box; });
+    // The box's process comes to this one only if it outlived its program; one that
+    // its program reaped ended first, without being shown.
+    pid_t boxWait = 0;
+    const bool boxGone =
+        ended && WaitWithin(kHangGuard, [&] { return (boxWait = waitpid(box, nullptr, WNOHANG)) != 0; });
     if (!ended || !boxGone) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
@@ -245,6 +248,7 @@ TEST_F(CrashInChildTest, ATerminationSignalEndsTheCrashBoxAndTheProcessByItsFaul
     ASSERT_TRUE(ended) << "the process stayed in its crash box after the signal";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
     EXPECT_TRUE(boxGone) << "the box stayed after its program";
+    EXPECT_EQ(boxWait, box) << "the box ended before its program: it could not show (X's bitmap fonts missing?)";
     EXPECT_EQ(LoggedReport().rfind("Exception: 0xc0000005\n", 0), 0u);
 }
 
