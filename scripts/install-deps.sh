@@ -23,6 +23,8 @@ packages=(
   fonts-inconsolata fonts-open-sans fonts-font-awesome
   # tests and benchmarks (python3 writes the fuzz seeds the test build replays)
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libx11-dev python3
+  # the bitmap fonts that SDL's message box draws its text with on X (the crash box cases)
+  xfonts-base
   # the reference compiler that checks the generated shaders
   glslang-tools
   # the Windows cross-compile check

@@ -33,6 +33,7 @@
 #include "corran/Context.h"
 #include "corran/EarlyLog.h"
 #include "corran/utils/ErrorBox.h"
+#include "corran/utils/LastResortStop.h"
 #include "corran/utils/LogText.h"
 #include "corran/utils/StopRequest.h"
 #include "corran/window/NoticeWindow.h"
@@ -288,6 +289,7 @@ int Game_ProcessMain(int argc, char** argv) {
         return 0;
     }
     Corran::InstallStopSignalHandlers();
+    const Corran::LastResortStop lastResort;
     Corran::HoldEarlyLogMessages();
     Process_SetUtf8Locale();
     Process_BeginTimerResolution();

@@ -17,8 +17,10 @@ TEST(StopRequest, ATerminationOrInterruptSignalRequestsTheStopInsteadOfEndingThe
         EXPECT_FALSE(Corran::IsStopRequested());
         ASSERT_EQ(std::raise(signal), 0);
         EXPECT_TRUE(Corran::IsStopRequested()) << signal;
+        EXPECT_EQ(Corran::StopSignal(), signal);
     }
     Corran::ClearStopRequest();
+    EXPECT_EQ(Corran::StopSignal(), 0);
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
 }

@@ -3,19 +3,26 @@
 #include "corran/Context.h"
 #include "corran/debug/CrashHandler.h"
 #include "corran/utils/ErrorBox.h"
+#include "corran/utils/StopRequest.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace crash_in_child_test {
@@ -34,11 +41,17 @@ void RecordBox(const char* title, const char* text) {
     qztest::WriteFile("box.txt", std::string(title) + "|" + text);
 }
 
-// The application's start-up as far as crashes are concerned.
-void StartApplication() {
+// The application's start-up as far as crashes are concerned, with the system's box.
+void StartApplicationWithItsBox() {
+    Corran::InstallStopSignalHandlers();
     auto* context = Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json");
     context->InitLogging(2);
     context->InitCrashHandler();
+}
+
+// The same, with the box recorded in "box.txt".
+void StartApplication() {
+    StartApplicationWithItsBox();
     Corran::SetErrorBoxHandler(RecordBox);
 }
 
@@ -73,6 +86,33 @@ int RunInChild(void (*body)()) {
     int status = 0;
     waitpid(child, &status, 0);
     return status;
+}
+
+// Only turns a hang into a failure: a box that a signal ends goes in far less.
+constexpr auto kHangGuard = std::chrono::seconds(30);
+
+bool WaitWithin(std::chrono::seconds bound, const std::function<bool()>& condition) {
+    const auto giveUp = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A child process of any of the process's threads; 0 when it has none.
+pid_t ChildOf(pid_t process) {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task", error)) {
+        std::ifstream children(task.path() / "children");
+        pid_t child = 0;
+        if (children >> child) {
+            return child;
+        }
+    }
+    return 0;
 }
 
 // The text of the critical log message, or empty when there is none.
@@ -172,6 +212,58 @@ TEST_F(CrashInChildTest, TheTracebackStartsAtTheFaultingInstruction) {
     EXPECT_NE(firstFrame.find("[" + rip[1].str()), std::string::npos) << report;
 }
 
+// The system's own box on the test's display, up in a process of its own as a player
+// meets it, and a termination signal while it is up.
+TEST_F(CrashInChildTest, ATerminationSignalEndsTheCrashBoxAndTheProcessByItsFault) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run the tests under xvfb-run";
+    // The box's process, once its program is gone, comes to this one, which sees it end.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        StartApplicationWithItsBox();
+        WriteNull();
+        _exit(0);
+    }
+    pid_t box = 0;
+    const bool boxUp = WaitWithin(kHangGuard, [&] { return (box = ChildOf(child)) != 0; });
+    int status = 0;
+    const bool ended = boxUp && kill(child, SIGTERM) == 0 &&
+                       WaitWithin(kHangGuard, [&] { return waitpid(child, &status, WNOHANG) == child; });
+    // The box's process comes to this one only if it outlived its program; one that
+    // its program reaped ended first, without being shown.
+    pid_t boxWait = 0;
+    const bool boxGone =
+        ended && WaitWithin(kHangGuard, [&] { return (boxWait = waitpid(box, nullptr, WNOHANG)) != 0; });
+    if (!ended || !boxGone) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        if (box != 0) {
+            kill(box, SIGKILL);
+            waitpid(box, nullptr, 0);
+        }
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    ASSERT_TRUE(boxUp) << "the crash showed no box";
+    ASSERT_TRUE(ended) << "the process stayed in its crash box after the signal";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    EXPECT_TRUE(boxGone) << "the box stayed after its program";
+    EXPECT_EQ(boxWait, box) << "the box ended before its program: it could not show (X's bitmap fonts missing?)";
+    EXPECT_EQ(LoggedReport().rfind("Exception: 0xc0000005\n", 0), 0u);
+}
+
+TEST_F(CrashInChildTest, AFaultAfterAStopWasAskedEndsByTheFaultWithoutABox) {
+    const int status = RunInChild([] {
+        StartApplication();
+        std::raise(SIGTERM);
+        WriteNull();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_EQ(LoggedReport().rfind("Exception: 0xc0000005\n", 0), 0u);
+    EXPECT_EQ(qztest::ReadFile("box.txt"), "");
+}
+
 TEST_F(CrashInChildTest, AFaultAfterTheCrashHandlerIsGoneTakesTheDefaultAction) {
     const int status = RunInChild([] {
         StartApplication();
@@ -186,4 +278,4 @@ TEST_F(CrashInChildTest, AFaultAfterTheCrashHandlerIsGoneTakesTheDefaultAction) 
 
 } // namespace
 
-}  // namespace crash_in_child_test
+} // namespace crash_in_child_test

@@ -3,6 +3,7 @@
 #include "support/WindowFixtures.h"
 
 #include "corran/utils/ErrorBox.h"
+#include "corran/utils/StopRequest.h"
 #include "corran/window/FileDropMgr.h"
 #include "yarro/backends/gfx_sdl2.h"
 #include "yarro/gui/Yarro3dGui.h"
@@ -51,6 +52,7 @@ class Sdl2BackendTest : public testing::Test {
     void TearDown() override {
         mBackend.Destroy();
         Corran::SetErrorBoxHandler(mPreviousErrorBox);
+        Corran::ClearStopRequest();
     }
 
     virtual std::shared_ptr<Corran::Gui> MakeGui() { return std::make_shared<Yarro::Yarro3dGui>(); }
@@ -188,10 +190,11 @@ TEST_F(Sdl2BackendTest, DesktopFullscreenFollowsTheConsoleVariable) {
     mBackend.SetFullscreen(false);
 }
 
-TEST_F(Sdl2BackendTest, QuitEventStopsTheBackend) {
+TEST_F(Sdl2BackendTest, QuitEventStopsTheBackendAndRequestsTheProgramsStop) {
     Push(SDL_Event { .type = SDL_QUIT });
     mBackend.HandleEvents();
     EXPECT_FALSE(mBackend.IsRunning());
+    EXPECT_TRUE(Corran::IsStopRequested());
 }
 
 TEST_F(Sdl2BackendTest, CloseEventStopsOnlyForThisWindow) {
@@ -202,11 +205,13 @@ TEST_F(Sdl2BackendTest, CloseEventStopsOnlyForThisWindow) {
     Push(close);
     mBackend.HandleEvents();
     EXPECT_TRUE(mBackend.IsRunning());
+    EXPECT_FALSE(Corran::IsStopRequested());
 
     close.window.windowID = SDL_GetWindowID(SdlWindow());
     Push(close);
     mBackend.HandleEvents();
     EXPECT_FALSE(mBackend.IsRunning());
+    EXPECT_TRUE(Corran::IsStopRequested()) << "the window's close is the program's stop";
 }
 
 TEST_F(Sdl2BackendTest, CloseStopsTheBackend) {

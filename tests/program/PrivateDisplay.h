@@ -17,6 +17,9 @@ class PrivateDisplay {
 
     // ":N".
     const std::string& Name() const { return mName; }
+    // The server's process, which a case may stop to stand for a display that no
+    // longer answers.
+    pid_t Server() const { return mServer; }
 
   private:
     pid_t mServer = 0;

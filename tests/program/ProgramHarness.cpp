@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <sstream>
@@ -128,7 +129,16 @@ void ProgramHarness::Start(std::vector<std::string> arguments) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&mPid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!mConsoleFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, mConsoleFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
+    const int spawned = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
     // Only this program's window is looked at: a window another program left on the
     // display under the same title is not this one.
     mScreen.FollowProcess(mPid);

@@ -58,6 +58,9 @@ class ProgramHarness : public testing::Test {
     // the leak checker can no longer attribute, so the program's leak check is off here;
     // the headless runs of the whole program (port_engine) keep it.
     void Start(std::vector<std::string> arguments = {});
+    // When set before Start, the file in the test's folder that the program's standard
+    // output and error go to (what it logs before its log file exists).
+    std::string mConsoleFile;
 
     // True once the program's log holds text; false when the program ended first or
     // stood still (used no CPU time) for the guard.

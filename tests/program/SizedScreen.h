@@ -33,6 +33,8 @@ class SizedDisplayHarness : public ProgramHarness {
     // The configuration's "Window" member that opens the window at the size.
     std::string WindowMember() const;
 
+    pid_t DisplayServer() const { return mPrivate.has_value() ? mPrivate->Server() : 0; }
+
   private:
     std::optional<PrivateDisplay> mPrivate;
 };

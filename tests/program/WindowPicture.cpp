@@ -1,7 +1,7 @@
 #include "WindowPicture.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
@@ -51,7 +51,8 @@ bool IsViewableWindowTitled(Display* display, Window window, const std::string& 
     const bool match = std::string(reinterpret_cast<const char*>(name.value), name.nitems).rfind(prefix, 0) == 0;
     XFree(name.value);
     XWindowAttributes attributes;
-    return match && (pid == 0 || WindowPid(display, window) == pid) && XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    return match && (pid == 0 || WindowPid(display, window) == pid) &&
+           XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
 // The window below parent (parent included) whose title starts with prefix and, unless
@@ -360,6 +361,23 @@ bool XScreen::MaximizeWindow(const std::string& titlePrefix) {
     const int screen = DefaultScreen(mDisplay);
     XMoveResizeWindow(mDisplay, window, 0, 0, static_cast<unsigned>(DisplayWidth(mDisplay, screen)),
                       static_cast<unsigned>(DisplayHeight(mDisplay, screen)));
+    XSync(mDisplay, False);
+    return true;
+}
+
+bool XScreen::CloseWindow(const std::string& titlePrefix) {
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);
+    if (window == 0) {
+        return false;
+    }
+    XEvent close {};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(mDisplay, window, False, NoEventMask, &close);
     XSync(mDisplay, False);
     return true;
 }

@@ -64,6 +64,9 @@ class XScreen {
     // Fills the screen with that window, as a window manager does when the player
     // maximizes it; false when there is no such window.
     bool MaximizeWindow(const std::string& titlePrefix);
+    // Asks that window to close, as a window manager does when the player clicks its
+    // close button; false when there is no such window.
+    bool CloseWindow(const std::string& titlePrefix);
 
     // How many whole pictures the window titled so has been given since this was first
     // asked (the program's buffer swaps, as the server's damage reports tell them): the

@@ -1,4 +1,5 @@
 // The game window on a real SDL window with OpenGL; needs a display (Xvfb).
+#include "corran/utils/StopRequest.h"
 #include "libquillon/bridge/windowbridge.h"
 #include "libquillon/qln/ConsoleButtons.h"
 #include "support/ConsoleDeck.h"
@@ -18,6 +19,7 @@ namespace {
 class RealWindowTest : public testing::Test {
   protected:
     RealWindowTest() { InstallConsoleDeck(mContext); }
+    ~RealWindowTest() override { Corran::ClearStopRequest(); }
 
     Yarro::Yarro3dWindow& OpenReal() {
         mReal = Yarro::Yarro3dWindow::Create({});
@@ -73,6 +75,7 @@ TEST_P(ClosingEventTest, EndsTheWindow) {
     window.HandleEvents();
     EXPECT_FALSE(WindowIsRunning());
     EXPECT_FALSE(window.StartFrame());
+    EXPECT_TRUE(Corran::IsStopRequested());
 }
 
 // A quit request (what SDL makes of an interrupt or a termination signal) and the

@@ -8,12 +8,14 @@
 namespace Corran {
 namespace {
 
-// Lock-free, so that the signal handler may set it.
+// Lock-free, so that the signal handler may set them.
 std::atomic<bool> sStopRequested { false };
-static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<int> sStopSignal { 0 };
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-void RequestStopOnSignal(int) {
-    sStopRequested.store(true, std::memory_order_relaxed);
+void RequestStopOnSignal(int signal) {
+    sStopSignal.store(signal, std::memory_order_relaxed);
+    sStopRequested.store(true, std::memory_order_release);
 }
 
 } // namespace
@@ -25,15 +27,20 @@ void InstallStopSignalHandlers() {
 }
 
 void RequestStop() {
-    sStopRequested.store(true, std::memory_order_relaxed);
+    sStopRequested.store(true, std::memory_order_release);
 }
 
 bool IsStopRequested() {
-    return sStopRequested.load(std::memory_order_relaxed);
+    return sStopRequested.load(std::memory_order_acquire);
+}
+
+int StopSignal() {
+    return sStopSignal.load(std::memory_order_relaxed);
 }
 
 void ClearStopRequest() {
-    sStopRequested.store(false, std::memory_order_relaxed);
+    sStopSignal.store(0, std::memory_order_relaxed);
+    sStopRequested.store(false, std::memory_order_release);
 }
 
 } // namespace Corran

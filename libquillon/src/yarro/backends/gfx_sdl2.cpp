@@ -4,6 +4,7 @@
 #include "corran/config/Config.h"
 #include "corran/config/ConsoleVariable.h"
 #include "corran/utils/ErrorBox.h"
+#include "corran/utils/StopRequest.h"
 #include "corran/window/FileDropMgr.h"
 #include "corran/window/Window.h"
 #include "yarro/backends/gfx_sdl2_native.h"
@@ -364,7 +365,9 @@ void GfxWindowBackendSDL2::HandleSingleEvent(SDL_Event& event) {
 
     switch (event.type) {
         case SDL_QUIT:
+            // The user's close is a stop of the whole program, as a termination signal is.
             mIsRunning = false;
+            Corran::RequestStop();
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -372,6 +375,7 @@ void GfxWindowBackendSDL2::HandleSingleEvent(SDL_Event& event) {
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE && mWnd != nullptr &&
                        event.window.windowID == SDL_GetWindowID(mWnd)) {
                 mIsRunning = false;
+                Corran::RequestStop();
             }
             break;
         case SDL_KEYDOWN:

@@ -5,12 +5,14 @@
 #include "corran/debug/CrashHandler.h"
 #include "corran/debug/CrashPlatform.h"
 #include "corran/utils/ErrorBox.h"
+#include "corran/utils/StopRequest.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <pthread.h>
 #include <ucontext.h>
 
 namespace Corran {
@@ -41,6 +43,9 @@ constexpr uint64_t kAccessUnknown = 0xFF;
 // The handler runs on a stack of its own, so that an overflow of the installing
 // thread's stack is reported too.
 alignas(16) char sSignalStack[512 * 1024];
+
+// The fatal signal being reported; 0 for a report of no signal's.
+volatile sig_atomic_t sFatalSignal = 0;
 
 uint32_t ExceptionCodeFor(const siginfo_t& info) {
     switch (info.si_signo) {
@@ -114,7 +119,20 @@ void FillContext(const ucontext_t& state, CONTEXT& context) {
 #endif
 }
 
+// A stop while the crash box is up ends the process at once, as the box's close would
+// have: by the fatal signal's default action. The report is in the log already.
+void EndCrashOnStop(int) {
+    const int signal = sFatalSignal != 0 ? static_cast<int>(sFatalSignal) : SIGABRT;
+    std::signal(signal, SIG_DFL);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, signal);
+    pthread_sigmask(SIG_UNBLOCK, &unblocked, nullptr);
+    std::raise(signal);
+}
+
 void OnFatalSignal(int signal, siginfo_t* info, void* state) {
+    sFatalSignal = signal;
     EXCEPTION_RECORD record {};
     CONTEXT context {};
     FillRecord(*info, *static_cast<ucontext_t*>(state), record);
@@ -185,6 +203,15 @@ void CrashPlatform::WalkStack(CONTEXT& context, const std::function<void(const C
 }
 
 void CrashPlatform::ShowCrashMessage(const std::string& text) {
+    struct sigaction onStop {};
+    onStop.sa_handler = EndCrashOnStop;
+    sigemptyset(&onStop.sa_mask);
+    sigaction(SIGTERM, &onStop, nullptr);
+    sigaction(SIGINT, &onStop, nullptr);
+    // A stop asked before the crash is not held up by a box.
+    if (IsStopRequested()) {
+        return;
+    }
     ShowErrorBox("Crash", text.c_str());
 }
 

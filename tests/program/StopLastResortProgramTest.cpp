@@ -1,0 +1,134 @@
+// The program's main thread held where no loop of it looks at the stop: in the open of
+// a named pipe that stands where the configuration's new copy is written (at start, or
+// laid in play and met by the end after the window's close), and in the frames it draws
+// for a display that no longer answers. The stop still ends it: the last resort logs its
+// line and ends the process, by the termination signal's own default action or with
+// its status after the close, at each window size a player meets.
+#include "BootMapModel.h"
+#include "SizedScreen.h"
+
+#include "corran/utils/LastResortStop.h"
+#include "support/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+
+namespace stop_last_resort_program_test {
+
+namespace {
+
+using std::chrono::steady_clock;
+
+constexpr const char* kLastResortLine =
+    "The program did not end within 2 s of the stop: a thread is held where the stop cannot reach it; ended the "
+    "process without its ordinary end";
+// Only turns a hang into a failure: the last resort ends the program in 2 s.
+constexpr auto kHangGuard = std::chrono::seconds(30);
+
+class ProgramLastResortTest : public qztest::SizedScreenHarness {
+  protected:
+    void TearDown() override {
+        // A server stopped by the case answers again, so that the harness can let go of it.
+        if (DisplayServer() > 0) {
+            kill(DisplayServer(), SIGCONT);
+        }
+        SizedScreenHarness::TearDown();
+    }
+
+    // The program over a game archive whose boot map draws a yellow rectangle, once the
+    // game is drawn.
+    void StartAndWaitForTheGame() {
+        ASSERT_TRUE(mScreen.IsOpen()) << "no display; run the tests under xvfb-run";
+        qztest::WriteFile("quorvane.cfg.json", "{" + WindowMember() + "}");
+        const qztest::FillRectangle fill { 73, 27, 145, 80, 255, 255, 0 };
+        WriteGameArchive({ { qztest::kBootMapModelId, "assets/models/BOOT_MAP" } },
+                         qztest::BootMapModelEntries("assets/models/BOOT_MAP", fill));
+        Start();
+        const qztest::Rgb yellow { 255, 255, 0 };
+        const auto picture =
+            WaitForPicture([&](const qztest::WindowPicture& shown) { return shown.Count(yellow) > 0; });
+        ASSERT_TRUE(picture.has_value()) << "the game was not drawn: " << WaitFailure() << "\n"
+                                         << qztest::ReadFile("logs/Quorvane.log");
+        EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("drawn.png")));
+    }
+
+    static bool EndedByTheSignal(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM; }
+    static bool EndedWithTheLastResortsStatus(int status) {
+        return WIFEXITED(status) && WEXITSTATUS(status) == Corran::kLastResortExitStatus;
+    }
+
+    // Ends the program with end (a termination signal, the window's close) and no look
+    // at its window (which may not answer), and expects the last resort's end: its
+    // status, and its line in the log or, before the log file exists, on the console.
+    void ExpectEndedByTheLastResort(const std::function<void()>& end, const std::function<bool(int)>& expectedStatus,
+                                    const std::string& log) {
+        const auto asked = steady_clock::now();
+        end();
+        while (!Ended() && steady_clock::now() - asked < kHangGuard) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - asked);
+        testing::Test::RecordProperty("stop_ms", std::to_string(took.count()));
+        ASSERT_TRUE(Ended()) << "the program did not end";
+        EXPECT_TRUE(expectedStatus(mStatus)) << "status " << mStatus;
+        const std::string text = qztest::ReadFile(log);
+        EXPECT_NE(text.find(kLastResortLine), std::string::npos) << text;
+    }
+};
+
+// The new copy of the configuration is written at start, before the log file opens.
+TEST_P(ProgramLastResortTest, ANamedPipeWhereTheConfigurationIsWrittenHoldsTheStartUntilTheLastResort) {
+    const std::string config = "{" + WindowMember() + "}";
+    qztest::WriteFile("quorvane.cfg.json", config);
+    ASSERT_EQ(mkfifo("quorvane.cfg.json.tmp", 0644), 0);
+    mConsoleFile = "console.txt";
+    Start();
+    // The line the context logs as it starts, before it opens the window.
+    ASSERT_TRUE(qztest::WaitUntil(
+        [&] { return Ended() || qztest::ReadFile(mConsoleFile).find("game controller") != std::string::npos; },
+        [&] { return qztest::CpuTicks(mPid); }));
+    ASSERT_FALSE(Ended()) << qztest::ReadFile(mConsoleFile);
+    ExpectEndedByTheLastResort([&] { kill(mPid, SIGTERM); }, EndedByTheSignal, mConsoleFile);
+    EXPECT_EQ(qztest::ReadFile("quorvane.cfg.json"), config) << "the configuration is replaced whole or not at all";
+    EXPECT_TRUE(std::filesystem::is_fifo("quorvane.cfg.json.tmp"));
+}
+
+TEST_P(ProgramLastResortTest, ADisplayThatStopsAnsweringHoldsTheDrawUntilTheLastResort) {
+    StartAndWaitForTheGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(kill(DisplayServer(), SIGSTOP), 0);
+    ExpectEndedByTheLastResort([&] { kill(mPid, SIGTERM); }, EndedByTheSignal, "logs/Quorvane.log");
+}
+
+// A named pipe laid in play where the configuration's new copy goes: the ordinary end
+// writes the configuration with the window's place, after the window's close.
+TEST_P(ProgramLastResortTest, ANamedPipeLaidInPlayHoldsTheEndAfterTheWindowsCloseUntilTheLastResort) {
+    StartAndWaitForTheGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_EQ(mkfifo("quorvane.cfg.json.tmp", 0644), 0);
+    const std::string config = qztest::ReadFile("quorvane.cfg.json");
+    ExpectEndedByTheLastResort(
+        [&] { ASSERT_TRUE(mScreen.CloseWindow("Quorvane")); },
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == Corran::kLastResortExitStatus; },
+        "logs/Quorvane.log");
+    EXPECT_EQ(qztest::ReadFile("quorvane.cfg.json"), config) << "the configuration is replaced whole or not at all";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramLastResortTest, testing::ValuesIn(qztest::kPlayerScreenSizes),
+                         qztest::ScreenSizeName);
+
+} // namespace
+
+} // namespace stop_last_resort_program_test
