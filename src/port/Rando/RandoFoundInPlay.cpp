@@ -1,31 +1,45 @@
 #include "port/Rando/RandoFoundInPlay.h"
 
-#include "port/Rando/MiscBehavior/MiscBehavior.h"
-#include "port/Rando/ObjectBehavior/ObjectBehavior.h"
+#include "port/Rando/RandoObjectPaths.h"
+
+#include <array>
 
 namespace {
 
-// Whether the game, spawning the check's object with its own number in its world (a
-// teacher with his lesson), tells the in-play finders that it is this check.
-bool FoundAsItself(const RandoCheck& check) {
-    if (check.kind == RIK_MOLEHILL) {
-        return Molehill_CheckOfLesson(Molehill_LessonOfCheck(check.id)) == check.id;
-    }
-    return ObjectBehavior_CheckOfObject(check.objectId, check.subId, check.level) == check.id;
-}
+using FoundTable = std::array<bool, kRandoCheckCount>;
 
-bool HasPlace(const RandoCheck& check) {
-    return check.x != 0 || check.y != 0 || check.z != 0 || Rando_GetCheckAltPosition(check.id) != nullptr;
+// A check is found when the finders answer it on every way the game makes its object,
+// and no other object claims it: an item there comes wherever its object is made, and
+// comes once.
+FoundTable Survey(void) {
+    std::array<int32_t, kRandoCheckCount> claims {};
+    FoundTable answeredItself {};
+    std::array<int32_t, kRandoCheckCount> pathCount {};
+    for (const RandoCheck& check : Rando_CheckTable()) {
+        const std::vector<RandoObjectPath> paths = Rando_ObjectPathsOf(check);
+        bool itself = !paths.empty();
+        for (const RandoObjectPath& path : paths) {
+            const int32_t answer = Rando_FinderAnswerOf(check, path);
+            itself = itself && answer == check.id;
+            if (answer > RC_UNKNOWN && answer < kRandoCheckCount) {
+                claims[answer]++;
+            }
+        }
+        answeredItself[check.id] = itself;
+        pathCount[check.id] = static_cast<int32_t>(paths.size());
+    }
+    FoundTable found {};
+    for (int32_t id = RC_UNKNOWN + 1; id < kRandoCheckCount; id++) {
+        found[id] = answeredItself[id] && claims[id] == pathCount[id];
+    }
+    return found;
 }
 
 } // namespace
 
 bool Rando_CheckIsFoundInPlay(int32_t checkId) {
-    if (checkId <= RC_UNKNOWN || checkId >= kRandoCheckCount) {
-        return false;
-    }
-    const RandoCheck& check = Rando_GetCheck(checkId);
-    return FoundAsItself(check) || HasPlace(check);
+    static const FoundTable kFound = Survey();
+    return checkId > RC_UNKNOWN && checkId < kRandoCheckCount && kFound[checkId];
 }
 
 RandoFoundCount Rando_CountFoundInPlay(RandoItemKind kind) {
