@@ -8,7 +8,9 @@
 // collects the check.
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
+#include "core2/actor/actor.h"
 #include "core2/gc/section.h"
+#include "core2/qm/startarea.h"
 #include "core2/zv/marker.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoItems.h"
@@ -21,6 +23,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,19 +40,25 @@ constexpr Vec3i kObjectAt = { 777, 0, 888 };
 // by height, and two maps keep excluded places.
 constexpr int32_t kAvoidedMaps[] = { 2, 11, 67 };
 
-// An object the case makes: by a spawn record of the kit map, standing in a zone of
-// the game's number for it, or (switchNumber) the game's own spawn of a switch's
-// honeycomb at the node it looks for.
+// How the game makes a case's object.
+enum class Maker {
+    // A spawn record of the kit map.
+    Record,
+    // The game's own spawn of a switch's honeycomb, at the node it looks for.
+    Switch,
+    // The last rock of a rock field smashed: the field's counter drops its honeycomb.
+    LastRock,
+};
+
 struct KitObject {
     RandoCheckId check;
     int32_t actorId;
     Vec3i at;
     // The zone it stands in (the game's number of the object), none when negative.
     int32_t zone;
-    // Its spawn record's parameter.
+    // Its spawn record's parameter; the number a switch sets pending.
     int32_t parameter;
-    // The number a switch sets pending for its honeycomb; 0 for a record.
-    int32_t switchNumber;
+    Maker maker;
 };
 
 struct FinderCase {
@@ -60,6 +69,8 @@ struct FinderCase {
 };
 
 constexpr int32_t kSwitchNode = 502;
+constexpr int32_t kRockActor = 367;
+constexpr int32_t kRockCounterActor = 366;
 
 int32_t MapOfLevel(int32_t level) {
     for (int32_t map = 1; map < 256; map++) {
@@ -77,8 +88,14 @@ std::shared_ptr<qztest::WorldKitMap> KitFor(const FinderCase& c) {
     kit->Floor(-3000.0f, -3000.0f, 3000.0f, 3000.0f, 0.0f);
     kit->Node(qztest::KitEntryPoint(kEntrance, { 0, 0, -1200 }));
     for (const KitObject& o : c.objects) {
-        NodeProp object = qztest::KitSpawn(o.switchNumber != 0 ? kSwitchNode : o.actorId, o.at);
-        object.flags = static_cast<uint16_t>((object.flags & ~0x1FFu) | static_cast<uint32_t>(o.parameter));
+        if (o.maker == Maker::LastRock) {
+            kit->Node(qztest::KitSpawn(kRockCounterActor, { o.at.x, o.at.y, o.at.z + 600 }));
+        }
+        const int32_t actor = o.maker == Maker::Switch ? kSwitchNode : o.maker == Maker::LastRock ? kRockActor : o.actorId;
+        NodeProp object = qztest::KitSpawn(actor, o.at);
+        if (o.maker == Maker::Record) {
+            object.flags = static_cast<uint16_t>((object.flags & ~0x1FFu) | static_cast<uint32_t>(o.parameter));
+        }
         kit->Node(object);
         if (o.zone >= 0) {
             kit->Node(qztest::KitNode(kZoneCKind, o.zone, o.at, kZoneRadius));
@@ -156,14 +173,25 @@ TEST_P(RandoFindersTest, TheObjectTheGameMakesComesAsThePlacedItemAndTouchingItC
         ASSERT_NE(placed[i], 0) << Rando_GetCheck(c.objects[i].check).name << " is not in the seed";
     }
     ASSERT_TRUE(run.game.EnterMap(run.map));
+    // A rock field's rocks and counter find each other on their third step.
+    ASSERT_TRUE(run.game.RunTurns(10));
+    bool made = true;
     run.game.OnGameThread([&] {
         for (const KitObject& o : c.objects) {
-            if (o.switchNumber != 0) {
-                bonus_piece_spawn_queued(o.switchNumber);
+            if (o.maker == Maker::Switch) {
+                bonus_piece_spawn_queued(o.parameter);
+            } else if (o.maker == Maker::LastRock) {
+                ActorRecord* rock = actor_find_by_id(kRockActor);
+                made = made && rock != nullptr;
+                if (rock != nullptr) {
+                    dolmo_smash(rock);
+                }
             }
         }
     });
-    ASSERT_TRUE(run.game.RunTurns(3));
+    ASSERT_TRUE(made) << "no rock";
+    // A dropped bundle's member is touched once it has landed.
+    ASSERT_TRUE(run.game.RunTurns(120));
 
     for (size_t i = 0; i < c.objects.size(); i++) {
         const KitObject& o = c.objects[i];
@@ -193,41 +221,46 @@ TEST_P(RandoFindersTest, TheObjectTheGameMakesComesAsThePlacedItemAndTouchingItC
     }
 }
 
-KitObject Record(RandoCheckId check, int32_t actorId, int32_t zone, int32_t parameter = 0, Vec3i at = kObjectAt) {
-    return { check, actorId, at, zone, parameter, 0 };
+KitObject Record(RandoCheckId check, int32_t actorId, Vec3i at, int32_t zone, int32_t parameter = 0) {
+    return { check, actorId, at, zone, parameter, Maker::Record };
 }
 
-KitObject SwitchHoneycomb(RandoCheckId check, int32_t number, Vec3i at) {
-    return { check, 71, at, -1, 0, number };
+KitObject Made(Maker maker, RandoCheckId check, Vec3i at, int32_t pending = 0) {
+    return { check, 71, at, -1, pending, maker };
+}
+
+void PrintTo(const FinderCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 // The zone numbers the game reads: a plinket's zone is its number less one, an empty
-// honeycomb's its number plus 99, a token's its number plus 199. The two tokens the game
-// numbers twice stand at their own places on their own maps, each in the zone of the
-// number it shares, beside the token whose number that is; the fixes that renumber them
-// are off, as they are by default.
+// honeycomb's its number plus 99, a token's its number plus 199. Each object stands at
+// a place of its own. The two tokens the game numbers twice stand at their own places
+// on their own maps, each in the zone of the number it shares, beside the token whose
+// number that is; the fixes that renumber them are off, as they are by default.
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RandoFindersTest,
     testing::Values(
-        FinderCase { "Plinket", 0, { Record(RC_ZM_PLINKET_WUBU, 70, 4 - 1) } },
-        FinderCase { "Honeycomb", 0, { Record(RC_VQS_EMPTY_HONEYCOMB_ZORBLES, 71, 7 + 99) } },
-        FinderCase { "Token", 0, { Record(RC_VQS_ZORBLE_TOKEN_BEHIND_YELLOW_WIMBIT, 45, 24 + 199) } },
-        FinderCase { "Egg", 0, { Record(RC_JQC_SNJ_PINK_EGG, 606, -1, 5) } },
-        FinderCase { "Key", 0, { Record(RC_ZP_SNJ_ICE_KEY, 605, -1) } },
-        FinderCase { "Wimbit", 0, { Record(RC_VQS_WIMBIT_PINK, 97, -1) } },
-        FinderCase { "CactusSwitchHoneycomb", 0, { SwitchHoneycomb(RC_QV_EMPTY_HONEYCOMB_CACTUS, 11, { 640, 0, 515 }) } },
-        FinderCase { "BoatHouseSwitchHoneycomb",
+        FinderCase { "Plinket", 0, { Record(RC_ZM_PLINKET_WUBU, 70, kObjectAt, 4 - 1) } },
+        FinderCase { "Honeycomb", 0, { Record(RC_VQS_EMPTY_HONEYCOMB_ZORBLES, 71, { 810, 0, -640 }, 7 + 99) } },
+        FinderCase { "Token", 0, { Record(RC_VQS_ZORBLE_TOKEN_BEHIND_YELLOW_WIMBIT, 45, { -905, 0, 745 }, 24 + 199) } },
+        FinderCase { "Egg", 0, { Record(RC_JQC_SNJ_PINK_EGG, 606, { 1130, 0, 260 }, -1, 5) } },
+        FinderCase { "Key", 0, { Record(RC_ZP_SNJ_ICE_KEY, 605, { -1240, 0, -310 }, -1) } },
+        FinderCase { "Wimbit", 0, { Record(RC_VQS_WIMBIT_PINK, 97, { 455, 0, 1370 }, -1) } },
+        FinderCase { "CactusSwitch", 0, { Made(Maker::Switch, RC_QV_EMPTY_HONEYCOMB_CACTUS, { 640, 0, 515 }, 11) } },
+        FinderCase { "BoatHouseSwitch",
                      0,
-                     { SwitchHoneycomb(RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, 15, { -730, 0, 410 }) } },
+                     { Made(Maker::Switch, RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, { -730, 0, 410 }, 15) } },
+        FinderCase { "LastRock", 0, { Made(Maker::LastRock, RC_QM_EMPTY_HONEYCOMB_DOLMOS, { 1020, 0, -880 }) } },
         FinderCase { "KlonkoToken",
                      141,
-                     { Record(RC_ZWM_ZORBLE_TOKEN_INSIDE_KLONKO, 45, 61 + 199, 0, { 424, 170, 304 }),
-                       Record(RC_ZWM_ZORBLE_TOKEN_INSIDE_BARREL_IN_CELLAR, 45, 61 + 199, 0, { -520, 0, 690 }) } },
+                     { Record(RC_ZWM_ZORBLE_TOKEN_INSIDE_KLONKO, 45, { 424, 170, 304 }, 61 + 199),
+                       Record(RC_ZWM_ZORBLE_TOKEN_INSIDE_BARREL_IN_CELLAR, 45, { -520, 0, 690 }, 61 + 199) } },
         FinderCase { "SpringToken",
                      67,
-                     { Record(RC_ZZW_ZORBLE_TOKEN_SPRING_FRONT_OF_FENNOW, 45, 94 + 199, 0, { -2649, 0, -395 }),
-                       Record(RC_ZZW_ZORBLE_TOKEN_SPRING_THORN_FIELD_FRONT_OF_ZORBLES_SKULL, 45, 94 + 199, 0,
-                              { -1810, 0, -960 }) } }),
+                     { Record(RC_ZZW_ZORBLE_TOKEN_SPRING_FRONT_OF_FENNOW, 45, { -2649, 0, -395 }, 94 + 199),
+                       Record(RC_ZZW_ZORBLE_TOKEN_SPRING_THORN_FIELD_FRONT_OF_ZORBLES_SKULL, 45, { -1810, 0, -960 },
+                              94 + 199) } }),
     [](const testing::TestParamInfo<FinderCase>& info) { return std::string(info.param.name); });
 
 // A token standing in the zone of another world's token number is not that world's
@@ -238,7 +271,7 @@ TEST(RandoFindersWorldTest, AnObjectNumberedAsAnotherWorldsCheckStaysTheGamesOwn
     const int32_t level = row.level == 1 ? 2 : 1;
     const int32_t map = MapOfLevel(level);
     ASSERT_NE(map, 0);
-    KitRun run({ "OtherWorld", map, { Record(otherWorlds, 45, row.subId + 199, 0, { 333, 0, 444 }) } });
+    KitRun run({ "OtherWorld", map, { Record(otherWorlds, 45, { 333, 0, 444 }, row.subId + 199) } });
     bool shuffled = false;
     run.game.OnGameThread([&] { shuffled = PlacedObject(otherWorlds) != 0; });
     ASSERT_TRUE(shuffled);

@@ -25,9 +25,11 @@ TEST(RandoFoundInPlay, NumberedKindsAreFoundWithoutAPlaceAndOthersOnlyAtOne) {
              Case { RC_ZP_SNJ_ICE_KEY, true },
              Case { RC_VQS_WIMBIT_BLUE, true },
              Case { RC_VQS_MOLEHILL_WADING_BOOTS, true },
-             // The switches' honeycombs, made at run time with the numbers they set pending.
+             // Honeycombs made at run time with the numbers the game sets pending: a
+             // switch's, a dropped bundle's.
              Case { RC_QV_EMPTY_HONEYCOMB_CACTUS, true },
              Case { RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, true },
+             Case { RC_QM_EMPTY_HONEYCOMB_DOLMOS, true },
              // The tokens the game numbers twice, and those whose numbers they share.
              Case { RC_ZWM_ZORBLE_TOKEN_INSIDE_KLONKO, true },
              Case { RC_ZWM_ZORBLE_TOKEN_INSIDE_BARREL_IN_CELLAR, true },
@@ -46,9 +48,14 @@ TEST(RandoFoundInPlay, NumberedKindsAreFoundWithoutAPlaceAndOthersOnlyAtOne) {
     EXPECT_EQ(Rando_GetCheck(RC_VQS_NOTE_ABOVE_MR_DRASPS_1 + 1).kind, RIK_NOTE);
 }
 
-TEST(RandoFoundInPlay, TheSwitchesHoneycombsAreMadeWithTheirPendingNumbers) {
-    for (const auto [check, number] : { std::pair { RC_QV_EMPTY_HONEYCOMB_CACTUS, 11 },
-                                        std::pair { RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, 15 } }) {
+TEST(RandoFoundInPlay, TheHoneycombsMadeAtRunTimeAreMadeWithTheirPendingNumbers) {
+    for (const auto [check, number] : {
+             std::pair { RC_QV_EMPTY_HONEYCOMB_CACTUS, 11 },
+             std::pair { RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, 15 },
+             std::pair { RC_QV_EMPTY_HONEYCOMB_QUASBI, 12 },
+             std::pair { RC_QM_EMPTY_HONEYCOMB_BRASSOW, 23 },
+             std::pair { RC_QM_EMPTY_HONEYCOMB_DOLMOS, 24 },
+         }) {
         const std::vector<RandoObjectPath> paths = Rando_ObjectPathsOf(Rando_GetCheck(check));
         ASSERT_EQ(paths.size(), 1u) << check;
         EXPECT_EQ(paths[0].kind, RandoObjectPathKind::PendingNumber) << check;

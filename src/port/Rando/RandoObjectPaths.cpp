@@ -12,10 +12,15 @@ struct RunTimeObject {
     RandoCheckId check;
     int32_t pending;
 };
-// The honeycombs the switches release (src/core2/zv/marker.cpp, bonus_piece_spawn_at_node).
-constexpr RunTimeObject kSwitchHoneycombs[] = {
+// The honeycombs made at run time with the number the game sets pending: released by
+// a switch (src/core2/zv/marker.cpp, bonus_piece_spawn_at_node) or dropped in a bundle
+// (src/core2/qv/quasbi3.cpp, src/core2/qm/vegetables.cpp, src/core2/qm/dolmo.cpp).
+constexpr RunTimeObject kRunTimeHoneycombs[] = {
     { RC_QV_EMPTY_HONEYCOMB_CACTUS, 11 },
     { RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, 15 },
+    { RC_QV_EMPTY_HONEYCOMB_QUASBI, 12 },
+    { RC_QM_EMPTY_HONEYCOMB_BRASSOW, 23 },
+    { RC_QM_EMPTY_HONEYCOMB_DOLMOS, 24 },
 };
 
 bool HasPlace(const RandoObjectPath& path) {
@@ -50,7 +55,7 @@ std::vector<RandoObjectPath> Rando_ObjectPathsOf(const RandoCheck& check) {
     if (check.kind == RIK_MOLEHILL) {
         return { { RandoObjectPathKind::Lesson, Molehill_LessonOfCheck(check.id), 0, 0, 0, 0 } };
     }
-    for (const RunTimeObject& row : kSwitchHoneycombs) {
+    for (const RunTimeObject& row : kRunTimeHoneycombs) {
         if (row.check == check.id) {
             return { { RandoObjectPathKind::PendingNumber, row.pending, 0, 0, 0, 0 } };
         }

@@ -6,8 +6,9 @@
 // A map's spawn record makes most objects: the game numbers a plinket, an empty
 // honeycomb or a token by the zone it stands in (the check's own number, but for the
 // two tokens the game numbers twice, TokenRenumbering.h), a secret egg by the record's
-// parameter. A switch makes its honeycomb at run time with the number it sets pending
-// (marker kinds 242 and 351). A teacher gives his lesson.
+// parameter. A switch (marker kinds 242 and 351) and a bundle dropped by a character
+// make their honeycomb at run time with the number the game sets pending. A teacher
+// gives his lesson.
 #include "port/Rando/RandoCheck.h"
 
 #include <cstdint>

@@ -214,9 +214,7 @@ int32_t Bundle_CheckForMember(int32_t level, int32_t map, int32_t bundle, int32_
         case 6:
             return Level6(map, bundle, x, y, z, launchRow);
         case 7:
-            return bundle == 13 ? 545 : bundle == 16 ? ByPosition(x, y, z) : RC_UNKNOWN;
-        case 11:
-            return bundle == 31 ? (y < 500 || y > 800 ? 1067 : 1066) : RC_UNKNOWN;
+            return bundle == 16 ? ByPosition(x, y, z) : RC_UNKNOWN;
         default:
             return RC_UNKNOWN;
     }
