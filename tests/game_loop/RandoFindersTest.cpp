@@ -9,6 +9,7 @@
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
 #include "core2/actor/actor.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/gc/section.h"
 #include "core2/qm/startarea.h"
 #include "core2/zv/marker.h"
@@ -128,10 +129,12 @@ int32_t PlacedObject(int32_t check) {
 // A randomized file of seed 12345 in play on the case's kit map.
 class KitRun {
   public:
-    explicit KitRun(const FinderCase& c) : map(c.map) {
+    // Played on a map of level when the case names none; level 0 for the first
+    // object's world.
+    explicit KitRun(const FinderCase& c, int32_t level = 0) : map(c.map) {
         qztest::Seams().gameLevels = true;
         if (map == 0) {
-            map = MapOfLevel(Rando_GetCheck(c.objects.front().check).level);
+            map = MapOfLevel(level != 0 ? level : Rando_GetCheck(c.objects.front().check).level);
         }
         qztest::Seams().firstMap = map;
         qztest::Seams().kitMaps[map] = KitFor(c);
@@ -263,31 +266,62 @@ INSTANTIATE_TEST_SUITE_P(
                               94 + 199) } }),
     [](const testing::TestParamInfo<FinderCase>& info) { return std::string(info.param.name); });
 
-// A token standing in the zone of another world's token number is not that world's
-// check: the game's own token stands there.
-TEST(RandoFindersWorldTest, AnObjectNumberedAsAnotherWorldsCheckStaysTheGamesOwn) {
-    const RandoCheckId otherWorlds = RC_VQS_ZORBLE_TOKEN_BEHIND_YELLOW_WIMBIT;
-    const RandoCheck& row = Rando_GetCheck(otherWorlds);
-    const int32_t level = row.level == 1 ? 2 : 1;
-    const int32_t map = MapOfLevel(level);
+// Objects the finders leave to the game: a token standing in the zone of another
+// world's token number is not that world's check, and a honeycomb of the map's records
+// standing in no zone is no check, whatever number a switch or a drop left pending.
+struct GameOwnCase {
+    const char* name;
+    // The check the object would be taken for.
+    RandoCheckId check;
+    int32_t actorId;
+    // The world of the map played.
+    int32_t level;
+    // The zone the object stands in, none when negative.
+    int32_t zone;
+    // The number left pending before the map is entered; 0 for none.
+    int32_t pending;
+};
+
+void PrintTo(const GameOwnCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RandoFindersGameOwnTest : public testing::TestWithParam<GameOwnCase> {};
+
+TEST_P(RandoFindersGameOwnTest, TheGamesOwnObjectStands) {
+    const GameOwnCase& c = GetParam();
+    constexpr Vec3i kAt = { 333, 0, 444 };
+    KitRun run({ c.name, 0, { Record(c.check, c.actorId, kAt, c.zone) } }, c.level);
+    const int32_t map = run.map;
     ASSERT_NE(map, 0);
-    KitRun run({ "OtherWorld", map, { Record(otherWorlds, 45, { 333, 0, 444 }, row.subId + 199) } });
+    ASSERT_EQ(map_level_of(map), c.level);
     bool shuffled = false;
-    run.game.OnGameThread([&] { shuffled = PlacedObject(otherWorlds) != 0; });
+    run.game.OnGameThread([&] {
+        shuffled = PlacedObject(c.check) != 0;
+        if (c.pending != 0) {
+            item_pending_id_set(c.pending);
+        }
+    });
     ASSERT_TRUE(shuffled);
     ASSERT_TRUE(run.game.EnterMap(map));
     bool custom = true;
-    int32_t gameTokens = 0;
+    int32_t gameObjects = 0;
     run.game.OnGameThread([&] {
-        custom = ObjectOf(otherWorlds) != nullptr;
+        custom = ObjectOf(c.check) != nullptr;
         for (int32_t slot = 0; slot < actor_array_count(); slot++) {
             ActorRecord* actor = actor_array_at(slot);
-            gameTokens += actor_id_of(actor) == 45 && actor->position.x == 333.0f ? 1 : 0;
+            gameObjects += actor_id_of(actor) == c.actorId && actor->position.x == static_cast<float>(kAt.x) ? 1 : 0;
         }
     });
     EXPECT_FALSE(custom);
-    EXPECT_EQ(gameTokens, 1);
+    EXPECT_EQ(gameObjects, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, RandoFindersGameOwnTest,
+    testing::Values(GameOwnCase { "OtherWorldsToken", RC_VQS_ZORBLE_TOKEN_BEHIND_YELLOW_WIMBIT, 45, 1, 24 + 199, 0 },
+                    GameOwnCase { "UnzonedHoneycombWithANumberPending", RC_VQS_EMPTY_HONEYCOMB_DOMPSY, 71, 4, -1, 8 }),
+    [](const testing::TestParamInfo<GameOwnCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 
