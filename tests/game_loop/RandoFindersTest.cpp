@@ -10,6 +10,7 @@
 #include "core2/actor/actor_record.h"
 #include "core2/actor/actor.h"
 #include "core2/ch/shared_actors.h"
+#include "core2/fx/piecelist.h"
 #include "core2/gc/section.h"
 #include "core2/qm/startarea.h"
 #include "core2/zv/marker.h"
@@ -49,6 +50,8 @@ enum class Maker {
     Switch,
     // The last rock of a rock field smashed: the field's counter drops its honeycomb.
     LastRock,
+    // The piece list's quiet spawn of a plinket, as a witch switch's warp has it made.
+    PieceList,
 };
 
 struct KitObject {
@@ -91,6 +94,9 @@ std::shared_ptr<qztest::WorldKitMap> KitFor(const FinderCase& c) {
     for (const KitObject& o : c.objects) {
         if (o.maker == Maker::LastRock) {
             kit->Node(qztest::KitSpawn(kRockCounterActor, { o.at.x, o.at.y, o.at.z + 600 }));
+        }
+        if (o.maker == Maker::PieceList) {
+            continue;
         }
         const int32_t actor = o.maker == Maker::Switch ? kSwitchNode : o.maker == Maker::LastRock ? kRockActor : o.actorId;
         NodeProp object = qztest::KitSpawn(actor, o.at);
@@ -183,6 +189,9 @@ TEST_P(RandoFindersTest, TheObjectTheGameMakesComesAsThePlacedItemAndTouchingItC
         for (const KitObject& o : c.objects) {
             if (o.maker == Maker::Switch) {
                 bonus_piece_spawn_queued(o.parameter);
+            } else if (o.maker == Maker::PieceList) {
+                const Vec3f at = { static_cast<float>(o.at.x), static_cast<float>(o.at.y), static_cast<float>(o.at.z) };
+                fx_piece_spawn_quiet(o.parameter, &at);
             } else if (o.maker == Maker::LastRock) {
                 ActorRecord* rock = actor_find_by_id(kRockActor);
                 made = made && rock != nullptr;
@@ -228,8 +237,8 @@ KitObject Record(RandoCheckId check, int32_t actorId, Vec3i at, int32_t zone, in
     return { check, actorId, at, zone, parameter, Maker::Record };
 }
 
-KitObject Made(Maker maker, RandoCheckId check, Vec3i at, int32_t pending = 0) {
-    return { check, 71, at, -1, pending, maker };
+KitObject Made(Maker maker, RandoCheckId check, Vec3i at, int32_t number = 0) {
+    return { check, maker == Maker::PieceList ? 70 : 71, at, -1, number, maker };
 }
 
 void PrintTo(const FinderCase& c, std::ostream* out) {
@@ -255,6 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      { Made(Maker::Switch, RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, { -730, 0, 410 }, 15) } },
         FinderCase { "LastRock", 0, { Made(Maker::LastRock, RC_QM_EMPTY_HONEYCOMB_DOLMOS, { 1020, 0, -880 }) } },
+        FinderCase { "WitchSwitchPlinket",
+                     0,
+                     { Made(Maker::PieceList, RC_JL_PLINKET_WITCH_SWITCH_XANDRY_QODDLE_BAY, { -415, 0, 1185 }, 59) } },
         FinderCase { "KlonkoToken",
                      141,
                      { Record(RC_ZWM_ZORBLE_TOKEN_INSIDE_KLONKO, 45, { 424, 170, 304 }, 61 + 199),

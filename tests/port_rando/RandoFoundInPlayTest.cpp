@@ -48,17 +48,18 @@ TEST(RandoFoundInPlay, NumberedKindsAreFoundWithoutAPlaceAndOthersOnlyAtOne) {
     EXPECT_EQ(Rando_GetCheck(RC_VQS_NOTE_ABOVE_MR_DRASPS_1 + 1).kind, RIK_NOTE);
 }
 
-TEST(RandoFoundInPlay, TheHoneycombsMadeAtRunTimeAreMadeWithTheirPendingNumbers) {
+TEST(RandoFoundInPlay, TheHoneycombsMadeAtRunTimeAreMadeWithTheirRunTimes) {
     for (const auto [check, number] : {
              std::pair { RC_QV_EMPTY_HONEYCOMB_CACTUS, 11 },
              std::pair { RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, 15 },
              std::pair { RC_QV_EMPTY_HONEYCOMB_QUASBI, 12 },
              std::pair { RC_QM_EMPTY_HONEYCOMB_BRASSOW, 23 },
              std::pair { RC_QM_EMPTY_HONEYCOMB_DOLMOS, 24 },
+             std::pair { RC_JL_PLINKET_WITCH_SWITCH_ZORBLES_MOUNTAIN, 52 },
          }) {
         const std::vector<RandoObjectPath> paths = Rando_ObjectPathsOf(Rando_GetCheck(check));
         ASSERT_EQ(paths.size(), 1u) << check;
-        EXPECT_EQ(paths[0].kind, RandoObjectPathKind::PendingNumber) << check;
+        EXPECT_EQ(paths[0].kind, RandoObjectPathKind::RunTime) << check;
         EXPECT_EQ(paths[0].number, number) << check;
     }
 }
@@ -86,11 +87,13 @@ TEST(RandoFoundInPlay, TheFindersAnswerEachWayByWhatTheGameKnowsThere) {
                     { MapRecord, 94, 66, -2649, 0, -395 }, RC_ZZW_ZORBLE_TOKEN_SPRING_THORN_FIELD_FRONT_OF_ZORBLES_SKULL },
              // A switch's pending number; another world's; a token made at run time,
              // which the game numbers not at all.
-             Case { "Cactus", RC_QV_EMPTY_HONEYCOMB_CACTUS, { PendingNumber, 11, 0, 0, 0, 0 },
+             Case { "Cactus", RC_QV_EMPTY_HONEYCOMB_CACTUS, { RunTime, 11, 0, 0, 0, 0 },
                     RC_QV_EMPTY_HONEYCOMB_CACTUS },
-             Case { "Boat house number in the desert", RC_QV_EMPTY_HONEYCOMB_CACTUS, { PendingNumber, 15, 0, 0, 0, 0 },
+             Case { "Boat house number in the desert", RC_QV_EMPTY_HONEYCOMB_CACTUS, { RunTime, 15, 0, 0, 0, 0 },
                     RC_UNKNOWN },
-             Case { "Run-time token", RC_ZWM_ZORBLE_TOKEN_INSIDE_BARREL_IN_CELLAR, { PendingNumber, 61, 0, 0, 0, 0 },
+             Case { "Witch switch plinket", RC_JL_PLINKET_WITCH_SWITCH_XANDRY_QODDLE_BAY, { RunTime, 59, 0, 0, 0, 0 },
+                    RC_JL_PLINKET_WITCH_SWITCH_XANDRY_QODDLE_BAY },
+             Case { "Run-time token", RC_ZWM_ZORBLE_TOKEN_INSIDE_BARREL_IN_CELLAR, { RunTime, 61, 0, 0, 0, 0 },
                     RC_UNKNOWN },
          }) {
         EXPECT_EQ(Rando_FinderAnswerOf(Rando_GetCheck(c.check), c.path), c.answer) << c.name;

@@ -10,17 +10,25 @@ constexpr int32_t kTokenActor = 45;
 
 struct RunTimeObject {
     RandoCheckId check;
-    int32_t pending;
+    // The number the game gives the object as it makes it.
+    int32_t number;
 };
-// The honeycombs made at run time with the number the game sets pending: released by
-// a switch (src/core2/zv/marker.cpp, bonus_piece_spawn_at_node) or dropped in a bundle
-// (src/core2/qv/quasbi3.cpp, src/core2/qm/vegetables.cpp, src/core2/qm/dolmo.cpp).
-constexpr RunTimeObject kRunTimeHoneycombs[] = {
+// The objects made at run time: the honeycombs with the number the game sets pending,
+// released by a switch (src/core2/zv/marker.cpp, bonus_piece_spawn_at_node) or dropped
+// in a bundle (src/core2/qv/quasbi3.cpp, src/core2/qm/vegetables.cpp,
+// src/core2/qm/dolmo.cpp); the plinkets a witch switch's warp makes the piece list
+// spawn at a node (src/core2/gc/pendingwarp.cpp), with the list's number.
+constexpr RunTimeObject kRunTimeObjects[] = {
     { RC_QV_EMPTY_HONEYCOMB_CACTUS, 11 },
     { RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, 15 },
     { RC_QV_EMPTY_HONEYCOMB_QUASBI, 12 },
     { RC_QM_EMPTY_HONEYCOMB_BRASSOW, 23 },
     { RC_QM_EMPTY_HONEYCOMB_DOLMOS, 24 },
+    { RC_JL_PLINKET_WITCH_SWITCH_ZORBLES_MOUNTAIN, 52 },
+    { RC_JL_PLINKET_WITCH_SWITCH_JEZZEL_QUELMISH_COVE, 54 },
+    { RC_JL_PLINKET_WITCH_SWITCH_ZOBBLY_WEMPLE_MANSION, 57 },
+    { RC_JL_PLINKET_WITCH_SWITCH_XANDRY_QODDLE_BAY, 59 },
+    { RC_JL_PLINKET_WITCH_SWITCH_ZICKLE_ZOCKLE_WOOD, 60 },
 };
 
 bool HasPlace(const RandoObjectPath& path) {
@@ -55,9 +63,9 @@ std::vector<RandoObjectPath> Rando_ObjectPathsOf(const RandoCheck& check) {
     if (check.kind == RIK_MOLEHILL) {
         return { { RandoObjectPathKind::Lesson, Molehill_LessonOfCheck(check.id), 0, 0, 0, 0 } };
     }
-    for (const RunTimeObject& row : kRunTimeHoneycombs) {
+    for (const RunTimeObject& row : kRunTimeObjects) {
         if (row.check == check.id) {
-            return { { RandoObjectPathKind::PendingNumber, row.pending, 0, 0, 0, 0 } };
+            return { { RandoObjectPathKind::RunTime, row.number, 0, check.x, check.y, check.z } };
         }
     }
     if (check.objectId == kTokenActor) {
@@ -79,8 +87,11 @@ int32_t Rando_FinderAnswerOf(const RandoCheck& check, const RandoObjectPath& pat
     switch (path.kind) {
         case RandoObjectPathKind::MapRecord:
             return RecordAnswer(check, path);
-        case RandoObjectPathKind::PendingNumber:
-            return ObjectBehavior_CheckOfRunTimeObject(check.objectId, path.number, check.level);
+        case RandoObjectPathKind::RunTime: {
+            const int32_t placed = HasPlace(path) ? Rando_GetCheckForPosition(path.x, path.y, path.z) : RC_UNKNOWN;
+            return placed != RC_UNKNOWN ? placed
+                                        : ObjectBehavior_CheckOfRunTimeObject(check.objectId, path.number, check.level);
+        }
         case RandoObjectPathKind::Lesson:
             return Molehill_CheckOfLesson(path.number);
     }

@@ -6,9 +6,10 @@
 // A map's spawn record makes most objects: the game numbers a plinket, an empty
 // honeycomb or a token by the zone it stands in (the check's own number, but for the
 // two tokens the game numbers twice, TokenRenumbering.h), a secret egg by the record's
-// parameter. A switch (marker kinds 242 and 351) and a bundle dropped by a character
-// make their honeycomb at run time with the number the game sets pending. A teacher
-// gives his lesson.
+// parameter. At run time a switch (marker kinds 242 and 351) and a bundle dropped by a
+// character make their honeycomb with the number the game sets pending, and a witch
+// switch's warp has the piece list make its plinket at a node. A teacher gives his
+// lesson.
 #include "port/Rando/RandoCheck.h"
 
 #include <cstdint>
@@ -16,18 +17,18 @@
 
 enum class RandoObjectPathKind : int32_t {
     MapRecord,
-    PendingNumber,
+    RunTime,
     Lesson,
 };
 
 struct RandoObjectPath {
     RandoObjectPathKind kind;
-    // The number the game derives there: the record's zone's (or an egg's parameter),
-    // or the pending number.
+    // The number the game derives there: the record's zone's (or an egg's parameter);
+    // at run time the pending one or the piece list's.
     int32_t number;
     // The record's map, 0 for any map of the check's world.
     int32_t map;
-    // Where the object is made, (0, 0, 0) where the game places it at no fixed point.
+    // Where the object is made, (0, 0, 0) where the check table holds no place.
     int32_t x;
     int32_t y;
     int32_t z;

@@ -84,14 +84,6 @@ int32_t Level4(int32_t bundle, int32_t member, int32_t z) {
 }
 
 int32_t Level6(int32_t map, int32_t bundle, int32_t x, int32_t y, int32_t z, bool* launchRow) {
-    if (bundle == 12) {
-        for (const int32_t check : { 531, 532, 527, 526 }) {
-            if (Rando_GetCheck(check).y == y) {
-                return check;
-            }
-        }
-        return RC_UNKNOWN;
-    }
     if (bundle != 16) {
         return RC_UNKNOWN;
     }

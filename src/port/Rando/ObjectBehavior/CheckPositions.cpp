@@ -6,6 +6,7 @@
 #include "core2/ch/plinket.h"
 #include "core2/ch/shared_actors.h"
 #include "core2/ch/zorbletoken.h"
+#include "core2/fx/piecelist.h"
 #include "core2/gc/section.h"
 #include "core2/world/cube.h"
 #include "core2/world/cubegrid.h"
@@ -98,8 +99,9 @@ int32_t ObjectBehavior_CheckOfObject(int32_t actorId, int32_t number, int32_t le
     return Rando_GetCheck(check).level == level ? check : RC_UNKNOWN;
 }
 
-int32_t ObjectBehavior_CheckOfRunTimeObject(int32_t actorId, int32_t pending, int32_t level) {
-    return actorId == kHoneycombActor ? ObjectBehavior_CheckOfObject(actorId, pending, level) : RC_UNKNOWN;
+int32_t ObjectBehavior_CheckOfRunTimeObject(int32_t actorId, int32_t number, int32_t level) {
+    return actorId == kHoneycombActor || actorId == kPlinketActor ? ObjectBehavior_CheckOfObject(actorId, number, level)
+                                                                   : RC_UNKNOWN;
 }
 
 int32_t ObjectBehavior_TokenNumberInFile(int32_t map, const int32_t position[3], int32_t number) {
@@ -112,8 +114,8 @@ int32_t ObjectBehavior_CheckOfSpawn(int32_t actorId, int32_t x, int32_t y, int32
     if (check != RC_UNKNOWN || sRecordPlaces.contains({ actorId, x, y, z })) {
         return check;
     }
-    const int32_t level = map_level_of(GameServices_Get()->currentMap());
-    return ObjectBehavior_CheckOfRunTimeObject(actorId, item_pending_id_get(), level);
+    const int32_t number = actorId == kHoneycombActor ? item_pending_id_get() : fx_piece_making();
+    return ObjectBehavior_CheckOfRunTimeObject(actorId, number, map_level_of(GameServices_Get()->currentMap()));
 }
 
 void ObjectBehavior_LearnCheckPositions(void) {
