@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -52,6 +53,8 @@ enum class Maker {
     LastRock,
     // The piece list's quiet spawn of a plinket, as a witch switch's warp has it made.
     PieceList,
+    // The game's spawn of a bundle, as a smashed hut has it made.
+    Bundle,
 };
 
 struct KitObject {
@@ -95,7 +98,7 @@ std::shared_ptr<qztest::WorldKitMap> KitFor(const FinderCase& c) {
         if (o.maker == Maker::LastRock) {
             kit->Node(qztest::KitSpawn(kRockCounterActor, { o.at.x, o.at.y, o.at.z + 600 }));
         }
-        if (o.maker == Maker::PieceList) {
+        if (o.maker == Maker::PieceList || o.maker == Maker::Bundle) {
             continue;
         }
         const int32_t actor = o.maker == Maker::Switch ? kSwitchNode : o.maker == Maker::LastRock ? kRockActor : o.actorId;
@@ -189,9 +192,13 @@ TEST_P(RandoFindersTest, TheObjectTheGameMakesComesAsThePlacedItemAndTouchingItC
         for (const KitObject& o : c.objects) {
             if (o.maker == Maker::Switch) {
                 bonus_piece_spawn_queued(o.parameter);
-            } else if (o.maker == Maker::PieceList) {
+            } else if (o.maker == Maker::PieceList || o.maker == Maker::Bundle) {
                 const Vec3f at = { static_cast<float>(o.at.x), static_cast<float>(o.at.y), static_cast<float>(o.at.z) };
-                fx_piece_spawn_quiet(o.parameter, &at);
+                if (o.maker == Maker::PieceList) {
+                    fx_piece_spawn_quiet(o.parameter, &at);
+                } else {
+                    bundle_spawn_at(o.parameter, &at);
+                }
             } else if (o.maker == Maker::LastRock) {
                 ActorRecord* rock = actor_find_by_id(kRockActor);
                 made = made && rock != nullptr;
@@ -226,8 +233,13 @@ TEST_P(RandoFindersTest, TheObjectTheGameMakesComesAsThePlacedItemAndTouchingItC
         ASSERT_TRUE(run.game.RunTurns(3));
         ASSERT_NE(objectKind, -1) << "the game's object did not come as " << name << "'s";
         EXPECT_EQ(objectKind, placed[i]) << name;
-        EXPECT_EQ(at.x, static_cast<float>(o.at.x)) << name;
-        EXPECT_EQ(at.z, static_cast<float>(o.at.z)) << name;
+        if (o.maker == Maker::Bundle) {
+            // A bundle's member flies out sideways.
+            EXPECT_LT(std::hypot(at.x - static_cast<float>(o.at.x), at.z - static_cast<float>(o.at.z)), 1000.0f) << name;
+        } else {
+            EXPECT_EQ(at.x, static_cast<float>(o.at.x)) << name;
+            EXPECT_EQ(at.z, static_cast<float>(o.at.z)) << name;
+        }
         EXPECT_FALSE(obtainedBefore) << name;
         EXPECT_TRUE(obtainedAfter) << name;
     }
@@ -238,7 +250,7 @@ KitObject Record(RandoCheckId check, int32_t actorId, Vec3i at, int32_t zone, in
 }
 
 KitObject Made(Maker maker, RandoCheckId check, Vec3i at, int32_t number = 0) {
-    return { check, maker == Maker::PieceList ? 70 : 71, at, -1, number, maker };
+    return { check, Rando_GetCheck(check).objectId, at, -1, number, maker };
 }
 
 void PrintTo(const FinderCase& c, std::ostream* out) {
@@ -264,6 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      { Made(Maker::Switch, RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, { -730, 0, 410 }, 15) } },
         FinderCase { "LastRock", 0, { Made(Maker::LastRock, RC_QM_EMPTY_HONEYCOMB_DOLMOS, { 1020, 0, -880 }) } },
+        FinderCase { "HutBundleWimbit", 0, { Made(Maker::Bundle, RC_ZM_WIMBIT_GREEN, { 1375, 0, 95 }, 3) } },
         FinderCase { "WitchSwitchPlinket",
                      0,
                      { Made(Maker::PieceList, RC_JL_PLINKET_WITCH_SWITCH_XANDRY_QODDLE_BAY, { -415, 0, 1185 }, 59) } },
