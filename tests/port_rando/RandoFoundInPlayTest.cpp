@@ -100,6 +100,22 @@ TEST(RandoFoundInPlay, TheFindersAnswerEachWayByWhatTheGameKnowsThere) {
     }
 }
 
+// A check is found when each way its object is made brings the finders to it, and no
+// other object is taken for it.
+TEST(RandoFoundInPlay, ACheckIsFoundOnlyWhenEveryWayFindsItAndNoOtherObjectClaimsIt) {
+    const std::vector<bool> found = Rando_FoundOfAnswers({
+        {},        // no check
+        { 1 },     // found on its one way
+        { 2, 2 },  // found on both its ways
+        { 3, 0 },  // its second way finds nothing
+        { 4 },     // its way finds it, but check 5's object is taken for it too
+        { 4 },     // taken for check 4
+        {},        // made on no way
+        { 9 },     // an answer past the table claims nothing
+    });
+    EXPECT_EQ(found, (std::vector<bool> { false, true, true, false, false, false, false, false }));
+}
+
 TEST(RandoFoundInPlay, CountsEachKindsRowsAndThoseFound) {
     struct Case {
         RandoItemKind kind;

@@ -2,40 +2,46 @@
 
 #include "port/Rando/RandoObjectPaths.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
 using FoundTable = std::array<bool, kRandoCheckCount>;
 
-// A check is found when the finders answer it on every way the game makes its object,
-// and no other object claims it: an item there comes wherever its object is made, and
-// comes once.
 FoundTable Survey(void) {
-    std::array<int32_t, kRandoCheckCount> claims {};
-    FoundTable answeredItself {};
-    std::array<int32_t, kRandoCheckCount> pathCount {};
+    std::vector<std::vector<int32_t>> answers(kRandoCheckCount);
     for (const RandoCheck& check : Rando_CheckTable()) {
-        const std::vector<RandoObjectPath> paths = Rando_ObjectPathsOf(check);
-        bool itself = !paths.empty();
-        for (const RandoObjectPath& path : paths) {
-            const int32_t answer = Rando_FinderAnswerOf(check, path);
-            itself = itself && answer == check.id;
-            if (answer > RC_UNKNOWN && answer < kRandoCheckCount) {
-                claims[answer]++;
-            }
+        for (const RandoObjectPath& path : Rando_ObjectPathsOf(check)) {
+            answers[check.id].push_back(Rando_FinderAnswerOf(check, path));
         }
-        answeredItself[check.id] = itself;
-        pathCount[check.id] = static_cast<int32_t>(paths.size());
     }
-    FoundTable found {};
-    for (int32_t id = RC_UNKNOWN + 1; id < kRandoCheckCount; id++) {
-        found[id] = answeredItself[id] && claims[id] == pathCount[id];
-    }
-    return found;
+    const std::vector<bool> found = Rando_FoundOfAnswers(answers);
+    FoundTable table {};
+    std::copy(found.begin(), found.end(), table.begin());
+    return table;
 }
 
 } // namespace
+
+std::vector<bool> Rando_FoundOfAnswers(const std::vector<std::vector<int32_t>>& answers) {
+    const int32_t count = static_cast<int32_t>(answers.size());
+    std::vector<int32_t> claims(answers.size(), 0);
+    for (const std::vector<int32_t>& ways : answers) {
+        for (const int32_t answer : ways) {
+            if (answer > 0 && answer < count) {
+                claims[answer]++;
+            }
+        }
+    }
+    std::vector<bool> found(answers.size(), false);
+    for (int32_t id = 1; id < count; id++) {
+        const std::vector<int32_t>& ways = answers[id];
+        const bool itself = !ways.empty() && std::all_of(ways.begin(), ways.end(), [id](int32_t a) { return a == id; });
+        found[id] = itself && claims[id] == static_cast<int32_t>(ways.size());
+    }
+    return found;
+}
 
 bool Rando_CheckIsFoundInPlay(int32_t checkId) {
     static const FoundTable kFound = Survey();

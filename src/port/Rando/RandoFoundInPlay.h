@@ -6,6 +6,7 @@
 #include "port/Rando/RandoCheck.h"
 
 #include <cstdint>
+#include <vector>
 
 // A check is found when, on every way the game makes its object (RandoObjectPaths.h),
 // the in-play finders answer this check, and no other check's object is answered it:
@@ -15,6 +16,11 @@
 // the check table gives it.
 // False for RC_UNKNOWN and ids the table lacks.
 bool Rando_CheckIsFoundInPlay(int32_t checkId);
+
+// The survey behind it, over answers[id]: the finders' answer on each way check id's
+// object is made (id 0 stands for no check). A check is found when every way answers
+// it and no way of another check does.
+std::vector<bool> Rando_FoundOfAnswers(const std::vector<std::vector<int32_t>>& answers);
 
 // How many checks of a kind the table holds, and how many of them play finds.
 struct RandoFoundCount {
