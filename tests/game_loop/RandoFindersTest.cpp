@@ -6,9 +6,9 @@
 // honeycomb is made by the game's own spawn for it, with the number it sets pending.
 // The placed item's object comes in the game object's stead, and touching that
 // collects the check.
+#include "core2/actor/actor.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
-#include "core2/actor/actor.h"
 #include "core2/ch/shared_actors.h"
 #include "core2/fx/piecelist.h"
 #include "core2/gc/section.h"
@@ -81,8 +81,8 @@ constexpr int32_t kRockCounterActor = 366;
 
 int32_t MapOfLevel(int32_t level) {
     for (int32_t map = 1; map < 256; map++) {
-        if (map_level_of(map) == level && std::find(std::begin(kAvoidedMaps), std::end(kAvoidedMaps), map) ==
-                                              std::end(kAvoidedMaps)) {
+        if (map_level_of(map) == level &&
+            std::find(std::begin(kAvoidedMaps), std::end(kAvoidedMaps), map) == std::end(kAvoidedMaps)) {
             return map;
         }
     }
@@ -101,7 +101,9 @@ std::shared_ptr<qztest::WorldKitMap> KitFor(const FinderCase& c) {
         if (o.maker == Maker::PieceList || o.maker == Maker::Bundle) {
             continue;
         }
-        const int32_t actor = o.maker == Maker::Switch ? kSwitchNode : o.maker == Maker::LastRock ? kRockActor : o.actorId;
+        const int32_t actor = o.maker == Maker::Switch     ? kSwitchNode
+                              : o.maker == Maker::LastRock ? kRockActor
+                                                           : o.actorId;
         NodeProp object = qztest::KitSpawn(actor, o.at);
         if (o.maker == Maker::Record) {
             object.flags = static_cast<uint16_t>((object.flags & ~0x1FFu) | static_cast<uint32_t>(o.parameter));
@@ -235,7 +237,8 @@ TEST_P(RandoFindersTest, TheObjectTheGameMakesComesAsThePlacedItemAndTouchingItC
         EXPECT_EQ(objectKind, placed[i]) << name;
         if (o.maker == Maker::Bundle) {
             // A bundle's member flies out sideways.
-            EXPECT_LT(std::hypot(at.x - static_cast<float>(o.at.x), at.z - static_cast<float>(o.at.z)), 1000.0f) << name;
+            EXPECT_LT(std::hypot(at.x - static_cast<float>(o.at.x), at.z - static_cast<float>(o.at.z)), 1000.0f)
+                << name;
         } else {
             EXPECT_EQ(at.x, static_cast<float>(o.at.x)) << name;
             EXPECT_EQ(at.z, static_cast<float>(o.at.z)) << name;
@@ -272,9 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         FinderCase { "Key", 0, { Record(RC_ZP_SNJ_ICE_KEY, 605, { -1240, 0, -310 }, -1) } },
         FinderCase { "Wimbit", 0, { Record(RC_VQS_WIMBIT_PINK, 97, { 455, 0, 1370 }, -1) } },
         FinderCase { "CactusSwitch", 0, { Made(Maker::Switch, RC_QV_EMPTY_HONEYCOMB_CACTUS, { 640, 0, 515 }, 11) } },
-        FinderCase { "BoatHouseSwitch",
-                     0,
-                     { Made(Maker::Switch, RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, { -730, 0, 410 }, 15) } },
+        FinderCase {
+            "BoatHouseSwitch", 0, { Made(Maker::Switch, RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, { -730, 0, 410 }, 15) } },
         FinderCase { "LastRock", 0, { Made(Maker::LastRock, RC_QM_EMPTY_HONEYCOMB_DOLMOS, { 1020, 0, -880 }) } },
         FinderCase { "HutBundleWimbit", 0, { Made(Maker::Bundle, RC_ZM_WIMBIT_GREEN, { 1375, 0, 95 }, 3) } },
         FinderCase { "WitchSwitchPlinket",
@@ -350,4 +352,4 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 
-}  // namespace rando_finders_test
+} // namespace rando_finders_test

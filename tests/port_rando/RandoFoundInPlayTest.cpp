@@ -1,7 +1,7 @@
 // Which checks play finds: those of the kinds the game numbers wherever they stand,
 // those of any other kind only at a place the check table gives them.
-#include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoFoundInPlay.h"
+#include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoObjectPaths.h"
 
 #include <gtest/gtest.h>
@@ -77,23 +77,36 @@ TEST(RandoFoundInPlay, TheFindersAnswerEachWayByWhatTheGameKnowsThere) {
     for (const Case& c : {
              // At its place, the token the game numbers as the cellar barrel's comes as
              // its own; anywhere else the game's number is the barrel's.
-             Case { "Klonko", RC_ZWM_ZORBLE_TOKEN_INSIDE_KLONKO, { MapRecord, 61, 141, 424, 170, 304 },
+             Case { "Klonko",
+                    RC_ZWM_ZORBLE_TOKEN_INSIDE_KLONKO,
+                    { MapRecord, 61, 141, 424, 170, 304 },
                     RC_ZWM_ZORBLE_TOKEN_INSIDE_KLONKO },
-             Case { "Klonko moved", RC_ZWM_ZORBLE_TOKEN_INSIDE_KLONKO, { MapRecord, 61, 141, 424, 170, 305 },
+             Case { "Klonko moved",
+                    RC_ZWM_ZORBLE_TOKEN_INSIDE_KLONKO,
+                    { MapRecord, 61, 141, 424, 170, 305 },
                     RC_ZWM_ZORBLE_TOKEN_INSIDE_BARREL_IN_CELLAR },
-             Case { "Spring", RC_ZZW_ZORBLE_TOKEN_SPRING_FRONT_OF_FENNOW, { MapRecord, 94, 67, -2649, 0, -395 },
+             Case { "Spring",
+                    RC_ZZW_ZORBLE_TOKEN_SPRING_FRONT_OF_FENNOW,
+                    { MapRecord, 94, 67, -2649, 0, -395 },
                     RC_ZZW_ZORBLE_TOKEN_SPRING_FRONT_OF_FENNOW },
-             Case { "Spring on another map", RC_ZZW_ZORBLE_TOKEN_SPRING_FRONT_OF_FENNOW,
-                    { MapRecord, 94, 66, -2649, 0, -395 }, RC_ZZW_ZORBLE_TOKEN_SPRING_THORN_FIELD_FRONT_OF_ZORBLES_SKULL },
+             Case { "Spring on another map",
+                    RC_ZZW_ZORBLE_TOKEN_SPRING_FRONT_OF_FENNOW,
+                    { MapRecord, 94, 66, -2649, 0, -395 },
+                    RC_ZZW_ZORBLE_TOKEN_SPRING_THORN_FIELD_FRONT_OF_ZORBLES_SKULL },
              // A switch's pending number; another world's; a token made at run time,
              // which the game numbers not at all.
-             Case { "Cactus", RC_QV_EMPTY_HONEYCOMB_CACTUS, { RunTime, 11, 0, 0, 0, 0 },
-                    RC_QV_EMPTY_HONEYCOMB_CACTUS },
-             Case { "Boat house number in the desert", RC_QV_EMPTY_HONEYCOMB_CACTUS, { RunTime, 15, 0, 0, 0, 0 },
+             Case { "Cactus", RC_QV_EMPTY_HONEYCOMB_CACTUS, { RunTime, 11, 0, 0, 0, 0 }, RC_QV_EMPTY_HONEYCOMB_CACTUS },
+             Case { "Boat house number in the desert",
+                    RC_QV_EMPTY_HONEYCOMB_CACTUS,
+                    { RunTime, 15, 0, 0, 0, 0 },
                     RC_UNKNOWN },
-             Case { "Witch switch plinket", RC_JL_PLINKET_WITCH_SWITCH_XANDRY_QODDLE_BAY, { RunTime, 59, 0, 0, 0, 0 },
+             Case { "Witch switch plinket",
+                    RC_JL_PLINKET_WITCH_SWITCH_XANDRY_QODDLE_BAY,
+                    { RunTime, 59, 0, 0, 0, 0 },
                     RC_JL_PLINKET_WITCH_SWITCH_XANDRY_QODDLE_BAY },
-             Case { "Run-time token", RC_ZWM_ZORBLE_TOKEN_INSIDE_BARREL_IN_CELLAR, { RunTime, 61, 0, 0, 0, 0 },
+             Case { "Run-time token",
+                    RC_ZWM_ZORBLE_TOKEN_INSIDE_BARREL_IN_CELLAR,
+                    { RunTime, 61, 0, 0, 0, 0 },
                     RC_UNKNOWN },
          }) {
         EXPECT_EQ(Rando_FinderAnswerOf(Rando_GetCheck(c.check), c.path), c.answer) << c.name;
@@ -104,14 +117,14 @@ TEST(RandoFoundInPlay, TheFindersAnswerEachWayByWhatTheGameKnowsThere) {
 // other object is taken for it.
 TEST(RandoFoundInPlay, ACheckIsFoundOnlyWhenEveryWayFindsItAndNoOtherObjectClaimsIt) {
     const std::vector<bool> found = Rando_FoundOfAnswers({
-        {},        // no check
-        { 1 },     // found on its one way
-        { 2, 2 },  // found on both its ways
-        { 3, 0 },  // its second way finds nothing
-        { 4 },     // its way finds it, but check 5's object is taken for it too
-        { 4 },     // taken for check 4
-        {},        // made on no way
-        { 9 },     // an answer past the table claims nothing
+        {},       // no check
+        { 1 },    // found on its one way
+        { 2, 2 }, // found on both its ways
+        { 3, 0 }, // its second way finds nothing
+        { 4 },    // its way finds it, but check 5's object is taken for it too
+        { 4 },    // taken for check 4
+        {},       // made on no way
+        { 9 },    // an answer past the table claims nothing
     });
     EXPECT_EQ(found, (std::vector<bool> { false, true, true, false, false, false, false, false }));
 }

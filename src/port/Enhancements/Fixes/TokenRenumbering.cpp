@@ -15,8 +15,8 @@ std::span<const TokenRenumbering> TokenRenumberings(void) {
 
 const TokenRenumbering* TokenRenumbering_Of(int32_t map, const int32_t position[3], int32_t number) {
     for (const TokenRenumbering& row : kRenumberings) {
-        if (row.map == map && row.from == number && row.position[0] == position[0] &&
-            row.position[1] == position[1] && row.position[2] == position[2]) {
+        if (row.map == map && row.from == number && row.position[0] == position[0] && row.position[1] == position[1] &&
+            row.position[2] == position[2]) {
             return &row;
         }
     }

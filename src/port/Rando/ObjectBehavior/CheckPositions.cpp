@@ -101,7 +101,7 @@ int32_t ObjectBehavior_CheckOfObject(int32_t actorId, int32_t number, int32_t le
 
 int32_t ObjectBehavior_CheckOfRunTimeObject(int32_t actorId, int32_t number, int32_t level) {
     return actorId == kHoneycombActor || actorId == kPlinketActor ? ObjectBehavior_CheckOfObject(actorId, number, level)
-                                                                   : RC_UNKNOWN;
+                                                                  : RC_UNKNOWN;
 }
 
 int32_t ObjectBehavior_TokenNumberInFile(int32_t map, const int32_t position[3], int32_t number) {
