@@ -1,12 +1,18 @@
-// Shuffled checks found in the running game by what the game knows of their objects:
-// a kit map places each kind of collectible as the game's maps do, at a place the check
-// table does not hold, with the number the game gives it there (the zone a plinket,
-// honeycomb or token stands in, a secret egg's record parameter, the key's own object,
-// a wimbit's world and colour). Entering the map brings the placed item's object in
-// its stead, and touching that collects the check.
+// Shuffled checks found in the running game by what the game knows of their objects,
+// on each way the game makes them: a kit map places each kind of collectible as the
+// game's maps do, at a place the check table does not hold, with the number the game
+// gives it there (the zone a plinket, honeycomb or token stands in, a secret egg's
+// record parameter, the key's own object, a wimbit's world and colour); a switch's
+// honeycomb is made by the game's own spawn for it, with the number it sets pending.
+// The placed item's object comes in the game object's stead, and touching that
+// collects the check.
+#include "core2/actor/actor.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
+#include "core2/ch/shared_actors.h"
+#include "core2/fx/piecelist.h"
 #include "core2/gc/section.h"
+#include "core2/qm/startarea.h"
 #include "core2/zv/marker.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoItems.h"
@@ -17,9 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace rando_finders_test {
 
@@ -34,21 +43,46 @@ constexpr Vec3i kObjectAt = { 777, 0, 888 };
 // by height, and two maps keep excluded places.
 constexpr int32_t kAvoidedMaps[] = { 2, 11, 67 };
 
-struct FinderCase {
-    const char* name;
+// How the game makes a case's object.
+enum class Maker {
+    // A spawn record of the kit map.
+    Record,
+    // The game's own spawn of a switch's honeycomb, at the node it looks for.
+    Switch,
+    // The last rock of a rock field smashed: the field's counter drops its honeycomb.
+    LastRock,
+    // The piece list's quiet spawn of a plinket, as a witch switch's warp has it made.
+    PieceList,
+    // The game's spawn of a bundle, as a smashed hut has it made.
+    Bundle,
+};
+
+struct KitObject {
     RandoCheckId check;
-    // The object the game's map places there.
     int32_t actorId;
+    Vec3i at;
     // The zone it stands in (the game's number of the object), none when negative.
     int32_t zone;
-    // Its spawn record's parameter.
+    // Its spawn record's parameter; the number a switch sets pending.
     int32_t parameter;
+    Maker maker;
 };
+
+struct FinderCase {
+    const char* name;
+    // The map played; 0 for a map of the first object's world.
+    int32_t map;
+    std::vector<KitObject> objects;
+};
+
+constexpr int32_t kSwitchNode = 502;
+constexpr int32_t kRockActor = 367;
+constexpr int32_t kRockCounterActor = 366;
 
 int32_t MapOfLevel(int32_t level) {
     for (int32_t map = 1; map < 256; map++) {
-        if (map_level_of(map) == level && std::find(std::begin(kAvoidedMaps), std::end(kAvoidedMaps), map) ==
-                                              std::end(kAvoidedMaps)) {
+        if (map_level_of(map) == level &&
+            std::find(std::begin(kAvoidedMaps), std::end(kAvoidedMaps), map) == std::end(kAvoidedMaps)) {
             return map;
         }
     }
@@ -56,13 +90,28 @@ int32_t MapOfLevel(int32_t level) {
 }
 
 std::shared_ptr<qztest::WorldKitMap> KitFor(const FinderCase& c) {
-    auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    // Wide enough for the places of the game's own maps the cases use.
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -3, -1, -3 }, Vec3i { 2, 0, 2 });
+    kit->Floor(-3000.0f, -3000.0f, 3000.0f, 3000.0f, 0.0f);
     kit->Node(qztest::KitEntryPoint(kEntrance, { 0, 0, -1200 }));
-    NodeProp object = qztest::KitSpawn(c.actorId, kObjectAt);
-    object.flags = static_cast<uint16_t>((object.flags & ~0x1FFu) | static_cast<uint32_t>(c.parameter));
-    kit->Node(object);
-    if (c.zone >= 0) {
-        kit->Node(qztest::KitNode(kZoneCKind, c.zone, kObjectAt, kZoneRadius));
+    for (const KitObject& o : c.objects) {
+        if (o.maker == Maker::LastRock) {
+            kit->Node(qztest::KitSpawn(kRockCounterActor, { o.at.x, o.at.y, o.at.z + 600 }));
+        }
+        if (o.maker == Maker::PieceList || o.maker == Maker::Bundle) {
+            continue;
+        }
+        const int32_t actor = o.maker == Maker::Switch     ? kSwitchNode
+                              : o.maker == Maker::LastRock ? kRockActor
+                                                           : o.actorId;
+        NodeProp object = qztest::KitSpawn(actor, o.at);
+        if (o.maker == Maker::Record) {
+            object.flags = static_cast<uint16_t>((object.flags & ~0x1FFu) | static_cast<uint32_t>(o.parameter));
+        }
+        kit->Node(object);
+        if (o.zone >= 0) {
+            kit->Node(qztest::KitNode(kZoneCKind, o.zone, o.at, kZoneRadius));
+        }
     }
     return kit;
 }
@@ -78,74 +127,229 @@ ActorRecord* ObjectOf(int32_t check) {
     return nullptr;
 }
 
+// The object id of the item the seed placed at check; 0 when the check is not shuffled.
+int32_t PlacedObject(int32_t check) {
+    for (const RandoCheckState& state : Rando_RunState()) {
+        if (state.checkId == check && state.shuffled) {
+            return Rando_GetItem(state.itemId).objectId;
+        }
+    }
+    return 0;
+}
+
+// A randomized file of seed 12345 in play on the case's kit map.
+class KitRun {
+  public:
+    // Played on a map of level when the case names none; level 0 for the first
+    // object's world.
+    explicit KitRun(const FinderCase& c, int32_t level = 0) : map(c.map) {
+        qztest::Seams().gameLevels = true;
+        if (map == 0) {
+            map = MapOfLevel(level != 0 ? level : Rando_GetCheck(c.objects.front().check).level);
+        }
+        qztest::Seams().firstMap = map;
+        qztest::Seams().kitMaps[map] = KitFor(c);
+        qztest::RandoBootPrepare("12345");
+        game.Boot();
+        game.OnGameThread([] { qztest::RandoStartFile(); });
+    }
+    ~KitRun() {
+        game.Shutdown();
+        qztest::RandoShutDown();
+    }
+    KitRun(const KitRun&) = delete;
+    KitRun& operator=(const KitRun&) = delete;
+
+    qztest::GameLoopHarness game;
+    int32_t map;
+};
+
 class RandoFindersTest : public testing::TestWithParam<FinderCase> {};
 
-TEST_P(RandoFindersTest, TheObjectTheMapPlacesComesAsThePlacedItemAndTouchingItCollectsTheCheck) {
+TEST_P(RandoFindersTest, TheObjectTheGameMakesComesAsThePlacedItemAndTouchingItCollectsTheCheck) {
     const FinderCase& c = GetParam();
-    const RandoCheck& row = Rando_GetCheck(c.check);
-    ASSERT_EQ(Rando_GetCheckForPosition(kObjectAt.x, kObjectAt.y, kObjectAt.z), RC_UNKNOWN)
-        << "the check table holds the kit's place";
-    qztest::GameLoopHarness game;
-    qztest::Seams().gameLevels = true;
-    const int32_t map = MapOfLevel(row.level);
-    ASSERT_NE(map, 0);
-    qztest::Seams().firstMap = map;
-    qztest::Seams().kitMaps[map] = KitFor(c);
-    qztest::RandoBootPrepare("12345");
-    game.Boot();
-    int32_t placedObject = 0;
-    bool shuffled = false;
-    game.OnGameThread([&] {
-        qztest::RandoStartFile();
-        for (const RandoCheckState& state : Rando_RunState()) {
-            if (state.checkId == c.check && state.shuffled) {
-                shuffled = true;
-                placedObject = Rando_GetItem(state.itemId).objectId;
+    for (const KitObject& o : c.objects) {
+        ASSERT_EQ(Rando_GetCheckForPosition(o.at.x, o.at.y, o.at.z), RC_UNKNOWN)
+            << "the check table holds the kit's place";
+    }
+    KitRun run(c);
+    ASSERT_NE(run.map, 0);
+    for (const KitObject& o : c.objects) {
+        ASSERT_EQ(map_level_of(run.map), Rando_GetCheck(o.check).level) << "map " << run.map;
+    }
+    std::vector<int32_t> placed;
+    run.game.OnGameThread([&] {
+        for (const KitObject& o : c.objects) {
+            placed.push_back(PlacedObject(o.check));
+        }
+    });
+    for (size_t i = 0; i < c.objects.size(); i++) {
+        ASSERT_NE(placed[i], 0) << Rando_GetCheck(c.objects[i].check).name << " is not in the seed";
+    }
+    ASSERT_TRUE(run.game.EnterMap(run.map));
+    // A rock field's rocks and counter find each other on their third step.
+    ASSERT_TRUE(run.game.RunTurns(10));
+    bool made = true;
+    run.game.OnGameThread([&] {
+        for (const KitObject& o : c.objects) {
+            if (o.maker == Maker::Switch) {
+                bonus_piece_spawn_queued(o.parameter);
+            } else if (o.maker == Maker::PieceList || o.maker == Maker::Bundle) {
+                const Vec3f at = { static_cast<float>(o.at.x), static_cast<float>(o.at.y), static_cast<float>(o.at.z) };
+                if (o.maker == Maker::PieceList) {
+                    fx_piece_spawn_quiet(o.parameter, &at);
+                } else {
+                    bundle_spawn_at(o.parameter, &at);
+                }
+            } else if (o.maker == Maker::LastRock) {
+                ActorRecord* rock = actor_find_by_id(kRockActor);
+                made = made && rock != nullptr;
+                if (rock != nullptr) {
+                    dolmo_smash(rock);
+                }
             }
         }
     });
-    ASSERT_TRUE(shuffled) << row.name << " is not in the seed";
-    ASSERT_TRUE(game.EnterMap(map));
+    ASSERT_TRUE(made) << "no rock";
+    // A dropped bundle's member is touched once it has landed.
+    ASSERT_TRUE(run.game.RunTurns(120));
 
-    int32_t objectKind = -1;
-    Vec3f at = {};
-    bool obtainedBefore = true;
-    bool obtainedAfter = false;
-    game.OnGameThread([&] {
-        ActorRecord* object = ObjectOf(c.check);
-        if (object == nullptr) {
-            return;
+    for (size_t i = 0; i < c.objects.size(); i++) {
+        const KitObject& o = c.objects[i];
+        const char* name = Rando_GetCheck(o.check).name;
+        int32_t objectKind = -1;
+        Vec3f at = {};
+        bool obtainedBefore = true;
+        bool obtainedAfter = false;
+        run.game.OnGameThread([&] {
+            ActorRecord* object = ObjectOf(o.check);
+            if (object == nullptr) {
+                return;
+            }
+            objectKind = actor_id_of(object);
+            at = object->position;
+            obtainedBefore = RandoRecord_GetCheck(*Rando_CurrentSlotRecord(), o.check).obtained;
+            player_marker_collide(object->marker->prop);
+            obtainedAfter = RandoRecord_GetCheck(*Rando_CurrentSlotRecord(), o.check).obtained;
+        });
+        ASSERT_TRUE(run.game.RunTurns(3));
+        ASSERT_NE(objectKind, -1) << "the game's object did not come as " << name << "'s";
+        EXPECT_EQ(objectKind, placed[i]) << name;
+        if (o.maker == Maker::Bundle) {
+            // A bundle's member flies out sideways.
+            EXPECT_LT(std::hypot(at.x - static_cast<float>(o.at.x), at.z - static_cast<float>(o.at.z)), 1000.0f)
+                << name;
+        } else {
+            EXPECT_EQ(at.x, static_cast<float>(o.at.x)) << name;
+            EXPECT_EQ(at.z, static_cast<float>(o.at.z)) << name;
         }
-        objectKind = actor_id_of(object);
-        at = object->position;
-        obtainedBefore = RandoRecord_GetCheck(*Rando_CurrentSlotRecord(), c.check).obtained;
-        player_marker_collide(object->marker->prop);
-        obtainedAfter = RandoRecord_GetCheck(*Rando_CurrentSlotRecord(), c.check).obtained;
-    });
-    ASSERT_TRUE(game.RunTurns(3));
-    ASSERT_NE(objectKind, -1) << "the game's object did not come as " << row.name << "'s";
-    EXPECT_EQ(objectKind, placedObject);
-    EXPECT_EQ(at.x, static_cast<float>(kObjectAt.x));
-    EXPECT_EQ(at.z, static_cast<float>(kObjectAt.z));
-    EXPECT_FALSE(obtainedBefore);
-    EXPECT_TRUE(obtainedAfter);
+        EXPECT_FALSE(obtainedBefore) << name;
+        EXPECT_TRUE(obtainedAfter) << name;
+    }
+}
 
-    game.Shutdown();
-    qztest::RandoShutDown();
+KitObject Record(RandoCheckId check, int32_t actorId, Vec3i at, int32_t zone, int32_t parameter = 0) {
+    return { check, actorId, at, zone, parameter, Maker::Record };
+}
+
+KitObject Made(Maker maker, RandoCheckId check, Vec3i at, int32_t number = 0) {
+    return { check, Rando_GetCheck(check).objectId, at, -1, number, maker };
+}
+
+void PrintTo(const FinderCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 // The zone numbers the game reads: a plinket's zone is its number less one, an empty
-// honeycomb's its number plus 99, a token's its number plus 199.
+// honeycomb's its number plus 99, a token's its number plus 199. Each object stands at
+// a place of its own. The two tokens the game numbers twice stand at their own places
+// on their own maps, each in the zone of the number it shares, beside the token whose
+// number that is; the fixes that renumber them are off, as they are by default.
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RandoFindersTest,
-    testing::Values(FinderCase { "Plinket", RC_ZM_PLINKET_WUBU, 70, 4 - 1, 0 },
-                    FinderCase { "Honeycomb", RC_VQS_EMPTY_HONEYCOMB_ZORBLES, 71, 7 + 99, 0 },
-                    FinderCase { "Token", RC_VQS_ZORBLE_TOKEN_BEHIND_YELLOW_WIMBIT, 45, 24 + 199, 0 },
-                    FinderCase { "Egg", RC_JQC_SNJ_PINK_EGG, 606, -1, 5 },
-                    FinderCase { "Key", RC_ZP_SNJ_ICE_KEY, 605, -1, 0 },
-                    FinderCase { "Wimbit", RC_VQS_WIMBIT_PINK, 97, -1, 0 }),
+    testing::Values(
+        FinderCase { "Plinket", 0, { Record(RC_ZM_PLINKET_WUBU, 70, kObjectAt, 4 - 1) } },
+        FinderCase { "Honeycomb", 0, { Record(RC_VQS_EMPTY_HONEYCOMB_ZORBLES, 71, { 810, 0, -640 }, 7 + 99) } },
+        FinderCase { "Token", 0, { Record(RC_VQS_ZORBLE_TOKEN_BEHIND_YELLOW_WIMBIT, 45, { -905, 0, 745 }, 24 + 199) } },
+        FinderCase { "Egg", 0, { Record(RC_JQC_SNJ_PINK_EGG, 606, { 1130, 0, 260 }, -1, 5) } },
+        FinderCase { "Key", 0, { Record(RC_ZP_SNJ_ICE_KEY, 605, { -1240, 0, -310 }, -1) } },
+        FinderCase { "Wimbit", 0, { Record(RC_VQS_WIMBIT_PINK, 97, { 455, 0, 1370 }, -1) } },
+        FinderCase { "CactusSwitch", 0, { Made(Maker::Switch, RC_QV_EMPTY_HONEYCOMB_CACTUS, { 640, 0, 515 }, 11) } },
+        FinderCase {
+            "BoatHouseSwitch", 0, { Made(Maker::Switch, RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, { -730, 0, 410 }, 15) } },
+        FinderCase { "LastRock", 0, { Made(Maker::LastRock, RC_QM_EMPTY_HONEYCOMB_DOLMOS, { 1020, 0, -880 }) } },
+        FinderCase { "HutBundleWimbit", 0, { Made(Maker::Bundle, RC_ZM_WIMBIT_GREEN, { 1375, 0, 95 }, 3) } },
+        FinderCase { "WitchSwitchPlinket",
+                     0,
+                     { Made(Maker::PieceList, RC_JL_PLINKET_WITCH_SWITCH_XANDRY_QODDLE_BAY, { -415, 0, 1185 }, 59) } },
+        FinderCase { "KlonkoToken",
+                     141,
+                     { Record(RC_ZWM_ZORBLE_TOKEN_INSIDE_KLONKO, 45, { 424, 170, 304 }, 61 + 199),
+                       Record(RC_ZWM_ZORBLE_TOKEN_INSIDE_BARREL_IN_CELLAR, 45, { -520, 0, 690 }, 61 + 199) } },
+        FinderCase { "SpringToken",
+                     67,
+                     { Record(RC_ZZW_ZORBLE_TOKEN_SPRING_FRONT_OF_FENNOW, 45, { -2649, 0, -395 }, 94 + 199),
+                       Record(RC_ZZW_ZORBLE_TOKEN_SPRING_THORN_FIELD_FRONT_OF_ZORBLES_SKULL, 45, { -1810, 0, -960 },
+                              94 + 199) } }),
     [](const testing::TestParamInfo<FinderCase>& info) { return std::string(info.param.name); });
+
+// Objects the finders leave to the game: a token standing in the zone of another
+// world's token number is not that world's check, and a honeycomb of the map's records
+// standing in no zone is no check, whatever number a switch or a drop left pending.
+struct GameOwnCase {
+    const char* name;
+    // The check the object would be taken for.
+    RandoCheckId check;
+    int32_t actorId;
+    // The world of the map played.
+    int32_t level;
+    // The zone the object stands in, none when negative.
+    int32_t zone;
+    // The number left pending before the map is entered; 0 for none.
+    int32_t pending;
+};
+
+void PrintTo(const GameOwnCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RandoFindersGameOwnTest : public testing::TestWithParam<GameOwnCase> {};
+
+TEST_P(RandoFindersGameOwnTest, TheGamesOwnObjectStands) {
+    const GameOwnCase& c = GetParam();
+    constexpr Vec3i kAt = { 333, 0, 444 };
+    KitRun run({ c.name, 0, { Record(c.check, c.actorId, kAt, c.zone) } }, c.level);
+    const int32_t map = run.map;
+    ASSERT_NE(map, 0);
+    ASSERT_EQ(map_level_of(map), c.level);
+    bool shuffled = false;
+    run.game.OnGameThread([&] {
+        shuffled = PlacedObject(c.check) != 0;
+        if (c.pending != 0) {
+            item_pending_id_set(c.pending);
+        }
+    });
+    ASSERT_TRUE(shuffled);
+    ASSERT_TRUE(run.game.EnterMap(map));
+    bool custom = true;
+    int32_t gameObjects = 0;
+    run.game.OnGameThread([&] {
+        custom = ObjectOf(c.check) != nullptr;
+        for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+            ActorRecord* actor = actor_array_at(slot);
+            gameObjects += actor_id_of(actor) == c.actorId && actor->position.x == static_cast<float>(kAt.x) ? 1 : 0;
+        }
+    });
+    EXPECT_FALSE(custom);
+    EXPECT_EQ(gameObjects, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, RandoFindersGameOwnTest,
+    testing::Values(GameOwnCase { "OtherWorldsToken", RC_VQS_ZORBLE_TOKEN_BEHIND_YELLOW_WIMBIT, 45, 1, 24 + 199, 0 },
+                    GameOwnCase { "UnzonedHoneycombWithANumberPending", RC_VQS_EMPTY_HONEYCOMB_DOMPSY, 71, 4, -1, 8 }),
+    [](const testing::TestParamInfo<GameOwnCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 
-}  // namespace rando_finders_test
+} // namespace rando_finders_test

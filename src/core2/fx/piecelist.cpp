@@ -94,6 +94,8 @@ int32_t sRangeStart;
 int32_t sRangeEnd;
 int32_t sWalk;
 bool sSpecialSpawnDone;
+// The piece whose object is being spawned, 0 outside a spawn.
+int32_t sMaking;
 
 void Nothing(PieceData*) {}
 void DrawNothing(PieceData*, Gfx**, Mtx**, Vtx**) {}
@@ -125,9 +127,18 @@ void StartSparkles(PieceData* data, ActorRecord* actor) {
     fx_piece_on_create(data, actor);
 }
 
+// Spawns data's piece object by spawn, the piece's number told meanwhile.
+template <typename Spawn>
+ActorRecord* Make(const PieceData* data, Spawn spawn) {
+    sMaking = IndexOf(data) + 1;
+    ActorRecord* actor = spawn();
+    sMaking = 0;
+    return actor;
+}
+
 void QueuedBundle(uintptr_t word) {
     auto* data = reinterpret_cast<PieceData*>(word);
-    ActorRecord* actor = bundle_spawn_at(data->parameter, &data->position);
+    ActorRecord* actor = Make(data, [data] { return bundle_spawn_at(data->parameter, &data->position); });
     if (actor == nullptr || PortEnhancements_VanillaBehavior(kHookBundleMade, false, actor)) {
         return;
     }
@@ -136,7 +147,7 @@ void QueuedBundle(uintptr_t word) {
 
 void QueuedBundleA(uintptr_t word) {
     auto* data = reinterpret_cast<PieceData*>(word);
-    ActorRecord* actor = bundle_spawn_at(kBundleA, &data->position);
+    ActorRecord* actor = Make(data, [data] { return bundle_spawn_at(kBundleA, &data->position); });
     if (actor != nullptr) {
         StartSparkles(data, actor);
     }
@@ -144,7 +155,7 @@ void QueuedBundleA(uintptr_t word) {
 
 void QueuedPieceActor(uintptr_t word) {
     auto* data = reinterpret_cast<PieceData*>(word);
-    ActorRecord* actor = actor_spawn_at(kPieceActor, &data->position, 0);
+    ActorRecord* actor = Make(data, [data] { return actor_spawn_at(kPieceActor, &data->position, 0); });
     if (actor != nullptr) {
         StartSparkles(data, actor);
     }
@@ -295,6 +306,10 @@ void fx_piece_set_kind_b(int32_t n) {
     if (PieceListEntry* entry = fx_piece_entry(n)) {
         SetKind(*entry, SpawnKindB, fx_piece_sparkle_update);
     }
+}
+
+int32_t fx_piece_making(void) {
+    return sMaking;
 }
 
 bool fx_piece_is_spawned(int32_t n) {

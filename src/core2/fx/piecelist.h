@@ -74,6 +74,9 @@ void fx_piece_set_kind_a(int32_t n);
 void fx_piece_set_kind_b(int32_t n);
 /* Whether piece n is valid and its actor exists. */
 bool fx_piece_is_spawned(int32_t n);
+/* The piece whose object the list is spawning now (its actor or bundle member spawns
+ * within), 0 at any other time. */
+int32_t fx_piece_making(void);
 
 /* Entering a section of map: the level's ten entries become the range, cleared. */
 void fx_pieces_set_level_range(int32_t map);

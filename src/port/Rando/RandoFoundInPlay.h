@@ -6,14 +6,21 @@
 #include "port/Rando/RandoCheck.h"
 
 #include <cstdint>
+#include <vector>
 
-// A check is found when the in-play finders, asked with its object as the game spawns
-// it (ObjectBehavior_CheckOfObject; a teacher by his lesson, Molehill_CheckOfLesson),
-// answer this check: so plinkets, empty honeycombs, zorble tokens, secret items,
-// wimbits and molehills wherever they stand; any other only at a place the check table
-// gives it.
+// A check is found when, on every way the game makes its object (RandoObjectPaths.h),
+// the in-play finders answer this check, and no other check's object is answered it:
+// so plinkets, empty honeycombs, zorble tokens, secret items, wimbits and molehills
+// wherever they stand, the switches' honeycombs by their pending numbers, the tokens
+// the game numbers twice as a randomized file numbers them; any other only at a place
+// the check table gives it.
 // False for RC_UNKNOWN and ids the table lacks.
 bool Rando_CheckIsFoundInPlay(int32_t checkId);
+
+// The survey behind it, over answers[id]: the finders' answer on each way check id's
+// object is made (id 0 stands for no check). A check is found when every way answers
+// it and no way of another check does.
+std::vector<bool> Rando_FoundOfAnswers(const std::vector<std::vector<int32_t>>& answers);
 
 // How many checks of a kind the table holds, and how many of them play finds.
 struct RandoFoundCount {

@@ -5,6 +5,7 @@
 #include "port/Enhancements/GameFixes.h"
 
 #include "port/Enhancements/Events/PortEnhancements.h"
+#include "port/Enhancements/Fixes/TokenRenumbering.h"
 #include "port/Enhancements/GameServices.h"
 #include "port/Enhancements/PortFeature.h"
 #include "port/Enhancements/Retention/WormSync.h"
@@ -277,34 +278,22 @@ void TokenLowering_Init() {
 RegisterInitFunc sTokenLoweringInit(TokenLowering_Init, { "gEnhancements.Fixes.ZorbleTokenQV" });
 
 // Two tokens share their collection bit with another token: each gets a bit of its own.
-struct TokenIdRewrite {
-    const char* key;
-    int32_t map;
-    int32_t position[3];
-    int32_t from;
-    int32_t to;
-};
-constexpr TokenIdRewrite kTokenIdRewrites[] = {
-    { "gEnhancements.Fixes.ZorbleTokenZWM", 141, { 424, 170, 304 }, 61, 116 },
-    { "gEnhancements.Fixes.ZorbleTokenZZW", 67, { -2649, 0, -395 }, 94, 93 },
-};
-
 void OnTokenIdResolve(void* event) {
     auto* args = static_cast<ZorbleTokenIdResolveArgs*>(event);
     if (args->tokenId == nullptr || args->position == nullptr) {
         return;
     }
-    for (const TokenIdRewrite& rewrite : kTokenIdRewrites) {
-        if (IsOn(rewrite.key, 0) && args->map == rewrite.map && *args->tokenId == rewrite.from &&
-            memcmp(args->position, rewrite.position, sizeof rewrite.position) == 0) {
-            *args->tokenId = rewrite.to;
-            return;
-        }
+    const TokenRenumbering* renumbering = TokenRenumbering_Of(args->map, args->position, *args->tokenId);
+    if (renumbering != nullptr && IsOn(renumbering->fixKey, 0)) {
+        *args->tokenId = renumbering->to;
     }
 }
 ListenerID sTokenIds = LISTENER_ID_NONE;
 void TokenIds_Init() {
-    const bool on = IsOn(kTokenIdRewrites[0].key, 0) || IsOn(kTokenIdRewrites[1].key, 0);
+    bool on = false;
+    for (const TokenRenumbering& renumbering : TokenRenumberings()) {
+        on = on || IsOn(renumbering.fixKey, 0);
+    }
     PortFeature_Switch(&sTokenIds, PortEventIds::OnZorbleTokenIdResolve, OnTokenIdResolve, EVENT_PRIORITY_NORMAL, on,
                        __FILE__, __LINE__);
 }

@@ -84,14 +84,6 @@ int32_t Level4(int32_t bundle, int32_t member, int32_t z) {
 }
 
 int32_t Level6(int32_t map, int32_t bundle, int32_t x, int32_t y, int32_t z, bool* launchRow) {
-    if (bundle == 12) {
-        for (const int32_t check : { 531, 532, 527, 526 }) {
-            if (Rando_GetCheck(check).y == y) {
-                return check;
-            }
-        }
-        return RC_UNKNOWN;
-    }
     if (bundle != 16) {
         return RC_UNKNOWN;
     }
@@ -214,9 +206,7 @@ int32_t Bundle_CheckForMember(int32_t level, int32_t map, int32_t bundle, int32_
         case 6:
             return Level6(map, bundle, x, y, z, launchRow);
         case 7:
-            return bundle == 13 ? 545 : bundle == 16 ? ByPosition(x, y, z) : RC_UNKNOWN;
-        case 11:
-            return bundle == 31 ? (y < 500 || y > 800 ? 1067 : 1066) : RC_UNKNOWN;
+            return bundle == 16 ? ByPosition(x, y, z) : RC_UNKNOWN;
         default:
             return RC_UNKNOWN;
     }

@@ -35,8 +35,10 @@ int32_t Molehill_CheckOfLesson(int32_t lesson);
 int32_t Molehill_LessonOfCheck(int32_t check);
 // The teaching dialog of the molehill lesson that teaches ability; 0 when none does.
 int32_t Molehill_TeachingDialog(int32_t ability);
-// The check a bundle member stands for (0 when none) in level, and whether it launches
-// with the check's own launch row rather than as a bundle member.
+// The check a bundle member other than a honeycomb stands for (0 when none) in level,
+// and whether it launches with the check's own launch row rather than as a bundle
+// member; a bundle's honeycomb is found as it spawns, by its pending number
+// (ObjectBehavior_CheckOfSpawn).
 int32_t Bundle_CheckForMember(int32_t level, int32_t map, int32_t bundle, int32_t member, int32_t x, int32_t y,
                               int32_t z, bool* launchRow);
 

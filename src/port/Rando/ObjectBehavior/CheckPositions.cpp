@@ -4,11 +4,14 @@
 
 #include "core2/ch/pickup.h"
 #include "core2/ch/plinket.h"
+#include "core2/ch/shared_actors.h"
 #include "core2/ch/zorbletoken.h"
+#include "core2/fx/piecelist.h"
 #include "core2/gc/section.h"
 #include "core2/world/cube.h"
 #include "core2/world/cubegrid.h"
 #include "core2/world/cubeprop.h"
+#include "port/Enhancements/Fixes/TokenRenumbering.h"
 #include "port/Enhancements/GameServices.h"
 #include "port/Rando/RandoCheck.h"
 
@@ -16,6 +19,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -33,6 +37,9 @@ constexpr int32_t kKeyNumber = 7;
 // The map whose records the places were learned from; -1 until learned.
 int32_t sLearnedMap = -1;
 std::map<int32_t, std::array<int32_t, 3>> sLearned;
+// The places of the map's spawn records by actor: an object made anywhere else is made
+// at run time.
+std::set<std::array<int32_t, 4>> sRecordPlaces;
 
 // The number the game gives the object of a spawn record there: the zone's for a
 // plinket, an empty honeycomb or a token, the record's parameter for a secret egg.
@@ -59,6 +66,7 @@ void LearnFromCube(const Cube* cube, int32_t level) {
         }
         Vec3i at;
         nodeprop_position_to_vec3i(node, &at);
+        sRecordPlaces.insert({ node->actorId, at.x, at.y, at.z });
         const int32_t check = ObjectBehavior_CheckOfObject(node->actorId, NumberOfNode(node, at), level);
         if (check != RC_UNKNOWN) {
             ObjectBehavior_LearnCheckPosition(check, at.x, at.y, at.z);
@@ -91,8 +99,28 @@ int32_t ObjectBehavior_CheckOfObject(int32_t actorId, int32_t number, int32_t le
     return Rando_GetCheck(check).level == level ? check : RC_UNKNOWN;
 }
 
+int32_t ObjectBehavior_CheckOfRunTimeObject(int32_t actorId, int32_t number, int32_t level) {
+    return actorId == kHoneycombActor || actorId == kPlinketActor ? ObjectBehavior_CheckOfObject(actorId, number, level)
+                                                                  : RC_UNKNOWN;
+}
+
+int32_t ObjectBehavior_TokenNumberInFile(int32_t map, const int32_t position[3], int32_t number) {
+    const TokenRenumbering* renumbering = TokenRenumbering_Of(map, position, number);
+    return renumbering != nullptr ? renumbering->to : number;
+}
+
+int32_t ObjectBehavior_CheckOfSpawn(int32_t actorId, int32_t x, int32_t y, int32_t z) {
+    const int32_t check = ObjectBehavior_CheckAtPosition(x, y, z);
+    if (check != RC_UNKNOWN || sRecordPlaces.contains({ actorId, x, y, z })) {
+        return check;
+    }
+    const int32_t number = actorId == kHoneycombActor ? item_pending_id_get() : fx_piece_making();
+    return ObjectBehavior_CheckOfRunTimeObject(actorId, number, map_level_of(GameServices_Get()->currentMap()));
+}
+
 void ObjectBehavior_LearnCheckPositions(void) {
     sLearned.clear();
+    sRecordPlaces.clear();
     const int32_t map = GameServices_Get()->currentMap();
     sLearnedMap = map;
     const int32_t level = map_level_of(map);
@@ -127,6 +155,7 @@ void ObjectBehavior_LearnCheckPosition(int32_t checkId, int32_t x, int32_t y, in
 
 void ObjectBehavior_ForgetCheckPositions(void) {
     sLearned.clear();
+    sRecordPlaces.clear();
     sLearnedMap = -1;
 }
 

@@ -80,12 +80,20 @@ void OnActorSpawn(void* event) {
         return;
     }
     ObjectBehavior_LearnMapOnce();
-    const int32_t check = ObjectBehavior_CheckAtPosition(x, y, z);
+    const int32_t check = ObjectBehavior_CheckOfSpawn(spawn->actorKind, x, y, z);
     if (check == RC_UNKNOWN || CustomObject_Entry(check, true) == nullptr) {
         return;
     }
     spawn->handled = true;
     spawn->result = CustomObject_SpawnForCheck(check, x, y, z, false, nullptr);
+}
+
+// A randomized file numbers each token as its own check.
+void OnTokenNumberResolve(void* event) {
+    auto* args = static_cast<ZorbleTokenIdResolveArgs*>(event);
+    if (args->tokenId != nullptr && args->position != nullptr) {
+        *args->tokenId = ObjectBehavior_TokenNumberInFile(args->map, args->position, *args->tokenId);
+    }
 }
 
 void OnCubeSpawnParams(void* event) {
@@ -279,6 +287,7 @@ void OnActorTick(void* event) {
 RandoListener sListeners[] = {
     { &PortEventIds::OnActorSpawn, OnActorSpawn, LISTENER_ID_NONE },
     { &PortEventIds::VanillaBehavior, OnCubeSpawnParams, LISTENER_ID_NONE },
+    { &PortEventIds::OnZorbleTokenIdResolve, OnTokenNumberResolve, LISTENER_ID_NONE },
     { &PortEventIds::OnSaveActorSaveState, OnSaveActorSaveState, LISTENER_ID_NONE },
     { &PortEventIds::OnLoadActorSaveState, OnLoadActorSaveState, LISTENER_ID_NONE },
     { &PortEventIds::OnActorCollision, OnActorCollision, LISTENER_ID_NONE },

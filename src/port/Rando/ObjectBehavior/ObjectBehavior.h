@@ -33,6 +33,20 @@ int32_t ObjectBehavior_CheckAtPosition(int32_t x, int32_t y, int32_t z);
 // does not tell apart (a note) and for a number of another world's object.
 int32_t ObjectBehavior_CheckOfObject(int32_t actorId, int32_t number, int32_t level);
 
+// The check of level that the game's object actorId made at run time with number
+// stands for: an empty honeycomb takes the number the game set pending (a switch's, a
+// drop's), a plinket the piece list's it is spawned for; the game gives other objects
+// made off their map's records no number, so none.
+int32_t ObjectBehavior_CheckOfRunTimeObject(int32_t actorId, int32_t number, int32_t level);
+// The number a randomized file gives the token the game numbers number on map at
+// position: a token the game numbers twice gets its own whatever the fixes' setting.
+int32_t ObjectBehavior_TokenNumberInFile(int32_t map, const int32_t position[3], int32_t number);
+// The check of the object actorId spawning at (x, y, z) in the current map: the check
+// standing there (ObjectBehavior_CheckAtPosition); else, away from the map's spawn
+// records of actorId, the run-time object's (the game's pending number, the piece
+// list's); 0 when none.
+int32_t ObjectBehavior_CheckOfSpawn(int32_t actorId, int32_t x, int32_t y, int32_t z);
+
 // The places of the checks whose objects the game tells apart, learned from the spawn
 // records of the map in play: a plinket's, an empty honeycomb's and a token's number as
 // the game derives it from the map (the zone it stands in; on the map of two
