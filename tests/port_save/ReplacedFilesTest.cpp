@@ -18,6 +18,7 @@
 #include "support/Files.h"
 #include "support/HeadlessGui.h"
 #include "support/LogCapture.h"
+#include "support/TemporaryNames.h"
 #include "utils/OutputFiles.h"
 
 #include <imgui.h>
@@ -37,13 +38,8 @@ namespace fs = std::filesystem;
 constexpr const char* kOutsideBytes = "bytes of a file outside the home";
 constexpr const char* kSaveBytes = "{\"savedItems\": {}, \"note\": \"the player's game 3\"}";
 constexpr const char* kNewMark = "NewContentsMark";
-// The names a replacement of target may take, as the program names them.
-constexpr int kTemporaryNames = 16;
-
-fs::path TemporaryName(const fs::path& target, int index) {
-    const std::string name = target.filename().string();
-    return target.parent_path() / (index == 1 ? name + ".tmp" : name + "." + std::to_string(index) + ".tmp");
-}
+using qztest::TemporaryName;
+constexpr int kTemporaryNames = qztest::kTemporaryNameCount;
 
 // What an archive may have left at a name.
 enum class Hostile { OutsideLink, SaveLink, Pipe };
