@@ -70,6 +70,10 @@ struct ReplacedFile {
     bool writerRemoves = false;
 };
 
+void PrintTo(const ReplacedFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
 class ReplacedFilesTest : public testing::TestWithParam<ReplacedFile> {
   protected:
     void SetUp() override {
@@ -219,6 +223,7 @@ class LinkedFolderEntriesTest : public testing::Test {
     void SetUp() override {
         mContext.Get()->InitEventSystem();
         PortEventIds::OnSaveFileLoad = EventSystemRegisterEvent("OnSaveFileLoad");
+        PortEventIds::OnSaveFileSave = EventSystemRegisterEvent("OnSaveFileSave");
         SaveManager_Init();
         char pattern[] = "/tmp/qz-outside-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -227,6 +232,7 @@ class LinkedFolderEntriesTest : public testing::Test {
 
     void TearDown() override {
         PortEventIds::OnSaveFileLoad = EVENT_ID_NONE;
+        PortEventIds::OnSaveFileSave = EVENT_ID_NONE;
         fs::remove_all(mOutside);
     }
 
@@ -288,7 +294,7 @@ TEST_F(LinkedFolderEntriesTest, SpoilersRefuseLinksInTheListingTheLoadAndTheSave
     EXPECT_EQ(fs::symlink_status("randomizer/out.json").type(), fs::file_type::symlink);
 }
 
-TEST_F(LinkedFolderEntriesTest, SavesRefuseLinks) {
+TEST_F(LinkedFolderEntriesTest, SavesRefuseLinksWhenReadAndWhenSavedOver) {
     const std::string slot = R"({"savedItems": {"zorbleTokens": 1, "eggs": 2, "redFeathers": 3,
         "goldFeathers": 4, "plinketTotal": 5}, "corran": {"fileType": 0, "fileCreatedAt": 77}})";
     LinkOutside("saves/file1.json", slot);
@@ -300,6 +306,11 @@ TEST_F(LinkedFolderEntriesTest, SavesRefuseLinks) {
     EXPECT_EQ(event.result, 2);
     EXPECT_TRUE(mLog.Contains("SaveManager: could not open \"file1.json\"; leaving it as it is: it is a link"))
         << mLog.Text();
+    // Nor is a save of the game written over it: the link stays, and so do its file's bytes.
+    SaveSlotOne();
+    EXPECT_TRUE(mLog.Contains("SaveManager: game 1 was not saved: file1.json is a link, which is not followed"))
+        << mLog.Text();
+    EXPECT_EQ(fs::symlink_status("saves/file1.json").type(), fs::file_type::symlink);
 
     fs::remove("saves/global.json");
     LinkOutside("saves/global.json", R"({"dorrelsBonusCompleted": [1, 1, 1]})");
