@@ -41,15 +41,10 @@ constexpr const char* kNewMark = "NewContentsMark";
 using qztest::TemporaryName;
 constexpr int kTemporaryNames = qztest::kTemporaryNameCount;
 
-// What an archive may have left at a name.
-enum class Hostile { OutsideLink, SaveLink, Pipe };
-
-Hostile HostileAt(int index) {
-    return static_cast<Hostile>((index - 1) % 3);
-}
-
-fs::file_type TypeOf(Hostile hostile) {
-    return hostile == Hostile::Pipe ? fs::file_type::fifo : fs::file_type::symlink;
+fs::file_type TypeAt(int index) {
+    return qztest::HostileNameAt(qztest::HostileName::OutsideLink, index) == qztest::HostileName::Pipe
+               ? fs::file_type::fifo
+               : fs::file_type::symlink;
 }
 
 struct ReplacedFile {
@@ -98,20 +93,8 @@ class ReplacedFilesTest : public testing::TestWithParam<ReplacedFile> {
 
     // Lays a link or a pipe at each of the target's temporary names up to last.
     void LayHostileNames(int last) {
-        for (int index = 1; index <= last; index++) {
-            const fs::path at = TemporaryName(GetParam().target, index);
-            switch (HostileAt(index)) {
-                case Hostile::OutsideLink:
-                    fs::create_symlink(mOutside / "outside.txt", at);
-                    break;
-                case Hostile::SaveLink:
-                    fs::create_symlink(fs::absolute("saves/file3.json"), at);
-                    break;
-                case Hostile::Pipe:
-                    ASSERT_EQ(mkfifo(at.c_str(), 0600), 0) << at;
-                    break;
-            }
-        }
+        qztest::LayHostileNames(GetParam().target, last, qztest::HostileName::OutsideLink, mOutside / "outside.txt",
+                                "saves/file3.json");
     }
 
     void ExpectLinkedFilesUnchanged() {
@@ -137,7 +120,7 @@ TEST_P(ReplacedFilesTest, TheWriteTakesAFreeTemporaryNameAndGoesThroughNoLinkOrP
     for (int index = 1; index <= kTemporaryNames; index++) {
         const fs::path at = TemporaryName(file.target, index);
         const fs::file_type left = index == kTemporaryNames || file.writerRemoves ? fs::file_type::not_found
-                                                                                  : TypeOf(HostileAt(index));
+                                                                                  : TypeAt(index);
         EXPECT_EQ(fs::symlink_status(at).type(), left) << at;
     }
 }

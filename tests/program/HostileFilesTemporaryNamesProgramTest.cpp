@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 namespace hostile_files_temporary_names_program_test {
 
@@ -26,8 +25,6 @@ namespace fs = std::filesystem;
 constexpr const char* kOutsideBytes = "bytes of a file outside the home";
 constexpr const char* kSaveBytes = "{\"savedItems\": {}, \"note\": \"the player's game 3\"}";
 const char* const kReplacedAtStart[] = { "quorvane.cfg.json", "imgui.ini", "saves/global.json" };
-
-enum class Hostile { OutsideLink, SaveLink, Pipe };
 
 // The folder outside the home the links lead to; made by the attack's lay.
 fs::path& Outside() {
@@ -47,23 +44,11 @@ void LayOutside() {
 
 // Links and pipes at every temporary name of the files replaced at start, in turns
 // from first at the old name "<name>.tmp".
-void LayHostileNames(Hostile first) {
+void LayHostileNames(qztest::HostileName first) {
     LayOutside();
     for (const fs::path target : kReplacedAtStart) {
-        for (int index = 1; index <= qztest::kTemporaryNameCount; index++) {
-            const fs::path at = qztest::TemporaryName(target, index);
-            switch (static_cast<Hostile>((static_cast<int>(first) + index - 1) % 3)) {
-                case Hostile::OutsideLink:
-                    fs::create_symlink(Outside() / "outside.txt", at);
-                    break;
-                case Hostile::SaveLink:
-                    fs::create_symlink(fs::absolute("saves/file3.json"), at);
-                    break;
-                case Hostile::Pipe:
-                    ASSERT_EQ(mkfifo(at.c_str(), 0600), 0) << at;
-                    break;
-            }
-        }
+        qztest::LayHostileNames(target, qztest::kTemporaryNameCount, first, Outside() / "outside.txt",
+                                "saves/file3.json");
     }
     fs::create_directories("presets");
     fs::create_symlink(Outside() / "preset.json", "presets/out.json");
@@ -105,9 +90,9 @@ TEST_P(ProgramHostileTemporaryNamesTest, TheProgramWritesThroughNoLinkOrPipeDraw
 }
 
 const qztest::HostileFilesAttack kAttacks[] = {
-    { "OutsideLinkAtTheOldName", [] { LayHostileNames(Hostile::OutsideLink); }, CheckFiles },
-    { "SaveLinkAtTheOldName", [] { LayHostileNames(Hostile::SaveLink); }, CheckFiles },
-    { "PipeAtTheOldName", [] { LayHostileNames(Hostile::Pipe); }, CheckFiles },
+    { "OutsideLinkAtTheOldName", [] { LayHostileNames(qztest::HostileName::OutsideLink); }, CheckFiles },
+    { "SaveLinkAtTheOldName", [] { LayHostileNames(qztest::HostileName::SaveLink); }, CheckFiles },
+    { "PipeAtTheOldName", [] { LayHostileNames(qztest::HostileName::Pipe); }, CheckFiles },
 };
 
 INSTANTIATE_TEST_SUITE_P(Attacks, ProgramHostileTemporaryNamesTest, testing::ValuesIn(kAttacks),

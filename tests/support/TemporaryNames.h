@@ -12,4 +12,13 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target, int ind
 // Puts a folder at every one of them, so that no replacement of target can be made.
 void HoldTemporaryNames(const std::filesystem::path& target);
 
+// What a home unpacked from someone's archive may hold at a temporary name.
+enum class HostileName { OutsideLink, SaveLink, Pipe };
+// What LayHostileNames puts at the index-th name.
+HostileName HostileNameAt(HostileName first, int index);
+// Lays links to outside and to save, and named pipes, at target's names 1 to last, in
+// turns from first at "<name>.tmp".
+void LayHostileNames(const std::filesystem::path& target, int last, HostileName first,
+                     const std::filesystem::path& outside, const std::filesystem::path& save);
+
 } // namespace qztest
