@@ -11,7 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cxx=x86_64-w64-mingw32-g++-posix
 
 mapfile -t sources < <(cd "$root" && {
-  find libquillon Kindrel src -path '*/win32/*' -name '*.cpp' 2>/dev/null
+  find bytestream libquillon Kindrel src -path '*/win32/*' -name '*.cpp' 2>/dev/null
   grep -rl --include='*.cpp' -e 'yarro/backends/d3d11_host/platform.h' -e 'yarro/backends/gfx_dxgi' \
     -e 'yarro/backends/gfx_direct3d11' -e 'corran/audio/WasapiAudioPlayer.h' libquillon/src 2>/dev/null | grep -v -e '/win32/' -e '/d3d11_host/'
 } | sort -u)

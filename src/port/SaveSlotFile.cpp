@@ -29,10 +29,11 @@ nlohmann::json SaveManager_ParseSlotFile(int32_t slot) {
     if (path.empty()) {
         return nullptr;
     }
-    // Opened without waiting: a folder or a pipe under the file's name is not a save to
-    // read, nor to move aside.
+    // Opened without waiting and without following a link: a folder, a pipe or a link
+    // under the file's name is not a save to read, nor to move aside.
     std::string text;
-    const Corran::UserFileResult read = Corran::ReadUserFile(path, kMaxSaveFileSize, text);
+    const Corran::UserFileResult read =
+        Corran::ReadUserFile(path, kMaxSaveFileSize, text, Corran::UserFileLinks::Refuse);
     if (read.status == Corran::UserFileStatus::Missing) {
         return nullptr;
     }
@@ -40,7 +41,7 @@ nlohmann::json SaveManager_ParseSlotFile(int32_t slot) {
         throw std::runtime_error("larger than " + std::to_string(kMaxSaveFileSize) + " bytes");
     }
     if (read.status == Corran::UserFileStatus::NotRegular) {
-        throw SaveFileOpenError("it is not a regular file");
+        throw SaveFileOpenError(read.link ? "it is a link" : "it is not a regular file");
     }
     if (!read) {
         throw SaveFileOpenError(read.Reason(kMaxSaveFileSize));

@@ -3,6 +3,7 @@
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/RecordingFileLayer.h"
+#include "support/TemporaryNames.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -472,15 +473,15 @@ TEST_F(ConfigTest, UnparsableFilesMovedAsideInOneSecondAreAllKept) {
 }
 
 TEST_F(ConfigTest, UnopenableTemporaryFileKeepsTheChangePending) {
-    std::filesystem::create_directory(std::string(kPath) + ".tmp");
+    qztest::HoldTemporaryNames(kPath);
     Config config(kPath);
     config.SetInt("A", 1);
     qztest::LogCapture log;
     config.Save();
-    EXPECT_TRUE(log.Contains("error|Could not open \"./quorvane.cfg.json.tmp\" to save config"));
+    EXPECT_TRUE(log.Contains("error|Could not open \"./quorvane.cfg.json.16.tmp\" to save config: File exists"));
     EXPECT_FALSE(std::filesystem::exists(kPath));
 
-    std::filesystem::remove(std::string(kPath) + ".tmp");
+    std::filesystem::remove(qztest::TemporaryName(kPath, 7));
     config.Save();
     EXPECT_EQ(Config(kPath).GetInt("A", 0), 1);
 }

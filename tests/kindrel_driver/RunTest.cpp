@@ -4,6 +4,8 @@
 #include "utils/ModdingFiles.h"
 #include "utils/Sha1.h"
 
+#include "support/TemporaryNames.h"
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -119,11 +121,12 @@ TEST_F(ExtractionRun, TheChangeCacheIsReplacedThroughATemporaryFile) {
     ASSERT_NE(before.find("assets.yaml"), std::string::npos) << before;
     EXPECT_FALSE(std::filesystem::exists("out/kindrel.hash.yml.tmp"));
 
-    // A write that cannot finish leaves the earlier cache whole.
+    // A write that cannot finish (folders at all its temporary names) leaves the earlier
+    // cache whole.
     YAML::Node assets = rom.Assets(kBytesType);
     assets["raw"]["size"] = 0x80;
     Write(rom.Config(), assets);
-    std::filesystem::create_directories("out/kindrel.hash.yml.tmp/in-the-way");
+    qztest::HoldTemporaryNames("out/kindrel.hash.yml");
     scope.Renew();
     EXPECT_NE(Thrown(ExportType::Modding), "no error");
     EXPECT_EQ(qztest::ReadFile("out/kindrel.hash.yml"), before);

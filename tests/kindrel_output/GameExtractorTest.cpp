@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/SyntheticRom.h"
 #include "support/TempDir.h"
+#include "support/TemporaryNames.h"
 #include "support/WaitUntil.h"
 #include "support/ZipFixture.h"
 
@@ -139,8 +140,8 @@ TEST_F(GameExtraction, AFailedRunLeavesTheEarlierArchiveAsItWas) {
 TEST_F(GameExtraction, ARunFailingAfterItsLastAssetStillLeavesTheEarlierArchive) {
     WriteInstall();
     qztest::WriteFile("test.v2k", "earlier archive");
-    // The change cache cannot be written: a folder stands where its temporary file goes.
-    std::filesystem::create_directories("kindrel.hash.yml.tmp/in-the-way");
+    // The change cache cannot be written: folders stand at all its temporary names.
+    qztest::HoldTemporaryNames("kindrel.hash.yml");
     LoadRom(rom.Image());
 
     EXPECT_FALSE(Generate());

@@ -5,6 +5,7 @@
 #include "Controller/Mapper/UserMappingsFile.h"
 
 #include "support/LogCapture.h"
+#include "support/TemporaryNames.h"
 
 #include <gtest/gtest.h>
 
@@ -89,13 +90,15 @@ TEST_F(UserMappingsFileTest, AFailedWriteLeavesTheOldFile) {
     WriteUserFile(kLineB + "\n");
     qztest::LogCapture log;
 
-    // The temporary file's place is taken by a folder: it cannot be opened.
-    fs::create_directory(path + ".tmp");
+    // Folders stand at every temporary name: none can be made.
+    qztest::HoldTemporaryNames(path);
     EXPECT_FALSE(Mapper::WriteUserMappingLines({ kLineA }));
-    EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "Failed to open \"" + path + ".tmp\" for writing: Is a directory"))
+    EXPECT_TRUE(log.HasPrefix(spdlog::level::err, "Failed to open \"" + path + ".16.tmp\" for writing: File exists"))
         << log.Text();
     EXPECT_EQ(UserFileText(), kLineB + "\n");
-    fs::remove(path + ".tmp");
+    for (int index = 1; index <= qztest::kTemporaryNameCount; index++) {
+        fs::remove(qztest::TemporaryName(path, index));
+    }
 
     // The target is a folder with something in it: the move fails, the temporary goes.
     fs::remove(path);

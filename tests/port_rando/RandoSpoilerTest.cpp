@@ -442,7 +442,8 @@ TEST_F(SpoilerTest, DeepNestingIsRefusedBeforeTheParse) {
 }
 
 // A chosen path that is no regular file is refused with one line naming why, and never
-// opened: a pipe would block the game thread and a device would not end.
+// opened: a pipe would block the game thread, a device would not end, and a link may
+// lead out of the home.
 TEST_F(SpoilerTest, APathThatIsNoRegularFileIsRefusedWithOneLine) {
     const fs::path folder = Rando_SpoilerDirectory();
     fs::create_directories(folder / "folder.json");
@@ -456,7 +457,7 @@ TEST_F(SpoilerTest, APathThatIsNoRegularFileIsRefusedWithOneLine) {
              Case { "missing.json", "[Rando] Spoiler log missing.json didn't load: there is no such file" },
              Case { "folder.json", "[Rando] Spoiler log folder.json didn't load: it is not a regular file" },
              Case { "pipe.json", "[Rando] Spoiler log pipe.json didn't load: it is not a regular file" },
-             Case { "zero.json", "[Rando] Spoiler log zero.json didn't load: it is not a regular file" },
+             Case { "zero.json", "[Rando] Spoiler log zero.json didn't load: it is a link, which is not followed" },
          }) {
         qztest::LogCapture log;
         EXPECT_TRUE(Rando_LoadSpoilerFile(c.name).is_null()) << c.name;

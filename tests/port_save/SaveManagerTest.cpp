@@ -11,6 +11,7 @@
 #include "support/Files.h"
 #include "support/LogCapture.h"
 #include "support/RecordingFileLayer.h"
+#include "support/TemporaryNames.h"
 #include "port/UI/Notification.h"
 
 #include <gtest/gtest.h>
@@ -411,11 +412,11 @@ TEST_F(SaveManagerTest, ASlotFileThatCannotBeOpenedIsLeftAloneAndReported) {
 
 TEST_F(SaveManagerTest, ATemporaryFileThatCannotBeOpenedLeavesTheTargetAlone) {
     qztest::WriteFile("saves/file1.json", "old");
-    fs::create_directories("saves/file1.json.tmp");
+    qztest::HoldTemporaryNames("saves/file1.json");
     EXPECT_FALSE(WriteFileAtomically("saves/file1.json", "new"));
     EXPECT_EQ(qztest::ReadFile("saves/file1.json"), "old");
     EXPECT_TRUE(mLog.Has(spdlog::level::err,
-                         "SaveManager: failed to open \"saves/file1.json.tmp\" for writing: Is a directory"))
+                         "SaveManager: failed to open \"saves/file1.json.16.tmp\" for writing: File exists"))
         << mLog.Text();
     EXPECT_TRUE(WriteFileAtomically("saves/file2.json", "new\r\n"));
     EXPECT_EQ(qztest::ReadFile("saves/file2.json"), "new\r\n");

@@ -7,6 +7,7 @@
 #include "SizedScreen.h"
 
 #include "support/Files.h"
+#include "support/TemporaryNames.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -189,15 +190,16 @@ class ProgramFailingSavesTest : public OverTheBootMap<qztest::SizedDisplayHarnes
     }
 };
 
-// A folder stands where each save writes its temporary file, so every save fails, as
-// on a read-only home or a full disk (the tests run as root, past permission bits).
+// Folders stand at every name a save may write its temporary file under, so every save
+// fails, as on a read-only home or a full disk (the tests run as root, past permission
+// bits).
 TEST_P(ProgramFailingSavesTest, SavesThatKeepFailingAreToldOnce) {
     const Layout layout = GetParam();
     const std::string config = fmt::format(R"({{"Window": {{"Width": {}, "Height": {}}}, "CVars": {{"gSettings":
         {{"Menu": {{"ActiveHeader": "Settings", "SettingsSidebarSection": "General"}}}}}}}})",
                                            layout.width, layout.height);
     qztest::WriteFile(kConfig, config);
-    fs::create_directory("quorvane.cfg.json.tmp");
+    qztest::HoldTemporaryNames("quorvane.cfg.json");
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << Log();
     const auto game = WaitForPicture(
@@ -217,7 +219,7 @@ TEST_P(ProgramFailingSavesTest, SavesThatKeepFailingAreToldOnce) {
     ASSERT_TRUE(told.has_value()) << "the failing saves were never told: " << WaitFailure();
     EXPECT_TRUE(told->Save(qztest::ScreenshotPath("1-told.png")));
     EXPECT_EQ(NoticesShown(*told), 1) << "told at each save";
-    EXPECT_NE(Log().find("Could not open \"./quorvane.cfg.json.tmp\" to save config: Is a directory"),
+    EXPECT_NE(Log().find("Could not open \"./quorvane.cfg.json.16.tmp\" to save config: File exists"),
               std::string::npos)
         << Log();
 

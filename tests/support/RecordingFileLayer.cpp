@@ -64,15 +64,18 @@ void RecordingFileLayer::Record(const std::string& step) {
     mSteps.push_back(step);
 }
 
-std::unique_ptr<Corran::WritableFile> RecordingFileLayer::Create(const std::filesystem::path& path,
-                                                                 std::error_code& error) {
-    Record("create " + NameOf(path));
+std::unique_ptr<Corran::WritableFile> RecordingFileLayer::CreateBeside(const std::filesystem::path& target,
+                                                                       std::filesystem::path& temporary,
+                                                                       std::error_code& error) {
     if (CurrentFault() == Fault::Create) {
+        temporary = target.string() + ".tmp";
+        Record("create " + NameOf(temporary));
         error = std::make_error_code(std::errc::permission_denied);
         return nullptr;
     }
-    auto file = Corran::SystemFileLayer().Create(path, error);
-    return file != nullptr ? std::make_unique<RecordingFile>(*this, std::move(file), NameOf(path)) : nullptr;
+    auto file = Corran::SystemFileLayer().CreateBeside(target, temporary, error);
+    Record("create " + NameOf(temporary));
+    return file != nullptr ? std::make_unique<RecordingFile>(*this, std::move(file), NameOf(temporary)) : nullptr;
 }
 
 std::error_code RecordingFileLayer::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -26,7 +26,9 @@ class RecordingFileLayer final : public Corran::FileLayer {
     void Record(const std::string& step);
     Fault CurrentFault() const;
 
-    std::unique_ptr<Corran::WritableFile> Create(const std::filesystem::path& path, std::error_code& error) override;
+    std::unique_ptr<Corran::WritableFile> CreateBeside(const std::filesystem::path& target,
+                                                       std::filesystem::path& temporary,
+                                                       std::error_code& error) override;
     std::error_code Replace(const std::filesystem::path& from, const std::filesystem::path& to) override;
     std::error_code SyncFolder(const std::filesystem::path& folder) override;
     void Remove(const std::filesystem::path& path) override;

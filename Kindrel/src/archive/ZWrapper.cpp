@@ -3,7 +3,8 @@
 #include "archive/EntryDeflater.h"
 #include "utils/DriverState.h"
 #include "utils/ExtractorLog.h"
-#include "utils/OutputFiles.h"
+
+#include "bytestream/TemporaryFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -61,23 +62,41 @@ int StopWriting(zip_t*, void* state) {
 } // namespace
 
 ZWrapper::ZWrapper(const std::string& path, size_t threads)
-    : BinaryWrapper(path), mTempPath(path + ".tmp"), mThreads(threads) {}
+    : BinaryWrapper(path), mThreads(threads) {}
 
 ZWrapper::~ZWrapper() {
     if (mZip != nullptr && mOpen) {
         zip_discard(mZip);
     }
     zip_source_free(mMemory);
-    if (!mFinalized) {
+    if (mTemp != nullptr && !mFinalized) {
+        mTemp->Close();
         std::error_code ignored;
-        std::filesystem::remove(mTempPath, ignored);
+        std::filesystem::remove(mTemp->Path(), ignored);
+    }
+}
+
+void ZWrapper::RemoveLeftTemporaryFiles() {
+    for (int index = 1; index <= Bytestream::kTemporaryNameCount; index++) {
+        const std::filesystem::path left = Bytestream::TemporaryNameOf(mPath, index);
+        std::error_code error;
+        if (Bytestream::RemoveLeftTemporaryName(left, error)) {
+            KINDREL_LOG_INFO("[ZWrapper] Removed '{}', left at the archive's temporary name", left.string());
+        } else if (error) {
+            KINDREL_LOG_WARN("[ZWrapper] Could not remove '{}': {}", left.string(), error.message());
+        }
     }
 }
 
 int32_t ZWrapper::CreateArchive() {
     // The file is made now, so that the path's folder is known to be writable and
     // the temporary name is taken while the archive is open.
-    const bool created = std::ofstream(mTempPath, std::ios::binary | std::ios::trunc).good();
+    RemoveLeftTemporaryFiles();
+    std::filesystem::path temporary;
+    std::error_code createError;
+    mTemp = Bytestream::TemporaryFile::CreateBeside(mPath, temporary, createError);
+    mTempPath = temporary.string();
+    const bool created = mTemp != nullptr;
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* memory = created ? zip_source_buffer_create(nullptr, 0, 0, &error) : nullptr;
@@ -128,23 +147,21 @@ bool ZWrapper::AddFile(const std::string& name, std::vector<char> data) {
 }
 
 bool ZWrapper::SaveBytes(const char* bytes, size_t size) {
-    std::ofstream out(mTempPath, std::ios::binary | std::ios::trunc);
-    out.write(bytes, static_cast<std::streamsize>(size));
-    return out.good();
+    return !mTemp->Write(std::string_view(bytes, size));
 }
 
 bool ZWrapper::SaveMemory() {
-    std::ofstream out(mTempPath, std::ios::binary | std::ios::trunc);
-    if (!out || zip_source_open(mMemory) != 0) {
+    if (zip_source_open(mMemory) != 0) {
         return false;
     }
     std::vector<char> chunk(1 << 20);
     zip_int64_t count = 0;
-    while ((count = zip_source_read(mMemory, chunk.data(), chunk.size())) > 0) {
-        out.write(chunk.data(), count);
+    bool written = true;
+    while (written && (count = zip_source_read(mMemory, chunk.data(), chunk.size())) > 0) {
+        written = !mTemp->Write(std::string_view(chunk.data(), static_cast<size_t>(count)));
     }
     zip_source_close(mMemory);
-    return count == 0 && out.good();
+    return written && count == 0;
 }
 
 int32_t ZWrapper::Close() {
@@ -188,17 +205,21 @@ int32_t ZWrapper::Close() {
     }
     // On the device before it takes the archive's name: a power loss after the move must
     // not leave a "qz.v2k" that is short of its entries.
-    std::error_code error = SyncFileToDevice(mTempPath);
+    std::error_code error = mTemp->Sync();
+    if (!error) {
+        error = mTemp->Close();
+    }
     if (error) {
         throw std::runtime_error("[ZWrapper] Could not write '" + mTempPath + "' to the disk: " + error.message());
     }
     KINDREL_LOG_INFO("[ZWrapper] '{}' is on the disk", mTempPath);
-    std::filesystem::rename(mTempPath, mPath, error);
+    error = Bytestream::MoveFileOver(mTempPath, mPath);
     if (error) {
         throw std::runtime_error("[ZWrapper] Could not move '" + mTempPath + "' to '" + mPath +
                                  "': " + error.message());
     }
-    if (const std::error_code folderError = SyncFolderOf(mPath)) {
+    const std::filesystem::path folder = std::filesystem::path(mPath).parent_path();
+    if (const std::error_code folderError = Bytestream::SyncFolder(folder.empty() ? "." : folder)) {
         KINDREL_LOG_WARN("[ZWrapper] Could not flush the folder of '{}': {}", mPath, folderError.message());
     }
     mFinalized = true;

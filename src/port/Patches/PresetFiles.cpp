@@ -8,11 +8,12 @@
 #include "corran/resource/type/Json.h"
 #include "corran/utils/JsonParse.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/filesystemtools/DurableFile.h"
+#include "corran/utils/filesystemtools/UserFile.h"
 #include "port/Rando/CheckTracker.h"
 
 #include <spdlog/spdlog.h>
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -36,23 +37,15 @@ int DepthOf(const nlohmann::json& value, int limit) {
     return deepest + 1;
 }
 
+// The file's text; a link is not followed, and a folder, a pipe or a device not read.
 std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        throw std::runtime_error("not a readable file: " + error.message());
-    }
-    if (size > kPresetMaxFileBytes) {
-        throw std::runtime_error("larger than " + std::to_string(kPresetMaxFileBytes) + " bytes");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("could not be opened");
-    }
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.gcount() != static_cast<std::streamsize>(text.size())) {
-        throw std::runtime_error("could not be read whole");
+    std::string text;
+    const Corran::UserFileResult read =
+        Corran::ReadUserFile(path, kPresetMaxFileBytes, text, Corran::UserFileLinks::Refuse);
+    if (!read) {
+        throw std::runtime_error(read.status == Corran::UserFileStatus::TooLarge
+                                     ? "larger than " + std::to_string(kPresetMaxFileBytes) + " bytes"
+                                     : "not a readable file: " + read.Reason(kPresetMaxFileBytes));
     }
     return text;
 }
@@ -75,6 +68,11 @@ void LoadPresetFile(const std::filesystem::path& path) {
 
 void LoadFolderPresets() {
     std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(sPresetsFolder, error))) {
+        SPDLOG_ERROR("Refusing the presets folder {}: it is a link, which is not followed",
+                     Corran::EscapeForLog(sPresetsFolder.string()));
+        return;
+    }
     if (!std::filesystem::is_directory(sPresetsFolder, error)) {
         return;
     }
@@ -85,6 +83,15 @@ void LoadFolderPresets() {
             SPDLOG_ERROR("The presets folder holds more than {} entries; the rest are not read",
                          kPresetMaxFolderEntries);
             break;
+        }
+        std::error_code statusError;
+        const std::filesystem::file_status own = entries->symlink_status(statusError);
+        if (statusError || !std::filesystem::is_regular_file(own)) {
+            SPDLOG_ERROR("Refusing preset {}: {}", Corran::EscapeForLog(entries->path().string()),
+                         statusError                              ? statusError.message()
+                         : std::filesystem::is_symlink(own)       ? "it is a link, which is not followed"
+                                                                  : "it is not a regular file");
+            continue;
         }
         LoadPresetFile(entries->path());
     }
@@ -131,27 +138,18 @@ void LoadBuiltInPresets() {
 }
 
 bool WriteFileReplacing(const std::filesystem::path& target, const std::string& text) {
-    const std::filesystem::path temporary = target.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
+    const Corran::ReplaceResult written = Corran::ReplaceFileDurably(target, text);
+    switch (written.failure) {
+        case Corran::ReplaceFailure::None:
+            return true;
+        case Corran::ReplaceFailure::Open:
             return false;
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (out.fail()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw std::runtime_error("the file could not be written whole");
-        }
+        case Corran::ReplaceFailure::Write:
+            throw std::runtime_error("the file could not be written whole: " + written.error.message());
+        case Corran::ReplaceFailure::Replace:
+            throw std::runtime_error("the file could not replace the old one: " + written.error.message());
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw std::runtime_error("the file could not replace the old one");
-    }
-    return true;
+    return false;
 }
 
 } // namespace

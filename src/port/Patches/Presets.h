@@ -72,8 +72,8 @@ void LoadPresets();
 // throws, leaving the list as it was).
 void AddPreset(const nlohmann::json& document, const std::string& fileName);
 // Completes the entry of the name ("presetName", "fileType" 2) and writes its file
-// through "<path>.tmp" and a rename, then reloads the list. False, logged, when the
-// file could not be written; the list then keeps the entry as built.
+// through a new temporary file beside it and a rename, then reloads the list. False,
+// logged, when the file could not be written; the list then keeps the entry as built.
 bool SavePreset(const std::string& name);
 // Removes the file of fileName when it exists, and the list entry of name.
 void DeletePreset(const std::string& fileName, const std::string& name);

@@ -17,13 +17,13 @@
 #include "corran/Context.h"
 #include "corran/utils/JsonParse.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/filesystemtools/UserFile.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <mutex>
@@ -194,14 +194,9 @@ bool HasSpoilerType(const nlohmann::json& spoiler) {
 
 // The seed id a spoiler file in the folder holds; nullopt when it cannot be read.
 std::optional<int32_t> SeedOfFile(const fs::path& path) {
-    std::error_code error;
-    const uintmax_t size = fs::file_size(path, error);
-    if (error || size > kRandoSpoilerMaxBytes) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (NestsTooDeep(text)) {
+    std::string text;
+    if (!Corran::ReadUserFile(path, kRandoSpoilerMaxBytes, text, Corran::UserFileLinks::Refuse) ||
+        NestsTooDeep(text)) {
         return std::nullopt;
     }
     const nlohmann::json existing = nlohmann::json::parse(text, nullptr, false);
@@ -218,8 +213,9 @@ std::optional<std::string> NameForSeed(const fs::path& folder, const std::string
         const std::string candidate = suffix == 1 ? name
                                                   : plain.stem().string() + "_" + std::to_string(suffix) +
                                                         plain.extension().string();
+        // A link there, even one to nothing, holds the name.
         std::error_code error;
-        if (!fs::exists(folder / candidate, error) && !error) {
+        if (fs::symlink_status(folder / candidate, error).type() == fs::file_type::not_found) {
             return candidate;
         }
         if (SeedOfFile(folder / candidate) == seed) {
@@ -401,31 +397,30 @@ nlohmann::json Rando_LoadSpoilerFile(const std::string& name, std::string* refus
         }
         return nullptr;
     };
-    const fs::path path = fs::path(Rando_SpoilerDirectory()) / name;
+    const fs::path folder(Rando_SpoilerDirectory());
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) {
-        return refuse("there is no such file", false);
+    if (fs::is_symlink(fs::symlink_status(folder, error))) {
+        return refuse("the folder " + Corran::EscapeForLog(folder.string()) + " is a link, which is not followed",
+                      true);
     }
-    if (error) {
-        return refuse(error.message(), true);
+    // A link is not followed, and a folder, a pipe or a device never read: a pipe would
+    // block, a device not end.
+    std::string text;
+    const Corran::UserFileResult read =
+        Corran::ReadUserFile(folder / name, kRandoSpoilerMaxBytes, text, Corran::UserFileLinks::Refuse);
+    switch (read.status) {
+        case Corran::UserFileStatus::Read:
+            break;
+        case Corran::UserFileStatus::Missing:
+            return refuse("there is no such file", false);
+        case Corran::UserFileStatus::NotRegular:
+            return refuse(read.link ? "it is a link, which is not followed" : "it is not a regular file", true);
+        case Corran::UserFileStatus::TooLarge:
+            throw std::runtime_error("Spoiler file is larger than " + std::to_string(kRandoSpoilerMaxBytes) +
+                                     " bytes");
+        case Corran::UserFileStatus::Failed:
+            return refuse(read.error.message(), true);
     }
-    // A folder, a pipe or a device is never read: a pipe would block, a device not end.
-    if (!fs::is_regular_file(status)) {
-        return refuse("it is not a regular file", true);
-    }
-    const uintmax_t size = fs::file_size(path, error);
-    if (error) {
-        return refuse(error.message(), true);
-    }
-    if (size > kRandoSpoilerMaxBytes) {
-        throw std::runtime_error("Spoiler file is larger than " + std::to_string(kRandoSpoilerMaxBytes) + " bytes");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return refuse("it cannot be opened", true);
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (NestsTooDeep(text)) {
         throw std::runtime_error("Spoiler file nests deeper than " + std::to_string(kMaxSpoilerDepth) + " levels");
     }
@@ -552,11 +547,19 @@ void Rando_ListSpoilerFiles(void) {
     fs::create_directories(folder, error);
     if (error) {
         SPDLOG_ERROR("[Rando] Cannot create {}: {}", folder.string(), error.message());
+    } else if (fs::is_symlink(fs::symlink_status(folder, error))) {
+        SPDLOG_ERROR("[Rando] Refusing the spoiler folder {}: it is a link, which is not followed",
+                     Corran::EscapeForLog(folder.string()));
     } else {
         fs::directory_iterator entry(folder, error);
         for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
             std::error_code statusError;
-            if (!entry->is_regular_file(statusError) || statusError) {
+            const fs::file_status own = entry->symlink_status(statusError);
+            if (!statusError && fs::is_symlink(own)) {
+                SPDLOG_ERROR("[Rando] Refusing the spoiler {}: it is a link, which is not followed",
+                             Corran::EscapeForLog(entry->path().string()));
+            }
+            if (statusError || !fs::is_regular_file(own)) {
                 continue;
             }
             const std::string name = entry->path().filename().string();

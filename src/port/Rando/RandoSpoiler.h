@@ -31,7 +31,7 @@ std::string Rando_SpoilerFileName(int32_t seedId);
 // check 0). Checks left unshuffled hold what every new file starts with and are left
 // out.
 nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler);
-// Writes spoiler under name in the folder (through name + ".tmp") and refreshes the
+// Writes spoiler under name in the folder (through a new temporary file beside it) and refreshes the
 // list. A file of that name holding another seed is kept: the spoiler goes to the
 // first free "<stem>_2.json", "<stem>_3.json", ... instead (logged). Answers the name
 // written, empty on failure (a notification says so).

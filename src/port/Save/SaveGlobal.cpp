@@ -134,7 +134,8 @@ void SaveManager_LoadGlobal() {
         return;
     }
     std::string text;
-    const Corran::UserFileResult read = Corran::ReadUserFile(path, kMaxSaveFileSize, text);
+    const Corran::UserFileResult read =
+        Corran::ReadUserFile(path, kMaxSaveFileSize, text, Corran::UserFileLinks::Refuse);
     if (read.status == Corran::UserFileStatus::Missing) {
         return;
     }

@@ -20,7 +20,7 @@ std::string SaveManager_RomhackSaveFolder(const std::string& romhackName);
 // the save dump converter on the main thread hold this lock while they read or write
 // slot files.
 std::unique_lock<std::recursive_mutex> SaveManager_LockSaveFolder();
-// Writes text beside target as target + ".tmp", flushes it to the disk and moves it
+// Writes text to a new temporary file beside target (DurableFile.h), flushes it to the disk and moves it
 // over target; on any failure target is left as it was, the temporary file removed,
 // the failure logged and its reason put in reason when given.
 bool WriteFileAtomically(const std::filesystem::path& target, const std::string& text, std::string* reason = nullptr);

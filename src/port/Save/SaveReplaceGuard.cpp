@@ -32,7 +32,8 @@ int64_t WrittenVersion(const std::string& text) {
 bool SaveManager_PrepareToReplace(const std::filesystem::path& path, std::string& reason) {
     const std::string name = path.filename().string();
     std::string text;
-    const Corran::UserFileResult read = Corran::ReadUserFile(path, kMaxSaveFileSize, text);
+    const Corran::UserFileResult read =
+        Corran::ReadUserFile(path, kMaxSaveFileSize, text, Corran::UserFileLinks::Refuse);
     if (read.status == Corran::UserFileStatus::Missing) {
         return true;
     }
@@ -40,7 +41,7 @@ bool SaveManager_PrepareToReplace(const std::filesystem::path& path, std::string
         return true;
     }
     if (read.status == Corran::UserFileStatus::NotRegular) {
-        reason = name + " is there but cannot be read";
+        reason = name + (read.link ? " is a link, which is not followed" : " is there but cannot be read");
         return false;
     }
     if (!read) {

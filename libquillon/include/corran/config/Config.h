@@ -29,7 +29,7 @@ class Config {
     // over 16 MiB, nested deeper than 64 levels or holding more than 65,536 values,
     // which is moved aside like a file that does not parse.
     void Reload();
-    // Writes the file (through "<path>.tmp", flushed to the disk, and a rename) when something changed
+    // Writes the file (through a new temporary file beside it, flushed to the disk, and a rename) when something changed
     // since it was last read or written: indented, or compact where indenting would
     // take it past the 16 MiB that Reload reads. Failures (a text still over that
     // size among them) are logged; the file on disk is then left as it was and the

@@ -117,7 +117,7 @@ void Config::ReportSaveFailure(const std::string& logLine, const std::string& re
 
 Config::Config(std::string path) : mPath(std::move(path)) {
     if (mPath != "None") {
-        RemoveStaleTemporaryFile(mPath + ".tmp");
+        RemoveStaleTemporaryFilesOf(mPath);
     }
     Reload();
 }

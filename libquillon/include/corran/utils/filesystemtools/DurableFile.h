@@ -1,8 +1,10 @@
 #pragma once
 // Replacing a file so that after a crash or a power loss its name holds either the
-// whole old content or the whole new one: the bytes go to "<name>.tmp" beside it, are
-// forced to the storage device, the temporary file is moved over the target, and the
-// move itself is forced to the device.
+// whole old content or the whole new one: the bytes go to a temporary file the program
+// makes itself beside it (bytestream/TemporaryFile.h: "<name>.tmp", else the first free
+// "<name>.<n>.tmp", never a name something already holds), are forced to the storage
+// device, the temporary file is moved over the target, and the move itself is forced to
+// the device.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,8 +27,10 @@ class WritableFile {
 class FileLayer {
   public:
     virtual ~FileLayer() = default;
-    // Creates path, or empties it, for writing; null with error set on failure.
-    virtual std::unique_ptr<WritableFile> Create(const std::filesystem::path& path, std::error_code& error) = 0;
+    // Creates a new temporary file beside target for writing and sets temporary to its
+    // name; null with error set (and temporary the name tried last) on failure.
+    virtual std::unique_ptr<WritableFile> CreateBeside(const std::filesystem::path& target,
+                                                       std::filesystem::path& temporary, std::error_code& error) = 0;
     // Moves from over to, replacing it; written through to the device where the
     // platform's move can do so itself.
     virtual std::error_code Replace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
@@ -56,7 +60,7 @@ enum class ReplaceFailure {
 struct ReplaceResult {
     ReplaceFailure failure = ReplaceFailure::None;
     std::error_code error;
-    // The temporary file used: target + ".tmp".
+    // The temporary file used (or, when none could be made, the name tried last).
     std::filesystem::path temporary;
 
     explicit operator bool() const { return failure == ReplaceFailure::None; }
@@ -80,11 +84,12 @@ std::filesystem::path KeepCopyDurably(const std::filesystem::path& folder, const
 // the device. Answers the new path, or an empty path with error set.
 std::filesystem::path MoveAsideDurably(const std::filesystem::path& from, const std::string& stem,
                                        const std::string& extension, std::error_code& error);
-// Removes temporary (a regular file named "<name>.tmp") that a replacement cut short
-// (a killed process) left behind; the removal is logged.
-void RemoveStaleTemporaryFile(const std::filesystem::path& temporary);
-// Removes the "<name>.tmp" files that replacements cut short (a killed process) left in
-// folder; each removal is logged.
+// Removes what stands at the temporary names of target: files that replacements cut
+// short (a killed process) left behind, and links, pipes or sockets put there, removed
+// themselves without being opened (a link's target is left as it is). A folder there is
+// left alone. Each removal is logged.
+void RemoveStaleTemporaryFilesOf(const std::filesystem::path& target);
+// The same for every "*.tmp" name in folder.
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 
 } // namespace Corran

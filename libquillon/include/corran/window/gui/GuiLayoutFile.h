@@ -23,7 +23,7 @@ class GuiLayoutFile {
     // Writes the current context's layout when the library asks for it, clearing the
     // request; see Save.
     void SaveIfWanted();
-    // Writes the current context's layout whole through "<path>.tmp" and a rename,
+    // Writes the current context's layout whole through a new temporary file and a rename,
     // unless it is what the file already holds or the file was refused. A failure is
     // logged once until a save succeeds again; the file is then left as it was.
     void Save();

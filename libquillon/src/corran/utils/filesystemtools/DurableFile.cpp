@@ -26,13 +26,7 @@ FileLayer* UseFileLayer(FileLayer* layer) {
 ReplaceResult ReplaceFileDurably(const std::filesystem::path& target, std::string_view bytes) {
     FileLayer& layer = ActiveFileLayer();
     ReplaceResult result;
-    result.temporary = target.parent_path() / (target.filename().string() + ".tmp");
-    if (!target.has_filename()) {
-        result.failure = ReplaceFailure::Open;
-        result.error = std::make_error_code(std::errc::is_a_directory);
-        return result;
-    }
-    const auto file = layer.Create(result.temporary, result.error);
+    const auto file = layer.CreateBeside(target, result.temporary, result.error);
     if (file == nullptr) {
         result.failure = ReplaceFailure::Open;
         return result;

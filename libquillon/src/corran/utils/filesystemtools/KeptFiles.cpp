@@ -2,8 +2,12 @@
 
 #include "corran/utils/LogText.h"
 
+#include "bytestream/TemporaryFile.h"
+
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
+
+#include <vector>
 
 namespace Corran {
 
@@ -60,27 +64,45 @@ std::filesystem::path MoveAsideDurably(const std::filesystem::path& from, const 
     return target;
 }
 
-void RemoveStaleTemporaryFile(const std::filesystem::path& temporary) {
+namespace {
+
+void RemoveStaleTemporaryName(const std::filesystem::path& temporary) {
     std::error_code error;
     const auto status = std::filesystem::symlink_status(temporary, error);
-    if (error || status.type() != std::filesystem::file_type::regular) {
-        return;
-    }
-    if (std::filesystem::remove(temporary, error)) {
-        SPDLOG_INFO("Removed \"{}\", left by a save that did not finish", temporary.string());
+    const bool regular = status.type() == std::filesystem::file_type::regular;
+    if (Bytestream::RemoveLeftTemporaryName(temporary, error)) {
+        if (regular) {
+            SPDLOG_INFO("Removed \"{}\", left by a save that did not finish", EscapeForLog(temporary.string()));
+        } else {
+            SPDLOG_WARN("Removed \"{}\", a link or another file that is not a regular one, from a save's "
+                        "temporary name; it was not opened",
+                        EscapeForLog(temporary.string()));
+        }
     } else if (error) {
-        SPDLOG_WARN("Could not remove \"{}\", left by a save that did not finish: {}", temporary.string(),
+        SPDLOG_WARN("Could not remove \"{}\" from a save's temporary name: {}", EscapeForLog(temporary.string()),
                     error.message());
+    }
+}
+
+} // namespace
+
+void RemoveStaleTemporaryFilesOf(const std::filesystem::path& target) {
+    for (int index = 1; index <= Bytestream::kTemporaryNameCount; index++) {
+        RemoveStaleTemporaryName(Bytestream::TemporaryNameOf(target, index));
     }
 }
 
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::directory_iterator entry(folder, error);
+    std::vector<std::filesystem::path> found;
     for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         if (entry->path().extension() == ".tmp") {
-            RemoveStaleTemporaryFile(entry->path());
+            found.push_back(entry->path());
         }
+    }
+    for (const std::filesystem::path& temporary : found) {
+        RemoveStaleTemporaryName(temporary);
     }
 }
 

@@ -9,7 +9,7 @@ std::string UserFileResult::Reason(uint64_t maxBytes) const {
         case UserFileStatus::Read:
             return "read";
         case UserFileStatus::NotRegular:
-            return "not a regular file";
+            return link ? "a link" : "not a regular file";
         case UserFileStatus::TooLarge:
             return fmt::format("{} bytes, larger than the {} it may hold", size, maxBytes);
         case UserFileStatus::Missing:

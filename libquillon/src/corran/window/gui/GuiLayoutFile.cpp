@@ -10,7 +10,7 @@
 namespace Corran {
 
 GuiLayoutFile::GuiLayoutFile(std::filesystem::path path) : mPath(std::move(path)) {
-    RemoveStaleTemporaryFile(mPath.string() + ".tmp");
+    RemoveStaleTemporaryFilesOf(mPath);
 }
 
 void GuiLayoutFile::Load() {

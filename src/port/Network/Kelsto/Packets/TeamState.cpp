@@ -307,7 +307,7 @@ void CopySlotFileAside() {
     }
     auto lock = SaveManager_LockSaveFolder();
     std::string text;
-    if (!Corran::ReadUserFile(path, kMaxSaveFileSize, text)) {
+    if (!Corran::ReadUserFile(path, kMaxSaveFileSize, text, Corran::UserFileLinks::Refuse)) {
         return;
     }
     std::error_code error;

@@ -20,8 +20,15 @@ std::error_code LastError() {
 
 } // namespace
 
-int OpenRegularUserFile(const std::filesystem::path& path, UserFileResult& result) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+int OpenRegularUserFile(const std::filesystem::path& path, UserFileResult& result, UserFileLinks links) {
+    const int noFollow = links == UserFileLinks::Refuse ? O_NOFOLLOW : 0;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow);
+    if (descriptor < 0 && errno == ELOOP && noFollow != 0) {
+        result.status = UserFileStatus::NotRegular;
+        result.link = true;
+        result.error = std::make_error_code(std::errc::invalid_argument);
+        return -1;
+    }
     if (descriptor < 0) {
         result.error = LastError();
         result.status = errno == ENOENT ? UserFileStatus::Missing : UserFileStatus::Failed;
@@ -53,10 +60,10 @@ int OpenRegularUserFile(const std::filesystem::path& path, UserFileResult& resul
 namespace {
 
 UserFileResult ReadRegularFile(const std::filesystem::path& path, uint64_t maxBytes, bool wholeFile,
-                               std::string& bytes) {
+                               std::string& bytes, UserFileLinks links = UserFileLinks::Follow) {
     bytes.clear();
     UserFileResult result;
-    const int descriptor = OpenRegularUserFile(path, result);
+    const int descriptor = OpenRegularUserFile(path, result, links);
     if (descriptor < 0) {
         return result;
     }
@@ -108,8 +115,9 @@ UserFileResult CheckUserFile(const std::filesystem::path& path) {
     return result;
 }
 
-UserFileResult ReadUserFile(const std::filesystem::path& path, uint64_t maxBytes, std::string& bytes) {
-    return ReadRegularFile(path, maxBytes, true, bytes);
+UserFileResult ReadUserFile(const std::filesystem::path& path, uint64_t maxBytes, std::string& bytes,
+                            UserFileLinks links) {
+    return ReadRegularFile(path, maxBytes, true, bytes, links);
 }
 
 UserFileResult ReadUserFileStart(const std::filesystem::path& path, uint64_t count, std::string& bytes) {

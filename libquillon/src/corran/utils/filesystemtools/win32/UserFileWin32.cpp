@@ -6,7 +6,7 @@
 
 namespace Corran {
 
-int OpenRegularUserFile(const std::filesystem::path& path, UserFileResult& result) {
+int OpenRegularUserFile(const std::filesystem::path& path, UserFileResult& result, UserFileLinks) {
     result.status = UserFileStatus::Failed;
     result.error = std::make_error_code(std::errc::function_not_supported);
     return -1;
@@ -15,9 +15,15 @@ int OpenRegularUserFile(const std::filesystem::path& path, UserFileResult& resul
 namespace {
 
 UserFileResult ReadRegularFile(const std::filesystem::path& path, uint64_t maxBytes, bool wholeFile,
-                               std::string& bytes) {
+                               std::string& bytes, UserFileLinks links = UserFileLinks::Follow) {
     bytes.clear();
     UserFileResult result;
+    if (links == UserFileLinks::Refuse && std::filesystem::is_symlink(std::filesystem::symlink_status(path, result.error))) {
+        result.status = UserFileStatus::NotRegular;
+        result.link = true;
+        result.error = std::make_error_code(std::errc::invalid_argument);
+        return result;
+    }
     const auto status = std::filesystem::status(path, result.error);
     if (status.type() == std::filesystem::file_type::not_found) {
         result.status = UserFileStatus::Missing;
@@ -66,8 +72,9 @@ UserFileResult CheckUserFile(const std::filesystem::path& path) {
     return result;
 }
 
-UserFileResult ReadUserFile(const std::filesystem::path& path, uint64_t maxBytes, std::string& bytes) {
-    return ReadRegularFile(path, maxBytes, true, bytes);
+UserFileResult ReadUserFile(const std::filesystem::path& path, uint64_t maxBytes, std::string& bytes,
+                            UserFileLinks links) {
+    return ReadRegularFile(path, maxBytes, true, bytes, links);
 }
 
 UserFileResult ReadUserFileStart(const std::filesystem::path& path, uint64_t count, std::string& bytes) {

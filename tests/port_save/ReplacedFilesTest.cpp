@@ -1,0 +1,307 @@
+// Every file the program writes by replacing it, met on the real disk with what a home
+// unpacked from someone's archive may hold at the file's temporary names: links to a
+// file outside the home and to a save of the home, and named pipes. The replacement
+// neither writes through nor opens any of them: the linked files keep their bytes and
+// the target becomes a regular file with the new contents. Start-up removes the links
+// and pipes themselves. The folders the program lists and reads refuse links.
+#include "archive/ZWrapper.h"
+#include "corran/config/Config.h"
+#include "corran/window/gui/GuiLayoutFile.h"
+#include "libquillon/bridge/consolevariablebridge.h"
+#include "libquillon/bridge/eventbridge.h"
+#include "port/Controller/Mapper/UserMappingsFile.h"
+#include "port/Enhancements/Events/PortEvents.h"
+#include "port/Patches/Presets.h"
+#include "port/Rando/RandoSpoiler.h"
+#include "port/Save/SaveManager.h"
+#include "support/ContextFixture.h"
+#include "support/Files.h"
+#include "support/HeadlessGui.h"
+#include "support/LogCapture.h"
+#include "support/TemporaryNames.h"
+#include "utils/OutputFiles.h"
+
+#include <imgui.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+
+namespace replaced_files_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kOutsideBytes = "bytes of a file outside the home";
+constexpr const char* kSaveBytes = "{\"savedItems\": {}, \"note\": \"the player's game 3\"}";
+constexpr const char* kNewMark = "NewContentsMark";
+using qztest::TemporaryName;
+constexpr int kTemporaryNames = qztest::kTemporaryNameCount;
+
+fs::file_type TypeAt(int index) {
+    return qztest::HostileNameAt(qztest::HostileName::OutsideLink, index) == qztest::HostileName::Pipe
+               ? fs::file_type::fifo
+               : fs::file_type::symlink;
+}
+
+struct ReplacedFile {
+    const char* name;
+    // Below the home.
+    fs::path target;
+    // What the target holds before the write; nothing when empty.
+    std::string old;
+    // Writes the target through the program's own code.
+    std::function<void()> write;
+    // What the new contents hold and the old ones do not.
+    const char* mark;
+    // The start-up clean-up of the target's temporary names; null where the program
+    // leaves them alone (the writer then only passes them by).
+    std::function<void()> startUp;
+    // Whether the writer itself removes what stands at the names before writing (the
+    // layout's writer is made at start-up).
+    bool writerRemoves = false;
+};
+
+void PrintTo(const ReplacedFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class ReplacedFilesTest : public testing::TestWithParam<ReplacedFile> {
+  protected:
+    void SetUp() override {
+        mContext.Get()->InitEventSystem();
+        PortEventIds::OnSaveFileSave = EventSystemRegisterEvent("OnSaveFileSave");
+        SaveManager_Init();
+        char pattern[] = "/tmp/qz-outside-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mOutside = fs::path(pattern);
+        qztest::WriteFile(mOutside / "outside.txt", kOutsideBytes);
+        qztest::WriteFile("saves/file3.json", kSaveBytes);
+        fs::create_directories(GetParam().target.parent_path().empty() ? "." : GetParam().target.parent_path());
+        if (!GetParam().old.empty()) {
+            qztest::WriteFile(GetParam().target, GetParam().old);
+        }
+    }
+
+    void TearDown() override {
+        PortEventIds::OnSaveFileSave = EVENT_ID_NONE;
+        fs::remove_all(mOutside);
+    }
+
+    // Lays a link or a pipe at each of the target's temporary names up to last.
+    void LayHostileNames(int last) {
+        qztest::LayHostileNames(GetParam().target, last, qztest::HostileName::OutsideLink, mOutside / "outside.txt",
+                                "saves/file3.json");
+    }
+
+    void ExpectLinkedFilesUnchanged() {
+        EXPECT_EQ(qztest::ReadFile(mOutside / "outside.txt"), kOutsideBytes);
+        EXPECT_EQ(qztest::ReadFile("saves/file3.json"), kSaveBytes);
+        EXPECT_EQ(fs::symlink_status("saves/file3.json").type(), fs::file_type::regular);
+    }
+
+    qztest::ContextScope mContext;
+    qztest::LogCapture mLog;
+    fs::path mOutside;
+};
+
+TEST_P(ReplacedFilesTest, TheWriteTakesAFreeTemporaryNameAndGoesThroughNoLinkOrPipe) {
+    const ReplacedFile& file = GetParam();
+    // Every name but the last is held.
+    LayHostileNames(kTemporaryNames - 1);
+    file.write();
+
+    ExpectLinkedFilesUnchanged();
+    EXPECT_EQ(fs::symlink_status(file.target).type(), fs::file_type::regular) << mLog.Text();
+    EXPECT_NE(qztest::ReadFile(file.target).find(file.mark), std::string::npos) << qztest::ReadFile(file.target);
+    for (int index = 1; index <= kTemporaryNames; index++) {
+        const fs::path at = TemporaryName(file.target, index);
+        const fs::file_type left = index == kTemporaryNames || file.writerRemoves ? fs::file_type::not_found
+                                                                                  : TypeAt(index);
+        EXPECT_EQ(fs::symlink_status(at).type(), left) << at;
+    }
+}
+
+TEST_P(ReplacedFilesTest, StartUpRemovesTheLinksAndPipesAtTheTemporaryNamesThemselves) {
+    const ReplacedFile& file = GetParam();
+    if (!file.startUp) {
+        GTEST_SKIP() << "the program leaves this file's temporary names alone";
+    }
+    LayHostileNames(kTemporaryNames);
+    file.startUp();
+
+    ExpectLinkedFilesUnchanged();
+    for (int index = 1; index <= kTemporaryNames; index++) {
+        EXPECT_EQ(fs::symlink_status(TemporaryName(file.target, index)).type(), fs::file_type::not_found) << index;
+    }
+}
+
+void SaveSlotOne() {
+    SaveBuffer record {};
+    record.game[0] = 17;
+    SaveFileSaveEvent event {};
+    event.record = &record;
+    event.slot = 0;
+    EventSystemCallEvent(PortEventIds::OnSaveFileSave, &event, "test", 1, "test:1");
+}
+
+void SaveLayout() {
+    qztest::HeadlessImGui imgui;
+    Corran::GuiLayoutFile layout("imgui.ini");
+    layout.Load();
+    ImGui::LoadIniSettingsFromMemory("[Window][NewContentsMark]\nPos=1,2\nSize=30,40\nCollapsed=0\n\n");
+    layout.Save();
+}
+
+void WriteArchive() {
+    QZ64::ZWrapper archive("qz.v2k", 1);
+    archive.CreateArchive();
+    archive.AddFile(kNewMark, std::vector<char>(64, 'x'));
+    archive.Close();
+}
+
+void SavePresetFile() {
+    SetPresetsFolder("presets");
+    ASSERT_TRUE(SavePreset(kNewMark));
+}
+
+const ReplacedFile kReplacedFiles[] = {
+    { "Settings", "quorvane.cfg.json", "{}",
+      [] {
+          CVarSetString("gNewContentsMark", "1");
+          CVarSave();
+      },
+      kNewMark, [] { Corran::Config settings("quorvane.cfg.json"); } },
+    { "GuiLayout", "imgui.ini", "[Window][Old]\nPos=0,0\nSize=10,10\nCollapsed=0\n\n", SaveLayout, kNewMark,
+      [] { Corran::GuiLayoutFile layout("imgui.ini"); }, true },
+    { "GlobalSave", "saves/global.json", "{}", [] { ASSERT_TRUE(SaveManager_SaveGlobal()); }, "dorrelsBonusCompleted",
+      SaveManager_Init },
+    { "SlotSave", "saves/file1.json", "", SaveSlotOne, "savedItems", SaveManager_Init },
+    { "GamepadMappings", "usergamepadmappings.txt", "# old\n",
+      [] { ASSERT_TRUE(Mapper::WriteUserMappingLines({ kNewMark })); }, kNewMark, {} },
+    { "Preset", "presets/NewContentsMark.json", "", SavePresetFile, kNewMark, {} },
+    { "Spoiler", "randomizer/77.json", "",
+      [] {
+          ASSERT_EQ(Rando_SaveSpoilerFile("77.json", { { "type", kRandoSpoilerType }, { "seed", 77 },
+                                                       { "note", kNewMark } }),
+                    "77.json");
+      },
+      kNewMark, {} },
+    { "ExtractedArchive", "qz.v2k", "old archive", WriteArchive, kNewMark, WriteArchive, true },
+    { "ExtractionChangeCache", "kindrel.hash.yml", "old: cache",
+      [] { QZ64::ReplaceOutputFile("kindrel.hash.yml", std::string("mark: ") + kNewMark); }, kNewMark,
+      {} },
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ReplacedFilesTest, testing::ValuesIn(kReplacedFiles),
+                         [](const testing::TestParamInfo<ReplacedFile>& info) { return std::string(info.param.name); });
+
+// The folders of the home that the program lists and reads, each holding links to files
+// outside the home that it would take if it followed them.
+class LinkedFolderEntriesTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        mContext.Get()->InitEventSystem();
+        PortEventIds::OnSaveFileLoad = EventSystemRegisterEvent("OnSaveFileLoad");
+        PortEventIds::OnSaveFileSave = EventSystemRegisterEvent("OnSaveFileSave");
+        SaveManager_Init();
+        char pattern[] = "/tmp/qz-outside-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mOutside = fs::path(pattern);
+    }
+
+    void TearDown() override {
+        PortEventIds::OnSaveFileLoad = EVENT_ID_NONE;
+        PortEventIds::OnSaveFileSave = EVENT_ID_NONE;
+        fs::remove_all(mOutside);
+    }
+
+    // Writes bytes outside the home and links name to them.
+    void LinkOutside(const fs::path& name, const std::string& bytes) {
+        qztest::WriteFile(mOutside / name.filename(), bytes);
+        fs::create_directories(name.parent_path());
+        fs::create_symlink(mOutside / name.filename(), name);
+    }
+
+    qztest::ContextScope mContext;
+    qztest::LogCapture mLog;
+    fs::path mOutside;
+};
+
+TEST_F(LinkedFolderEntriesTest, PresetsRefuseLinksAndFilesThatAreNotRegular) {
+    SetPresetsFolder("presets");
+    LinkOutside("presets/out.json", R"({"presetName": "Outside", "fileType": 2})");
+    fs::create_directory_symlink(mOutside, "presets/folder");
+    ASSERT_EQ(mkfifo("presets/pipe.json", 0600), 0);
+    qztest::WriteFile("presets/own.json", R"({"presetName": "Own", "fileType": 2})");
+    LoadPresets();
+
+    EXPECT_EQ(PresetList().count("Outside"), 0u);
+    EXPECT_EQ(PresetList().count("Own"), 1u);
+    EXPECT_TRUE(mLog.Contains("Refusing preset presets/out.json: it is a link, which is not followed"))
+        << mLog.Text();
+    EXPECT_TRUE(mLog.Contains("Refusing preset presets/folder: it is a link, which is not followed"))
+        << mLog.Text();
+    EXPECT_TRUE(mLog.Contains("Refusing preset presets/pipe.json: it is not a regular file"))
+        << mLog.Text();
+
+    // The folder itself a link out of the home.
+    fs::remove_all("presets");
+    fs::create_directory_symlink(mOutside, "presets");
+    LoadPresets();
+    EXPECT_EQ(PresetList().count("Outside"), 0u);
+    EXPECT_TRUE(mLog.Contains("Refusing the presets folder presets: it is a link, which is not followed"))
+        << mLog.Text();
+}
+
+TEST_F(LinkedFolderEntriesTest, SpoilersRefuseLinksInTheListingTheLoadAndTheSave) {
+    const std::string outside = R"({"type": ")" + std::string(kRandoSpoilerType) + R"(", "seed": 5})";
+    LinkOutside("randomizer/out.json", outside);
+    Rando_ListSpoilerFiles();
+    const std::vector<std::string> listed = Rando_SpoilerFiles();
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "out.json"), listed.end());
+    EXPECT_TRUE(mLog.Has(spdlog::level::err,
+                         "[Rando] Refusing the spoiler ./randomizer/out.json: it is a link, which is not followed"))
+        << mLog.Text();
+
+    std::string refusal;
+    EXPECT_TRUE(Rando_LoadSpoilerFile("out.json", &refusal).is_null());
+    EXPECT_EQ(refusal, "it is a link, which is not followed");
+
+    // The same seed's file is replaced by a save, but a link is not read to learn its seed.
+    EXPECT_EQ(Rando_SaveSpoilerFile("out.json", { { "type", kRandoSpoilerType }, { "seed", 5 } }), "out_2.json");
+    EXPECT_EQ(qztest::ReadFile(mOutside / "out.json"), outside);
+    EXPECT_EQ(fs::symlink_status("randomizer/out.json").type(), fs::file_type::symlink);
+}
+
+TEST_F(LinkedFolderEntriesTest, SavesRefuseLinksWhenReadAndWhenSavedOver) {
+    const std::string slot = R"({"savedItems": {"zorbleTokens": 1, "eggs": 2, "redFeathers": 3,
+        "goldFeathers": 4, "plinketTotal": 5}, "corran": {"fileType": 0, "fileCreatedAt": 77}})";
+    LinkOutside("saves/file1.json", slot);
+    SaveBuffer destination {};
+    SaveFileLoadEvent event {};
+    event.slot = 0;
+    event.data = &destination;
+    EventSystemCallEvent(PortEventIds::OnSaveFileLoad, &event, "test", 1, "test:1");
+    EXPECT_EQ(event.result, 2);
+    EXPECT_TRUE(mLog.Contains("SaveManager: could not open \"file1.json\"; leaving it as it is: it is a link"))
+        << mLog.Text();
+    // Nor is a save of the game written over it: the link stays, and so do its file's bytes.
+    SaveSlotOne();
+    EXPECT_TRUE(mLog.Contains("SaveManager: game 1 was not saved: file1.json is a link, which is not followed"))
+        << mLog.Text();
+    EXPECT_EQ(fs::symlink_status("saves/file1.json").type(), fs::file_type::symlink);
+
+    fs::remove("saves/global.json");
+    LinkOutside("saves/global.json", R"({"dorrelsBonusCompleted": [1, 1, 1]})");
+    SaveManager_LoadGlobal();
+    EXPECT_TRUE(mLog.Contains("SaveManager: \"./saves/global.json\" cannot be read: a link")) << mLog.Text();
+    EXPECT_EQ(qztest::ReadFile(mOutside / "file1.json"), slot);
+}
+
+} // namespace
+
+} // namespace replaced_files_test
