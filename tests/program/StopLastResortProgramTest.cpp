@@ -1,9 +1,8 @@
-// The program's main thread held where no loop of it looks at the stop: in the open of
-// a named pipe that stands where the configuration's new copy is written (at start, or
-// laid in play and met by the end after the window's close), and in the frames it draws
-// for a display that no longer answers. The stop still ends it: the last resort logs its
-// line and ends the process, by the termination signal's own default action or with
-// its status after the close, at each window size a player meets.
+// The program's main thread held where no loop of it looks at the stop: in the frames it
+// draws for a display that no longer answers. The stop still ends it: the last resort
+// logs its line and ends the process by the termination signal's own default action, at
+// each window size a player meets. A named pipe where a file's new copy goes holds
+// nothing: the end after the window's close is the ordinary one.
 #include "BootMapModel.h"
 #include "SizedScreen.h"
 
@@ -84,23 +83,6 @@ class ProgramLastResortTest : public qztest::SizedScreenHarness {
     }
 };
 
-// The new copy of the configuration is written at start, before the log file opens.
-TEST_P(ProgramLastResortTest, ANamedPipeWhereTheConfigurationIsWrittenHoldsTheStartUntilTheLastResort) {
-    const std::string config = "{" + WindowMember() + "}";
-    qztest::WriteFile("quorvane.cfg.json", config);
-    ASSERT_EQ(mkfifo("quorvane.cfg.json.tmp", 0644), 0);
-    mConsoleFile = "console.txt";
-    Start();
-    // The line the context logs as it starts, before it opens the window.
-    ASSERT_TRUE(qztest::WaitUntil(
-        [&] { return Ended() || qztest::ReadFile(mConsoleFile).find("game controller") != std::string::npos; },
-        [&] { return qztest::CpuTicks(mPid); }));
-    ASSERT_FALSE(Ended()) << qztest::ReadFile(mConsoleFile);
-    ExpectEndedByTheLastResort([&] { kill(mPid, SIGTERM); }, EndedByTheSignal, mConsoleFile);
-    EXPECT_EQ(qztest::ReadFile("quorvane.cfg.json"), config) << "the configuration is replaced whole or not at all";
-    EXPECT_TRUE(std::filesystem::is_fifo("quorvane.cfg.json.tmp"));
-}
-
 TEST_P(ProgramLastResortTest, ADisplayThatStopsAnsweringHoldsTheDrawUntilTheLastResort) {
     StartAndWaitForTheGame();
     if (HasFatalFailure()) {
@@ -110,20 +92,24 @@ TEST_P(ProgramLastResortTest, ADisplayThatStopsAnsweringHoldsTheDrawUntilTheLast
     ExpectEndedByTheLastResort([&] { kill(mPid, SIGTERM); }, EndedByTheSignal, "logs/Quorvane.log");
 }
 
-// A named pipe laid in play where the configuration's new copy goes: the ordinary end
-// writes the configuration with the window's place, after the window's close.
-TEST_P(ProgramLastResortTest, ANamedPipeLaidInPlayHoldsTheEndAfterTheWindowsCloseUntilTheLastResort) {
+// A named pipe laid in play where the configuration's new copy used to go: the ordinary
+// end after the window's close writes the configuration into a new file of its own
+// beside it, so nothing holds the end and the last resort is not needed.
+TEST_P(ProgramLastResortTest, ANamedPipeLaidInPlayAtTheConfigurationsTemporaryNameHoldsNotTheEndAfterTheClose) {
     StartAndWaitForTheGame();
     if (HasFatalFailure()) {
         return;
     }
     ASSERT_EQ(mkfifo("quorvane.cfg.json.tmp", 0644), 0);
-    const std::string config = qztest::ReadFile("quorvane.cfg.json");
-    ExpectEndedByTheLastResort(
-        [&] { ASSERT_TRUE(mScreen.CloseWindow("Quorvane")); },
-        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == Corran::kLastResortExitStatus; },
-        "logs/Quorvane.log");
-    EXPECT_EQ(qztest::ReadFile("quorvane.cfg.json"), config) << "the configuration is replaced whole or not at all";
+    ASSERT_TRUE(mScreen.CloseWindow("Quorvane"));
+    const int status = WaitForExit();
+    ASSERT_NE(status, -1) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_EQ(log.find(kLastResortLine), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_fifo("quorvane.cfg.json.tmp")) << "the pipe is left alone";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("quorvane.cfg.json")));
+    EXPECT_NE(qztest::ReadFile("quorvane.cfg.json").find("\"Window\""), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramLastResortTest, testing::ValuesIn(qztest::kPlayerScreenSizes),
