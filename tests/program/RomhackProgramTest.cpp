@@ -10,6 +10,8 @@
 #include "support/Files.h"
 #include "support/GameInstall.h"
 
+#include "factories/qz64/GameConfig.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>

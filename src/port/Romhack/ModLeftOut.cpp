@@ -4,7 +4,6 @@
 #include "corran/utils/LogText.h"
 
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
 
 #include <mutex>
 #include <set>
@@ -14,7 +13,8 @@ namespace {
 std::mutex sToldMutex;
 std::set<std::string> sTold;
 
-// Logs and shows message unless something was told under key already.
+// Shows message unless something was told under key already; the line in the log is
+// the caller's.
 void Tell(const std::string& key, const std::string& message) {
     {
         const std::lock_guard lock(sToldMutex);
@@ -22,7 +22,6 @@ void Tell(const std::string& key, const std::string& message) {
             return;
         }
     }
-    SPDLOG_WARN("[ModMenu] {}", message);
     SaveManager_Notify(message);
 }
 

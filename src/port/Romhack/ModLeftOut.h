@@ -1,7 +1,7 @@
 #pragma once
 // What the start-up's scan of mods/ and its mounts of the loose mod folders leave out,
-// told to the player on the screen as well as in the log: once a session for each
-// folder, however many scans meet it.
+// told to the player on the screen beside the line each leaves in the log: once a
+// session for each folder, however many scans meet it.
 #include <cstddef>
 #include <string>
 
