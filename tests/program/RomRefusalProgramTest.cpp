@@ -124,9 +124,10 @@ TEST_P(ProgramRomRefusalTest, AFileLargerThanAnyRomIsToldWithItsReason) {
     ASSERT_GT(select.Area(), 0);
     ClickAt((select.left + select.right) / 2, buttonY);
 
-    // The browser's first folder, then the file in it: below the row of the folder's
-    // path, the second row of white text right of the window's middle (".." ends left
-    // of it).
+    // The browser's first folder, then the file in it: the row after ".." in the
+    // listing (the browser stands a tenth of the window in; its listing's names begin
+    // 245 pixels further, below the folder's path, 80 pixels down).
+    const int nameLeft = width / 10 + 240;
     const auto secondRow = [&](const std::string& shot) -> std::optional<int> {
         (void)CaptureAfter(5);
         const auto listing = CaptureAfter(1);
@@ -134,7 +135,7 @@ TEST_P(ProgramRomRefusalTest, AFileLargerThanAnyRomIsToldWithItsReason) {
             return std::nullopt;
         }
         EXPECT_TRUE(listing->Save(qztest::ScreenshotPath(shot)));
-        const auto rows = WhiteTextRows(*listing, { width / 2, height / 10, width * 9 / 10, height - 1 });
+        const auto rows = WhiteTextRows(*listing, { nameLeft, height / 10 + 80, width * 9 / 10 - 10, height - 1 });
         if (rows.size() < 2) {
             return std::nullopt;
         }
@@ -142,10 +143,10 @@ TEST_P(ProgramRomRefusalTest, AFileLargerThanAnyRomIsToldWithItsReason) {
     };
     const auto folderRow = secondRow("3-browser.png");
     ASSERT_TRUE(folderRow.has_value()) << "no folder listed";
-    ClickAt(width / 2 + 10, *folderRow);
+    ClickAt(nameLeft + 20, *folderRow);
     const auto fileRow = secondRow("4-folder.png");
     ASSERT_TRUE(fileRow.has_value()) << "no file listed";
-    ClickAt(width / 2 + 10, *fileRow);
+    ClickAt(nameLeft + 20, *fileRow);
 
     ASSERT_TRUE(WaitForLog("more than the largest known ROM")) << Log();
     const auto told = WaitForPicture(ShowsCentredPopup);

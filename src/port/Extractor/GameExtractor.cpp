@@ -29,6 +29,7 @@ constexpr size_t kOversizedRomBytes = 0x1000000;
 constexpr size_t kCartridgeHeaderBytes = 0x40;
 constexpr uint8_t kByteSwappedFirstByte = 0x37;
 constexpr uint8_t kLittleEndianFirstByte = 0x40;
+constexpr const char* kMissingRefusal = "the file does not exist";
 
 // Whether the extraction configuration beside the extractor's "assets" folder has an
 // entry for the image; the shipped configuration lists the known images.
@@ -70,8 +71,7 @@ bool GameExtractor::ReadRom(const std::string& path, QZ64::RomFile& rom) {
     mRefusal.clear();
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        SPDLOG_ERROR("Failed to find ROM at path: {}", Corran::EscapeForLog(path));
-        mRefusal = "the file does not exist";
+        mRefusal = kMissingRefusal;
         return false;
     }
     rom = QZ64::ReadRomFile(path);
@@ -97,6 +97,9 @@ bool GameExtractor::ReadRom(const std::string& path, QZ64::RomFile& rom) {
 bool GameExtractor::LoadRomFromPath(const std::string& path) {
     QZ64::RomFile rom;
     if (!ReadRom(path, rom)) {
+        if (mRefusal == kMissingRefusal) {
+            SPDLOG_ERROR("Failed to find ROM at path: {}", Corran::EscapeForLog(path));
+        }
         return false;
     }
     mRomPath = path;
