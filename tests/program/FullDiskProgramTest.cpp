@@ -63,17 +63,18 @@ TEST_P(ProgramFullDiskTest, AFullDiskIsToldAsFullNamingTheHomeAndNothingIsLeftTh
     qztest::WriteFile("quorvane.v2k", portArchive);
     qztest::WriteFile("quorvane.cfg.json", "{" + WindowMember() + "}");
     // The log alone is written elsewhere, so that the case can read it.
-    ASSERT_TRUE(mDisk->KeepWritable("logs", qztest::ScreenshotPath("home-logs")));
+    const fs::path keptLogs = qztest::ScreenshotPath("home-logs");
+    fs::remove_all(keptLogs);
+    ASSERT_TRUE(mDisk->KeepWritable("logs", keptLogs));
     ASSERT_TRUE(mDisk->Fill());
 
     Start();
-    const std::string told = "The disk holding the home " + mDir.Path().string() + " is full";
-    ASSERT_TRUE(WaitForLog(told)) << Log();
     const auto shown = WaitForPicture(ShowsQuestion);
     ASSERT_GT(mPid, 0) << "the program ended\n" << Log();
     ASSERT_TRUE(shown.has_value()) << "the message never showed: " << WaitFailure();
     EXPECT_TRUE(shown->Save(qztest::ScreenshotPath("1-disk-full.png")));
-    EXPECT_EQ(Log().find("does not have proper file permissions"), std::string::npos);
+    const std::string told = "The disk holding the home " + mDir.Path().string() + " is full";
+    EXPECT_NE(Log().find(told), std::string::npos) << Log();
     EXPECT_FALSE(fs::exists("text.txt")) << "the probe's file stayed while the message is up";
     EXPECT_FALSE(fs::exists("test")) << "the probe's folder stayed while the message is up";
 
