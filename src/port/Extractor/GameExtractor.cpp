@@ -99,6 +99,8 @@ bool GameExtractor::LoadRomFromPath(const std::string& path) {
     if (!ReadRom(path, rom)) {
         if (mRefusal == kMissingRefusal) {
             SPDLOG_ERROR("Failed to find ROM at path: {}", Corran::EscapeForLog(path));
+        } else if (rom.error != QZ64::RomFileError::TooLarge) {
+            SPDLOG_ERROR("{}", Corran::EscapeForLog(rom.message));
         }
         return false;
     }

@@ -131,7 +131,8 @@ class GameExtractor {
 
   private:
     // Reads the file at path into rom; false when it is missing, cannot be read or is
-    // too large, with the reason in mRefusal (logged but for a missing file).
+    // too large, with the reason in mRefusal (logged but for a missing file, the
+    // reader's message in rom).
     bool ReadRom(const std::string& path, QZ64::RomFile& rom);
     // A ROM image whose first byte marks a byte-swapped or little-endian dump.
     bool HasOtherByteOrder() const;
