@@ -592,6 +592,34 @@ TEST_F(ModManagerTest, ALargeLooseFolderCutsOnlyItsOwnWalk) {
         << notices.back().message;
 }
 
+// The loose folders of a scan take a bounded total together: past it the folders left
+// are not walked, the scan is cut, and that is told once as a cut of the scan of mods/.
+TEST_F(ModManagerTest, TheLooseFoldersTogetherTakeABoundedTotal) {
+    // Each loose folder takes the scan's whole cap of five: four pictures and a mod.
+    const size_t cap = 5;
+    const size_t folders = ModFiles::kLooseFolderAllowances + 2;
+    for (size_t i = 0; i < folders; i++) {
+        const std::string folder = "crowded/many" + std::to_string(i);
+        for (int file = 0; file < 4; file++) {
+            qztest::WriteFile(folder + "/t" + std::to_string(file) + ".png", "");
+        }
+        WriteMod(folder + "/m" + std::to_string(i) + ".v2k");
+    }
+    const size_t noticesBefore = Notification::GetQueued().size();
+    // A folder of its own: a scan cut is told once for each folder, and other cases cut
+    // the scan of "mods".
+    const ModFiles_Found found = ModFiles_FindArchives("crowded", cap);
+    EXPECT_EQ(found.archives.size(), ModFiles::kLooseFolderAllowances);
+    EXPECT_FALSE(found.whole);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "the mod lists keep the mods it did not reach"), 1u)
+        << mLog.Text();
+    const auto notices = Notification::GetQueued();
+    ASSERT_EQ(notices.size(), noticesBefore + 1);
+    EXPECT_NE(notices.back().message.find("Only the first 5 files and folders of the mods folder"),
+              std::string::npos)
+        << notices.back().message;
+}
+
 // The walk takes a folder's own files before it enters its folders: archives beside a
 // folder too large for it are found.
 TEST_F(ModManagerTest, TheWalkTakesAFoldersFilesBeforeItsFolders) {

@@ -37,6 +37,8 @@ struct Walk {
     size_t entries = 0;
     size_t maxEntries = 0;
     bool cut = false;
+    // The entries the loose folders' own walks may still take together.
+    size_t looseEntriesLeft = 0;
 };
 
 // One line for a link the scan refuses: one to a folder, or one named like an archive
@@ -57,13 +59,22 @@ void WalkFolder(const fs::path& folder, int depth, Walk& walk);
 // A loose mod folder is one entry of the scan of mods/: its own entries are counted
 // apart, up to as many as its folder archive lists, so that a large texture pack cuts
 // at most the walk of itself.
+// Once the loose folders together have taken their total, the scan of mods/ is cut.
 void WalkLooseFolder(const fs::path& folder, Walk& walk) {
     Walk own;
-    own.maxEntries = walk.maxEntries;
+    own.maxEntries = std::min(walk.maxEntries, walk.looseEntriesLeft);
+    if (own.maxEntries == 0) {
+        walk.cut = true;
+        walk.found.whole = false;
+        return;
+    }
     WalkFolder(folder, 1, own);
+    walk.looseEntriesLeft -= std::min(own.entries, walk.looseEntriesLeft);
     walk.found.archives.insert(walk.found.archives.end(), own.found.archives.begin(), own.found.archives.end());
     walk.found.whole = walk.found.whole && own.found.whole;
-    if (own.cut) {
+    if (own.cut && own.maxEntries < walk.maxEntries) {
+        walk.cut = true;
+    } else if (own.cut) {
         SPDLOG_WARN("[ModMenu] Stopped the scan of the mod folder '{}' after {} entries",
                     Corran::EscapeForLog(folder.string()), walk.maxEntries);
         ModLeftOut_LooseFolderCut(FileName(folder), walk.maxEntries);
@@ -179,6 +190,7 @@ std::string ModFiles_ModsFolderFault(const fs::path& mods) {
 ModFiles_Found ModFiles_FindArchives(const fs::path& folder, size_t maxEntries) {
     Walk walk;
     walk.maxEntries = maxEntries;
+    walk.looseEntriesLeft = maxEntries * ModFiles::kLooseFolderAllowances;
     const Corran::WatchedRead watched("the mods folder " + Corran::EscapeForLog(folder.string()));
     WalkFolder(folder, 0, walk);
     if (walk.cut) {
