@@ -6,6 +6,7 @@
 #include "Resource/ContextResources.h"
 #include "Resource/GameResourceFactories.h"
 #include "Romhack/ModFiles.h"
+#include "Romhack/ModLeftOut.h"
 #include "Romhack/ModMenu.h"
 #include "archive/ResourceHeader.h"
 #include "corran/Context.h"
@@ -18,6 +19,7 @@
 #include "corran/utils/LogText.h"
 #include "corran/utils/ReadWatch.h"
 #include "corran/utils/StopRequest.h"
+#include "corran/utils/filesystemtools/Directory.h"
 #include "yarro/resource/factory/DisplayListFactory.h"
 #include "yarro/resource/factory/MatrixFactory.h"
 #include "yarro/resource/factory/TextureFactory.h"
@@ -26,23 +28,11 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::array<const char*, 3> kReservedModFolders = { "~romhacks", "~shared", "~lang" };
-
-bool IsReservedModFolder(const std::string& name) {
-    for (const char* reserved : kReservedModFolders) {
-        if (name == reserved) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Calls visit with each entry of a folder, nothing when it is no folder. An error while
 // listing (an unreadable folder, an entry that vanished) ends the walk with the reason
@@ -147,6 +137,28 @@ bool IsOwnModFolder(const fs::path& modsPath, const fs::directory_entry& entry) 
     return true;
 }
 
+// Mounts the folder, named name in mods/, as a folder archive whatever its name looks
+// like, under the totals every archive shares; what is left out of it is told.
+void MountLooseModFolder(Corran::ArchiveManager& archives, const fs::path& folder, const std::string& name) {
+    auto archive = std::make_shared<Corran::FolderArchive>(folder.string());
+    {
+        const Corran::WatchedRead watched("the mod folder " + Corran::EscapeForLog(folder.string()));
+        archive->Load();
+    }
+    if (Corran::IsStopRequested()) {
+        return;
+    }
+    // A folder refused as it loaded has had its line.
+    if (!archive->IsLoaded()) {
+        ModLeftOut_LooseFolderRefused(name, "it could not be mounted (logs/Quorvane.log says why)");
+        return;
+    }
+    if (archive->IsListingCut()) {
+        ModLeftOut_LooseFolderCut(name, Directory::kMaxEntries);
+    }
+    archives.AddArchive(std::move(archive));
+}
+
 // Mounts the language packs of directory when it is a folder of mods/ itself; a
 // missing one holds none.
 void MountOwnLanguagePacks(const fs::path& mods, const fs::path& directory, const std::string& kind) {
@@ -173,7 +185,7 @@ void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
             return;
         }
         const std::string name = reinterpret_cast<const char*>(entry.path().filename().u8string().c_str());
-        if (IsReservedModFolder(name) || ModMenu_IsRomhackOverlay(name)) {
+        if (ModFiles_IsReservedFolder(name) || ModMenu_IsRomhackOverlay(name)) {
             return;
         }
         if (mounted == kMaxLooseModFolders) {
@@ -181,19 +193,13 @@ void GameEngine::LoadLooseModDirectories(const std::string& modsPath) {
             SPDLOG_ERROR("Refusing the loose mod folders of {} from {} on: {} are the most mounted",
                          Corran::EscapeForLog(modsPath), Corran::EscapeForLog(entry.path().string()),
                          kMaxLooseModFolders);
+            ModLeftOut_LooseFoldersCapped(name, kMaxLooseModFolders);
             return;
         }
         mounted++;
         SPDLOG_INFO("Found mod directory: {}", Corran::EscapeForLog(entry.path().string()));
         if (archives != nullptr) {
-            // A folder archive whatever the folder's name looks like.
-            auto folder = std::make_shared<Corran::FolderArchive>(entry.path().string());
-            const Corran::WatchedRead watched("the mod folder " + Corran::EscapeForLog(entry.path().string()));
-            folder->Load();
-            // A folder refused as it loaded has had its line.
-            if (folder->IsLoaded()) {
-                archives->AddArchive(std::move(folder));
-            }
+            MountLooseModFolder(*archives, entry.path(), name);
         }
     });
 }

@@ -2,6 +2,7 @@
 // that must leave the user's own files alone.
 #include "Extractor/InstallChecks.h"
 #include "support/Files.h"
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -112,9 +113,30 @@ TEST(InstallChecksTest, AFileInPlaceOfTheProbeFolderFailsTheProbeAndStays) {
     qztest::WriteFile("test", "a file of the user's");
     PermissionProbe probe;
     EXPECT_FALSE(InstallCheck_WriteProbe(probe));
+    EXPECT_FALSE(probe.diskFull);
     EXPECT_TRUE(RemovePermissionProbe(probe));
     EXPECT_FALSE(fs::exists("text.txt"));
     EXPECT_EQ(qztest::ReadFile("test"), "a file of the user's");
+}
+
+// A home on a full disk, where an empty file and a folder can still be made: the
+// probe's byte is not written, the probe says the disk is full, and it removes all it
+// made.
+TEST(InstallChecksTest, TheProbeOnAFullDiskSaysTheDiskIsFullAndLeavesNothing) {
+    qztest::TempDir dir;
+    qztest::FullDisk disk(dir.Path());
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << disk.Why();
+    }
+    ASSERT_TRUE(disk.Why().empty()) << disk.Why();
+    ASSERT_TRUE(disk.Fill());
+    PermissionProbe probe;
+    EXPECT_FALSE(InstallCheck_WriteProbe(probe));
+    EXPECT_TRUE(probe.diskFull);
+    EXPECT_TRUE(RemovePermissionProbe(probe));
+    EXPECT_FALSE(fs::exists("text.txt"));
+    EXPECT_FALSE(fs::exists("test"));
+    EXPECT_TRUE(fs::equivalent(InstallCheck_Home(), dir.Path()));
 }
 
 } // namespace

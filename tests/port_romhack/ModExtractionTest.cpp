@@ -27,6 +27,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <thread>
 
 namespace mod_extraction_test {
@@ -215,6 +217,52 @@ TEST_F(ModExtractionTest, TheWrongKindOfRomIsRefusedBeforeAnyWorkerStarts) {
         EXPECT_EQ(popups[0].message.find("Settings -> Languages"), std::string::npos) << "no such page";
         EXPECT_EQ(popups[0].button1, "OK") << c.label;
         EXPECT_EQ(popups[0].button2, "") << c.label;
+    }
+    EXPECT_EQ(mRuns, 0);
+}
+
+// A file that cannot be read as a ROM at all, picked from either menu, is told on the
+// screen with its reason; no worker starts.
+TEST_F(ModExtractionTest, AFileThatIsNoReadableRomIsToldWithItsReason) {
+    struct Case {
+        const char* label;
+        bool languagePack;
+        std::function<void()> lay;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "a file over 64 MiB from the romhack menu", false,
+          [] {
+              qztest::WriteFile("rom.z64", "");
+              fs::resize_file("rom.z64", (64u << 20) + 1);
+          },
+          "the file is larger than any known ROM (64 MiB)." },
+        { "a file over 64 MiB from the languages", true,
+          [] {
+              qztest::WriteFile("rom.z64", "");
+              fs::resize_file("rom.z64", (64u << 20) + 1);
+          },
+          "the file is larger than any known ROM (64 MiB)." },
+        { "a folder in the file's place", false, [] { fs::create_directory("rom.z64"); },
+          "the file cannot be opened." },
+        { "a named pipe in the file's place", true, [] { ASSERT_EQ(mkfifo("rom.z64", 0644), 0); },
+          "the file cannot be opened." },
+        { "a file gone once picked", false, [] {}, "the file does not exist." },
+    };
+    FakeRunner("out/never.v2k");
+    for (const Case& c : cases) {
+        QuorvaneModalWindow::ClearPopups();
+        std::error_code error;
+        fs::remove_all("rom.z64", error);
+        c.lay();
+        mChosen = fs::absolute("rom.z64").string();
+        StartInlineRomExtraction(c.languagePack);
+        EXPECT_FALSE(ModMenu_IsExtractionRunning()) << c.label;
+        const auto popups = QuorvaneModalWindow::GetPopups();
+        ASSERT_EQ(popups.size(), 1u) << c.label;
+        EXPECT_EQ(popups[0].title, "ROM Not Read") << c.label;
+        EXPECT_EQ(popups[0].message, std::string("The chosen file cannot be used:\n") + c.reason) << c.label;
+        EXPECT_EQ(popups[0].button1, "OK") << c.label;
     }
     EXPECT_EQ(mRuns, 0);
 }

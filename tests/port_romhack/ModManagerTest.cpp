@@ -6,6 +6,7 @@
 #include "port/Romhack/ModManagerState.h"
 #include "port/Romhack/ModMenu.h"
 #include "port/Save/SaveManager.h"
+#include "port/UI/Notification.h"
 #include "port/UI/QuorvaneModalWindow.h"
 #include "support/ContextFixture.h"
 #include "support/CrowdedModsFolder.h"
@@ -488,7 +489,7 @@ TEST_F(ModManagerTest, LinksBelowModsAreRefusedWithALineAndMountedNowhere) {
 TEST_F(ModManagerTest, TheWalkSaysWhetherItSawTheWholeFolder) {
     WriteMod("mods/a.v2k");
     WriteMod("mods/b.v2k");
-    WriteMod("mods/sub/c.v2k");
+    WriteMod("mods/~shared/c.v2k");
     const struct {
         const char* name;
         size_t maxEntries;
@@ -521,19 +522,20 @@ TEST_F(ModManagerTest, TheWalkSaysWhetherItSawTheWholeFolder) {
     }
 }
 
-// A scan cut inside the loose folder of a large texture pack takes the mods beside
-// the folder but reaches none in a folder walked after it: each of those keeps its
-// place in the lists, nothing is saved (not even the new mod it took), and one line
-// says the scan was cut. Only the next whole scan prunes what is gone.
+// A scan of mods/ cut inside a large folder of ~shared takes the mods beside the folder
+// but reaches none in a folder walked after it: each of those keeps its place in the
+// lists, nothing is saved (not even the new mod it took), and one line and one notice
+// say the scan was cut. Only the next whole scan prunes what is gone.
 TEST_F(ModManagerTest, AScanCutShortChangesNoSavedListAndOnlyAWholeOnePrunes) {
     WriteMod("mods/new.v2k");
     for (const char* name : { "a", "b", "c", "d", "e", "f", "g", "h" }) {
-        WriteMod(std::string("mods/mine/") + name + ".v2k");
+        WriteMod(std::string("mods/~shared/mine/") + name + ".v2k");
     }
     SetLists("d|b|gone|a|c", "e|f|g|h");
-    const fs::path loose = qztest::WriteLooseFolderListedBefore("mods", "mine", ModFiles::kMaxEntries + 1);
+    const fs::path crowded = qztest::WriteLooseFolderListedBefore("mods/~shared", "mine", ModFiles::kMaxEntries + 1);
+    const size_t noticesBefore = Notification::GetQueued().size();
     UpdateModFiles(true, false);
-    ASSERT_EQ(ModManager::ModPaths.count("a"), 0u) << "the scan reached the folder after the loose one";
+    ASSERT_EQ(ModManager::ModPaths.count("a"), 0u) << "the scan reached the folder after the crowded one";
 
     EXPECT_EQ(Variable("gSettings.EnabledMods"), "d|b|gone|a|c");
     EXPECT_EQ(Variable("gSettings.DisabledMods"), "e|f|g|h");
@@ -541,22 +543,91 @@ TEST_F(ModManagerTest, AScanCutShortChangesNoSavedListAndOnlyAWholeOnePrunes) {
     EXPECT_EQ(ModManager::DisabledMods, (Names { "e", "f", "g", "h" }));
     EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "the mod lists keep the mods it did not reach"), 1u)
         << mLog.Text();
+    const auto notices = Notification::GetQueued();
+    ASSERT_EQ(notices.size(), noticesBefore + 1);
+    EXPECT_NE(notices.back().message.find("Only the first 100000 files and folders of the mods folder"),
+              std::string::npos)
+        << notices.back().message;
 
-    fs::remove_all(loose);
+    // A scan cut again tells nothing more.
+    UpdateModFiles(false, true);
+    EXPECT_EQ(Notification::GetQueued().size(), noticesBefore + 1);
+
+    fs::remove_all(crowded);
     fs::remove("mods/new.v2k");
     UpdateModFiles(false, true);
     EXPECT_EQ(Variable("gSettings.EnabledMods"), "d|b|a|c");
     EXPECT_EQ(Variable("gSettings.DisabledMods"), "e|f|g|h");
 }
 
+// A loose folder of a large texture pack is one entry of the scan of mods/: the mods
+// in the folders walked after it, ~shared's and ~romhacks' and another folder's, are
+// all found; the walk of the pack alone is cut, and that is told once on the screen,
+// naming the pack.
+TEST_F(ModManagerTest, ALargeLooseFolderCutsOnlyItsOwnWalk) {
+    WriteMod("mods/~shared/s.v2k");
+    WriteOverlay("mods/~romhacks/o.v2k");
+    WriteMod("mods/extra/x.v2k");
+    fs::create_directories("mods/pack");
+    for (int i = 0; i < 8; i++) {
+        qztest::WriteFile("mods/pack/t" + std::to_string(i) + ".png", "");
+    }
+    const size_t noticesBefore = Notification::GetQueued().size();
+    // Six entries for the walk of mods/ itself (its four folders, s and o), as many for
+    // the pack's own.
+    const ModFiles_Found found = ModFiles_FindArchives("mods", 6);
+    Names stems;
+    for (const fs::path& archive : found.archives) {
+        stems.push_back(ModFiles_Stem(archive));
+    }
+    std::sort(stems.begin(), stems.end());
+    for (const char* name : { "s", "o", "x" }) {
+        EXPECT_NE(std::find(stems.begin(), stems.end(), name), stems.end()) << name << " was not found";
+    }
+    EXPECT_FALSE(found.whole) << "the pack's walk was cut: archives in the rest of it may be there";
+    const auto notices = Notification::GetQueued();
+    ASSERT_EQ(notices.size(), noticesBefore + 1);
+    EXPECT_NE(notices.back().message.find("The mod folder \"pack\" holds more than 6 files and folders"),
+              std::string::npos)
+        << notices.back().message;
+}
+
+// The loose folders of a scan take a bounded total together: past it the folders left
+// are not walked, the scan is cut, and that is told once as a cut of the scan of mods/.
+TEST_F(ModManagerTest, TheLooseFoldersTogetherTakeABoundedTotal) {
+    // Each loose folder takes the scan's whole cap of five: four pictures and a mod.
+    const size_t cap = 5;
+    const size_t folders = ModFiles::kLooseFolderAllowances + 2;
+    for (size_t i = 0; i < folders; i++) {
+        const std::string folder = "crowded/many" + std::to_string(i);
+        for (int file = 0; file < 4; file++) {
+            qztest::WriteFile(folder + "/t" + std::to_string(file) + ".png", "");
+        }
+        WriteMod(folder + "/m" + std::to_string(i) + ".v2k");
+    }
+    const size_t noticesBefore = Notification::GetQueued().size();
+    // A folder of its own: a scan cut is told once for each folder, and other cases cut
+    // the scan of "mods".
+    const ModFiles_Found found = ModFiles_FindArchives("crowded", cap);
+    EXPECT_EQ(found.archives.size(), ModFiles::kLooseFolderAllowances);
+    EXPECT_FALSE(found.whole);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "the mod lists keep the mods it did not reach"), 1u)
+        << mLog.Text();
+    const auto notices = Notification::GetQueued();
+    ASSERT_EQ(notices.size(), noticesBefore + 1);
+    EXPECT_NE(notices.back().message.find("Only the first 5 files and folders of the mods folder"),
+              std::string::npos)
+        << notices.back().message;
+}
+
 // The walk takes a folder's own files before it enters its folders: archives beside a
-// loose folder too large for it are found.
+// folder too large for it are found.
 TEST_F(ModManagerTest, TheWalkTakesAFoldersFilesBeforeItsFolders) {
     WriteMod("mods/a.v2k");
     WriteMod("mods/b.v2k");
-    WriteMod("mods/sub/c.v2k");
-    WriteMod("mods/sub/deeper/d.v2k");
-    // Entries: a, b and sub, then c and deeper: the cap of five stops before d.
+    WriteMod("mods/~shared/c.v2k");
+    WriteMod("mods/~shared/deeper/d.v2k");
+    // Entries: a, b and ~shared, then c and deeper: the cap of five stops before d.
     const ModFiles_Found found = ModFiles_FindArchives("mods", 5);
     Names stems;
     for (const fs::path& archive : found.archives) {

@@ -10,8 +10,11 @@
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/resource/factory/BlobFactory.h"
 #include "corran/utils/StopRequest.h"
+#include "corran/utils/filesystemtools/Directory.h"
 #include "port/Resource/GameResourceFactories.h"
 #include "port/Romhack/ModFiles.h"
+#include "port/UI/Notification.h"
+#include "support/CrowdedModsFolder.h"
 #include "yarro/resource/factory/DisplayListFactory.h"
 #include "yarro/resource/factory/MatrixFactory.h"
 #include "yarro/resource/factory/TextureFactory.h"
@@ -133,6 +136,39 @@ TEST_F(EngineResourcesTest, ALooseModFolderPastTheBudgetIsRefusedWithOneLine) {
     EXPECT_TRUE(mLog.Contains("Refusing archive ./mods/alpha: its 1 entries would pass the 250000 that the open "
                               "archives may hold together"))
         << mLog.Text();
+}
+
+// A loose folder of more files than a folder archive lists is mounted with the files
+// it listed, and the player is told once, by the folder's name, that the rest is left
+// out; so is a folder the budget refuses whole. The folders beside them are mounted.
+TEST_F(EngineResourcesTest, WhatALooseFolderLeavesOutIsToldOnTheScreenOnce) {
+    ModFolder("alpha");
+    const fs::path pack = qztest::WriteLooseFolderListedBefore("mods", "alpha", Directory::kMaxEntries + 1);
+    const size_t before = Notification::GetQueued().size();
+    GameEngine::LoadLooseModDirectories("./mods");
+    EXPECT_TRUE(Mounted("alpha"));
+    EXPECT_TRUE(Archives()->HasFile("t0.png") || Archives()->HasFile("t1.png"));
+    auto notices = Notification::GetQueued();
+    ASSERT_EQ(notices.size(), before + 1);
+    EXPECT_EQ(notices.back().message, "The mod folder \"" + pack.filename().string() +
+                                          "\" holds more than 100000 files and folders: only the first 100000 of "
+                                          "them are used, the rest is left out.");
+
+    // Past the budget the pack, told of already, is not told again; beta is.
+    fs::remove_all("mods/alpha");
+    const auto budget = Archives()->GetBudget();
+    const Corran::ArchiveTotals filler { 0, Corran::ArchiveBudget::kDefaultLimits.entries - budget->Held().entries, 0,
+                                         0 };
+    std::string reason;
+    ASSERT_TRUE(budget->Take(filler, reason)) << reason;
+    ModFolder("beta");
+    GameEngine::LoadLooseModDirectories("./mods");
+    budget->Give(filler);
+    EXPECT_FALSE(Mounted("beta"));
+    notices = Notification::GetQueued();
+    ASSERT_EQ(notices.size(), before + 2);
+    EXPECT_EQ(notices.back().message,
+              "The mod folder \"beta\" is left out: it could not be mounted (logs/Quorvane.log says why).");
 }
 
 // Loose folders past the cap are refused with one line; those before it are mounted.

@@ -1,9 +1,13 @@
-// The mod lists of a player with a large texture pack at the player's window sizes: a
-// loose folder of more files than one scan of mods/ reads, met before a folder holding
-// one of the player's mods, cuts the scan at start. The mod menu shows the lists the
-// player made, but for the mod the scan did not reach, and once the folder is gone it
-// shows that one too, still disabled: the lists were kept through the cut scan.
+// The mod lists of a player with a large folder in the mods folder, at the player's
+// window sizes. A loose folder of a texture pack of more files than one scan of mods/
+// reads is one entry of that scan: every enabled mod beside it is loaded and listed,
+// and the pack's own cut is told on the screen. A folder of as many files inside
+// ~shared, met before a folder holding one of the player's mods, cuts the scan of
+// mods/ itself: the mod menu shows the lists the player made, but for the mod the scan
+// did not reach, and once the folder is gone it shows that one too, still disabled.
 #include "ModListsPicture.h"
+#include "NoticePicture.h"
+#include "RomhackOverlay.h"
 #include "SizedScreen.h"
 
 #include "port/Romhack/ModFiles.h"
@@ -19,8 +23,10 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace mod_lists_cut_scan_program_test {
 
@@ -45,6 +51,21 @@ std::pair<std::string, std::string> SavedLists() {
         return {};
     }
     return { config[enabled].get<std::string>(), config[disabled].get<std::string>() };
+}
+
+// Whether a line of text holds each of parts, in that order.
+bool HasLineWith(const std::string& text, const std::vector<std::string>& parts) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        size_t at = 0;
+        for (const std::string& part : parts) {
+            at = at == std::string::npos ? at : line.find(part, at);
+        }
+        if (at != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 class ProgramModListsCutScanTest : public qztest::SizedScreenHarness {
@@ -91,13 +112,60 @@ class ProgramModListsCutScanTest : public qztest::SizedScreenHarness {
     }
 };
 
-TEST_P(ProgramModListsCutScanTest, TheListsThePlayerMadeOutlastAScanCutByALargeTexturePack) {
+TEST_P(ProgramModListsCutScanTest, EveryEnabledModBesideALargeTexturePackIsLoadedAndListedAndItsCutTold) {
+    fs::copy_file(qztest::BuildPath("src/quorvane.v2k"), "quorvane.v2k", fs::copy_options::overwrite_existing);
+    qztest::WriteRomhackOverlay("mods/~romhacks/Gloomfen.v2k", "Gloomfen");
+    const std::vector<std::string> mods = { "Gloomfen/g1", "~shared/s1", "Gloomfen/g2", "~shared/s2" };
+    for (const std::string& mod : mods) {
+        qztest::WriteZip("mods/" + mod + ".v2k", { { "marks/" + fs::path(mod).filename().string(), "mark" } });
+    }
+    const fs::path pack = qztest::WriteLooseFolderListedBefore("mods", { "Gloomfen", "~shared", "~romhacks" },
+                                                               ModFiles::kMaxEntries + 1);
+    const std::string enabled = "Gloomfen|g1|s1|g2|s2";
+    qztest::WriteFile(kConfig, R"({"CVars": {"gSettings": {"EnabledMods": ")" + enabled +
+                                   R"(", "DisabledMods": "", "Menu": {"ActiveHeader": "Settings", )"
+                                   R"("SettingsSidebarSection": "Mod Menu"}}}, )" +
+                                   WindowMember() + "}");
+
+    // The pack's cut is told over the game before the menu is opened (its lines wrap
+    // wide apart at these sizes: they are not counted as one notice).
+    Start();
+    ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
+    // Once it shows, a few frames more let it fade in whole.
+    const auto telling = WaitForPicture([](const WindowPicture& shown) { return qztest::NoticesShown(shown) > 0; });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(telling.has_value()) << "the pack's cut was never told: " << WaitFailure();
+    const auto told = CaptureAfter(10);
+    ASSERT_TRUE(told.has_value());
+    EXPECT_TRUE(told->Save(qztest::ScreenshotPath("1-pack-cut-told.png")));
+    EXPECT_GE(qztest::NoticesShown(*told), 1);
+
+    // Every enabled mod was loaded: the overlay made its romhack the one played.
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_NE(log.find("[GameConfig] Loaded romhack: Gloomfen"), std::string::npos) << log;
+    for (const std::string& mod : mods) {
+        EXPECT_TRUE(HasLineWith(log, { "[ModMenu] Loading mod '", "mods/" + mod + ".v2k'" }))
+            << mod << " was not loaded\n"
+            << log;
+    }
+    EXPECT_TRUE(HasLineWith(log, { "Stopped listing ", pack.filename().string(), "after 100000 entries" })) << log;
+
+    // The romhack's two mods and the two shared ones are listed, all enabled.
+    const auto lists = EditModLists("2-page.png");
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(lists.has_value()) << "the mod lists never became editable: " << WaitFailure();
+    EXPECT_TRUE(lists->Save(qztest::ScreenshotPath("3-editing.png")));
+    EXPECT_EQ(ListRows(*lists), std::make_pair(size_t { 4 }, size_t { 0 }));
+    EXPECT_EQ(StopAndReadLists(), std::make_pair(enabled, std::string()));
+}
+
+TEST_P(ProgramModListsCutScanTest, TheListsThePlayerMadeOutlastAScanCutByALargeFolder) {
     fs::copy_file(qztest::BuildPath("src/quorvane.v2k"), "quorvane.v2k", fs::copy_options::overwrite_existing);
     for (const char* name : { "a", "b", "c", "d", "e", "f", "g", "h" }) {
         qztest::WriteZip(std::string("mods/") + name + ".v2k", { { std::string("marks/") + name, "mark" } });
     }
-    qztest::WriteZip("mods/extra/s.v2k", { { "marks/s", "mark" } });
-    const fs::path loose = qztest::WriteLooseFolderListedBefore("mods", "extra", ModFiles::kMaxEntries + 1);
+    qztest::WriteZip("mods/~shared/extra/s.v2k", { { "marks/s", "mark" } });
+    const fs::path loose = qztest::WriteLooseFolderListedBefore("mods/~shared", "extra", ModFiles::kMaxEntries + 1);
     qztest::WriteFile(kConfig,
                       std::string(R"({"CVars": {"gSettings": {"EnabledMods": ")") + kEnabled +
                           R"(", "DisabledMods": ")" + kDisabled +
@@ -106,7 +174,7 @@ TEST_P(ProgramModListsCutScanTest, TheListsThePlayerMadeOutlastAScanCutByALargeT
     const auto playersLists = std::make_pair(std::string(kEnabled), std::string(kDisabled));
 
     // The start whose scan is cut lists the four enabled mods and the four disabled
-    // ones beside the loose folder; s, which it did not reach, is not shown.
+    // ones; s, which it did not reach behind the large folder, is not shown.
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
     const auto cut = EditModLists("1-cut-scan-page.png");

@@ -4,6 +4,7 @@
 // carries a game configuration is no overlay.
 #include "BootMapModel.h"
 #include "ProgramHarness.h"
+#include "RomhackOverlay.h"
 #include "SizedScreen.h"
 
 #include "support/Files.h"
@@ -24,21 +25,12 @@ namespace {
 
 class ProgramRomhackTest : public qztest::ProgramHarness {};
 
-// An overlay archive as the extractor writes it: this port version and a game
-// configuration naming the romhack.
-void WriteOverlay(const std::filesystem::path& path, const std::string& romName) {
-    QZ64::GameConfigData config;
-    config.romName = romName;
-    const auto blob = QZ64::WriteGameConfig(config);
-    std::filesystem::create_directories(path.parent_path());
-    qztest::WriteZip(path, { { "assets/aGameConfig", std::string(blob.begin(), blob.end()) },
-                             qztest::CurrentPortVersionEntry() });
-}
+using qztest::WriteRomhackOverlay;
 
 // An overlay archive directly in the mods folder: enabled as a new mod, loaded and
 // named at start-up.
 TEST_F(ProgramRomhackTest, AnOverlayInTheModsFolderIsLoadedAndNamedAtStartUp) {
-    WriteOverlay(std::filesystem::path("mods") / "Gloomfen.v2k", "Gloomfen");
+    WriteRomhackOverlay(std::filesystem::path("mods") / "Gloomfen.v2k", "Gloomfen");
     Start();
     EXPECT_TRUE(WaitForLog("[GameConfig] Loaded romhack: Gloomfen")) << qztest::ReadFile("logs/Quorvane.log");
     if (!Ended()) {
@@ -48,8 +40,8 @@ TEST_F(ProgramRomhackTest, AnOverlayInTheModsFolderIsLoadedAndNamedAtStartUp) {
 }
 
 TEST_F(ProgramRomhackTest, TwoOverlaysAreBothRefusedWithAConflictPopup) {
-    WriteOverlay(std::filesystem::path("mods") / "~romhacks" / "Gloomfen.v2k", "Gloomfen");
-    WriteOverlay(std::filesystem::path("mods") / "~romhacks" / "Brackwater.v2k", "Brackwater");
+    WriteRomhackOverlay(std::filesystem::path("mods") / "~romhacks" / "Gloomfen.v2k", "Gloomfen");
+    WriteRomhackOverlay(std::filesystem::path("mods") / "~romhacks" / "Brackwater.v2k", "Brackwater");
     Start();
     ASSERT_TRUE(WaitForLog("[ModMenu] Quarantining 'Gloomfen'")) << qztest::ReadFile("logs/Quorvane.log");
     ASSERT_TRUE(WaitForLog("[ModMenu] Quarantining 'Brackwater'")) << qztest::ReadFile("logs/Quorvane.log");
@@ -77,8 +69,8 @@ TEST_F(ProgramRomhackTest, TwoOverlaysAreBothRefusedWithAConflictPopup) {
 // --hack picks one of several overlays: it alone is enabled, loaded and named, so the
 // overlays do not conflict.
 TEST_F(ProgramRomhackTest, TheHackOptionLoadsTheNamedOverlayAlone) {
-    WriteOverlay(std::filesystem::path("mods") / "~romhacks" / "Gloomfen.v2k", "Gloomfen");
-    WriteOverlay(std::filesystem::path("mods") / "~romhacks" / "Brackwater.v2k", "Brackwater");
+    WriteRomhackOverlay(std::filesystem::path("mods") / "~romhacks" / "Gloomfen.v2k", "Gloomfen");
+    WriteRomhackOverlay(std::filesystem::path("mods") / "~romhacks" / "Brackwater.v2k", "Brackwater");
     Start({ "--hack", "Brackwater" });
     EXPECT_TRUE(WaitForLog("[GameConfig] Loaded romhack: Brackwater")) << qztest::ReadFile("logs/Quorvane.log");
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
@@ -94,7 +86,7 @@ TEST_F(ProgramRomhackTest, TheModMenuWindowShowsTheModsLoadedAtStartUp) {
     for (const char* name : { "alpha", "beta" }) {
         qztest::WriteZip(std::filesystem::path("mods") / (std::string(name) + ".v2k"), { { "entry", name } });
     }
-    WriteOverlay(std::filesystem::path("mods") / "~romhacks" / "Gloomfen.v2k", "Gloomfen");
+    WriteRomhackOverlay(std::filesystem::path("mods") / "~romhacks" / "Gloomfen.v2k", "Gloomfen");
     qztest::WriteFile("quorvane.cfg.json", R"({"CVars": {"gOpenWindows": {"ModMenu": 1},
         "gSettings": {"EnabledMods": "alpha|beta", "DisabledMods": "Gloomfen"}}})");
     Start();

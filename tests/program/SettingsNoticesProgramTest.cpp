@@ -3,6 +3,7 @@
 // screen while the game plays on; saves that keep failing are told once, however many
 // changes the player makes with the pointer and the keys.
 #include "BootMapModel.h"
+#include "NoticePicture.h"
 #include "ProgramHarness.h"
 #include "SizedScreen.h"
 
@@ -27,39 +28,12 @@ namespace settings_notices_program_test {
 namespace {
 
 namespace fs = std::filesystem;
+using qztest::NoticesShown;
 using qztest::Rgb;
 using qztest::WindowPicture;
 
 constexpr const char* kConfig = "quorvane.cfg.json";
 constexpr Rgb kYellow { 255, 255, 0 };
-
-// A notification's text is light grey, its box black at half opacity; over the black
-// of the game and the menu's black, the only grey is a notice's (the scaled glyphs'
-// edges blend, so a shade counts by its hue).
-bool IsNoticeText(Rgb pixel) {
-    return pixel.r >= 96 && pixel.r <= 200 && std::abs(pixel.r - pixel.g) <= 8 && std::abs(pixel.r - pixel.b) <= 8;
-}
-
-// The notices shown: the runs of rows holding notice text, a run ending at a gap
-// taller than a wrapped line leaves (the notices stack with a margin between them).
-int NoticesShown(const WindowPicture& picture) {
-    constexpr int kGapBetweenNotices = 16;
-    int notices = 0;
-    int sinceText = kGapBetweenNotices;
-    for (int y = 0; y < picture.height; y++) {
-        bool held = false;
-        for (int x = 0; x < picture.width && !held; x++) {
-            held = IsNoticeText(picture.At(x, y));
-        }
-        if (held) {
-            notices += sinceText >= kGapBetweenNotices ? 1 : 0;
-            sinceText = 0;
-        } else {
-            sinceText++;
-        }
-    }
-    return notices;
-}
 
 size_t CountOf(const std::string& text, const std::string& part) {
     size_t count = 0;

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace qztest {
 
@@ -13,16 +14,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // Tries this many names: the listing's order follows a hash of the names, and about
-// every other name comes first.
-constexpr int kNamesTried = 100;
+// every other name comes before a sibling (one in eight before three).
+constexpr int kNamesTried = 200;
 
-bool ListedBefore(const fs::path& parent, const fs::path& folder, const fs::path& sibling) {
+bool ListedBefore(const fs::path& parent, const fs::path& folder, const std::vector<fs::path>& siblings) {
     for (const fs::directory_entry& entry : fs::directory_iterator(parent)) {
         if (entry.path().filename() == folder.filename()) {
             return true;
         }
-        if (entry.path().filename() == sibling.filename()) {
-            return false;
+        for (const fs::path& sibling : siblings) {
+            if (entry.path().filename() == sibling.filename()) {
+                return false;
+            }
         }
     }
     return false;
@@ -31,6 +34,10 @@ bool ListedBefore(const fs::path& parent, const fs::path& folder, const fs::path
 } // namespace
 
 fs::path WriteLooseFolderListedBefore(const fs::path& parent, const fs::path& sibling, size_t files) {
+    return WriteLooseFolderListedBefore(parent, std::vector<fs::path> { sibling }, files);
+}
+
+fs::path WriteLooseFolderListedBefore(const fs::path& parent, const std::vector<fs::path>& siblings, size_t files) {
     fs::path folder = parent / "textures0";
     fs::create_directories(folder);
     for (size_t i = 0; i < files; i++) {
@@ -42,14 +49,14 @@ fs::path WriteLooseFolderListedBefore(const fs::path& parent, const fs::path& si
         ::close(descriptor);
     }
     for (int name = 1; name <= kNamesTried; name++) {
-        if (ListedBefore(parent, folder, sibling)) {
+        if (ListedBefore(parent, folder, siblings)) {
             return folder;
         }
         const fs::path renamed = parent / ("textures" + std::to_string(name));
         fs::rename(folder, renamed);
         folder = renamed;
     }
-    throw std::runtime_error("no name lists the loose folder before " + sibling.string());
+    throw std::runtime_error("no name lists the loose folder before its siblings in " + parent.string());
 }
 
 } // namespace qztest

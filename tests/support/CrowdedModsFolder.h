@@ -3,6 +3,7 @@
 // files than one scan of the folder reads, met before a folder of archives beside it.
 #include <cstddef>
 #include <filesystem>
+#include <vector>
 
 namespace qztest {
 
@@ -12,5 +13,8 @@ namespace qztest {
 // such name is found.
 std::filesystem::path WriteLooseFolderListedBefore(const std::filesystem::path& parent,
                                                    const std::filesystem::path& sibling, size_t files);
+// The same, listed before each of siblings.
+std::filesystem::path WriteLooseFolderListedBefore(const std::filesystem::path& parent,
+                                                   const std::vector<std::filesystem::path>& siblings, size_t files);
 
 } // namespace qztest

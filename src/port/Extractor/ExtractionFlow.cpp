@@ -213,22 +213,26 @@ bool ExtractionFlow::AdvanceInstallCheck() {
             return true;
         }
         case InstallStep::WritePermission: {
-            constexpr const char* kTitle = "Quorvane Permissions Error";
-            constexpr const char* kMessage = "Quorvane does not have proper file permissions.\nPlease move it to a "
-                                             "folder that does and run again.";
-            if (!InstallCheck_WriteProbe(mProbe)) {
-                Ask(kTitle, kMessage, "OK", "", [this] {
-                    RemovePermissionProbe(mProbe);
-                    EndProcess(0);
-                });
+            // The probe is gone before anything is asked: an end during the question
+            // leaves nothing of it in the home.
+            PermissionProbe probe;
+            const bool written = InstallCheck_WriteProbe(probe);
+            const bool removed = RemovePermissionProbe(probe);
+            if (written && removed) {
+                mInstallStep = InstallStep::OneDrive;
+                return true;
+            }
+            if (probe.diskFull) {
+                const std::string home = InstallCheck_Home();
+                SPDLOG_ERROR("The disk holding the home {} is full", Corran::EscapeForLog(home));
+                AskThenEnd("Quorvane Disk Full", ExtractionText_DiskFull(home), 0);
                 return false;
             }
-            mInstallStep = InstallStep::OneDrive;
-            if (!RemovePermissionProbe(mProbe)) {
-                AskThenEnd(kTitle, kMessage, 0);
-                return false;
-            }
-            return true;
+            AskThenEnd("Quorvane Permissions Error",
+                       "Quorvane does not have proper file permissions.\nPlease move it to a folder that does and "
+                       "run again.",
+                       0);
+            return false;
         }
         case InstallStep::OneDrive:
             if (InstallCheck_IsInOneDrive(mCanonicalExecutableDirectory)) {

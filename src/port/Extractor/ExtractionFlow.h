@@ -81,7 +81,6 @@ class ExtractionFlow {
     bool mMenuWasVisible = false;
     std::string mExecutableDirectory;
     std::filesystem::path mCanonicalExecutableDirectory;
-    PermissionProbe mProbe;
     GameExtractor mExtractor;
     std::unique_ptr<Corran::ThreadPool> mPool;
 };

@@ -37,6 +37,11 @@ std::string ExtractionText_FinalError(const std::string& errorText) {
     return "ROM extraction failed:\n\n" + ExtractionText_Wrap(errorText) + "\n\nCheck logs/Quorvane.log for full details.";
 }
 
+std::string ExtractionText_DiskFull(const std::string& home) {
+    return "The disk holding Quorvane's folder is full:\n" + Corran::EscapeForLog(home) +
+           "\n\nFree some space on it and run again.";
+}
+
 float ExtractionText_Percentage(int step, uint64_t current, uint64_t total) {
     if (step == kCleanUpStep) {
         return 100.0f;

@@ -11,6 +11,9 @@ std::string ExtractionText_Wrap(std::string text, size_t width = 80);
 // The message of the final check: the run's wrapped error, or that no archive exists.
 std::string ExtractionText_FinalError(const std::string& errorText);
 
+// That the disk holding the home, the folder Quorvane runs in, is full.
+std::string ExtractionText_DiskFull(const std::string& home);
+
 // 100 at the clean-up step; else current / total as a percentage up to 100, 0 without
 // a total.
 float ExtractionText_Percentage(int step, uint64_t current, uint64_t total);

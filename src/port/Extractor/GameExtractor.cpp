@@ -29,6 +29,7 @@ constexpr size_t kOversizedRomBytes = 0x1000000;
 constexpr size_t kCartridgeHeaderBytes = 0x40;
 constexpr uint8_t kByteSwappedFirstByte = 0x37;
 constexpr uint8_t kLittleEndianFirstByte = 0x40;
+constexpr const char* kMissingRefusal = "the file does not exist";
 
 // Whether the extraction configuration beside the extractor's "assets" folder has an
 // entry for the image; the shipped configuration lists the known images.
@@ -66,15 +67,41 @@ void SharedText::Set(std::string text) {
     mText = std::move(text);
 }
 
-bool GameExtractor::LoadRomFromPath(const std::string& path) {
+bool GameExtractor::ReadRom(const std::string& path, QZ64::RomFile& rom) {
+    mRefusal.clear();
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        SPDLOG_ERROR("Failed to find ROM at path: {}", Corran::EscapeForLog(path));
+        mRefusal = kMissingRefusal;
         return false;
     }
-    QZ64::RomFile rom = QZ64::ReadRomFile(path);
-    if (rom.error != QZ64::RomFileError::None) {
-        SPDLOG_ERROR("{}", Corran::EscapeForLog(rom.message));
+    rom = QZ64::ReadRomFile(path);
+    switch (rom.error) {
+        case QZ64::RomFileError::None:
+            return true;
+        case QZ64::RomFileError::CannotOpen:
+            SPDLOG_INFO("Failed to open ROM at path: {}, continuing", Corran::EscapeForLog(path));
+            mRefusal = "the file cannot be opened";
+            return false;
+        case QZ64::RomFileError::TooLarge:
+            SPDLOG_ERROR("{}", Corran::EscapeForLog(rom.message));
+            mRefusal = "the file is larger than any known ROM (" + std::to_string(QZ64::MaxRomFileBytes >> 20) + " MiB)";
+            return false;
+        case QZ64::RomFileError::CannotRead:
+            SPDLOG_INFO("Failed to read ROM at path: {}, continuing", Corran::EscapeForLog(path));
+            mRefusal = "the file cannot be read";
+            return false;
+    }
+    return false;
+}
+
+bool GameExtractor::LoadRomFromPath(const std::string& path) {
+    QZ64::RomFile rom;
+    if (!ReadRom(path, rom)) {
+        if (mRefusal == kMissingRefusal) {
+            SPDLOG_ERROR("Failed to find ROM at path: {}", Corran::EscapeForLog(path));
+        } else if (rom.error != QZ64::RomFileError::TooLarge) {
+            SPDLOG_ERROR("{}", Corran::EscapeForLog(rom.message));
+        }
         return false;
     }
     mRomPath = path;
@@ -83,28 +110,9 @@ bool GameExtractor::LoadRomFromPath(const std::string& path) {
 }
 
 bool GameExtractor::RunStandalone(const std::string& path) {
-    mRefusal.clear();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        mRefusal = "the file does not exist";
+    QZ64::RomFile rom;
+    if (!ReadRom(path, rom)) {
         return false;
-    }
-    QZ64::RomFile rom = QZ64::ReadRomFile(path);
-    switch (rom.error) {
-        case QZ64::RomFileError::None:
-            break;
-        case QZ64::RomFileError::CannotOpen:
-            SPDLOG_INFO("Failed to open ROM at path: {}, continuing", Corran::EscapeForLog(path));
-            mRefusal = "the file cannot be opened";
-            return false;
-        case QZ64::RomFileError::TooLarge:
-            SPDLOG_ERROR("{}", Corran::EscapeForLog(rom.message));
-            mRefusal = rom.message;
-            return false;
-        case QZ64::RomFileError::CannotRead:
-            SPDLOG_INFO("Failed to read ROM at path: {}, continuing", Corran::EscapeForLog(path));
-            mRefusal = "the file cannot be read";
-            return false;
     }
     const std::string sha1 = sha1::HashHex(rom.bytes.data(), rom.bytes.size());
     if (!KnownRomVersions.contains(sha1) && !ExtractionConfigListsRom(sha1)) {
@@ -121,7 +129,12 @@ void GameExtractor::SelectGameFromUI(const std::function<void(bool)>& callback) 
     request.title = "Select a Q64 ROM";
     request.filters = { { "Q64 ROMs (.z64)", "*.z64" }, { "All files", "*" } };
     FileDialog_Choose(request, [this, callback](std::optional<std::string> chosen) {
-        callback(chosen ? LoadRomFromPath(*chosen) : false);
+        if (!chosen) {
+            mRefusal.clear();
+            callback(false);
+            return;
+        }
+        callback(LoadRomFromPath(*chosen));
     });
 }
 

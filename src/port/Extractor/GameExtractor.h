@@ -80,22 +80,27 @@ enum class RomIdentity {
 // The extractor's message for a dump of another byte order.
 extern const char* const kRomByteOrderError;
 
+namespace QZ64 {
+struct RomFile;
+} // namespace QZ64
+
 class GameExtractor {
   public:
     using CustomCodeScanner = std::function<CustomCodeScan(const std::vector<uint8_t>& rom)>;
 
-    // Takes the file at path whatever it holds; false when it is missing (logged) or
-    // cannot be opened.
+    // Takes the file at path whatever it holds; false when it is missing, cannot be
+    // read or is larger than any ROM (logged, its reason in GetRefusal).
     bool LoadRomFromPath(const std::string& path);
     // Takes the file at path only when it is one of the known ROM images, or an image
     // the extraction configuration ("config.yml" beside "assets") has an entry for.
     // A refusal leaves its reason in GetRefusal.
     bool RunStandalone(const std::string& path);
-    // Why the last RunStandalone refused its file ("the file does not exist", ...);
-    // empty after one that took it.
+    // Why the last LoadRomFromPath or RunStandalone refused its file ("the file does
+    // not exist", ...); empty after one that took it.
     const std::string& GetRefusal() const { return mRefusal; }
     // Asks for the ROM (FileDialog_Choose); callback gets whether a ROM was loaded from
-    // the chosen file (false when cancelled), once the user has chosen. The extractor
+    // the chosen file (false when cancelled, or refused with GetRefusal saying why),
+    // once the user has chosen. The extractor
     // must outlive the choice.
     void SelectGameFromUI(const std::function<void(bool)>& callback);
     // Appends the ".z64" files of the search directory (as "directory/name").
@@ -125,6 +130,10 @@ class GameExtractor {
     static void SetCustomCodeScanner(CustomCodeScanner scanner);
 
   private:
+    // Reads the file at path into rom; false when it is missing, cannot be read or is
+    // too large, with the reason in mRefusal (logged but for a missing file, the
+    // reader's message in rom).
+    bool ReadRom(const std::string& path, QZ64::RomFile& rom);
     // A ROM image whose first byte marks a byte-swapped or little-endian dump.
     bool HasOtherByteOrder() const;
     // The expected number of assets, into total; never throws.

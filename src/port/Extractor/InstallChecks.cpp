@@ -2,8 +2,9 @@
 
 #include "corran/Context.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -55,13 +56,35 @@ bool InstallCheck_IsInOneDrive(const fs::path& directory) {
     return directory.string().find("OneDrive") != std::string::npos;
 }
 
+std::string InstallCheck_Home() {
+    std::error_code error;
+    const fs::path home = fs::current_path(error);
+    return error ? std::string(".") : home.string();
+}
+
 bool InstallCheck_WriteProbe(PermissionProbe& probe) {
     std::error_code error;
     const bool fileExisted = fs::exists(kProbeFile, error);
-    std::ofstream file(kProbeFile, std::ios::app);
-    probe.fileCreated = file.is_open() && !fileExisted;
+    errno = 0;
+    std::FILE* file = std::fopen(kProbeFile, "a");
+    probe.fileCreated = file != nullptr && !fileExisted;
+    // A byte written and flushed into a file of its own: on a full disk an empty file
+    // and a folder may still be made, a byte is not.
+    bool written = file != nullptr;
+    if (probe.fileCreated && (std::fputc('.', file) == EOF || std::fflush(file) != 0)) {
+        written = false;
+    }
+    int fault = written ? 0 : errno;
+    if (file != nullptr && std::fclose(file) != 0 && written) {
+        written = false;
+        fault = errno;
+    }
     probe.directoryCreated = fs::create_directories(kProbeDirectory, error);
-    return file.is_open() && !error && fs::is_directory(kProbeDirectory, error);
+    if (written && error) {
+        fault = error.value();
+    }
+    probe.diskFull = fault == ENOSPC || fault == EDQUOT;
+    return written && !error && fs::is_directory(kProbeDirectory, error);
 }
 
 bool RemovePermissionProbe(const PermissionProbe& probe) {

@@ -5,6 +5,7 @@
 #include "ModMenu.h"
 
 #include "Engine.h"
+#include "Extractor/ExtractionText.h"
 #include "GameVersion/BaseGameVersion.h"
 #include "Localization/Language.h"
 #include "Resource/ContextResources.h"
@@ -36,6 +37,8 @@ constexpr const char* kProgressPopup = "ROM Extraction";
 constexpr const char* kRomhacksFolder = "~romhacks";
 constexpr float kProgressWidth = 600.0f;
 constexpr float kProgressHeight = 50.0f;
+// The width, in characters, of a notice's lines: the narrowest window shows them whole.
+constexpr size_t kNoticeColumns = 60;
 
 std::atomic<bool> sRunning { false };
 std::atomic<bool> sLanguagePack { false };
@@ -367,6 +370,9 @@ void StartInlineRomExtraction(bool languagePack) {
     extractor->SelectGameFromUI([extractor, languagePack](bool chosen) {
         if (chosen) {
             OnRomChosen(extractor, languagePack);
+        } else if (!extractor->GetRefusal().empty()) {
+            ShowNotice("ROM Not Read", "The chosen file cannot be used:\n" +
+                                           ExtractionText_Wrap(extractor->GetRefusal() + ".", kNoticeColumns));
         }
     });
 }

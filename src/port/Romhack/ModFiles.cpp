@@ -1,4 +1,5 @@
 #include "ModFiles.h"
+#include "ModLeftOut.h"
 
 #include "corran/Context.h"
 #include "corran/utils/LogText.h"
@@ -8,11 +9,14 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::array<const char*, 3> kReservedFolders = { "~romhacks", "~shared", "~lang" };
 
 std::string FileName(const fs::path& path) {
     return path.filename().string();
@@ -33,6 +37,8 @@ struct Walk {
     size_t entries = 0;
     size_t maxEntries = 0;
     bool cut = false;
+    // The entries the loose folders' own walks may still take together.
+    size_t looseEntriesLeft = 0;
 };
 
 // One line for a link the scan refuses: one to a folder, or one named like an archive
@@ -48,8 +54,34 @@ void RefuseLink(const fs::directory_entry& entry) {
     }
 }
 
-// A folder's own entries are all taken before its folders are entered: a loose folder
-// too large for the walk cuts it without hiding the archives beside it.
+void WalkFolder(const fs::path& folder, int depth, Walk& walk);
+
+// A loose mod folder is one entry of the scan of mods/: its own entries are counted
+// apart, up to as many as its folder archive lists, so that a large texture pack cuts
+// at most the walk of itself.
+// Once the loose folders together have taken their total, the scan of mods/ is cut.
+void WalkLooseFolder(const fs::path& folder, Walk& walk) {
+    Walk own;
+    own.maxEntries = std::min(walk.maxEntries, walk.looseEntriesLeft);
+    if (own.maxEntries == 0) {
+        walk.cut = true;
+        walk.found.whole = false;
+        return;
+    }
+    WalkFolder(folder, 1, own);
+    walk.looseEntriesLeft -= std::min(own.entries, walk.looseEntriesLeft);
+    walk.found.archives.insert(walk.found.archives.end(), own.found.archives.begin(), own.found.archives.end());
+    walk.found.whole = walk.found.whole && own.found.whole;
+    if (own.cut && own.maxEntries < walk.maxEntries) {
+        walk.cut = true;
+    } else if (own.cut) {
+        SPDLOG_WARN("[ModMenu] Stopped the scan of the mod folder '{}' after {} entries",
+                    Corran::EscapeForLog(folder.string()), walk.maxEntries);
+        ModLeftOut_LooseFolderCut(FileName(folder), walk.maxEntries);
+    }
+}
+
+// A folder's own entries are all taken before its folders are entered.
 void WalkFolder(const fs::path& folder, int depth, Walk& walk) {
     std::vector<fs::path> folders;
     std::error_code error;
@@ -93,7 +125,11 @@ void WalkFolder(const fs::path& folder, int depth, Walk& walk) {
         }
     }
     for (const fs::path& inner : folders) {
-        WalkFolder(inner, depth + 1, walk);
+        if (depth == 0 && !ModFiles_IsReservedFolder(FileName(inner))) {
+            WalkLooseFolder(inner, walk);
+        } else {
+            WalkFolder(inner, depth + 1, walk);
+        }
     }
 }
 
@@ -154,13 +190,20 @@ std::string ModFiles_ModsFolderFault(const fs::path& mods) {
 ModFiles_Found ModFiles_FindArchives(const fs::path& folder, size_t maxEntries) {
     Walk walk;
     walk.maxEntries = maxEntries;
+    walk.looseEntriesLeft = maxEntries * ModFiles::kLooseFolderAllowances;
     const Corran::WatchedRead watched("the mods folder " + Corran::EscapeForLog(folder.string()));
     WalkFolder(folder, 0, walk);
     if (walk.cut) {
         SPDLOG_WARN("[ModMenu] Stopped the scan of '{}' after {} entries; the mod lists keep the mods it did not reach",
                     Corran::EscapeForLog(folder.string()), maxEntries);
+        ModLeftOut_ScanCut(folder.string(), maxEntries);
     }
     return walk.found;
+}
+
+bool ModFiles_IsReservedFolder(const std::string& name) {
+    return std::find_if(kReservedFolders.begin(), kReservedFolders.end(),
+                        [&](const char* reserved) { return name == reserved; }) != kReservedFolders.end();
 }
 
 std::string ModFiles_Stem(const fs::path& path) {

@@ -18,9 +18,13 @@ class FolderArchive : public virtual Archive {
     // or when path is absolute or has a ".." component (never outside the folder).
     std::shared_ptr<File> LoadFile(const std::string& path) override;
     // Indexes every file below the folder whose name is at most kMaxEntryNameBytes
-    // long (the longer ones refused with one line); a missing folder has no entries.
-    // False, indexing nothing, when the folder's share of the budget does not fit.
+    // long (the longer ones refused with one line), as far as Directory::ListFiles
+    // lists; a missing folder has no entries. False, indexing nothing, when the
+    // folder's share of the budget does not fit.
     bool Open() override;
+    // Whether the last Open listed only part of the folder: it held more entries than
+    // Directory::kMaxEntries.
+    bool IsListingCut() const { return mListingCut; }
     bool Close() override;
     // Writes the file, creating missing folders; false when path would leave the
     // folder or the file cannot be written. The entry is not indexed until the
@@ -33,6 +37,7 @@ class FolderArchive : public virtual Archive {
 
     // The folder's path with "/" appended.
     std::string mBasePath;
+    bool mListingCut = false;
 };
 
 } // namespace Corran

@@ -19,8 +19,10 @@ class Directory {
     // entry that cannot be examined (a link loop) or a folder that cannot be read (a
     // path too long for the system) is skipped with a warning, and so is a folder
     // deeper than kMaxDepth. The walk ends with a warning after maxEntries entries,
-    // and with nothing listed at the program's stop (Corran::RequestStop).
-    static std::vector<std::string> ListFiles(const std::string& path, size_t maxEntries = kMaxEntries);
+    // setting cut when given, and with nothing listed at the program's stop
+    // (Corran::RequestStop).
+    static std::vector<std::string> ListFiles(const std::string& path, size_t maxEntries = kMaxEntries,
+                                              bool* cut = nullptr);
     // Creates path and every missing parent; failures are logged, not returned.
     static void CreateDirectory(const std::string& path);
 };

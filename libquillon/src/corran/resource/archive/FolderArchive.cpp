@@ -53,7 +53,8 @@ bool FolderArchive::Open() {
     std::vector<std::string> entries;
     size_t longNames = 0;
     ArchiveTotals share { 1, 0, 0, 0 };
-    for (const auto& file : Directory::ListFiles(mBasePath)) {
+    mListingCut = false;
+    for (const auto& file : Directory::ListFiles(mBasePath, Directory::kMaxEntries, &mListingCut)) {
         std::string entry = file.substr(base.size());
         if (entry.size() > kMaxEntryNameBytes) {
             longNames++;

@@ -17,7 +17,7 @@ void LogSkipped(const fs::path& path, const std::error_code& error) {
 
 } // namespace
 
-std::vector<std::string> Directory::ListFiles(const std::string& path, size_t maxEntries) {
+std::vector<std::string> Directory::ListFiles(const std::string& path, size_t maxEntries, bool* cut) {
     std::vector<std::string> files;
     std::error_code error;
     if (!fs::exists(path, error)) {
@@ -41,6 +41,9 @@ std::vector<std::string> Directory::ListFiles(const std::string& path, size_t ma
             if (++examined > maxEntries) {
                 SPDLOG_WARN("Stopped listing {} after {} entries: a folder archive holds no more",
                             Corran::EscapeForLog(path), maxEntries);
+                if (cut != nullptr) {
+                    *cut = true;
+                }
                 return files;
             }
             std::error_code statusError;
