@@ -163,11 +163,11 @@ TEST(ShaderBudget, SourcesPastTheBudgetOrBeyondMeasureAreRefusedWithOneLine) {
           "#define T512 T64+T64+T64+T64+T64+T64+T64+T64\n#if T512+T512+T512+T512+T512+T512+T512+T512+T512 > 0\n#endif\n",
           "a statement holds more than" },
         { "a local array of 10^8 elements", "void main() { float big[100000000]; big[0] = 1.0; }\n",
-          "array \"big\" holds more than 65536 elements" },
+          "array \"big\" holds more than 1024 elements" },
         { "an array sized by a constant", "const int N = 50000 * 2000;\nvoid main() { float big[N]; }\n",
-          "holds more than 65536" },
+          "holds more than 1024" },
         { "an array sized by a macro", "#define N (1 << 27)\nvoid main() { vec4 big[N]; }\n", "holds more than" },
-        { "an array of arrays", "void main() { float big[1000][1000]; }\n", "holds more than" },
+        { "an array of arrays", "void main() { float big[40][40]; }\n", "holds more than" },
         { "an array declared by a macro", "#define BIG float big[100000000]\nvoid main() { BIG; }\n",
           "holds more than" },
         { "an array of a type with its size first", "void main() { float[100000000] big; }\n", "holds more than" },
@@ -274,7 +274,7 @@ TEST(ShaderBudget, OrdinaryShadersPass) {
         { "a sum as long as a statement may be", LongSum(2000) },
         { "arrays as large as allowed and indexed at run time",
           "#define ROWS 256\nconst int COLUMNS = 128;\nuniform int row;\n"
-          "void main() { float a[65536]; float b[ROWS][COLUMNS * 2]; a[row * 4 + 1] = b[row][row + 2]; }\n" },
+          "void main() { float a[1024]; float b[ROWS / 64][COLUMNS * 2]; a[row * 4 + 1] = b[row][row + 2]; }\n" },
         { "loops as long as allowed",
           "#define RADIUS 15\nconst float STEP = 0.25;\nvoid main() { float s = 0.0;\n"
           "  for (int x = -RADIUS; x <= RADIUS; x++) for (int y = -RADIUS; y < RADIUS + 2; ++y) { s += float(x * y); }\n"

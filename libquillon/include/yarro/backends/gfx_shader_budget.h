@@ -35,7 +35,7 @@ constexpr int32_t kMaxShaderNesting = 64;
 // them, and a driver's compiler walks it on its stack.
 constexpr uint64_t kMaxShaderStatementOperators = uint64_t { 1 } << 12;
 // The most elements an array may hold, its dimensions multiplied.
-constexpr uint64_t kMaxShaderArrayElements = uint64_t { 1 } << 16;
+constexpr uint64_t kMaxShaderArrayElements = uint64_t { 1 } << 10;
 // The most passes an invocation's loops may make, nested loops' passes multiplied and
 // the loops of the functions a loop calls counted as often as it calls them.
 constexpr uint64_t kMaxShaderLoopPasses = uint64_t { 1 } << 10;
