@@ -66,6 +66,16 @@ std::string ChainIn(const std::string& use) {
     return source + use + "\nvoid main() {}\n";
 }
 
+// Forty macros each naming the last twice, all empty: they weigh nothing, but are
+// looked through 2^40 times if not once each.
+std::string EmptyChain() {
+    std::string source = "#define E0\n";
+    for (int level = 1; level <= 40; level++) {
+        source += fmt::format("#define E{} E{} E{}\n", level, level - 1, level - 1);
+    }
+    return source;
+}
+
 // Source with each line ended by ending instead of LF.
 std::string EndedBy(std::string source, const std::string& ending) {
     std::string ended;
@@ -147,6 +157,10 @@ TEST(ShaderBudget, SourcesPastTheBudgetOrBeyondMeasureAreRefusedWithOneLine) {
         { "a chain named only in #pragma", ChainIn("#pragma M40"), "macros and calls add" },
         { "a chain on CR-ended lines", EndedBy(MacroChain(40, 2), "\r"), "macros and calls add" },
         { "a chain on CRLF-ended lines", EndedBy(MacroChain(40, 2), "\r\n"), "macros and calls add" },
+        { "a chain after a comment on CR-ended lines", EndedBy("// the chain\n" + MacroChain(40, 2), "\r"),
+          "macros and calls add" },
+        { "a loop bound named through an empty chain",
+          EmptyChain() + "void main() { for (int i = 0; i < 4 E40; i++) {} }\n", "cannot be counted" },
         { "a chain in #if on CR-ended lines", EndedBy(ChainIn("#if M40 > 0\n#endif"), "\r"),
           "macros and calls add" },
         { "a name continued across lines", "#define M0 1.0\n" + MacroChain(40, 2).substr(0, MacroChain(40, 2).find("out")) +
@@ -283,6 +297,8 @@ TEST(ShaderBudget, OrdinaryShadersPass) {
         { "a loop calling a function that loops within the bound",
           "float f(float x) { for (int i = 0; i < 32; i++) { x += 1.0; } return x; }\n"
           "void main() { float s = 0.0; for (int i = 0; i < 32; i++) { s = f(s); } for (int i = 0; i < 32; i++) { } }\n" },
+        { "an empty chain in a loop's body",
+          EmptyChain() + "float f(float x) { return x; }\nvoid main() { for (int i = 0; i < 4; i++) { E40 } }\n" },
         { "blocks as deep as allowed", "void main() " + std::string(64, '{') + std::string(64, '}') + "\n" },
     };
     for (const auto& [name, source] : accepted) {

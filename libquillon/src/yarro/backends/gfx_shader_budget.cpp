@@ -494,14 +494,14 @@ class ShaderSourceMeter {
     }
 
     // Tokens with the object-like macros they name expanded, when they expand to few
-    // tokens and name no function-like macro.
-    bool ExpandForConstant(std::span<const Lexeme> tokens, std::vector<Lexeme>& out, int32_t depth) {
+    // tokens in few steps and name no function-like macro.
+    bool ExpandForConstant(std::span<const Lexeme> tokens, std::vector<Lexeme>& out, size_t& steps) {
         for (const Lexeme& token : tokens) {
             const auto macros = token.kind == LexKind::Identifier ? mMacros.find(token.text) : mMacros.end();
             if (macros == mMacros.end()) {
                 out.push_back(token);
-            } else if (macros->second.size() != 1 || macros->second[0].functionLike || depth > kMaxShaderNesting ||
-                       !ExpandForConstant(macros->second[0].body, out, depth + 1)) {
+            } else if (macros->second.size() != 1 || macros->second[0].functionLike || ++steps > kMaxConstantTokens ||
+                       !ExpandForConstant(macros->second[0].body, out, steps)) {
                 return false;
             }
             if (out.size() > kMaxConstantTokens) {
@@ -515,7 +515,8 @@ class ShaderSourceMeter {
     // constants the code declares known.
     std::optional<double> ConstantOf(std::span<const Lexeme> tokens) {
         std::vector<Lexeme> expanded;
-        if (!ExpandForConstant(tokens, expanded, 0)) {
+        size_t steps = 0;
+        if (!ExpandForConstant(tokens, expanded, steps)) {
             return std::nullopt;
         }
         return ReadShaderConstant(expanded, [this](std::string_view name) -> std::optional<double> {
@@ -704,21 +705,30 @@ class ShaderSourceMeter {
         return i >= 2 && tokens[i - 1].glued && (text(i - 1) == "+" || text(i - 1) == "-") && text(i - 2) == text(i - 1);
     }
 
-    // Whether a macro's expansion changes name.
-    bool MacroChanges(std::string_view macro, std::string_view name, int32_t depth) {
-        const auto macros = mMacros.find(macro);
-        if (macros == mMacros.end() || depth > kMaxShaderNesting) {
-            return false;
+    // The names a macro's expansion changes, each macro looked through once.
+    const std::unordered_set<std::string_view>& ChangedBy(std::string_view macro) {
+        if (const auto known = mChanged.find(macro); known != mChanged.end()) {
+            return known->second;
         }
-        for (const MacroDefinition& definition : macros->second) {
+        // A macro named again inside its own expansion adds nothing more.
+        mChanged[macro] = {};
+        std::unordered_set<std::string_view> changed;
+        for (const MacroDefinition& definition : mMacros.at(macro)) {
             for (size_t i = 0; i < definition.body.size(); i++) {
-                if (Changes(definition.body, i, name) ||
-                    (definition.body[i].text != macro && MacroChanges(definition.body[i].text, name, depth + 1))) {
-                    return true;
+                const Lexeme& token = definition.body[i];
+                if (token.kind != LexKind::Identifier) {
+                    continue;
+                }
+                if (Changes(definition.body, i, token.text)) {
+                    changed.insert(token.text);
+                }
+                if (mMacros.contains(token.text)) {
+                    const auto& inner = ChangedBy(token.text);
+                    changed.insert(inner.begin(), inner.end());
                 }
             }
         }
-        return false;
+        return mChanged[macro] = std::move(changed);
     }
 
     // Whether a function-like macro changes what one of its parameters is given.
@@ -769,19 +779,23 @@ class ShaderSourceMeter {
         return most;
     }
 
-    uint64_t MacroPasses(std::string_view name, int32_t depth) {
+    // The most passes of the functions a macro's expansion calls.
+    uint64_t MacroPasses(std::string_view name) {
+        if (const auto known = mMacroPasses.find(name); known != mMacroPasses.end()) {
+            return known->second;
+        }
+        mMacroPasses[name] = 1;
         uint64_t most = 1;
-        const auto macros = mMacros.find(name);
-        for (const MacroDefinition& macro : macros->second) {
+        for (const MacroDefinition& macro : mMacros.at(name)) {
             for (const Lexeme& token : macro.body) {
                 if (mFunctions.contains(token.text)) {
                     most = std::max(most, FunctionPasses(token.text));
-                } else if (token.text != name && mMacros.contains(token.text) && depth < kMaxShaderNesting) {
-                    most = std::max(most, MacroPasses(token.text, depth + 1));
+                } else if (mMacros.contains(token.text)) {
+                    most = std::max(most, MacroPasses(token.text));
                 }
             }
         }
-        return most;
+        return mMacroPasses[name] = most;
     }
 
     // A body's passes. A loop's body is a block, or the statement after its header up
@@ -811,7 +825,7 @@ class ShaderSourceMeter {
                 throw Refused { "it holds a while or do loop, whose passes cannot be counted" };
             }
             for (const Loop& loop : loops) {
-                if (Changes(mCode, i, loop.counter) || MacroChanges(token.text, loop.counter, 0) ||
+                if (Changes(mCode, i, loop.counter) || (IsMacro(token) && ChangedBy(token.text).contains(loop.counter)) ||
                     (MacroChangesParameter(token.text) && Names(i, end, loop.counter))) {
                     throw Refused { fmt::format("loop counter {} is changed in its body", Quoted(loop.counter)) };
                 }
@@ -853,7 +867,7 @@ class ShaderSourceMeter {
             } else if (mFunctions.contains(token.text)) {
                 most = std::max(most, ProductCapped(passes, FunctionPasses(token.text)));
             } else if (mMacros.contains(token.text)) {
-                most = std::max(most, ProductCapped(passes, MacroPasses(token.text, 0)));
+                most = std::max(most, ProductCapped(passes, MacroPasses(token.text)));
             }
         }
         return most;
@@ -876,6 +890,8 @@ class ShaderSourceMeter {
     std::vector<std::string_view> mWeighing;
     std::unordered_map<std::string_view, std::optional<double>> mConstants;
     std::unordered_map<std::string_view, uint64_t> mPasses;
+    std::unordered_map<std::string_view, uint64_t> mMacroPasses;
+    std::unordered_map<std::string_view, std::unordered_set<std::string_view>> mChanged;
 };
 
 } // namespace
