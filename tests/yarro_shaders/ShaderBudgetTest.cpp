@@ -185,6 +185,10 @@ TEST(ShaderBudget, SourcesPastTheBudgetOrBeyondMeasureAreRefusedWithOneLine) {
         { "an array declared by a macro", "#define BIG float big[100000000]\nvoid main() { BIG; }\n",
           "holds more than" },
         { "an array of a type with its size first", "void main() { float[100000000] big; }\n", "holds more than" },
+        { "an array of structures holding arrays",
+          "struct Cell { float a[1000]; vec4 b; };\nvoid main() { Cell big[1000]; }\n", "array \"big\" holds more than" },
+        { "a structure holding an array of structures",
+          "struct Cell { float a[100]; };\nstruct Row { Cell cells[100]; };\n", "array \"cells\" holds more than" },
         { "an array whose size is a call", "void main() { float big[int(sqrt(1e16))]; }\n",
           "is not a constant it can read" },
         { "an array sized by a function-like macro", "#define SQ(n) ((n) * (n))\nvoid main() { float big[SQ(20000)]; }\n",
@@ -299,6 +303,7 @@ TEST(ShaderBudget, OrdinaryShadersPass) {
           "void main() { float s = 0.0; for (int i = 0; i < 32; i++) { s = f(s); } for (int i = 0; i < 32; i++) { } }\n" },
         { "an empty chain in a loop's body",
           EmptyChain() + "float f(float x) { return x; }\nvoid main() { for (int i = 0; i < 4; i++) { E40 } }\n" },
+        { "a small array of structures", "struct Cell { float a[16]; float b, c; };\nCell cells[32];\n" },
         { "blocks as deep as allowed", "void main() " + std::string(64, '{') + std::string(64, '}') + "\n" },
     };
     for (const auto& [name, source] : accepted) {

@@ -146,6 +146,7 @@ class ShaderSourceMeter {
             throw Refused { fmt::format("its macros and calls add more than {} tokens", kMaxShaderGrowth) };
         }
         BoundStatements();
+        ReadStructs();
         BoundArrays(mCode);
         for (const auto& [name, macros] : mMacros) {
             for (const MacroDefinition& macro : macros) {
@@ -561,6 +562,42 @@ class ShaderSourceMeter {
         }
     }
 
+    // How many elements each structure the code declares holds: its members' arrays
+    // and structures, each at least one.
+    void ReadStructs() {
+        for (size_t i = 0; i + 2 < mCode.size(); i++) {
+            if (mCode[i].text != "struct" || mCode[i + 1].kind != LexKind::Identifier || mCode[i + 2].text != "{") {
+                continue;
+            }
+            double elements = 0;
+            size_t at = i + 3;
+            while (at < mCode.size() && mCode[at].text != "}") {
+                const size_t end = ExpressionEnd(mCode, at, mCode.size());
+                double member = 1;
+                for (size_t k = at; k < end; k++) {
+                    member *= k == at ? StructElements(mCode[k].text) : 1.0;
+                    if (mCode[k].text == "[") {
+                        const size_t close = ExpressionEnd(mCode, k + 1, end);
+                        const auto size = ConstantOf(std::span(mCode).subspan(k + 1, close - k - 1));
+                        if (!size.has_value()) {
+                            throw Refused { fmt::format("the size of array {} is not a constant it can read",
+                                                        Quoted(mCode[k - 1].text)) };
+                        }
+                        member *= std::max(std::fabs(*size), 1.0);
+                    }
+                }
+                elements += member;
+                at = end + 1;
+            }
+            mStructs[mCode[i + 1].text] = std::max(elements, 1.0);
+        }
+    }
+
+    double StructElements(std::string_view type) const {
+        const auto found = mStructs.find(type);
+        return found != mStructs.end() ? found->second : 1.0;
+    }
+
     // How many elements the arrays of tokens hold: the sizes of brackets that follow
     // each other multiply. A size that cannot be read is an index, unless it follows
     // a type or a declared name, where it declares an array.
@@ -574,7 +611,9 @@ class ShaderSourceMeter {
                                    (i >= 2 && tokens[i - 2].kind == LexKind::Identifier &&
                                     tokens[i - 2].text != "return" && tokens[i - 2].text != "else" &&
                                     tokens[i - 2].text != "case"));
-            double elements = 1;
+            // An array of structures holds their elements.
+            double elements = i >= 1 ? StructElements(tokens[i - 1].text) : 1.0;
+            elements = std::max(elements, i >= 2 ? StructElements(tokens[i - 2].text) : 1.0);
             bool readable = true;
             size_t at = i;
             while (at < tokens.size() && tokens[at].text == "[") {
@@ -889,6 +928,7 @@ class ShaderSourceMeter {
     std::array<std::unordered_map<std::string_view, Weight>, 3> mWeights;
     std::vector<std::string_view> mWeighing;
     std::unordered_map<std::string_view, std::optional<double>> mConstants;
+    std::unordered_map<std::string_view, double> mStructs;
     std::unordered_map<std::string_view, uint64_t> mPasses;
     std::unordered_map<std::string_view, uint64_t> mMacroPasses;
     std::unordered_map<std::string_view, std::unordered_set<std::string_view>> mChanged;
