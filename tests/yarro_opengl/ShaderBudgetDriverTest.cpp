@@ -76,12 +76,7 @@ class ShaderBudgetDriver : public qztest::GlTest {
         sTemplate = kVertexStage + fragment + "@end\n";
         const int fb = StartOffscreen();
         EXPECT_NE(mApi->CreateAndLoadNewShader(kShade, kNoOptions), nullptr);
-        std::vector<float> vertices;
-        const float red[3] = { 1, 0, 0 };
-        qztest::PushShadeVertex(vertices, -1, -1, 0, red, 3);
-        qztest::PushShadeVertex(vertices, 1, -1, 0, red, 3);
-        qztest::PushShadeVertex(vertices, -1, 1, 0, red, 3);
-        mApi->DrawTriangles(vertices.data(), vertices.size(), 1);
+        DrawRedTriangle();
         return Pixel(fb, 8, 8);
     }
 
