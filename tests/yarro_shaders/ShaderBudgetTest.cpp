@@ -227,7 +227,20 @@ TEST(ShaderBudget, SourcesPastTheBudgetOrBeyondMeasureAreRefusedWithOneLine) {
         { "a counter stepped back in its body", "void main() { for (int i = 0; i < 8; i++) { --i; } }\n",
           "is changed" },
         { "a counter changed by a macro", "#define BACK(n) n -= 1\nvoid main() { for (int i = 0; i < 8; i++) { BACK(i); } }\n",
-          "is changed" },
+          "macro \"BACK\" changes its argument inside a loop" },
+        { "a counter changed by an object-like macro",
+          "#define BACK i -= 1\nvoid main() { for (int i = 0; i < 8; i++) { BACK; } }\n", "loop counter \"i\" is changed" },
+        { "loops of one pass nested past the deepest",
+          "void main() { " + [] {
+              std::string loops;
+              for (int level = 0; level < 70; level++) {
+                  loops += fmt::format("for (int i{0} = 0; i{0} < 1; i{0}++) ", level);
+              }
+              return loops;
+          }() + "; }\n",
+          "its loops nest deeper than 64" },
+        { "an array declared with its bracket left open", "void main() { float big[1000000 ; }\n",
+          "is not a constant it can read" },
         { "a macro holding a loop", "#define LOOP for (int i = 0; i < 32; i++)\nvoid main() { LOOP LOOP {} }\n",
           "holds a loop or an else" },
         { "blocks nested past the deepest", "void main() " + std::string(70, '{') + std::string(70, '}') + "\n",
@@ -304,6 +317,8 @@ TEST(ShaderBudget, OrdinaryShadersPass) {
         { "an empty chain in a loop's body",
           EmptyChain() + "float f(float x) { return x; }\nvoid main() { for (int i = 0; i < 4; i++) { E40 } }\n" },
         { "a small array of structures", "struct Cell { float a[16]; float b, c; };\nCell cells[32];\n" },
+        { "an index left open", "uniform float a[4];\nvoid main() { float x = a[1; }\n" },
+        { "many brackets opened in one statement", "void main() { x = " + std::string(2000, '[') + "; }\n" },
         { "blocks as deep as allowed", "void main() " + std::string(64, '{') + std::string(64, '}') + "\n" },
     };
     for (const auto& [name, source] : accepted) {

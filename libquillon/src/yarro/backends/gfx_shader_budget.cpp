@@ -132,7 +132,6 @@ class ShaderSourceMeter {
 
     void Measure() {
         FindFunctions();
-        ReadConstants();
         // What the driver compiles: the code with every call inlined, and the directives
         // it evaluates.
         Weight total = WeightOf(mCode, nullptr, 0);
@@ -146,6 +145,7 @@ class ShaderSourceMeter {
             throw Refused { fmt::format("its macros and calls add more than {} tokens", kMaxShaderGrowth) };
         }
         BoundStatements();
+        ReadConstants();
         ReadStructs();
         BoundArrays(mCode);
         for (const auto& [name, macros] : mMacros) {
@@ -526,13 +526,15 @@ class ShaderSourceMeter {
         });
     }
 
-    // Where the expression that starts at begin ends: at a ";" or "," outside its
-    // parentheses and brackets, or where a group it is in closes.
+    // Where the expression that starts at begin ends: at a "," outside its parentheses
+    // and brackets, where a group it is in closes, or where its statement ends. Only
+    // as many tokens as a constant may hold are looked at: past them it ends there.
     size_t ExpressionEnd(const std::vector<Lexeme>& tokens, size_t begin, size_t end) const {
         int32_t depth = 0;
+        end = std::min(end, begin + kMaxConstantTokens + 1);
         for (size_t i = begin; i < end; i++) {
             const std::string_view text = tokens[i].text;
-            if (depth == 0 && (text == ";" || text == "," || text == ")" || text == "]" || text == "{" || text == "}")) {
+            if (text == ";" || text == "{" || text == "}" || (depth == 0 && (text == "," || text == ")" || text == "]"))) {
                 return i;
             }
             depth += (text == "(" || text == "[") ? 1 : (text == ")" || text == "]") ? -1 : 0;
@@ -578,7 +580,9 @@ class ShaderSourceMeter {
                     member *= k == at ? StructElements(mCode[k].text) : 1.0;
                     if (mCode[k].text == "[") {
                         const size_t close = ExpressionEnd(mCode, k + 1, end);
-                        const auto size = ConstantOf(std::span(mCode).subspan(k + 1, close - k - 1));
+                        const auto size = close < end && mCode[close].text == "]"
+                                              ? ConstantOf(std::span(mCode).subspan(k + 1, close - k - 1))
+                                              : std::nullopt;
                         if (!size.has_value()) {
                             throw Refused { fmt::format("the size of array {} is not a constant it can read",
                                                         Quoted(mCode[k - 1].text)) };
@@ -619,6 +623,7 @@ class ShaderSourceMeter {
             while (at < tokens.size() && tokens[at].text == "[") {
                 const size_t close = ExpressionEnd(tokens, at + 1, tokens.size());
                 if (close == tokens.size() || tokens[close].text != "]") {
+                    readable = false;
                     break;
                 }
                 if (close > at + 1) {
@@ -636,7 +641,7 @@ class ShaderSourceMeter {
                 throw Refused { fmt::format("array {} holds more than {} elements", Quoted(name),
                                             kMaxShaderArrayElements) };
             }
-            i = at - 1;
+            i = std::max(at, i + 1) - 1;
         }
     }
 
@@ -771,36 +776,20 @@ class ShaderSourceMeter {
     }
 
     // Whether a function-like macro changes what one of its parameters is given.
-    bool MacroChangesParameter(std::string_view macro) const {
-        const auto macros = mMacros.find(macro);
-        if (macros == mMacros.end()) {
-            return false;
+    bool MacroChangesParameter(std::string_view macro) {
+        if (const auto known = mChangesParameter.find(macro); known != mChangesParameter.end()) {
+            return known->second;
         }
-        for (const MacroDefinition& definition : macros->second) {
+        bool changes = false;
+        for (const MacroDefinition& definition : mMacros.at(macro)) {
             for (size_t i = 0; i < definition.body.size(); i++) {
-                for (std::string_view parameter : definition.parameters) {
-                    if (Changes(definition.body, i, parameter)) {
-                        return true;
-                    }
-                }
+                changes = changes || std::any_of(definition.parameters.begin(), definition.parameters.end(),
+                                                 [&](std::string_view parameter) {
+                                                     return Changes(definition.body, i, parameter);
+                                                 });
             }
         }
-        return false;
-    }
-
-    // Whether the arguments of the call named at i name name.
-    bool Names(size_t i, size_t end, std::string_view name) const {
-        int32_t open = 0;
-        for (size_t at = i + 1; at < end; at++) {
-            open += mCode[at].kind == LexKind::Open ? 1 : mCode[at].kind == LexKind::Close ? -1 : 0;
-            if (open <= 0) {
-                return false;
-            }
-            if (mCode[at].text == name) {
-                return true;
-            }
-        }
-        return false;
+        return mChangesParameter[macro] = changes;
     }
 
     // The most passes a function's bodies make: the passes of nested loops multiply,
@@ -864,25 +853,32 @@ class ShaderSourceMeter {
                 throw Refused { "it holds a while or do loop, whose passes cannot be counted" };
             }
             for (const Loop& loop : loops) {
-                if (Changes(mCode, i, loop.counter) || (IsMacro(token) && ChangedBy(token.text).contains(loop.counter)) ||
-                    (MacroChangesParameter(token.text) && Names(i, end, loop.counter))) {
+                if (Changes(mCode, i, loop.counter) || (IsMacro(token) && ChangedBy(token.text).contains(loop.counter))) {
                     throw Refused { fmt::format("loop counter {} is changed in its body", Quoted(loop.counter)) };
                 }
             }
+            if (!loops.empty() && IsMacro(token) && MacroChangesParameter(token.text)) {
+                throw Refused { fmt::format("macro {} changes its argument inside a loop", Quoted(token.text)) };
+            }
             if (token.text == "for") {
+                // A header longer than its three parts could be read is not read.
+                const size_t headerEnd = std::min(end, i + 2 + 3 * (kMaxConstantTokens + 1));
                 size_t close = i + 1;
-                for (int32_t open = 0; close < end; close++) {
+                for (int32_t open = 0; close < headerEnd; close++) {
                     open += mCode[close].kind == LexKind::Open ? 1 : mCode[close].kind == LexKind::Close ? -1 : 0;
                     if (open <= 0) {
                         break;
                     }
                 }
                 std::string_view counter;
-                const auto made = close < end ? LoopPasses(i + 2, close, counter) : std::nullopt;
+                const auto made = close < headerEnd ? LoopPasses(i + 2, close, counter) : std::nullopt;
                 if (!made.has_value()) {
                     throw Refused { "a for loop's passes cannot be counted" };
                 }
 
+                if (loops.size() >= static_cast<size_t>(kMaxShaderNesting)) {
+                    throw Refused { fmt::format("its loops nest deeper than {}", kMaxShaderNesting) };
+                }
                 const bool block = close + 1 < end && mCode[close + 1].text == "{";
                 loops.push_back({ passes, depth, block, counter });
                 passes = ProductCapped(passes, static_cast<uint64_t>(std::min(*made, 1e15)));
@@ -931,6 +927,7 @@ class ShaderSourceMeter {
     std::unordered_map<std::string_view, double> mStructs;
     std::unordered_map<std::string_view, uint64_t> mPasses;
     std::unordered_map<std::string_view, uint64_t> mMacroPasses;
+    std::unordered_map<std::string_view, bool> mChangesParameter;
     std::unordered_map<std::string_view, std::unordered_set<std::string_view>> mChanged;
 };
 
