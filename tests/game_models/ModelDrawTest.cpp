@@ -1,6 +1,7 @@
 #include "support/CachedAssets.h"
 #include "support/ModelImage.h"
 
+#include "core1/gfxbuf.h"
 #include "core1/viewport.h"
 #include "core2/actor/actors.h"
 #include "core2/anim/bonepose.h"
@@ -201,6 +202,48 @@ TEST_F(ModelDrawTest, EveryReflectiveDrawOfTwoFramesKeepsItsOwnLookAt) {
             EXPECT_NE(named[i].lights, named[j].lights);
         }
     }
+}
+
+// A reflective draw keeps its look-at lights in a matrix slot of its own: the model
+// matrix the draw loads after them takes the next slot.
+TEST_F(ModelDrawTest, AReflectiveDrawsLookAtTakesASlotTheModelMatrixDoesNotReuse) {
+    ModelImage image = SelectorModel(5);
+    image.Flags(0x4);
+    model_draw_frustum_test_set(false);
+    ASSERT_NE(Draw(image, { 30.0f, 20.0f, -100.0f }), nullptr);
+    EXPECT_EQ(mMtx - mMtxBuffer, 2);
+    const std::vector<Command> written = Written();
+    const auto lights = std::find_if(written.begin(), written.end(), [](const Command& c) { return c.w0 == 0x03840010; });
+    const auto load = std::find_if(written.begin(), written.end(), [](const Command& c) { return c.w0 == 0x01060040; });
+    ASSERT_NE(lights, written.end());
+    ASSERT_NE(load, written.end());
+    const auto lightsAt = static_cast<uintptr_t>(lights->w1);
+    const auto matrixAt = static_cast<uintptr_t>(load->w1);
+    EXPECT_TRUE(lightsAt + sizeof(LookAt) <= matrixAt || matrixAt + sizeof(Mtx) <= lightsAt)
+        << "the model matrix is written over the look-at lights";
+    // The model matrix still holds the camera-relative placement.
+    EXPECT_FLOAT_EQ(reinterpret_cast<const Mtx*>(matrixAt)->m[14], -100.0f);
+}
+
+// A reflective draw into a frame whose matrix buffer is full writes no look-at lights
+// past its end and names none.
+TEST_F(ModelDrawTest, AReflectiveDrawIntoAFullMatrixBufferWritesNoLookAt) {
+    gfxbuf_init();
+    Gfx* frameGfx = nullptr;
+    Mtx* frameMtx = nullptr;
+    Vtx* frameVtx = nullptr;
+    gfxbuf_swap(&frameGfx, &frameMtx, &frameVtx);
+    ModelImage image = SelectorModel(5);
+    image.Flags(0x4);
+    model_draw_frustum_test_set(false);
+    mGfx = mGfxBuffer;
+    Mtx* const full = frameMtx + GFXBUF_MTX_CAPACITY;
+    Mtx* mtx = full;
+    const Vec3f position = { 30.0f, 20.0f, -100.0f };
+    model_draw(&mGfx, &mtx, &position, nullptr, 1.0f, nullptr, qztest::CacheModel(kModelAsset, image.Bytes()));
+    EXPECT_EQ(mtx, full);
+    const std::vector<Command> written = Written();
+    EXPECT_EQ(std::count_if(written.begin(), written.end(), [](const Command& c) { return c.w0 == 0x03840010; }), 0);
 }
 
 TEST_F(ModelDrawTest, OpaqueDrawTakesTheWhiteColourListAndTheOpaqueTable) {

@@ -69,6 +69,15 @@ int GlTest::StartOffscreen(bool flipY, uint32_t msaa) {
     return fb;
 }
 
+void GlTest::DrawRedTriangle() {
+    std::vector<float> vertices;
+    const float red[3] = { 1, 0, 0 };
+    PushShadeVertex(vertices, -1, -1, 0, red, 3);
+    PushShadeVertex(vertices, 1, -1, 0, red, 3);
+    PushShadeVertex(vertices, -1, 1, 0, red, 3);
+    mApi->DrawTriangles(vertices.data(), vertices.size(), 1);
+}
+
 Rgba GlTest::Pixel(int fbId, int x, int y) {
     std::vector<uint16_t> pixels(kSize * kSize);
     mApi->ReadFramebufferToCPU(fbId, kSize, kSize, pixels.data());

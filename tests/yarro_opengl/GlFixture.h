@@ -43,6 +43,8 @@ class GlTest : public testing::Test {
     int StartOffscreen(bool flipY = false, uint32_t msaa = 1);
     // The colour of one pixel of a framebuffer of kSize x kSize, origin bottom left.
     Rgba Pixel(int fbId, int x, int y);
+    // Draws a red triangle over the bottom-left half with the current shade program.
+    void DrawRedTriangle();
 
     std::unique_ptr<Yarro::GfxRenderingAPIOGL> mApi;
     SDL_Window* mWindow = nullptr;

@@ -46,12 +46,7 @@ class ShaderFailure : public qztest::GlTest {
         ShaderProgram* program = mApi->CreateAndLoadNewShader(kShade, kNoOptions);
         EXPECT_NE(program, nullptr);
         EXPECT_EQ(mApi->LookupShader(kShade, kNoOptions), program);
-        std::vector<float> vertices;
-        const float red[3] = { 1, 0, 0 };
-        qztest::PushShadeVertex(vertices, -1, -1, 0, red, 3);
-        qztest::PushShadeVertex(vertices, 1, -1, 0, red, 3);
-        qztest::PushShadeVertex(vertices, -1, 1, 0, red, 3);
-        mApi->DrawTriangles(vertices.data(), vertices.size(), 1);
+        DrawRedTriangle();
         return Pixel(fb, 8, 8);
     }
 
@@ -183,12 +178,7 @@ class ShaderFallback : public qztest::GlTest {
         const int fb = StartOffscreen();
         ShaderProgram* program = mApi->CreateAndLoadNewShader(kShade, kNoOptions);
         EXPECT_NE(program, nullptr);
-        std::vector<float> vertices;
-        const float red[3] = { 1, 0, 0 };
-        qztest::PushShadeVertex(vertices, -1, -1, 0, red, 3);
-        qztest::PushShadeVertex(vertices, 1, -1, 0, red, 3);
-        qztest::PushShadeVertex(vertices, -1, 1, 0, red, 3);
-        mApi->DrawTriangles(vertices.data(), vertices.size(), 1);
+        DrawRedTriangle();
         return Pixel(fb, 8, 8);
     }
 

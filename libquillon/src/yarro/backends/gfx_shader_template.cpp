@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <exception>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 #include <variant>
 
@@ -27,6 +28,29 @@ enum class Outcome {
     Missing,
     Failed,
 };
+
+std::shared_ptr<Corran::ResourceManager> ContextResourceManager() {
+    Corran::Context* context = Corran::Context::GetInstance();
+    return context != nullptr ? context->GetResourceManager() : nullptr;
+}
+
+// The archive (a mod or a language pack) the resources serve path from, as a line
+// names it after the path: empty when the template is read another way.
+std::string ServedFrom(const std::string& path, tamsel::IncludeLoader reader) {
+    const auto resourceManager = reader == &LoadShaderInclude ? ContextResourceManager() : nullptr;
+    const auto archiveManager = resourceManager != nullptr ? resourceManager->GetArchiveManager() : nullptr;
+    const auto archives = archiveManager != nullptr ? archiveManager->GetArchives() : nullptr;
+    if (archives == nullptr) {
+        return {};
+    }
+    const int32_t index = archiveManager->GetArchiveIndex(path);
+    for (const auto& archive : *archives) {
+        if (archive != nullptr && index >= 0 && archive->GetListIndex() == index) {
+            return fmt::format(" of \"{}\"", Corran::EscapeForLog(archive->GetPath()));
+        }
+    }
+    return {};
+}
 
 // One run of the processor over the template at path: construct, SetContext, fetch,
 // Load, set the include loader, Process; then the source is measured.
@@ -83,11 +107,6 @@ std::optional<std::string> ShaderText(const std::shared_ptr<Corran::IResource>& 
     return std::string(text->c_str(), strnlen(text->c_str(), text->size()));
 }
 
-std::shared_ptr<Corran::ResourceManager> ContextResourceManager() {
-    Corran::Context* context = Corran::Context::GetInstance();
-    return context != nullptr ? context->GetResourceManager() : nullptr;
-}
-
 } // namespace
 
 std::optional<std::string> LoadShaderInclude(const std::string& path) {
@@ -127,15 +146,15 @@ std::optional<std::string> ProcessShaderTemplate(const tamsel::Context& context,
     std::string error;
     if (customName.has_value()) {
         const std::string path = *customName + kind.extension;
-        const std::string shown = Corran::EscapeForLog(path);
+        const std::string shown = Corran::EscapeForLog(path) + "\"" + ServedFrom(path, reader);
         switch (TryProcess(context, path, reader, floatCounter, source, error)) {
             case Outcome::Built:
                 return source;
             case Outcome::Missing:
-                SPDLOG_ERROR("Failed to load custom {} shader \"{}\", using the default template", kind.name, shown);
+                SPDLOG_ERROR("Failed to load custom {} shader \"{}, using the default template", kind.name, shown);
                 break;
             case Outcome::Failed:
-                SPDLOG_ERROR("Failed to build custom {} shader \"{}\": {}; using the default template", kind.name,
+                SPDLOG_ERROR("Failed to build custom {} shader \"{}: {}; using the default template", kind.name,
                              shown, error);
                 break;
         }
@@ -147,7 +166,8 @@ std::optional<std::string> ProcessShaderTemplate(const tamsel::Context& context,
             SPDLOG_ERROR("Failed to load default {} shader \"{}\", missing y3d.v2k?", kind.name, kind.defaultPath);
             break;
         case Outcome::Failed:
-            SPDLOG_ERROR("Failed to build default {} shader \"{}\": {}", kind.name, kind.defaultPath, error);
+            SPDLOG_ERROR("Failed to build default {} shader \"{}\"{}: {}", kind.name, kind.defaultPath,
+                         ServedFrom(kind.defaultPath, reader), error);
             break;
     }
     return std::nullopt;
