@@ -7,11 +7,10 @@
 #include "support/FakeGameServices.h"
 #include "support/IdleConnections.h"
 #include "support/ManualClock.h"
+#include "support/UnansweringListener.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -87,43 +86,6 @@ class GatedResolver {
     };
     std::shared_ptr<State> mState = std::make_shared<State>();
     std::shared_ptr<int> mLifeline = std::make_shared<int>(0);
-};
-
-// A listening socket on loopback that never accepts, its queue filled: the system
-// drops every further connection's opening, which is never answered.
-class UnansweringListener {
-  public:
-    UnansweringListener() {
-        mListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (::bind(mListener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(mListener, 0) != 0 ||
-            ::getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            return;
-        }
-        mPort = ntohs(address.sin_port);
-        // A queue of length 0 holds one connection; a second fills what the system
-        // keeps beyond it.
-        for (int filler = 0; filler < 2; filler++) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-            mFillers.push_back(fd);
-        }
-    }
-    ~UnansweringListener() {
-        for (const int fd : mFillers) {
-            ::close(fd);
-        }
-        ::close(mListener);
-    }
-    uint16_t Port() const { return mPort; }
-
-  private:
-    int mListener = -1;
-    uint16_t mPort = 0;
-    std::vector<int> mFillers;
 };
 
 class KelstoEnableAgainTest : public CoopTest {
