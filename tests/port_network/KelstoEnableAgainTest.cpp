@@ -280,32 +280,49 @@ TEST_F(KelstoEnableAgainTest, DisableAndQuitLetALookupGoThatNeverAnswers) {
     EXPECT_EQ(mServer.AcceptedCount(), 0u);
 }
 
-// The lookup Disable let go answers after the player named another host and enabled
-// again: its answer is dropped, and the client goes where the new lookup says.
+// The lookup Disable let go answers after the player named another host, before or
+// after Enable began the new lookup: its answer is dropped, and the client goes where
+// the new lookup says.
 TEST_F(KelstoEnableAgainTest, ALateAnswerOfALookupLetGoIsDropped) {
-    KelstoTestServer newer;
-    ASSERT_TRUE(newer.Start());
-    GatedResolver resolver;
-    mClient->UseResolver(resolver.Resolver());
-    UseServerAt(mServer.Port(), "old.rooms");
-    mClient->Enable();
-    ASSERT_TRUE(WaitUntil([&] { return resolver.Asked().size() == 1; }));
-    mClient->Disable();
-    UseServerAt(newer.Port(), "new.rooms");
-    mClient->Enable();
-    ASSERT_TRUE(WaitUntil([&] { return resolver.Asked().size() == 2; }));
-
-    // The old lookup answers and its thread ends; only then does the new one answer.
-    resolver.Open("old.rooms");
-    ASSERT_TRUE(WaitUntil([&] { return resolver.Answered().size() == 1 && resolver.Copies() == 2; }));
-    resolver.Open("new.rooms");
-    ASSERT_TRUE(WaitUntil([&] {
+    for (const bool beforeEnable : { true, false }) {
+        SCOPED_TRACE(beforeEnable ? "answered before the new Enable" : "answered after it");
+        KelstoTestServer older;
+        KelstoTestServer newer;
+        ASSERT_TRUE(older.Start());
+        ASSERT_TRUE(newer.Start());
+        GatedResolver resolver;
+        mClient->UseResolver(resolver.Resolver());
+        UseServerAt(older.Port(), "old.rooms");
+        mClient->Enable();
+        ASSERT_TRUE(WaitUntil([&] { return resolver.Asked().size() == 1; }));
+        mClient->Disable();
         GameTurn();
-        return newer.OnlineClients(kHandshakeRoom) == 1 || mServer.AcceptedCount() > 0;
-    }));
-    EXPECT_EQ(newer.OnlineClients(kHandshakeRoom), 1u);
-    EXPECT_EQ(mServer.AcceptedCount(), 0u) << "the late answer was taken";
-    EXPECT_EQ(resolver.Asked(), (std::vector<std::string> { "old.rooms", "new.rooms" }));
+        // The old lookup answers, and its thread ends: the client's own copy of the
+        // resolver stays, and the new lookup's while it waits.
+        const auto oldAnswers = [&](long copiesLeft) {
+            resolver.Open("old.rooms");
+            return WaitUntil([&] { return resolver.Answered().size() == 1 && resolver.Copies() == copiesLeft; });
+        };
+        if (beforeEnable) {
+            ASSERT_TRUE(oldAnswers(1));
+        }
+        UseServerAt(newer.Port(), "new.rooms");
+        mClient->Enable();
+        ASSERT_TRUE(WaitUntil([&] { return resolver.Asked().size() == 2; }));
+        if (!beforeEnable) {
+            ASSERT_TRUE(oldAnswers(2));
+        }
+        resolver.Open("new.rooms");
+        ASSERT_TRUE(WaitUntil([&] {
+            GameTurn();
+            return newer.OnlineClients(kHandshakeRoom) == 1 || older.AcceptedCount() > 0;
+        }));
+        EXPECT_EQ(newer.OnlineClients(kHandshakeRoom), 1u);
+        EXPECT_EQ(older.AcceptedCount(), 0u) << "the late answer was taken";
+        EXPECT_EQ(resolver.Asked(), (std::vector<std::string> { "old.rooms", "new.rooms" }));
+        mClient->Disable();
+        GameTurn();
+    }
 }
 
 // After Disable, a new host named on the page is looked up anew: Enable connects to it,

@@ -6,7 +6,6 @@
 void HostLookup::Begin(const Resolver& resolve, const std::string& host, uint16_t port) {
     std::lock_guard<std::mutex> lock(mShared->mutex);
     const uint64_t lookup = ++mShared->awaited;
-    mShared->answer.reset();
     try {
         std::thread([shared = mShared, lookup, resolve, host, port] {
             Answer answer;
@@ -29,7 +28,7 @@ std::optional<HostLookup::Answer> HostLookup::Wait(const std::function<bool()>& 
         mShared->answered.wait(lock);
     }
     if (!mShared->answer.has_value()) {
-        mShared->awaited++;
+        mShared->awaited++; // the answer to come is late
         return std::nullopt;
     }
     std::optional<Answer> answer = std::move(mShared->answer);

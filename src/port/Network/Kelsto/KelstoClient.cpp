@@ -80,7 +80,7 @@ std::string Kelsto::GetUnfoundHost() const {
 
 bool Kelsto::IsRoomUnanswered() const {
     std::lock_guard<std::mutex> lock(lookupMutex);
-    return IsEnabled() && !IsConnected() && isRoomUnanswered;
+    return IsEnabled() && isRoomUnanswered;
 }
 
 std::string Kelsto::GetRoomRefusal() const {
