@@ -295,7 +295,13 @@ TEST_F(KelstoEnableAgainTest, ALateAnswerOfALookupLetGoIsDropped) {
         UseServerAt(older.Port(), "old.rooms");
         mClient->Enable();
         ASSERT_TRUE(WaitUntil([&] { return resolver.Asked().size() == 1; }));
-        mClient->Disable();
+        {
+            BoundedCall disabling([&] { mClient->Disable(); });
+            if (!disabling.ReturnedWithin(kDisableGuard)) {
+                resolver.Open("old.rooms"); // frees the Disable
+                FAIL() << "Disable waited for the lookup";
+            }
+        }
         GameTurn();
         // The old lookup answers, and its thread ends: the client's own copy of the
         // resolver stays, and the new lookup's while it waits.
