@@ -156,9 +156,10 @@ TEST_F(KelstoEnableAgainTest, EnablingAgainIntoAFullRoomTellsItsAnswerAgain) {
     ASSERT_TRUE(mClock->Advance(1'000 * kNsPerMs, 0));
     ASSERT_TRUE(WaitUntil([&] {
         GameTurn();
-        return full.OnlineClients(kHandshakeRoom) == 1 && mClient->GetRoomRefusal().empty();
+        return full.OnlineClients(kHandshakeRoom) == 1 && !mClient->clients.empty();
     }));
     GameTurn();
+    EXPECT_EQ(mClient->GetRoomRefusal(), "") << "still told once in the room";
     EXPECT_EQ(Toasts(kReconnected, before), 0u);
     EXPECT_EQ(Toasts(kLost, before), 0u);
     EXPECT_EQ(Toasts(KelstoTestServer::kFullMessage, before), 0u);
@@ -361,7 +362,8 @@ TEST_F(KelstoEnableAgainTest, EnableAfterAHostChangeLooksUpTheNewHost) {
 }
 
 // A room server that refuses the connection is told at once, one whose connections are
-// never answered once its attempts in a row have timed out; a connection made ends it.
+// never answered once its attempts in a row have timed out; Disable, a new Enable and a
+// connection made each end it.
 TEST_F(KelstoEnableAgainTest, ARoomServerThatDoesNotAnswerIsTold) {
     KelstoTestServer stopped;
     ASSERT_TRUE(stopped.Start());
@@ -375,9 +377,10 @@ TEST_F(KelstoEnableAgainTest, ARoomServerThatDoesNotAnswerIsTold) {
     mClient->Disable();
     EXPECT_FALSE(mClient->IsRoomUnanswered());
 
-    UnansweringListener silent;
-    ASSERT_NE(silent.Port(), 0);
-    UseServerAt(silent.Port());
+    auto silent = std::make_unique<UnansweringListener>();
+    const uint16_t port = silent->Port();
+    ASSERT_NE(port, 0);
+    UseServerAt(port);
     const auto attempts = [&] {
         return mLog.Count(spdlog::level::trace, "[Network] Attempting to make connection to server...");
     };
@@ -393,20 +396,26 @@ TEST_F(KelstoEnableAgainTest, ARoomServerThatDoesNotAnswerIsTold) {
             return false;
         });
     };
-    for (size_t attempt = 1; attempt < static_cast<size_t>(Network::kUnansweredAttemptsTold); attempt++) {
+    const auto told = static_cast<size_t>(Network::kUnansweredAttemptsTold);
+    for (size_t attempt = 1; attempt < told; attempt++) {
         ASSERT_TRUE(untilPausedAfter(attempt));
         EXPECT_FALSE(mClient->IsRoomUnanswered()) << "told after attempt " << attempt;
     }
-    ASSERT_TRUE(untilPausedAfter(static_cast<size_t>(Network::kUnansweredAttemptsTold)));
+    ASSERT_TRUE(untilPausedAfter(told));
     EXPECT_TRUE(mClient->IsRoomUnanswered());
-    mClient->Disable();
 
-    UseServerAt(mServer.Port());
-    mClient->Enable();
+    // The room server comes up on the port: the next attempt gets in.
+    silent.reset();
+    KelstoTestServer room;
+    ASSERT_TRUE(room.Start(port));
     ASSERT_TRUE(WaitUntil([&] {
         GameTurn();
-        return mServer.OnlineClients(kHandshakeRoom) == 1;
+        if (attempts() == told) {
+            (void)mClock->Advance(100 * kNsPerMs, 0);
+        }
+        return mClient->IsConnected() || attempts() > told + 1;
     }));
+    EXPECT_TRUE(mClient->IsConnected());
     EXPECT_FALSE(mClient->IsRoomUnanswered());
 }
 

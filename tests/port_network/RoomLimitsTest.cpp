@@ -115,10 +115,11 @@ TEST_F(RoomLimitsTest, AFullServerIsAskedLessAndLessOftenAndThePlayerIsToldOnce)
     ASSERT_TRUE(WaitUntil(
         [&] {
             GameTurn();
-            return full.OnlineClients("ZQVfull") == 1 && mClient->GetRoomRefusal().empty();
+            return full.OnlineClients("ZQVfull") == 1 && !mClient->clients.empty();
         },
         [&] { return static_cast<int64_t>(Logged("[Kelsto] Received payload")); }));
     GameTurn();
+    EXPECT_EQ(mClient->GetRoomRefusal(), "");
     EXPECT_EQ(Toasts(KelstoTestServer::kFullMessage), 1u);
     EXPECT_EQ(Toasts(kLost), 0u);
     EXPECT_EQ(Toasts(kBack), 0u);
