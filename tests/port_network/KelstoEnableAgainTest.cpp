@@ -1,17 +1,24 @@
-// Enabling the co-op client again after Disable, and a room server's host that is not
-// found: against our own room server on loopback, with the client's pauses on a clock
-// the case moves.
+// Enabling the co-op client again after Disable, a room server's host that is not
+// found or a lookup that does not answer, and a room server that does not answer:
+// against our own room server on loopback, with the client's pauses on a clock the case
+// moves.
 #include "CoopFixture.h"
+#include "support/BoundedCall.h"
 #include "support/FakeGameServices.h"
 #include "support/IdleConnections.h"
 #include "support/ManualClock.h"
+#include "support/UnansweringListener.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace qztest {
 namespace kelsto_enable_again_test {
@@ -22,6 +29,64 @@ constexpr int64_t kNsPerMs = 1'000'000;
 constexpr const char* kLost = "Lost connection to Kelsto, reconnecting";
 constexpr const char* kReconnected = "Reconnected to Kelsto";
 constexpr const char* kHandshakeRoom = "ZQVtest-room";
+constexpr const char* kLetGo = "[Network] Disabled while looking up the room server's host; the lookup is let go";
+// How long Disable may take before a case calls it held: a hang guard, far past the
+// half second Disable is meant for.
+constexpr auto kDisableGuard = std::chrono::seconds(5);
+
+// A resolver that answers a host (loopback, on the asked port) only once the case opens
+// it, and records each host asked and answered. Its state is shared with the lookups'
+// threads, which Disable lets go; every lookup is freed when the case ends.
+class GatedResolver {
+  public:
+    ~GatedResolver() {
+        std::lock_guard<std::mutex> lock(mState->mutex);
+        mState->allOpen = true;
+        mState->changed.notify_all();
+    }
+
+    Network::Resolver Resolver() {
+        return [state = mState, lifeline = mLifeline](const std::string& host, uint16_t port, NetAddress& out,
+                                                       std::string&) {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            state->asked.push_back(host);
+            state->changed.notify_all();
+            state->changed.wait(lock, [&] { return state->allOpen || state->open.count(host) > 0; });
+            out.host = htonl(INADDR_LOOPBACK);
+            out.port = port;
+            state->answered.push_back(host);
+            return true;
+        };
+    }
+    void Open(const std::string& host) {
+        std::lock_guard<std::mutex> lock(mState->mutex);
+        mState->open.insert(host);
+        mState->changed.notify_all();
+    }
+    std::vector<std::string> Asked() const {
+        std::lock_guard<std::mutex> lock(mState->mutex);
+        return mState->asked;
+    }
+    std::vector<std::string> Answered() const {
+        std::lock_guard<std::mutex> lock(mState->mutex);
+        return mState->answered;
+    }
+    // The copies of the resolver alive: the client's own and one per lookup whose
+    // thread has not ended.
+    long Copies() const { return mLifeline.use_count() - 1; }
+
+  private:
+    struct State {
+        mutable std::mutex mutex;
+        std::condition_variable changed;
+        std::set<std::string> open;
+        bool allOpen = false;
+        std::vector<std::string> asked;
+        std::vector<std::string> answered;
+    };
+    std::shared_ptr<State> mState = std::make_shared<State>();
+    std::shared_ptr<int> mLifeline = std::make_shared<int>(0);
+};
 
 class KelstoEnableAgainTest : public CoopTest {
   protected:
@@ -57,9 +122,9 @@ class KelstoEnableAgainTest : public CoopTest {
 };
 
 // A full server answers every connection with its reason and closes it. Each Enable
-// tells that answer and the loss anew, however often the player switches the client
-// off and on; once the room lets it in, the return is told after the loss this Enable
-// told.
+// tells that answer anew, on the page as in a toast, however often the player switches
+// the client off and on; as no connection was made, none is told lost, and the first
+// join once a place frees is told as no return.
 TEST_F(KelstoEnableAgainTest, EnablingAgainIntoAFullRoomTellsItsAnswerAgain) {
     KelstoTestServer full(std::make_shared<ManualClock>());
     ASSERT_TRUE(full.Start());
@@ -74,10 +139,13 @@ TEST_F(KelstoEnableAgainTest, EnablingAgainIntoAFullRoomTellsItsAnswerAgain) {
         mClient->Enable();
         ASSERT_TRUE(FramesUntilThePause());
         EXPECT_EQ(Toasts(KelstoTestServer::kFullMessage, before), 1u);
-        EXPECT_EQ(Toasts(kLost, before), 1u);
+        EXPECT_EQ(mClient->GetRoomRefusal(), KelstoTestServer::kFullMessage);
+        EXPECT_FALSE(mClient->IsRoomUnanswered()) << "the room answered";
+        EXPECT_EQ(Toasts(kLost, before), 0u);
         EXPECT_EQ(Toasts(kReconnected, before), 0u);
         if (round < 3) {
             mClient->Disable();
+            EXPECT_EQ(mClient->GetRoomRefusal(), "");
             GameTurn();
         }
     }
@@ -88,10 +156,21 @@ TEST_F(KelstoEnableAgainTest, EnablingAgainIntoAFullRoomTellsItsAnswerAgain) {
     ASSERT_TRUE(mClock->Advance(1'000 * kNsPerMs, 0));
     ASSERT_TRUE(WaitUntil([&] {
         GameTurn();
-        return full.OnlineClients(kHandshakeRoom) == 1 && Toasts(kReconnected, before) == 1;
+        return full.OnlineClients(kHandshakeRoom) == 1 && !mClient->clients.empty();
     }));
+    GameTurn();
+    EXPECT_EQ(mClient->GetRoomRefusal(), "") << "still told once in the room";
+    EXPECT_EQ(Toasts(kReconnected, before), 0u);
     EXPECT_EQ(Toasts(kLost, before), 0u);
     EXPECT_EQ(Toasts(KelstoTestServer::kFullMessage, before), 0u);
+
+    // A connection the room let in is lost and made again: both told.
+    full.CloseAll();
+    ASSERT_TRUE(WaitUntil([&] {
+        GameTurn();
+        return Toasts(kReconnected, before) == 1;
+    }));
+    EXPECT_EQ(Toasts(kLost, before), 1u);
 }
 
 // A host that is not found is told while the client tries again, looked up again after
@@ -164,6 +243,180 @@ TEST_F(KelstoEnableAgainTest, ANameUnderTheReservedInvalidDomainIsNotFound) {
         EXPECT_EQ(mClient->GetUnfoundHost(), "");
     }
     EXPECT_EQ(mServer.AcceptedCount(), 0u);
+}
+
+// Disable, and the client's end at quit, while the host's lookup never answers: both
+// return at once and let the lookup go; nothing of it is told.
+TEST_F(KelstoEnableAgainTest, DisableAndQuitLetALookupGoThatNeverAnswers) {
+    for (const bool quit : { false, true }) {
+        SCOPED_TRACE(quit ? "quit" : "Disable");
+        GatedResolver resolver;
+        mClient->UseResolver(resolver.Resolver());
+        UseServerAt(mServer.Port(), "silent.rooms");
+        mClient->Enable();
+        ASSERT_TRUE(WaitUntil([&] { return resolver.Asked().size() == 1; }));
+        {
+            BoundedCall ending([&] {
+                if (quit) {
+                    mClient.reset();
+                } else {
+                    mClient->Disable();
+                }
+            });
+            EXPECT_TRUE(ending.ReturnedWithin(kDisableGuard)) << "co-op waited for the lookup";
+            EXPECT_TRUE(resolver.Answered().empty()) << "co-op ended only once the lookup did";
+            resolver.Open("silent.rooms"); // frees a Disable held by the lookup
+        }
+        EXPECT_EQ(mLog.Count(spdlog::level::info, kLetGo), 1u);
+        mLog.Clear();
+        if (quit) {
+            GameTurn();
+            mClient = std::make_unique<Kelsto>(mClock);
+        } else {
+            EXPECT_EQ(mClient->GetUnfoundHost(), "");
+            EXPECT_FALSE(mClient->IsEnabled());
+            GameTurn();
+        }
+    }
+    EXPECT_EQ(mServer.AcceptedCount(), 0u);
+}
+
+// The lookup Disable let go answers after the player named another host, before or
+// after Enable began the new lookup: its answer is dropped, and the client goes where
+// the new lookup says.
+TEST_F(KelstoEnableAgainTest, ALateAnswerOfALookupLetGoIsDropped) {
+    for (const bool beforeEnable : { true, false }) {
+        SCOPED_TRACE(beforeEnable ? "answered before the new Enable" : "answered after it");
+        KelstoTestServer older;
+        KelstoTestServer newer;
+        ASSERT_TRUE(older.Start());
+        ASSERT_TRUE(newer.Start());
+        GatedResolver resolver;
+        mClient->UseResolver(resolver.Resolver());
+        UseServerAt(older.Port(), "old.rooms");
+        mClient->Enable();
+        ASSERT_TRUE(WaitUntil([&] { return resolver.Asked().size() == 1; }));
+        {
+            BoundedCall disabling([&] { mClient->Disable(); });
+            if (!disabling.ReturnedWithin(kDisableGuard)) {
+                resolver.Open("old.rooms"); // frees the Disable
+                FAIL() << "Disable waited for the lookup";
+            }
+        }
+        GameTurn();
+        // The old lookup answers, and its thread ends: the client's own copy of the
+        // resolver stays, and the new lookup's while it waits.
+        const auto oldAnswers = [&](long copiesLeft) {
+            resolver.Open("old.rooms");
+            return WaitUntil([&] { return resolver.Answered().size() == 1 && resolver.Copies() == copiesLeft; });
+        };
+        if (beforeEnable) {
+            ASSERT_TRUE(oldAnswers(1));
+        }
+        UseServerAt(newer.Port(), "new.rooms");
+        mClient->Enable();
+        ASSERT_TRUE(WaitUntil([&] { return resolver.Asked().size() == 2; }));
+        if (!beforeEnable) {
+            ASSERT_TRUE(oldAnswers(2));
+        }
+        resolver.Open("new.rooms");
+        ASSERT_TRUE(WaitUntil([&] {
+            GameTurn();
+            return newer.OnlineClients(kHandshakeRoom) == 1 || older.AcceptedCount() > 0;
+        }));
+        EXPECT_EQ(newer.OnlineClients(kHandshakeRoom), 1u);
+        EXPECT_EQ(older.AcceptedCount(), 0u) << "the late answer was taken";
+        EXPECT_EQ(resolver.Asked(), (std::vector<std::string> { "old.rooms", "new.rooms" }));
+        mClient->Disable();
+        GameTurn();
+    }
+}
+
+// After Disable, a new host named on the page is looked up anew: Enable connects to it,
+// not to the address the old host had.
+TEST_F(KelstoEnableAgainTest, EnableAfterAHostChangeLooksUpTheNewHost) {
+    KelstoTestServer newer;
+    ASSERT_TRUE(newer.Start());
+    GatedResolver resolver;
+    resolver.Open("first.rooms");
+    resolver.Open("second.rooms");
+    mClient->UseResolver(resolver.Resolver());
+    UseServerAt(mServer.Port(), "first.rooms");
+    mClient->Enable();
+    ASSERT_TRUE(WaitUntil([&] {
+        GameTurn();
+        return mServer.OnlineClients(kHandshakeRoom) == 1;
+    }));
+    mClient->Disable();
+    GameTurn();
+
+    UseServerAt(newer.Port(), "second.rooms");
+    mClient->Enable();
+    ASSERT_TRUE(WaitUntil([&] {
+        GameTurn();
+        return newer.OnlineClients(kHandshakeRoom) == 1 || mServer.AcceptedCount() > 1;
+    }));
+    EXPECT_EQ(newer.OnlineClients(kHandshakeRoom), 1u);
+    EXPECT_EQ(mServer.AcceptedCount(), 1u) << "connected to the old host's address";
+    EXPECT_EQ(resolver.Asked(), (std::vector<std::string> { "first.rooms", "second.rooms" }));
+}
+
+// A room server that refuses the connection is told at once, one whose connections are
+// never answered once its attempts in a row have timed out; Disable, a new Enable and a
+// connection made each end it.
+TEST_F(KelstoEnableAgainTest, ARoomServerThatDoesNotAnswerIsTold) {
+    KelstoTestServer stopped;
+    ASSERT_TRUE(stopped.Start());
+    const uint16_t refusing = stopped.Port();
+    stopped.Stop();
+    UseServerAt(refusing);
+    mClient->Enable();
+    ASSERT_TRUE(FramesUntilThePause());
+    EXPECT_TRUE(mClient->IsRoomUnanswered()) << "refused";
+    EXPECT_EQ(mClient->GetUnfoundHost(), "");
+    mClient->Disable();
+    EXPECT_FALSE(mClient->IsRoomUnanswered());
+
+    auto silent = std::make_unique<UnansweringListener>();
+    const uint16_t port = silent->Port();
+    ASSERT_NE(port, 0);
+    UseServerAt(port);
+    const auto attempts = [&] {
+        return mLog.Count(spdlog::level::trace, "[Network] Attempting to make connection to server...");
+    };
+    mLog.Clear();
+    mClient->Enable();
+    // The clock moves in tenths until the attempt has timed out and its pause begun.
+    const auto untilPausedAfter = [&](size_t attempt) {
+        return WaitUntil([&] {
+            if (attempts() == attempt && mClock->Waiting() == 1) {
+                return true;
+            }
+            (void)mClock->Advance(100 * kNsPerMs, 0);
+            return false;
+        });
+    };
+    const auto told = static_cast<size_t>(Network::kUnansweredAttemptsTold);
+    for (size_t attempt = 1; attempt < told; attempt++) {
+        ASSERT_TRUE(untilPausedAfter(attempt));
+        EXPECT_FALSE(mClient->IsRoomUnanswered()) << "told after attempt " << attempt;
+    }
+    ASSERT_TRUE(untilPausedAfter(told));
+    EXPECT_TRUE(mClient->IsRoomUnanswered());
+
+    // The room server comes up on the port: the next attempt gets in.
+    silent.reset();
+    KelstoTestServer room;
+    ASSERT_TRUE(room.Start(port));
+    ASSERT_TRUE(WaitUntil([&] {
+        GameTurn();
+        if (attempts() == told) {
+            (void)mClock->Advance(100 * kNsPerMs, 0);
+        }
+        return mClient->IsConnected() || attempts() > told + 1;
+    }));
+    EXPECT_TRUE(mClient->IsConnected());
+    EXPECT_FALSE(mClient->IsRoomUnanswered());
 }
 
 } // namespace

@@ -102,25 +102,27 @@ TEST_F(RoomLimitsTest, AFullServerIsAskedLessAndLessOftenAndThePlayerIsToldOnce)
         GameTurn();
         EXPECT_EQ(Toasts(KelstoTestServer::kFullMessage), 1u) << "after " << pauseMs << " ms";
     }
-    EXPECT_EQ(Toasts(kLost), 1u);
+    // No connection was made, so none was lost.
+    EXPECT_EQ(Toasts(kLost), 0u);
     EXPECT_EQ(Toasts(kBack), 0u);
     EXPECT_EQ(full.OnlineClients("ZQVfull"), 0u);
 
-    // A place frees up: the client gets in after its pause, and the reason for the
-    // refusals is not shown again.
+    // A place frees up: the client gets in after its pause, told as its first join and
+    // not as a return, and the reason for the refusals is not shown again.
     idle.pop_back();
     ASSERT_TRUE(WaitUntil([&] { return full.OpenConnections() == KelstoTestServer::kMaxConnections - 1; }));
     ASSERT_TRUE(clock->Advance(16'000 * kNsPerMs, 0));
     ASSERT_TRUE(WaitUntil(
         [&] {
             GameTurn();
-            return Toasts(kBack) == 1;
+            return full.OnlineClients("ZQVfull") == 1 && !mClient->clients.empty();
         },
         [&] { return static_cast<int64_t>(Logged("[Kelsto] Received payload")); }));
     GameTurn();
+    EXPECT_EQ(mClient->GetRoomRefusal(), "");
     EXPECT_EQ(Toasts(KelstoTestServer::kFullMessage), 1u);
-    EXPECT_EQ(Toasts(kLost), 1u);
-    EXPECT_EQ(full.OnlineClients("ZQVfull"), 1u);
+    EXPECT_EQ(Toasts(kLost), 0u);
+    EXPECT_EQ(Toasts(kBack), 0u);
 }
 
 } // namespace

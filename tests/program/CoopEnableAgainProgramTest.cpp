@@ -1,7 +1,7 @@
 // Switching co-op off and on again in the running program at the player's window sizes,
 // against the tests' own room server on 127.0.0.1 filled with connections that never
-// join: each "Enable" pressed with the pointer on the Network page tells the lost
-// connection and the full room's reason anew, and the client never claims to be back.
+// join: each "Enable" pressed with the pointer on the Network page tells the full room's
+// reason anew, and never a lost connection, since none was made, nor a return.
 #include "CoopProgram.h"
 #include "MenuPicture.h"
 
@@ -21,7 +21,7 @@ using qztest::CountOf;
 using qztest::IsServerPrefix;
 using qztest::IsToastText;
 using qztest::MenuOf;
-using qztest::ShowsTheLossAndTheRoomsReason;
+using qztest::ShowsTheRoomsReasonAlone;
 using qztest::WindowPicture;
 
 constexpr const char* kHandshakeRoom = "ZQVagainroom";
@@ -36,7 +36,7 @@ class ProgramCoopEnableAgainTest : public qztest::CoopProgramHarness,
     std::optional<WindowPicture> TheRoomsAnswerOverTheGame() {
         TapKey(XK_Escape);
         const auto told = WaitForPicture(
-            [](const WindowPicture& shown) { return !MenuOf(shown).has_value() && ShowsTheLossAndTheRoomsReason(shown); });
+            [](const WindowPicture& shown) { return !MenuOf(shown).has_value() && ShowsTheRoomsReasonAlone(shown); });
         if (!told.has_value()) {
             return told;
         }

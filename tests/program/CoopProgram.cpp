@@ -22,12 +22,65 @@ bool IsServerPrefix(Rgb pixel) {
     return pixel.r >= 128 && pixel.g + 48 < pixel.r && std::abs(pixel.g - pixel.b) <= 8;
 }
 
-bool ShowsTheLossAndTheRoomsReason(const WindowPicture& shown) {
-    if (CountOf(shown, IsServerPrefix) == 0 || RowBlocksOf(shown, IsToastText) < 2) {
+bool ShowsTheRoomsReasonAlone(const WindowPicture& shown) {
+    if (CountOf(shown, IsServerPrefix) == 0 || RowBlocksOf(shown, IsToastText) != 1) {
         return false;
     }
     const Box prefix = BoxOf(shown, IsServerPrefix);
     return CountOfIn(shown, IsToastText, { prefix.right + 1, prefix.top, shown.width - 1, prefix.bottom }) > 0;
+}
+
+bool IsPageNoticeText(Rgb pixel) {
+    return pixel.r >= 96 && std::abs(pixel.r - pixel.g) <= 16 && pixel.b + 64 < pixel.r;
+}
+
+size_t PageNoticeTextCount(const WindowPicture& shown) {
+    const auto menu = MenuOf(shown);
+    return menu.has_value() ? CountOfIn(shown, IsPageNoticeText, menu->Content()) : 0;
+}
+
+bool IsDisableButton(Rgb pixel) {
+    return pixel.r >= 96 && pixel.g <= 16 && pixel.b <= 16;
+}
+
+bool IsEnableButton(Rgb pixel) {
+    return pixel.g >= 96 && pixel.r <= 16 && pixel.b <= 16;
+}
+
+Box PageBoxOf(const WindowPicture& shown, bool (*kind)(Rgb)) {
+    const auto menu = MenuOf(shown);
+    if (!menu.has_value()) {
+        return { 0, 0, -1, -1 };
+    }
+    const Box content = menu->Content();
+    Box box { shown.width, shown.height, -1, -1 };
+    for (int y = content.top; y <= content.bottom; y++) {
+        for (int x = content.left; x <= content.right; x++) {
+            if (kind(shown.At(x, y))) {
+                box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y) };
+            }
+        }
+    }
+    return box;
+}
+
+int PageBottom(const WindowPicture& shown) {
+    const auto menu = MenuOf(shown);
+    if (!menu.has_value()) {
+        return -1;
+    }
+    for (int y = shown.height - 1; y > menu->barBottom; y--) {
+        const Rgb bar = shown.At(menu->sidebarBarRight, y);
+        if (bar.r >= 200 && bar.g >= 200 && bar.b >= 200) {
+            return y;
+        }
+    }
+    return -1;
+}
+
+bool ShowsThePageNoticeWhole(const WindowPicture& shown) {
+    const Box words = PageBoxOf(shown, IsPageNoticeText);
+    return words.Area() > 0 && words.bottom < PageBottom(shown) - 8;
 }
 
 void CoopProgramHarness::TearDown() {
@@ -45,7 +98,7 @@ void CoopProgramHarness::StartWithTheCoopPage(const std::string& room, std::shar
     const GameArchiveParts map = CheckeredFlatMapParts();
     WriteGameArchive(map.rows, map.assets);
     WriteFile("quorvane.cfg.json",
-              R"({"CVars": {"gOpenWindows": {"Menu": 1},
+              R"({"CVars": {)" + mMoreCVars + R"("gOpenWindows": {"Menu": 1},
                 "gSettings": {"Menu": {"ActiveHeader": "Network", "NetworkSidebarSection": "Kelsto"}},
                 "gRemote": {"Kelsto": {"Host": ")" +
                   host + R"(", "Port": )" + std::to_string(mServer->Port()) + R"(, "RoomId": ")" + room +
@@ -100,6 +153,17 @@ void CoopProgramHarness::EnableTheClient() {
     TapKey(XK_Escape);
     const auto game = WaitForPicture([](const WindowPicture& shown) { return !MenuOf(shown).has_value(); });
     ASSERT_TRUE(game.has_value()) << "the menu never closed: " << WaitFailure();
+}
+
+bool CoopProgramHarness::ClickDisableOnThePage() {
+    const auto withButton =
+        TurnUntil(false, [](const WindowPicture& shown) { return PageBoxOf(shown, IsDisableButton).Area() > 0; });
+    if (!withButton.has_value()) {
+        return false;
+    }
+    const Box button = PageBoxOf(*withButton, IsDisableButton);
+    ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    return true;
 }
 
 void CoopProgramHarness::FillTheServer() {

@@ -93,9 +93,28 @@ template <typename Kind> int RowBlocksOf(const WindowPicture& picture, Kind kind
     return blocks;
 }
 
-// Over the game alone: the lost connection told in one toast and, in another, a room's
-// reason for shutting the client out after "Server:" on its line.
-bool ShowsTheLossAndTheRoomsReason(const WindowPicture& shown);
+// Over the game alone: a room's reason for shutting the client out after "Server:" on
+// its line, in the only toast (no connection was made, so none is told lost).
+bool ShowsTheRoomsReasonAlone(const WindowPicture& shown);
+
+// The co-op page's yellow words on why the client is not in the room yet (a host not
+// found, a room server that does not answer, a room's refusal); the glyphs' edges blend
+// with the dark page, so a shade counts by its hue.
+bool IsPageNoticeText(Rgb pixel);
+// The notice's pixels on the menu's page (0 with no menu shown).
+size_t PageNoticeTextCount(const WindowPicture& shown);
+// The connect button in either colour, at rest or under the pointer, which lightens it
+// and lets the floor through: by its hue.
+bool IsDisableButton(Rgb pixel);
+bool IsEnableButton(Rgb pixel);
+// The box around the menu page's pixels of a kind (empty: left past right, also with
+// no menu shown).
+Box PageBoxOf(const WindowPicture& shown, bool (*kind)(Rgb));
+// The last row of the page in view: where the white bar right of the sidebar ends; -1
+// with no menu shown.
+int PageBottom(const WindowPicture& shown);
+// The page's notice shows whole: words the page cuts short reach its lower edge.
+bool ShowsThePageNoticeWhole(const WindowPicture& shown);
 
 class CoopProgramHarness : public SizedDisplayHarness {
   protected:
@@ -114,12 +133,30 @@ class CoopProgramHarness : public SizedDisplayHarness {
     // PressEnable, then closes the menu with Escape so that the game shows whole.
     void EnableTheClient();
 
+    // The page turned with the wheel, a turn at a time, until it shows what the case
+    // expects; nothing when it never did.
+    template <typename Shows> std::optional<WindowPicture> TurnUntil(bool down, Shows shows) {
+        for (int turn = 0; turn < 20; turn++) {
+            if (auto shown = WaitForPicture(shows, 20)) {
+                return shown;
+            }
+            EXPECT_TRUE(mScreen.TurnWheel(down));
+        }
+        return std::nullopt;
+    }
+    // Clicks the page's "Disable" button, turning the page back up until it is in view;
+    // false when it never showed.
+    bool ClickDisableOnThePage();
+
     // Opens connections that never join until the server holds as many as it serves.
     void FillTheServer();
 
     void StopTheProgram();
 
     std::unique_ptr<KelstoTestServer> mServer;
+    // Members added to the configuration's "CVars" by StartWithTheCoopPage, each
+    // followed by a comma.
+    std::string mMoreCVars;
 
   private:
     std::optional<WindowPicture> PressButton(Rgb button, const char* label);

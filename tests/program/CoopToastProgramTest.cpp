@@ -83,11 +83,11 @@ TEST_P(ProgramCoopToastTest, AFullServerIsToldOfOnceAndTriedAgainOnlyNowAndThen)
     const uint64_t acceptedBefore = mServer->AcceptedCount();
     EnableTheClient();
 
-    // The lost connection is told of in one toast and the room's reason for shutting
-    // the client out in another, after "Server:" on its line; both go in their time.
-    const auto told = WaitForPicture(qztest::ShowsTheLossAndTheRoomsReason);
+    // The room's reason for shutting the client out is told in a toast, after "Server:"
+    // on its line, and goes in its time; no connection was made, so none is told lost.
+    const auto told = WaitForPicture(qztest::ShowsTheRoomsReasonAlone);
     ASSERT_GT(mPid, 0) << "the program ended";
-    ASSERT_TRUE(told.has_value()) << "the lost connection and the full room were never told of: " << WaitFailure();
+    ASSERT_TRUE(told.has_value()) << "the full room was never told of alone: " << WaitFailure();
     EXPECT_TRUE(told->Save(qztest::ScreenshotPath("2-told.png")));
     EXPECT_EQ(RowRunsOf(*told, IsServerPrefix), 1);
     EXPECT_GT(BoxOf(*told, IsToastText).top, told->height / 2);

@@ -92,6 +92,12 @@ class Kelsto : public Network {
     // The host the client looked up and did not find, while it tries again; empty once
     // found, and while disabled. Any thread.
     std::string GetUnfoundHost() const;
+    // While enabled and not connected: the room server refused the last connection, or
+    // the last attempts had no answer (Network::OnRoomUnanswered). Any thread.
+    bool IsRoomUnanswered() const;
+    // The room's words when it shut the client out before letting it in (a full room),
+    // until it lets the client in; empty while disabled. Any thread.
+    std::string GetRoomRefusal() const;
     // Disconnects, waits for the receive thread and posts the forgetting of the room's
     // clients to the game thread. Never from the receive thread.
     void Disable();
@@ -356,6 +362,7 @@ class Kelsto : public Network {
     void OnConnected() override;
     void OnDisconnected() override;
     void OnHostLookup(const std::string& error) override;
+    void OnRoomUnanswered() override;
     // A message too large to receive while a team state was asked for is taken to be
     // that state: it is not asked for again until the back-off has passed, and the first
     // such loss shows a toast.
@@ -408,10 +415,13 @@ class Kelsto : public Network {
     // lets the client in again; a room that keeps refusing says why only once.
     bool isReconnecting = false;
     std::string unjoinedServerMessage;
-    // The host Enable was given, and whether its last lookup failed.
+    // The host Enable was given, whether its last lookup failed, whether the room did
+    // not answer and the room's words when it shut the client out, for the page.
     mutable std::mutex lookupMutex;
     std::string lookedUpHost;
     bool isHostUnfound = false;
+    bool isRoomUnanswered = false;
+    std::string roomRefusal;
     // The room's own list came: the client is in the room.
     void OnJoined();
     mutable std::mutex roomMutex;

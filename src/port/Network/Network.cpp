@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -57,6 +58,7 @@ void Network::Enable(const char* host, uint16_t port) {
     mPort = port;
     mHaveAddress = false;
     mLookupFailures = 0;
+    mUnansweredAttempts = 0;
     mEnabled.store(true);
     mReceiveThread = std::thread([this] { ReceiveFromServer(); });
 }
@@ -70,6 +72,7 @@ void Network::Disable() {
         mEnabled.store(false);
     }
     mWake.notify_all();
+    mLookup.Interrupt();
     if (mReceiveThread.joinable()) {
         mReceiveThread.join();
     }
@@ -122,12 +125,19 @@ bool Network::HaveAddress() {
     if (mHaveAddress) {
         return true;
     }
-    std::string error;
-    mHaveAddress = mResolve(mHost, mPort, mServerAddress, error);
+    mLookup.Begin(mResolve, mHost, mPort);
+    std::optional<HostLookup::Answer> answer = mLookup.Wait([this] { return !mEnabled.load(); });
+    if (!answer.has_value()) {
+        SPDLOG_INFO("[Network] Disabled while looking up the room server's host; the lookup is let go");
+        return false;
+    }
+    mHaveAddress = answer->found;
     if (mHaveAddress) {
+        mServerAddress = answer->address;
         OnHostLookup("");
         return true;
     }
+    std::string error = std::move(answer->error);
     if (error.empty()) {
         error = "Couldn't resolve hostname " + mHost;
     }
@@ -147,8 +157,16 @@ bool Network::TryConnect() {
     const int64_t deadline = mClock->NowNs() + kConnectTimeoutMs * kNsPerMs;
     if (!mSocket.Connect(mServerAddress, kPollMs, [&] { return KeepWaiting(deadline); })) {
         SPDLOG_TRACE("[Network] Connection attempt failed: {}", mSocket.LastError());
+        if (mEnabled.load()) {
+            const bool timedOut = mClock->NowNs() >= deadline;
+            mUnansweredAttempts = timedOut ? mUnansweredAttempts + 1 : kUnansweredAttemptsTold;
+            if (mUnansweredAttempts >= kUnansweredAttemptsTold) {
+                OnRoomUnanswered();
+            }
+        }
         return false;
     }
+    mUnansweredAttempts = 0;
     std::lock_guard<std::mutex> lock(mSendMutex);
     mWriteFailed.store(false);
     mConnected.store(true);

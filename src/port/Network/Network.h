@@ -6,6 +6,7 @@
 // answers the virtual operations; it calls Disable in its own destructor, before its
 // members go. Enable and Disable come from one thread at a time (never the receive
 // thread); SendDataToRemote from any thread.
+#include "HostLookup.h"
 #include "MessageFraming.h"
 #include "NetSocket.h"
 #include "OS/OSClock.h"
@@ -35,6 +36,9 @@ class Network {
     static constexpr int64_t kMaxRetryPauseMs = 30'000;
     static constexpr int64_t kConnectTimeoutMs = 5000;
     static constexpr int64_t kWriteTimeoutMs = 10000;
+    // Attempts in a row that timed out before the room is told to be unanswered; a
+    // refused attempt tells it at once.
+    static constexpr int kUnansweredAttemptsTold = 2;
 
     explicit Network(std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock());
     virtual ~Network();
@@ -43,8 +47,9 @@ class Network {
 
     // How a host name and port become the server's address: false, with the reason,
     // when the name is not found. By default the system's resolver (NetSocket_Resolve),
-    // which is never asked for a name under the reserved ".invalid" domain.
-    using Resolver = std::function<bool(const std::string& host, uint16_t port, NetAddress& out, std::string& error)>;
+    // which is never asked for a name under the reserved ".invalid" domain. It runs on
+    // a thread of its own that Disable does not wait for (HostLookup).
+    using Resolver = HostLookup::Resolver;
     // Only while not enabled.
     void UseResolver(Resolver resolver);
 
@@ -53,7 +58,8 @@ class Network {
     // up again before each attempt, after the same growing pauses. Nothing when enabled.
     void Enable(const char* host, uint16_t port);
     // Stops the receive thread and waits for it; a connection open then is closed and
-    // OnDisconnected runs. Nothing when not enabled.
+    // OnDisconnected runs. A lookup under way is let go and its answer dropped, so that
+    // no name server holds the caller. Nothing when not enabled.
     void Disable();
     bool IsEnabled() const { return mEnabled.load(); }
     bool IsConnected() const { return mConnected.load(); }
@@ -75,6 +81,9 @@ class Network {
     // After each lookup of the host, on the receive thread: error is empty once it was
     // found, else the reason it was not.
     virtual void OnHostLookup(const std::string& error) { (void)error; }
+    // After a connection attempt that found no room, on the receive thread: the
+    // connection was refused, or kUnansweredAttemptsTold attempts in a row timed out.
+    virtual void OnRoomUnanswered() {}
     // Just before the connection is closed because a message grew past
     // kMaxReceivedMessageBytes, on the receive thread.
     virtual void OnOversizedMessage() {}
@@ -120,6 +129,9 @@ class Network {
     NetAddress mServerAddress;
     bool mHaveAddress = false;
     int mLookupFailures = 0;
+    HostLookup mLookup;
+    // Receive thread: attempts in a row that timed out.
+    int mUnansweredAttempts = 0;
     NetSocket mSocket;
     std::mutex mSendMutex; // held for a whole write; the socket closes only under it
     std::thread mReceiveThread;

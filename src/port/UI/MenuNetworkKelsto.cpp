@@ -79,16 +79,37 @@ void ConnectButton(Kelsto& client, bool complete) {
     }
 }
 
+// Why the client is not in the room yet, when it knows: the host not found, the room
+// server not answering, or the room's own words when it shut the client out. Empty
+// otherwise.
+std::string WhyNotInTheRoom(const Kelsto& client) {
+    const std::string unfound = client.GetUnfoundHost();
+    if (!unfound.empty()) {
+        return "The room server \"" + unfound + "\" was not found; trying again now and then.";
+    }
+    if (client.IsRoomUnanswered()) {
+        const std::string host = CVarGetString("gRemote.Kelsto.Host", Kelsto::kDefaultHost);
+        const int32_t port = CVarGetInteger("gRemote.Kelsto.Port", Kelsto::kDefaultPort);
+        return "The room server \"" + host + "\" does not answer on port " + std::to_string(port) +
+               "; trying again now and then.";
+    }
+    const std::string refusal = client.GetRoomRefusal();
+    if (!refusal.empty()) {
+        return "The room server did not let you in: \"" + refusal + "\"; trying again now and then.";
+    }
+    return "";
+}
+
 void CurrentRoom(Kelsto& client) {
     if (!client.IsConnected()) {
         ImGui::TextUnformatted("Connecting...");
-        const std::string unfound = client.GetUnfoundHost();
-        if (!unfound.empty()) {
-            // The name comes from the settings: shown whole and wrapped to the page.
-            const std::string text = "The room server \"" + unfound + "\" was not found; trying again now and then.";
+        const std::string why = WhyNotInTheRoom(client);
+        if (!why.empty()) {
+            // The names come from the settings and the room: shown whole and wrapped to
+            // the page.
             ImGui::PushStyleColor(ImGuiCol_Text, kNotFoundColor);
             ImGui::PushTextWrapPos(0.0f);
-            ImGui::TextUnformatted(text.c_str());
+            ImGui::TextUnformatted(why.c_str());
             ImGui::PopTextWrapPos();
             ImGui::PopStyleColor();
         }

@@ -10,6 +10,7 @@
 #include "port/Network/Kelsto/KelstoActivities.h"
 #include "port/Network/Kelsto/KelstoNotify.h"
 #include "port/Network/Kelsto/KelstoPacketBytes.h"
+#include "port/Network/Kelsto/KelstoPeerRead.h"
 #include "port/Network/KelstoGame.h"
 
 #include <spdlog/spdlog.h>
@@ -66,6 +67,8 @@ void Kelsto::Enable() {
         std::lock_guard<std::mutex> lock(lookupMutex);
         lookedUpHost = host;
         isHostUnfound = false;
+        isRoomUnanswered = false;
+        roomRefusal.clear();
     }
     Network::Enable(host.c_str(), static_cast<uint16_t>(port));
 }
@@ -75,9 +78,24 @@ std::string Kelsto::GetUnfoundHost() const {
     return IsEnabled() && isHostUnfound ? lookedUpHost : "";
 }
 
+bool Kelsto::IsRoomUnanswered() const {
+    std::lock_guard<std::mutex> lock(lookupMutex);
+    return IsEnabled() && isRoomUnanswered;
+}
+
+std::string Kelsto::GetRoomRefusal() const {
+    std::lock_guard<std::mutex> lock(lookupMutex);
+    return IsEnabled() ? roomRefusal : "";
+}
+
 void Kelsto::OnHostLookup(const std::string& error) {
     std::lock_guard<std::mutex> lock(lookupMutex);
     isHostUnfound = !error.empty();
+}
+
+void Kelsto::OnRoomUnanswered() {
+    std::lock_guard<std::mutex> lock(lookupMutex);
+    isRoomUnanswered = true;
 }
 
 void Kelsto::Disable() {
@@ -94,6 +112,10 @@ void Kelsto::Disable() {
 }
 
 void Kelsto::OnConnected() {
+    {
+        std::lock_guard<std::mutex> lock(lookupMutex);
+        isRoomUnanswered = false;
+    }
     SendPacket_Handshake();
     Game_PostToGameThread([this] {
         RegisterHooks();
@@ -122,6 +144,10 @@ void Kelsto::OnOversizedMessage() {
 void Kelsto::OnJoined() {
     MarkJoined();
     unjoinedServerMessage.clear();
+    {
+        std::lock_guard<std::mutex> lock(lookupMutex);
+        roomRefusal.clear();
+    }
     if (isReconnecting) {
         isReconnecting = false;
         Kelsto_Notify("", "Reconnected to Kelsto");
@@ -130,7 +156,9 @@ void Kelsto::OnJoined() {
 
 void Kelsto::OnDisconnected() {
     isTeamStateAsked.store(false);
-    if (IsEnabled() && !isReconnecting) {
+    // Only a connection the room let in is lost: a room that shuts the client out at
+    // once (a full one) says why in its own words.
+    if (IsEnabled() && HasJoined() && !isReconnecting) {
         isReconnecting = true;
         Kelsto_Notify("", "Lost connection to Kelsto, reconnecting");
     }
@@ -248,6 +276,10 @@ void Kelsto::OnIncomingJson(nlohmann::json value) {
     if (fromServer && value["type"] == "SERVER_MESSAGE" && !HasJoined()) {
         const auto message = value.find("message");
         const std::string text = message != value.end() && message->is_string() ? message->get<std::string>() : "";
+        {
+            std::lock_guard<std::mutex> lock(lookupMutex);
+            roomRefusal = KelstoRead::Cut(text, kMaxPeerTextBytes);
+        }
         if (text == unjoinedServerMessage) {
             SPDLOG_DEBUG("[Kelsto] The room's message before joining is the same again; not shown");
             return;
