@@ -475,7 +475,7 @@ class ProgramMenuPagesWholeTextTest : public ProgramMenuPagesTest {
             Box entry = SelectedSidebarEntry(*end);
             ASSERT_GT(entry.Area(), 0) << header << " page " << number << ": the sidebar entry went out of view";
             for (int notch = 0; notch < kMostNotches && entry.top + 2 * rowHeight + 4 > content.bottom; notch++) {
-                ASSERT_TRUE(mScreen.MovePointer("Quorvane", (entry.left + entry.right) / 2, content.bottom - 4));
+                ASSERT_TRUE(mScreen.MovePointer("Quorvane", (entry.left + entry.right) / 2, entry.top + rowHeight / 2));
                 ASSERT_TRUE(mScreen.TurnWheel(true));
                 end = CaptureAfter(1);
                 ASSERT_TRUE(end.has_value()) << header << " page " << number << ": the program ended";
