@@ -2,7 +2,9 @@
 // pointer and the keyboard only: the header's last items (its search box among them)
 // come into view, a menu action that asks for a file opens the program's own file
 // browser when no dialog program is installed, and the gamepad mapper's picture
-// scrolls sideways in its column until the whole pad has been seen.
+// scrolls sideways in its column until the whole pad has been seen. Every page of every
+// header, walked by the sidebar and scrolled to its end, draws no text cut by its window,
+// its column or its frame.
 #include "MenuPicture.h"
 #include "SizedScreen.h"
 
