@@ -123,10 +123,11 @@ std::string OwnFolderFault(const fs::path& modsPath, const fs::path& folder) {
     return {};
 }
 
-// A folder of mods/ is mounted only when it is one itself.
+// A folder of mods/ is mounted only when it is one itself. A link to a file, or to
+// nothing, is no folder: the mods' scan refuses it as a mod file.
 bool IsOwnModFolder(const fs::path& modsPath, const fs::directory_entry& entry) {
     std::error_code error;
-    if (!entry.is_symlink(error) && !entry.is_directory(error)) {
+    if (!entry.is_directory(error)) {
         return false;
     }
     if (const std::string fault = OwnFolderFault(modsPath, entry.path()); !fault.empty()) {

@@ -552,8 +552,9 @@ TEST_F(ConfigTest, AFileSetAsideIsToldOnceToTheHandlerSetLater) {
     const std::vector<std::filesystem::path> movedAside = MovedAsideFiles();
     ASSERT_EQ(movedAside.size(), 1u);
     ASSERT_EQ(notices.told.size(), 1u);
-    EXPECT_EQ(notices.told[0], "The settings file quorvane.cfg.json could not be read: it was kept as " +
-                                   movedAside[0].filename().string() + " and the default settings are used.");
+    EXPECT_EQ(notices.told[0],
+              "The settings file could not be read; the default settings are used.\nquorvane.cfg.json was kept as\n" +
+                  movedAside[0].filename().string());
 
     config.SetInt("Window.Width", 4);
     config.Save();

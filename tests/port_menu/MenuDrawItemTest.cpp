@@ -31,7 +31,7 @@ class MenuDrawItemTest : public testing::Test {
     // A lone entry of the given kind, drawn in a frame of its own.
     bool Draw(WidgetInfo& widget) {
         bool changed = false;
-        qztest::RenderedText([&] { changed = mMenu.MenuDrawItem(widget, 90, ThemeColorId::LightBlue); });
+        qztest::RenderedText([&] { changed = mMenu.MenuDrawItem(widget, ThemeColorId::LightBlue); });
         return changed;
     }
 
@@ -144,7 +144,7 @@ TEST_F(MenuDrawItemTest, AChangeRunsTheCallbackWithTheEntry) {
     widget.valuePointer = &value;
     std::string calledWith;
     widget.SetCallback([&](WidgetInfo& self) { calledWith = self.name; });
-    Click(*this, widget, [&](WidgetInfo& self) { return mMenu.MenuDrawItem(self, 90, ThemeColorId::LightBlue); });
+    Click(*this, widget, [&](WidgetInfo& self) { return mMenu.MenuDrawItem(self, ThemeColorId::LightBlue); });
     EXPECT_TRUE(value);
     EXPECT_EQ(calledWith, "Toggle");
 }
@@ -154,7 +154,7 @@ TEST_F(MenuDrawItemTest, AButtonPressRunsTheCallbackAndADisabledOneDoesNot) {
     widget.raceLockout = false;
     int presses = 0;
     widget.SetCallback([&](WidgetInfo&) { presses++; });
-    const auto draw = [&](WidgetInfo& self) { return mMenu.MenuDrawItem(self, 90, ThemeColorId::LightBlue); };
+    const auto draw = [&](WidgetInfo& self) { return mMenu.MenuDrawItem(self, ThemeColorId::LightBlue); };
     Click(*this, widget, draw);
     EXPECT_EQ(presses, 1);
 
@@ -177,7 +177,7 @@ TEST_F(MenuDrawItemTest, ACallbackThatThrowsIsLoggedAndItsSettingsPutBack) {
         CVarSave();
         throw std::out_of_range("no such entry");
     });
-    const auto draw = [&](WidgetInfo& self) { return mMenu.MenuDrawItem(self, 90, ThemeColorId::LightBlue); };
+    const auto draw = [&](WidgetInfo& self) { return mMenu.MenuDrawItem(self, ThemeColorId::LightBlue); };
     Click(*this, widget, draw);
     EXPECT_TRUE(mLog.Has(spdlog::level::err, "[Menu] Press failed: no such entry; the settings are left as they were"))
         << mLog.Text();

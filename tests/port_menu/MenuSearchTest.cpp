@@ -149,11 +149,11 @@ INSTANTIATE_TEST_SUITE_P(Selections, SearchRemovalTest,
 
 TEST_F(MenuSearchTest, TheSidebarSearchInvitesTypingUntilThereIsText) {
     WidgetInfo search = mMenu.searchSidebarEntry.columnWidgets[0][0];
-    std::string text = qztest::RenderedText([&] { mMenu.MenuDrawItem(search, 90, ThemeColorId::LightBlue); });
+    std::string text = qztest::RenderedText([&] { mMenu.MenuDrawItem(search, ThemeColorId::LightBlue); });
     EXPECT_NE(text.find("Start typing to see results."), std::string::npos) << text;
 
     std::snprintf(mMenu.searchFilter.InputBuf, sizeof(mMenu.searchFilter.InputBuf), "%s", "vsync");
-    text = qztest::RenderedText([&] { mMenu.MenuDrawItem(search, 90, ThemeColorId::LightBlue); });
+    text = qztest::RenderedText([&] { mMenu.MenuDrawItem(search, ThemeColorId::LightBlue); });
     EXPECT_EQ(text.find("Start typing"), std::string::npos);
     EXPECT_NE(text.find("  (Settings -> Graphics, Col 1)"), std::string::npos) << text;
 }

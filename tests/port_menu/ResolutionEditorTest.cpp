@@ -290,7 +290,7 @@ TEST_F(TypedCountTest, AHorizontalCountOfOneHundredIsStoredAsThreeHundredTwenty)
     CVars().SetInteger("gSettings.AdvancedResolution.Enabled", 1);
     ResolutionState().showHorizontalField = true;
     Frame();
-    Type("Horiz. Pixel Count", "100");
+    Type("##Horiz. Pixel Count", "100");
     EXPECT_FLOAT_EQ(Float(kAspectX), 320.0f);
     EXPECT_FLOAT_EQ(Float(kAspectY), 432.0f);
     EXPECT_EQ(Int(kAspectItem), 1);
@@ -299,7 +299,7 @@ TEST_F(TypedCountTest, AHorizontalCountOfOneHundredIsStoredAsThreeHundredTwenty)
 TEST_F(TypedCountTest, AVerticalCountOfNineThousandIsStoredAsTheMaximum) {
     CVars().SetInteger("gSettings.AdvancedResolution.Enabled", 1);
     Frame();
-    Type("Vertical Pixel Count", "9000");
+    Type("##Vertical Pixel Count", "9000");
     EXPECT_EQ(Int(kVertical), 4320);
     EXPECT_EQ(ResolutionState().verticalPixelCount, 4320);
 }

@@ -106,6 +106,27 @@ TEST_F(EngineResourcesTest, ModFoldersThatAreLinksAreRefusedAndNamesAreLoggedEsc
     EXPECT_EQ(mLog.Text().find("\n[critical]"), std::string::npos);
 }
 
+// A link below mods/ to a file, or to nothing, is no folder: the loose folders' mount
+// passes it over, and the mods' scan refuses it once, as a mod file.
+TEST_F(EngineResourcesTest, AFileLinkBelowModsIsRefusedOnceAsAModFile) {
+    ModFolder("own");
+    qztest::WriteZip("elsewhere/out.v2k", { { "marks/out.txt", "out" } });
+    fs::create_symlink(fs::absolute("elsewhere/out.v2k"), "mods/out.v2k");
+    fs::create_symlink("nowhere.v2k", "mods/dangling.v2k");
+    GameEngine::LoadLooseModDirectories("./mods");
+    (void)ModFiles_FindArchives("mods");
+
+    EXPECT_TRUE(Mounted("own"));
+    for (const char* link : { "out.v2k", "dangling.v2k" }) {
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, link), 1u) << link << "\n" << mLog.Text();
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, std::string("Refusing mod file 'mods/") + link + "': it is a link"),
+                  1u)
+            << link << "\n"
+            << mLog.Text();
+    }
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "Refusing mod folder"), 0u) << mLog.Text();
+}
+
 // A loose folder is made and loaded apart from the archive manager, and still takes
 // its share of the budget of every archive loaded.
 TEST_F(EngineResourcesTest, LooseModFoldersTakeTheirShareOfTheBudget) {

@@ -318,6 +318,23 @@ TEST(InputViewerSettings, EachShownButtonGetsItsOwnModeOnlyWithoutTheSharedMode)
     EXPECT_NE(SettingsText(gui, settings).find("Highlight ESS Position"), std::string::npos);
 }
 
+// The scale slider names itself once, and its value is a number of two decimals.
+TEST(InputViewerSettings, TheScaleSliderShowsItsLabelOnceAndItsValueAsANumber) {
+    qztest::ContextScope context;
+    qztest::HeadlessImGui gui;
+    OpenSettings settings("gOpenWindows.InputViewerSettings", "Input Viewer Settings");
+    CVarSetFloat("gInputViewer.Scale", 1.25f);
+    const std::string text = SettingsText(gui, settings);
+    EXPECT_EQ(Occurrences(text, "Input Viewer Scale"), 1u) << text;
+    // The slider's line: its label, its buttons and its value, up to the next entry.
+    const size_t start = text.find("Input Viewer Scale");
+    const std::string slider = text.substr(start, text.find("Enable Dragging") - start);
+    EXPECT_EQ(slider.find('%'), std::string::npos) << slider;
+    EXPECT_NE(slider.find("1.25"), std::string::npos) << slider;
+    EXPECT_EQ(slider.find("1.250000"), std::string::npos) << slider;
+    CVarClear("gInputViewer.Scale");
+}
+
 } // namespace
 
 }  // namespace input_viewer_test

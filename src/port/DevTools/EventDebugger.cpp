@@ -126,7 +126,11 @@ void EventDebuggerWindow::DrawElement() {
         if (apply) {
             ImGui::SetNextItemOpen(sExpandAll, ImGuiCond_Always);
         }
-        if (ImGui::TreeNode(header.c_str())) {
+        // The node spans the line, its header wrapped over it: a long name would not fit.
+        const bool open = ImGui::TreeNodeEx(header.c_str(), ImGuiTreeNodeFlags_SpanAvailWidth, "%s", "");
+        ImGui::SameLine();
+        ImGui::TextWrapped("%s", header.c_str());
+        if (open) {
             const std::string tableId = "Table##" + header;
             DrawCallers(event, tableId);
             DrawListeners(event, tableId);

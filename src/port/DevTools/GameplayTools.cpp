@@ -88,17 +88,14 @@ void DrawChoiceRow(std::map<int32_t, SpawnChoice>& choices, int32_t* selected) {
     ImGui::NewLine();
 }
 
-// The check that stands for the object, as display text, then ": " and the number.
-std::string IndexLabel(RandoCheckId (*checkFor)(int32_t), int32_t index) {
-    return fmt::format("{}: {}", port_humanizeIdentifier(Rando_GetCheck(checkFor(index)).name), index);
-}
-
+// The number on the slider, and the check that stands for the object wrapped above it:
+// a long name would not fit the slider.
 void DrawIndexSlider(const char* id, int32_t* index, int32_t max, RandoCheckId (*checkFor)(int32_t)) {
-    const std::string label = IndexLabel(checkFor, *index);
+    ImGui::TextWrapped("%s", port_humanizeIdentifier(Rando_GetCheck(checkFor(*index)).name).c_str());
     UIWidgets::IntSliderOptions options;
     options.min = 1;
     options.max = max;
-    options.format = label.c_str();
+    options.format = "%d";
     options.labelPosition = UIWidgets::LabelPosition::None;
     options.color = QuorvaneGui::GetMenuThemeIndex();
     UIWidgets::SliderInt(id, index, options);

@@ -71,15 +71,15 @@ void OcclusionDebugWindow::DrawElement() {
     if (ImGui::Checkbox("Force draw all (enumerate)", &forceAll)) {
         OcclusionDebug_SetForceAll(forceAll);
     }
-    ImGui::SameLine();
+    UIWidgets::SameLineIfItFits("Clear list");
     if (ImGui::Button("Clear list")) {
         OcclusionDebug_ClearList();
     }
-    ImGui::SameLine();
+    UIWidgets::SameLineIfItFits("Clear force-draw");
     if (ImGui::Button("Clear force-draw")) {
         OcclusionDebug_ClearForceDraw();
     }
-    ImGui::SameLine();
+    UIWidgets::SameLineIfItFits("Dump force-draw set to log");
     if (ImGui::Button("Dump force-draw set to log")) {
         OcclusionDebug_DumpForceDrawSet();
     }

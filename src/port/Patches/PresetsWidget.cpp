@@ -182,6 +182,8 @@ bool DrawPresetRow(const std::string& name, Preset& preset) {
     return kept;
 }
 
+constexpr const char* kNoPresets = "No presets found.";
+
 void DrawPresetTable() {
     // The name takes 400 pixels where the window has them and gives way to the other
     // columns where it has not; a window narrower than every column at its least
@@ -196,7 +198,12 @@ void DrawPresetTable() {
     }
     others += ImGui::GetStyle().CellPadding.x * 2.0f * 10.0f;
     const float available = ImGui::GetContentRegionAvail().x;
-    const float nameWidth = std::max(ColumnWidth("Name"), std::min(400.0f, available - others));
+    // The name column holds its widest cell whole, however narrow the window.
+    float widestName = ColumnWidth(kNoPresets);
+    for (const auto& [name, preset] : PresetList()) {
+        widestName = std::max(widestName, ColumnWidth(QuorvaneGui::ShownName(name).c_str()));
+    }
+    const float nameWidth = std::max({ ColumnWidth("Name"), widestName, std::min(400.0f, available - others) });
     const float needed = nameWidth + others;
     // The table's height as last drawn: the scrolling region is made that high.
     static float shownHeight = 0.0f;
@@ -227,7 +234,7 @@ void DrawPresetTable() {
     if (list.empty()) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted("No presets found.");
+        ImGui::TextUnformatted(kNoPresets);
     }
     const bool hideBuiltIn = CVarGetInteger("gGeneral.HideBuiltInPresets", 0) != 0;
     for (auto& [name, preset] : list) {

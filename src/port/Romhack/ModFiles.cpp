@@ -50,7 +50,7 @@ void RefuseLink(const fs::directory_entry& entry) {
     if (fs::is_directory(entry.status(error))) {
         SPDLOG_WARN("[ModMenu] Refusing mod folder '{}': it is a link", path);
     } else if (Extension(entry.path()) == ".v2k") {
-        SPDLOG_WARN("[ModMenu] Refusing mod '{}': it is a link", path);
+        SPDLOG_WARN("[ModMenu] Refusing mod file '{}': it is a link", path);
     }
 }
 

@@ -175,9 +175,9 @@ void SettingsWindow::DrawElement() {
     scale.max = 5.0f;
     scale.defaultValue = 1.0f;
     scale.step = 0.01f;
-    scale.format = "%f";
+    scale.format = "%.2f";
     scale.tooltip = "Sets the on screen size of the input viewer";
-    UIWidgets::CVarSliderFloat("Input Viewer Scale: %.2f", "gInputViewer.Scale", scale);
+    UIWidgets::CVarSliderFloat("Input Viewer Scale", "gInputViewer.Scale", scale);
     UIWidgets::CVarCheckbox("Enable Dragging", "gInputViewer.EnableDragging", Check(color, true));
     UIWidgets::PaddedSeparator();
     UIWidgets::CVarCheckbox("Show Background Layer", "gInputViewer.ShowBackground", Check(color, true));

@@ -38,7 +38,7 @@ class Menu : public GuiWindow {
     void AddHeader(const std::string& name, const char* sidebarCvar);
 
     // Draws one entry by its kind; the result is true when the user changed it.
-    bool MenuDrawItem(WidgetInfo& widget, int32_t wrapWidth, int32_t themeIndex);
+    bool MenuDrawItem(WidgetInfo& widget, int32_t themeIndex);
     // Draws every entry that matches the search text; returns how many it drew.
     int DrawSearchResults(std::string searchText);
     void AddSearchSidebar();

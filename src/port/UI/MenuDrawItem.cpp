@@ -103,7 +103,7 @@ bool Menu::PrepareDisabledState(WidgetInfo& widget) {
     return true;
 }
 
-bool Menu::MenuDrawItem(WidgetInfo& widget, int32_t wrapWidth, int32_t themeIndex) {
+bool Menu::MenuDrawItem(WidgetInfo& widget, int32_t themeIndex) {
     bool changed = false;
     try {
         if (!PrepareDisabledState(widget)) {
@@ -120,7 +120,7 @@ bool Menu::MenuDrawItem(WidgetInfo& widget, int32_t wrapWidth, int32_t themeInde
                     return false;
                 }
                 auto& options = OptionsOf<UIWidgets::CheckboxOptions>(widget, themeIndex);
-                changed = UIWidgets::Checkbox(UIWidgets::WrappedText(widget.name, wrapWidth).c_str(), value, options);
+                changed = UIWidgets::Checkbox(name, value, options);
                 break;
             }
             case WidgetType::Combobox: {
@@ -153,7 +153,7 @@ bool Menu::MenuDrawItem(WidgetInfo& widget, int32_t wrapWidth, int32_t themeInde
                 break;
             }
             case WidgetType::CVarCheckbox:
-                changed = UIWidgets::CVarCheckbox(UIWidgets::WrappedText(widget.name, wrapWidth).c_str(), widget.cvar,
+                changed = UIWidgets::CVarCheckbox(name, widget.cvar,
                                                   OptionsOf<UIWidgets::CheckboxOptions>(widget, themeIndex));
                 break;
             case WidgetType::CVarCombobox: {

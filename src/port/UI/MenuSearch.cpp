@@ -16,8 +16,6 @@ namespace Corran {
 
 namespace {
 
-constexpr int32_t kSearchWrapWidth = 400;
-
 // Lower case, without spaces: the form both the query and the haystack are compared in.
 std::string Folded(std::string text) {
     std::erase(text, ' ');
@@ -84,7 +82,7 @@ int Menu::DrawSearchResults(std::string searchText) {
                         combo->alignment = UIWidgets::ComponentAlignment::Left;
                         combo->labelPosition = UIWidgets::LabelPosition::Above;
                     }
-                    MenuDrawItem(widget, kSearchWrapWidth, menuThemeIndex);
+                    MenuDrawItem(widget, menuThemeIndex);
                     if (combo != nullptr) {
                         combo->alignment = alignment;
                         combo->labelPosition = labelPosition;
@@ -104,7 +102,7 @@ int Menu::DrawSearchResults(std::string searchText) {
             Folded(Haystack(widget) + moduleEntry.searchText + moduleEntry.sidebar).find(query) == std::string::npos) {
             continue;
         }
-        MenuDrawItem(widget, kSearchWrapWidth, menuThemeIndex);
+        MenuDrawItem(widget, menuThemeIndex);
         if (HiddenNow(widget)) {
             continue;
         }

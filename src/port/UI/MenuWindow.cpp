@@ -344,7 +344,6 @@ void Menu::DrawElement() {
                 }
             }
         }
-        const int32_t wrapWidth = static_cast<int32_t>(90 / columnCount);
         for (size_t i = 0; i < entry->columnWidgets.size(); i++) {
             if (shownColumns > 1) {
                 ImGui::SetNextWindowSizeConstraints(ImVec2(columnWidth, 0.0f), ImVec2(columnWidth, scrollHeight));
@@ -352,7 +351,7 @@ void Menu::DrawElement() {
                                   ImVec2(columnWidth, 4.0f * menuSize.height), false, ImGuiWindowFlags_NoTitleBar);
             }
             for (WidgetInfo& widget : entry->columnWidgets[i]) {
-                MenuDrawItem(widget, wrapWidth, menuThemeIndex);
+                MenuDrawItem(widget, menuThemeIndex);
             }
             if (shownColumns > 1) {
                 ImGui::EndChild();

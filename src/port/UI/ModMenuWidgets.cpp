@@ -21,10 +21,10 @@ UIWidgets::CheckboxOptions PageCheckbox(const char* tooltip) {
 
 void ConfirmRomhackExtraction(WidgetInfo&) {
     QuorvaneGui::ShowModal("Generate Romhack from ROM",
-                           "Select a romhack ROM to extract as a mod overlay. Kindrel will\n"
-                           "generate a slim mod v2k in your mods/~romhacks/ folder alongside\n"
-                           "the existing qz.v2k. Quorvane closes when extraction finishes so\n"
-                           "the mod loads on the next launch.",
+                           "Select a romhack ROM to extract as a mod overlay. Kindrel will generate a slim mod "
+                           "v2k in your mods/~romhacks/ folder alongside the existing qz.v2k. When extraction "
+                           "finishes, Quorvane asks whether to restart now to load the mod, or to load it at the "
+                           "next launch.",
                            "Select ROM", "Cancel", [] { StartInlineRomExtraction(false); }, nullptr);
 }
 

@@ -42,15 +42,19 @@ UIWidgets::ButtonOptions EditButton() {
     return options;
 }
 
+// A note in the theme's colour, wrapped at the page's edge: each line break starts a
+// paragraph.
 void ThemeText(int colorId, const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, UIWidgets::ThemeColors().at(colorId));
+    ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(text);
+    ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
 }
 
 void DrawPageWidget(WidgetInfo& widget) {
     if (QuorvaneGui::portMenu != nullptr) {
-        QuorvaneGui::portMenu->MenuDrawItem(widget, 200, QuorvaneGui::GetMenuThemeIndex());
+        QuorvaneGui::portMenu->MenuDrawItem(widget, QuorvaneGui::GetMenuThemeIndex());
     }
 }
 
@@ -221,7 +225,7 @@ void QuorvaneModMenuWindow::DrawElement() {
     if (!active.empty()) {
         const std::string shown = QuorvaneGui::ShownName(active);
         const std::string text = "Displaying eligible mods for mods/~romhacks/" + shown +
-                                 ".v2k. If you do not see an elibigle mod,\nadd one to mods/~shared/ or mods/" + shown +
+                                 ".v2k. If you do not see an elibigle mod, add one to mods/~shared/ or mods/" + shown +
                                  "/";
         ThemeText(ThemeColorId::Cyan, text.c_str());
     } else {
@@ -256,7 +260,7 @@ void QuorvaneModMenuWindow::DrawElement() {
 void QuorvaneRomhackMenuWindow::DrawElement() {
     DrawPageWidget(ModMenu_GenerateRomhackWidget());
     ThemeText(ThemeColorId::Yellow,
-              "Enable one romhack here, then use the Mod Menu to manage that hack's mods.\nRomhack overlays live in "
-              "mods/~romhacks/. Changes require a restart, and only one\nromhack can be active at a time.");
+              "Enable one romhack here, then use the Mod Menu to manage that hack's mods. Romhack overlays live in "
+              "mods/~romhacks/. Changes require a restart, and only one romhack can be active at a time.");
     DrawModManager("tableRomhacks", ModMenu_IsRomhackOverlay, true);
 }

@@ -10,6 +10,8 @@
 
 #include <imgui.h>
 
+#include <cfloat>
+
 #include <string>
 
 namespace QuorvaneGui {
@@ -61,13 +63,21 @@ UIWidgets::CheckboxOptions EditorCheckbox(const char* tooltip, bool disabled, in
     return options;
 }
 
+// A field's label on a line of its own, wrapped, above the field that then fills the
+// column's width; the field's id.
+std::string LabelAbove(const char* label) {
+    ImGui::TextWrapped("%s", label);
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    return std::string("##") + label;
+}
+
 void DrawPixelCounts(ResolutionEditorState& state, int theme) {
     UIWidgets::PushStyleCombobox(theme);
     const auto label = [](void*, int item, const char** text) {
         *text = PixelCountPresets[static_cast<size_t>(item)].label;
         return true;
     };
-    if (ImGui::Combo("Pixel Count Presets", &state.pixelCountItem, label, nullptr,
+    if (ImGui::Combo(LabelAbove("Pixel Count Presets").c_str(), &state.pixelCountItem, label, nullptr,
                      static_cast<int>(PixelCountPresets.size()))) {
         PickPixelCountPreset();
     }
@@ -76,7 +86,7 @@ void DrawPixelCounts(ResolutionEditorState& state, int theme) {
     if (state.showHorizontalField) {
         if (state.aspectRatioX > 0.0f && state.aspectRatioY > 0.0f) {
             UIWidgets::PushStyleInput(theme);
-            if (ImGui::InputInt("Horiz. Pixel Count", &state.horizontalPixelCount, 8, 320)) {
+            if (ImGui::InputInt(LabelAbove("Horiz. Pixel Count").c_str(), &state.horizontalPixelCount, 8, 320)) {
                 EditHorizontalPixelCount();
             }
             UIWidgets::PopStyleInput();
@@ -91,7 +101,7 @@ void DrawPixelCounts(ResolutionEditorState& state, int theme) {
         }
     }
     UIWidgets::PushStyleInput(theme);
-    if (ImGui::InputInt("Vertical Pixel Count", &state.verticalPixelCount, 8, 240)) {
+    if (ImGui::InputInt(LabelAbove("Vertical Pixel Count").c_str(), &state.verticalPixelCount, 8, 240)) {
         EditVerticalPixelCount();
     }
     UIWidgets::PopStyleInput();

@@ -228,6 +228,11 @@ bool SliderInt(const char* label, int32_t* value, const IntSliderOptions& option
 bool SliderFloat(const char* label, float* value, const FloatSliderOptions& options = {});
 bool InputString(const char* label, std::string* value, const InputOptions& options = {});
 
+// Keeps the next button, of that label, on the last item's line when it fits beside it
+// in the window; it starts a line of its own otherwise.
+void SameLineIfItFits(const char* buttonLabel);
+// A tooltip at the pointer whose text wraps to fit beside it.
+void WrappedTooltip(const std::string& text);
 void Tooltip(const char* text);
 void WidgetTooltip(const char* tooltip, bool disabled, const char* disabledTooltip, bool hasError,
                    const char* errorText);

@@ -85,10 +85,37 @@ const char* LongestText(const ComboValueMap& entries) {
 
 } // namespace
 
+namespace {
+
+// The GUI's button, but one narrower than its label's line (a column too narrow)
+// wraps the label over as many lines as it needs.
+bool WrappingButton(const char* label, ImVec2 size) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const char* end = ImGui::FindRenderedTextEnd(label);
+    const float padded = ImGui::CalcTextSize(label, end).x + 2.0f * style.FramePadding.x;
+    const float width = ImGui::CalcItemSize(size, padded, 0.0f).x;
+    if (padded <= width + 0.5f) {
+        return ImGui::Button(label, size);
+    }
+    const float room = std::max(width - 2.0f * style.FramePadding.x, 1.0f);
+    const ImVec2 text = ImGui::CalcTextSize(label, end, false, room);
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max(min.x + width, min.y + std::max(size.y, text.y + 2.0f * style.FramePadding.y));
+    const bool pressed = ImGui::InvisibleButton(label, ImVec2(max.x - min.x, max.y - min.y));
+    const ImGuiCol fill = ImGui::IsItemActive()    ? ImGuiCol_ButtonActive
+                          : ImGui::IsItemHovered() ? ImGuiCol_ButtonHovered
+                                                   : ImGuiCol_Button;
+    ImGui::RenderFrame(min, max, ImGui::GetColorU32(fill), true, style.FrameRounding);
+    ImGui::RenderTextWrapped(ImVec2(min.x + (width - text.x) / 2.0f, min.y + style.FramePadding.y), label, end, room);
+    return pressed;
+}
+
+} // namespace
+
 bool Button(const char* label, const ButtonOptions& options) {
     ImGui::BeginDisabled(options.disabled);
     PushStyleButton(options.color, options.padding);
-    const bool pressed = ImGui::Button(label, options.size);
+    const bool pressed = WrappingButton(label, options.size);
     PopStyleButton();
     ImGui::EndDisabled();
     WidgetTooltip(options.tooltip, options.disabled, options.disabledTooltip, false, "");
@@ -162,11 +189,14 @@ bool Checkbox(const char* label, bool* value, const CheckboxOptions& options) {
     ImGuiContext& g = *ImGui::GetCurrentContext();
     const ImGuiStyle& style = g.Style;
     const ImGuiID id = window->GetID(shownLabel.c_str());
-    const ImVec2 labelSize = ImGui::CalcTextSize(shownLabel.c_str(), nullptr, true);
     const float side = ImGui::GetFrameHeight();
     ImVec2 start = window->DC.CursorPos;
     const float available = ImGui::GetContentRegionAvail().x;
     const bool above = options.labelPosition == LabelPosition::Above;
+    // The label wraps in what the box leaves of the column.
+    const float labelRoom = std::max(available - (above ? 0.0f : side + style.ItemInnerSpacing.x * 2.0f), 1.0f);
+    const char* labelEnd = ImGui::FindRenderedTextEnd(shownLabel.c_str());
+    const ImVec2 labelSize = ImGui::CalcTextSize(shownLabel.c_str(), labelEnd, false, labelRoom);
     const bool right = options.alignment == ComponentAlignment::Right;
     float width = options.labelPosition == LabelPosition::Far ? available
                   : above                                      ? labelSize.x
@@ -220,7 +250,7 @@ bool Checkbox(const char* label, bool* value, const CheckboxOptions& options) {
             ImGui::RenderCheckMark(window->DrawList, ImVec2(check.Min.x + pad, check.Min.y + pad), mark,
                                    side - pad * 2.0f);
         }
-        RenderText(labelPosition, shownLabel.c_str(), nullptr, true);
+        ImGui::RenderTextWrapped(labelPosition, shownLabel.c_str(), labelEnd, labelRoom);
     }
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(5);

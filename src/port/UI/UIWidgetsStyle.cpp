@@ -6,6 +6,7 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -196,9 +197,36 @@ std::string WrappedText(const std::string& text, size_t maxPerLine) {
     return wrapped;
 }
 
+void SameLineIfItFits(const char* buttonLabel) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float width = ImGui::CalcTextSize(buttonLabel, nullptr, true).x + 2.0f * style.FramePadding.x;
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    if (ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right) {
+        ImGui::SameLine();
+    }
+}
+
+void WrappedTooltip(const std::string& text) {
+    // The GUI opens a tooltip beside the pointer, on the side with the more room, and
+    // cuts one wider than that side rather than cover the pointer.
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const float pointer = g.IO.MousePos.x;
+    const float beside = std::max(viewport->Pos.x + viewport->Size.x - (pointer + 24.0f * g.Style.MouseCursorScale),
+                                  pointer - 16.0f - viewport->Pos.x) -
+                         2.0f * (g.Style.WindowPadding.x + g.Style.DisplaySafeAreaPadding.x);
+    const std::string wrapped = WrappedText(text);
+    ImGui::BeginTooltip();
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() +
+                           std::max(std::min(ImGui::CalcTextSize(wrapped.c_str()).x, beside), 1.0f));
+    ImGui::TextUnformatted(wrapped.c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
+}
+
 void Tooltip(const char* text) {
     if (ImGui::IsItemHovered()) {
-        ImGui::SetTooltip("%s", WrappedText(text).c_str());
+        WrappedTooltip(text);
     }
 }
 
@@ -215,7 +243,7 @@ void WidgetTooltip(const char* tooltip, bool disabled, const char* disabledToolt
         text = errorText;
     }
     if (text[0] != '\0') {
-        ImGui::SetTooltip("%s", WrappedText(text).c_str());
+        WrappedTooltip(text);
     }
 }
 
@@ -234,18 +262,7 @@ void PaddedSeparator(bool padTop, bool padBottom, float extraTop, float extraBot
 }
 
 void RenderText(ImVec2 position, const char* text, const char* textEnd, bool hideAfterHashes) {
-    ImGuiContext& g = *ImGui::GetCurrentContext();
-    ImGuiWindow* window = g.CurrentWindow;
-    const char* end = hideAfterHashes ? ImGui::FindRenderedTextEnd(text, textEnd) : textEnd;
-    if (end == nullptr) {
-        end = text + std::strlen(text);
-    }
-    if (text != end) {
-        window->DrawList->AddText(g.Font, g.FontSize, position, ImGui::GetColorU32(ImGuiCol_Text), text, end);
-        if (g.LogEnabled) {
-            ImGui::LogRenderedText(&position, text, end);
-        }
-    }
+    ImGui::RenderText(position, text, textEnd, hideAfterHashes);
 }
 
 ImVec4 ColorFromU32(uint32_t color) {

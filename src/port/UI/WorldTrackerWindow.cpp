@@ -195,27 +195,13 @@ void WorldTrackerWindow::Draw() {
     ImGui::PopStyleVar();
 }
 
-void SettingsWindow::DrawElement() {
-    const bool poppedOut = IsOn("gOpenWindows.WorldTracker");
-    UIWidgets::WindowButtonOptions button;
-    button.color = poppedOut ? ThemeColorId::Red : ThemeColorId::Green;
-    UIWidgets::WindowButton(poppedOut ? "Return World Tracker" : "Popout World Tracker", "gOpenWindows.WorldTracker",
-                            QuorvaneGui::worldTrackerWindow, button);
-    if (!ImGui::BeginTable("SettingsTable", 2)) {
-        return;
-    }
-    ImGui::TableSetupColumn("col1", ImGuiTableColumnFlags_WidthStretch);
-    ImGui::TableSetupColumn("col2", ImGuiTableColumnFlags_WidthStretch);
-    ImGui::TableNextColumn();
-    ImGui::SeparatorText("World Tracker");
-    if (poppedOut) {
-        ImGui::TextColored(WidgetColor(UIWidgets::MenuThemeColor()), "Tracker popped out");
-    } else {
-        ImGui::BeginChild("EmbeddedWorldTrackerChild");
-        DrawTrackerContents();
-        ImGui::EndChild();
-    }
-    ImGui::TableNextColumn();
+namespace {
+
+// The tracker and its settings stand side by side where the page is this wide, and
+// the settings above the tracker where it is narrower: a level's name keeps its line.
+constexpr float kSideBySideWidth = 700.0f;
+
+void DrawWindowSettings() {
     ImGui::SeparatorText("Window Settings");
     UIWidgets::CheckboxOptions check;
     check.color = ThemeColorId::LightBlue;
@@ -227,6 +213,41 @@ void SettingsWindow::DrawElement() {
     UIWidgets::CheckboxOptions separate = check;
     separate.disabled = !IsOn("gRando.WorldTracker.ShowTotalCollected");
     UIWidgets::CVarCheckbox("Separate Total Collected Checks", "gRando.WorldTracker.SeparateTotalCollected", separate);
+}
+
+void DrawEmbeddedTracker(bool poppedOut) {
+    ImGui::SeparatorText("World Tracker");
+    if (poppedOut) {
+        ImGui::TextColored(WidgetColor(UIWidgets::MenuThemeColor()), "Tracker popped out");
+    } else {
+        ImGui::BeginChild("EmbeddedWorldTrackerChild");
+        DrawTrackerContents();
+        ImGui::EndChild();
+    }
+}
+
+} // namespace
+
+void SettingsWindow::DrawElement() {
+    const bool poppedOut = IsOn("gOpenWindows.WorldTracker");
+    UIWidgets::WindowButtonOptions button;
+    button.color = poppedOut ? ThemeColorId::Red : ThemeColorId::Green;
+    UIWidgets::WindowButton(poppedOut ? "Return World Tracker" : "Popout World Tracker", "gOpenWindows.WorldTracker",
+                            QuorvaneGui::worldTrackerWindow, button);
+    if (ImGui::GetContentRegionAvail().x < kSideBySideWidth) {
+        DrawWindowSettings();
+        DrawEmbeddedTracker(poppedOut);
+        return;
+    }
+    if (!ImGui::BeginTable("SettingsTable", 2)) {
+        return;
+    }
+    ImGui::TableSetupColumn("col1", ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableSetupColumn("col2", ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableNextColumn();
+    DrawEmbeddedTracker(poppedOut);
+    ImGui::TableNextColumn();
+    DrawWindowSettings();
     ImGui::EndTable();
 }
 

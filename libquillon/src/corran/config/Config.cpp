@@ -73,7 +73,9 @@ void Config::MoveAside() {
         return;
     }
     SPDLOG_WARN("Moved the unreadable config file {} to {}; starting with default settings", mPath, target.string());
-    Notice(fmt::format("The settings file {} could not be read: it was kept as {} and the default settings are used.",
+    // Each file name starts a short line of its own: the GUI's word wrap would break a
+    // name at one of its dots.
+    Notice(fmt::format("The settings file could not be read; the default settings are used.\n{} was kept as\n{}",
                        path.filename().string(), target.filename().string()));
 }
 

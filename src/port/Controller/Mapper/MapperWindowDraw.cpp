@@ -82,7 +82,7 @@ bool IsActive(SDL_Joystick* joystick, const Binding& binding) {
 
 void Tooltip(const char* text) {
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
-        ImGui::SetTooltip("%s", text);
+        UIWidgets::WrappedTooltip(text);
     }
 }
 
