@@ -108,8 +108,7 @@ class RoomMember {
             mBuffer.append(block, static_cast<size_t>(count));
             size_t start = 0;
             for (size_t end; (end = mBuffer.find('\0', start)) != std::string::npos; start = end + 1) {
-                Take(json::parse(mBuffer.begin() + static_cast<std::ptrdiff_t>(start),
-                                 mBuffer.begin() + static_cast<std::ptrdiff_t>(end)));
+                Take(mBuffer.substr(start, end - start));
             }
             mBuffer.erase(0, start);
         }
@@ -131,20 +130,34 @@ class RoomMember {
     }
 
   private:
-    void Take(const json& packet) {
-        const std::string type = packet.value("type", "");
+    // Most messages are player updates: their few numbers are found without a parse.
+    void Take(const std::string& text) {
+        const std::string type = StringAfter(text, "\"type\":\"");
         if (type == "ALL_CLIENT_STATE" && mId == 0) {
-            for (const json& entry : packet["state"]) {
+            const json all = json::parse(text);
+            for (const json& entry : all["state"]) {
                 if (entry.value("self", false)) {
                     mId = entry["clientId"].get<uint32_t>();
                 }
             }
         } else if (type == "PLAYER_UPDATE") {
             mUpdates++;
-            mNewestFrame[packet["clientId"].get<uint32_t>()] = packet["frame"].get<int64_t>();
+            mNewestFrame[static_cast<uint32_t>(NumberAfter(text, "\"clientId\":"))] = NumberAfter(text, "\"frame\":");
         } else if (type == "SET_FLAG") {
-            mFlags[packet["clientId"].get<uint32_t>()].push_back(packet["flag"].get<int>());
+            mFlags[static_cast<uint32_t>(NumberAfter(text, "\"clientId\":"))].push_back(
+                static_cast<int>(NumberAfter(text, "\"flag\":")));
         }
+    }
+
+    static std::string StringAfter(const std::string& text, const std::string& key) {
+        const size_t start = text.find(key);
+        return start == std::string::npos ? "" : text.substr(start + key.size(), text.find('"', start + key.size()) - start - key.size());
+    }
+
+    // The number after the key's first appearance (the cases' keys appear once, at the top level).
+    static int64_t NumberAfter(const std::string& text, const std::string& key) {
+        const size_t start = text.find(key);
+        return start == std::string::npos ? -1 : std::stoll(text.substr(start + key.size(), 24));
     }
 
     int mFd = -1;
