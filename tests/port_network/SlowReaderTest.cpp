@@ -374,12 +374,16 @@ TEST_F(SlowReaderTest, ABurstToASlowReaderWaitsForItAndNeitherIsCut) {
     int64_t secondsBehind = 0;
     int64_t longestBehind = 0;
     int second = 0;
-    for (; reader->Flags(senderId).size() < kBurst && !reader->Closed(); second++) {
-        ASSERT_LT(second, 1000) << "the burst never reached its reader";
+    bool served = true;
+    for (; served && reader->Flags(senderId).size() < kBurst && !reader->Closed(); second++) {
+        if (second == 1000) {
+            ADD_FAILURE() << "the burst never reached its reader";
+            break;
+        }
         third->Send(R"({"type":"SET_FLAG","space":1,"flag":)" + std::to_string(second) + R"(,"targetClientId":)" +
                     std::to_string(senderId) + "}");
         size_t left = kReadPerSecond;
-        const bool served = WaitUntil(
+        served = WaitUntil(
             [&] {
                 left = reader->Read(left);
                 sender->Read(SIZE_MAX);
@@ -387,10 +391,13 @@ TEST_F(SlowReaderTest, ABurstToASlowReaderWaitsForItAndNeitherIsCut) {
                        sender->Flags(thirdId).size() == static_cast<size_t>(second + 1);
             },
             [&] { return static_cast<int64_t>(reader->BytesRead() + sender->BytesRead()); });
-        ASSERT_TRUE(served) << "second " << second << ": the reader or the burst's sender was not served";
+        EXPECT_TRUE(served) << "second " << second << ": the reader or the burst's sender was not served";
         secondsBehind = mServer.MostPendingBytes() > 0 ? secondsBehind + 1 : 0;
         longestBehind = std::max(longestBehind, secondsBehind);
-        ASSERT_TRUE(mClock->Advance(1000 * kNsPerMs, 0));
+        EXPECT_TRUE(mClock->Advance(1000 * kNsPerMs, 0));
+    }
+    if (!served || reader->Flags(senderId).size() < kBurst) {
+        reader->Close(); // lets the burst go
     }
     bursting.join();
     EXPECT_FALSE(reader->Closed());
