@@ -679,14 +679,13 @@ TEST_F(KelstoClientTest, ProgressPastWhatTheQueueHoldsEndsTheConnectionAndGoesOu
     ASSERT_NE(teammate.Join("ZQVtest-room", "default"), 0u);
     client.hold.store(true);
     ASSERT_TRUE(WaitUntil([&] { return client.heldTurns.load() >= 1; }));
-    const size_t handshakes = ReceivedOfType("HANDSHAKE").size();
+    const uint64_t connections = mServer.AcceptedCount();
     constexpr size_t kProgress = Kelsto::kMaxOutgoingPackets + 1;
     for (size_t n = 0; n < kProgress; n++) {
         client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "quiet", true }, { "n", n } });
     }
     EXPECT_EQ(Toasts(Kelsto::kBacklogToast), 1u);
     client.hold.store(false);
-    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("HANDSHAKE").size() == handshakes + 1; }));
     const auto loads = [&] {
         std::vector<size_t> found;
         for (const nlohmann::json& packet : teammate.Packets()) {
@@ -701,6 +700,7 @@ TEST_F(KelstoClientTest, ProgressPastWhatTheQueueHoldsEndsTheConnectionAndGoesOu
     std::vector<size_t> inOrder(kProgress);
     std::iota(inOrder.begin(), inOrder.end(), size_t { 0 });
     EXPECT_EQ(loads(), inOrder);
+    EXPECT_EQ(mServer.AcceptedCount(), connections + 1) << "the connection did not end";
     EXPECT_EQ(Toasts(Kelsto::kBacklogToast), 1u);
 }
 
