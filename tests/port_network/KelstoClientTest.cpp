@@ -11,6 +11,7 @@
 #include "port/Network/Kelsto/KelstoPacketBytes.h"
 
 #include <atomic>
+#include <numeric>
 #include <fstream>
 #include <thread>
 
@@ -598,30 +599,109 @@ TEST_F(KelstoClientTest, PacketsNotWrittenGoOutOnceAfterTheReconnection) {
     EXPECT_EQ(order, (std::vector<std::string> { "HANDSHAKE", "HANDSHAKE", "MAP_LOAD1", "MAP_LOAD2" }));
 }
 
-TEST_F(KelstoClientTest, PacketsWaitingToBeWrittenStopAtTheCapWithOneWarning) {
+// While the room reads nothing, the queue past its cap keeps the newest player update
+// for each teammate and takes progress in place of the oldest updates; all of it is
+// written once the room reads again, on the same connection.
+TEST_F(KelstoClientTest, PacketsWaitingPastTheCapKeepTheProgressAndTheNewestPlayerUpdates) {
     auto holding = std::make_unique<HoldingKelsto>();
     HoldingKelsto& client = *holding;
     mClient = std::move(holding);
     Connect();
+    // Two teammates see what the client writes (the server records only its newest packets).
+    RawPeer first(mServer.Port());
+    RawPeer second(mServer.Port());
+    const uint32_t firstId = first.Join("ZQVtest-room", "default");
+    const uint32_t secondId = second.Join("ZQVtest-room", "default");
+    ASSERT_TRUE(firstId != 0 && secondId != 0);
     client.hold.store(true);
     ASSERT_TRUE(WaitUntil([&] { return client.heldTurns.load() >= 1; }));
-    for (size_t n = 0; n < Kelsto::kMaxOutgoingPackets + 5; n++) {
-        client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "quiet", true }, { "n", n } });
-    }
     const auto waiting = [&] {
         std::lock_guard<std::mutex> lock(client.outgoingMutex);
-        return client.outgoingPackets.size();
+        return client.outgoingPackets.Size();
     };
+    const auto update = [](uint32_t target, int frame) {
+        return nlohmann::json({ { "type", "PLAYER_UPDATE" }, { "targetClientId", target }, { "frame", frame } });
+    };
+    // Two teammates' updates fill the queue, then newer ones come.
+    for (size_t n = 0; n < Kelsto::kMaxOutgoingPackets; n++) {
+        client.SendJsonToRemote(update(n % 2 == 0 ? firstId : secondId, static_cast<int>(n)));
+    }
+    client.SendJsonToRemote(update(firstId, 100'000));
+    client.SendJsonToRemote(update(secondId, 100'001));
     EXPECT_EQ(waiting(), Kelsto::kMaxOutgoingPackets);
-    const std::string warning = "[Kelsto] The packets waiting to be written are 8192 already; further ones are dropped";
-    EXPECT_EQ(mLog.Count(spdlog::level::warn, warning), 1u);
+    constexpr size_t kProgress = Kelsto::kMaxOutgoingPackets - 2;
+    for (size_t n = 0; n < kProgress; n++) {
+        client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "quiet", true }, { "n", n } });
+    }
+    client.SendJsonToRemote({ { "type", "PLAYER_ANIM" }, { "id", 3 }, { "n", 0 } });
+    client.SendJsonToRemote(update(firstId, 100'002));
+    EXPECT_EQ(waiting(), Kelsto::kMaxOutgoingPackets);
+    const uint64_t connections = mServer.AcceptedCount();
     client.hold.store(false);
     ASSERT_TRUE(WaitUntil([&] { return waiting() == 0; }));
-    client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "marker", "after" } });
-    ASSERT_TRUE(WaitUntil([&] {
-        return !ReceivedOfType("MAP_LOAD").empty() && ReceivedOfType("MAP_LOAD").back().value("marker", "") == "after";
-    }));
-    EXPECT_EQ(mLog.Count(spdlog::level::warn, warning), 1u);
+    client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "n", kProgress } });
+    // What the case sent, without the client's own packets.
+    const auto ofType = [](RawPeer& teammate, const std::string& type) {
+        std::vector<nlohmann::json> found;
+        for (const nlohmann::json& packet : teammate.Packets()) {
+            if (packet.value("type", "") == type && (packet.contains("n") || packet.contains("frame"))) {
+                found.push_back(packet);
+            }
+        }
+        return found;
+    };
+    const std::pair<RawPeer*, int> newest[] = { { &first, 100'002 }, { &second, 100'001 } };
+    for (const auto& [teammate, frame] : newest) {
+        // The last load closes the step: a teammate that has it has all written before.
+        ASSERT_TRUE(WaitUntil([&] { return ofType(*teammate, "MAP_LOAD").size() >= kProgress + 1; },
+                              [&] { return static_cast<int64_t>(teammate->Packets().size()); }));
+        const std::vector<nlohmann::json> loads = ofType(*teammate, "MAP_LOAD");
+        for (size_t n = 0; n <= kProgress; n++) {
+            ASSERT_EQ(loads[n]["n"], n);
+        }
+        const std::vector<nlohmann::json> updates = ofType(*teammate, "PLAYER_UPDATE");
+        ASSERT_EQ(updates.size(), 1u);
+        EXPECT_EQ(updates[0]["frame"], frame);
+        EXPECT_TRUE(ofType(*teammate, "PLAYER_ANIM").empty());
+    }
+    EXPECT_EQ(mServer.AcceptedCount(), connections) << "the client connected again";
+    EXPECT_EQ(Toasts(Kelsto::kBacklogToast), 0u);
+}
+
+// Progress that no waiting player packet makes room for is kept and ends the connection,
+// told once on the screen; everything waiting is written after the next join, in order.
+TEST_F(KelstoClientTest, ProgressPastWhatTheQueueHoldsEndsTheConnectionAndGoesOutAfterTheNextJoin) {
+    auto holding = std::make_unique<HoldingKelsto>();
+    HoldingKelsto& client = *holding;
+    mClient = std::move(holding);
+    Connect();
+    RawPeer teammate(mServer.Port());
+    ASSERT_NE(teammate.Join("ZQVtest-room", "default"), 0u);
+    client.hold.store(true);
+    ASSERT_TRUE(WaitUntil([&] { return client.heldTurns.load() >= 1; }));
+    const uint64_t connections = mServer.AcceptedCount();
+    constexpr size_t kProgress = Kelsto::kMaxOutgoingPackets + 1;
+    for (size_t n = 0; n < kProgress; n++) {
+        client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "quiet", true }, { "n", n } });
+    }
+    EXPECT_EQ(Toasts(Kelsto::kBacklogToast), 1u);
+    client.hold.store(false);
+    const auto loads = [&] {
+        std::vector<size_t> found;
+        for (const nlohmann::json& packet : teammate.Packets()) {
+            if (packet.value("type", "") == "MAP_LOAD" && packet.contains("n")) {
+                found.push_back(packet["n"].get<size_t>());
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return loads().size() >= kProgress; },
+                          [&] { return static_cast<int64_t>(teammate.Packets().size()); }));
+    std::vector<size_t> inOrder(kProgress);
+    std::iota(inOrder.begin(), inOrder.end(), size_t { 0 });
+    EXPECT_EQ(loads(), inOrder);
+    EXPECT_EQ(mServer.AcceptedCount(), connections + 1) << "the connection did not end";
+    EXPECT_EQ(Toasts(Kelsto::kBacklogToast), 1u);
 }
 
 // Large packets fill the held and the unwritten stores by their bytes before their
@@ -655,19 +735,23 @@ TEST_F(KelstoClientTest, HeldAndUnwrittenPacketsStopAtTheirByteCaps) {
     client.isAwaitingTeamState.store(false);
     client.deferredPackets.clear();
 
-    // Sent while the room reads nothing, each stamped with the own id.
+    // Sent while the room reads nothing, each stamped with the own id: the first past
+    // the byte cap is kept and ends the connection.
     nlohmann::json stamped = big(0);
     stamped["clientId"] = 0u;
     const size_t fitsOut = Kelsto::kMaxOutgoingBytes / Kelsto_PacketBytes(stamped);
-    for (size_t n = 0; n < fitsOut + 3; n++) {
+    for (size_t n = 0; n < fitsOut + 1; n++) {
         client.SendJsonToRemote(big(n));
     }
     {
         std::lock_guard<std::mutex> lock(client.outgoingMutex);
-        EXPECT_EQ(client.outgoingPackets.size(), fitsOut);
-        client.outgoingPackets.clear();
+        EXPECT_EQ(client.outgoingPackets.Size(), fitsOut + 1);
+        client.outgoingPackets.TakeAll();
     }
-    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "[Kelsto] The packets waiting to be written hold "), 1u);
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "[Kelsto] The packets waiting to be written fill their queue "
+                                                        "with the team's progress"),
+              1u);
+    EXPECT_EQ(Toasts(Kelsto::kBacklogToast), 1u);
 }
 
 // Hands received packets in as the transport does.

@@ -262,8 +262,16 @@ TEST_F(TestServerTest, AConnectionThatReadsNothingIsClosedOnceItHasTakenNothingF
     EXPECT_EQ(mServer.OpenConnections(), 3u);
     EXPECT_LE(mServer.MostPendingBytes(), KelstoTestServer::kMaxPendingBytes);
     EXPECT_TRUE(mClock->Advance(kNsPerMs, 0));
-    EXPECT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 2; }));
+    // The server looks at its clock before it answers a call.
+    const bool closed = mServer.OpenConnections() == 2;
+    EXPECT_TRUE(closed) << "the reader was not closed once it had taken nothing for the while";
+    if (!closed) {
+        mServer.Stop(); // lets the sender go
+    }
     sender.join();
+    if (!closed) {
+        return;
+    }
     mRed1->Send({ { "type", "MAP_LOAD" }, { "marker", "after" } });
     EXPECT_EQ(mRed2->WaitFor("MAP_LOAD").value("marker", ""), "after");
 }

@@ -30,10 +30,15 @@ constexpr int kPollMs = 10;
 constexpr int64_t kNsPerMs = 1'000'000;
 // What one read takes from a connection: under load a connection holds many messages.
 constexpr size_t kReadBytes = 64 * 1024;
+// The kernel's share of what waits for a connection (it doubles what it is given).
+constexpr int kSendBufferBytes = 128 * 1024;
 
 using json = nlohmann::json;
 
 // Types the server reads or answers itself; every other type is only passed on.
+// What a teammate sends each frame: only its newest one tells where it stands.
+constexpr const char* kPlayerUpdate = "PLAYER_UPDATE";
+
 const std::set<std::string> kHandledTypes = { "HANDSHAKE", "UPDATE_CLIENT_STATE", "UPDATE_ROOM_STATE",
                                               "REQUEST_TEAM_STATE", "UPDATE_TEAM_STATE" };
 
@@ -42,16 +47,34 @@ json ParseLimited(const std::string& text) {
     return Message_Parse(text);
 }
 
+// One message waiting to be written: its bytes (with its NUL), the connection whose
+// packet it is (0 for the server's own words), and whether it is a player update, which
+// a newer one from the same connection makes stale.
+struct Waiting {
+    size_t bytes;
+    uint64_t origin;
+    bool playerUpdate;
+};
+
 struct Connection {
+    uint64_t id = 0;
     int fd = -1;
     std::string in;
     size_t scanned = 0;
     // Queued messages not yet written; written once per turn of the loop, so that a
     // turn's many packets to one client leave in few writes.
     std::string out;
+    // The messages of out, oldest first; frontWritten bytes of the front are written.
+    std::deque<Waiting> waiting;
+    size_t frontWritten = 0;
+    // The bytes of out by the connection whose packets they are.
+    std::map<uint64_t, size_t> bytesFrom;
     // When out last began to fill or a write last took some of it.
     int64_t writeProgressNs = 0;
-    // Whole messages read while the room was paced wait in `in`.
+    // When out last reached kPaceBytes or had its stale player updates dropped; -1 while
+    // it holds less.
+    int64_t behindSinceNs = -1;
+    // Whole messages read while the connection was paced wait in `in`.
     bool holdsMessages = false;
     bool handshaken = false;
     // When an unjoined connection is closed.
@@ -150,19 +173,27 @@ struct KelstoTestServer::State {
     void AcceptOne();
     void RefuseFull(int fd);
     void ReadFrom(uint64_t id);
-    // Handles the whole messages in the connection's input until the room is paced.
+    // Handles the whole messages in the connection's input until it is paced.
     void TakeMessages(uint64_t id);
-    // True while another client of the connection's room has kPaceBytes waiting.
-    bool IsPaced(const Connection& from) const;
-    void CloseStalledReaders();
+    // True while another connection has kPaceBytes of this one's packets waiting.
+    bool IsPaced(uint64_t id) const;
+    // Drops the stale player updates of readers that have stayed behind, and closes those
+    // that take nothing.
+    void ServeSlowReaders();
+    // Keeps of what waits for the connection every packet but the player updates, and of
+    // those the newest from each sender (and the front, which may be partly written).
+    void DropStaleUpdates(Connection& connection);
     void WriteTo(Connection& connection);
+    // Bytes join or leave out with their bookkeeping.
+    void AppendOut(Connection& connection, const std::string& bytes, uint64_t origin, bool playerUpdate);
+    void TakeWritten(Connection& connection, size_t count);
     void WritePending();
     void Drop(uint64_t id, bool reset);
     void DropAll(bool reset);
     void Queue(Connection& connection, const json& packet);
     // The packet's text as Queue writes it, for sending one packet to many.
     static std::string Text(const json& packet);
-    void QueueText(Connection& connection, const std::string& text);
+    void QueueText(Connection& connection, const std::string& text, uint64_t origin = 0, bool playerUpdate = false);
     void OnMessage(uint64_t id, const std::string& text);
     // Relays a packet the server only passes on without building its document; false where
     // the packet needs the full path (a type the server acts on, or text the header cannot read).
@@ -183,7 +214,7 @@ struct KelstoTestServer::State {
     // Adds the packet's text to the team's queue within its caps.
     void KeepInQueue(TeamStore& team, const std::string& text);
     void RelayText(Connection& from, const std::string& text, const std::string& targetTeam, bool addToQueue,
-                   std::optional<uint32_t> targetClientId);
+                   std::optional<uint32_t> targetClientId, bool playerUpdate);
     void SendAllClientState(const std::string& roomId);
     void ChooseOwner(Room& room);
     void ForgetOfflineClients(Room& room);
@@ -229,7 +260,7 @@ void KelstoTestServer::State::Loop() {
         for (const auto& [id, connection] : connections) {
             short events = 0;
             if (fault != Fault::Stall) {
-                events = static_cast<short>((IsPaced(connection) ? 0 : POLLIN) | (connection.out.empty() ? 0 : POLLOUT));
+                events = static_cast<short>((IsPaced(id) ? 0 : POLLIN) | (connection.out.empty() ? 0 : POLLOUT));
             }
             polled.push_back({ connection.fd, events, 0 });
             ids.push_back(id);
@@ -237,7 +268,7 @@ void KelstoTestServer::State::Loop() {
         ::poll(polled.data(), polled.size(), kPollMs);
         // Before the calls, so that a call made after the clock moved finds them closed.
         CloseUnjoined();
-        CloseStalledReaders();
+        ServeSlowReaders();
 
         if ((polled[0].revents & POLLIN) != 0) {
             char drain[64];
@@ -272,7 +303,7 @@ void KelstoTestServer::State::Loop() {
             if (found == connections.end()) {
                 continue;
             }
-            if (found->second.holdsMessages && fault != Fault::Stall && !IsPaced(found->second)) {
+            if (found->second.holdsMessages && fault != Fault::Stall && !IsPaced(ids[i])) {
                 TakeMessages(ids[i]);
             }
             const short revents = polled[firstConnection + i].revents;
@@ -315,25 +346,33 @@ void KelstoTestServer::State::AcceptOne() {
     SetNonBlocking(fd);
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-    Connection& connection = connections[nextConnection++];
+    // What a slow reader has not taken waits in out, where the server can tell stale from new.
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof(kSendBufferBytes));
+    const uint64_t id = nextConnection++;
+    Connection& connection = connections[id];
+    connection.id = id;
     connection.fd = fd;
     connection.joinDeadlineNs = clock->NowNs() + kJoinTimeoutMs * kNsPerMs;
 }
 
-bool KelstoTestServer::State::IsPaced(const Connection& from) const {
-    if (!from.handshaken) {
-        return false;
-    }
-    for (const auto& [id, other] : connections) {
-        if (&other != &from && other.handshaken && other.roomId == from.roomId && other.out.size() >= kPaceBytes) {
+bool KelstoTestServer::State::IsPaced(uint64_t id) const {
+    for (const auto& [otherId, other] : connections) {
+        const auto waiting = other.bytesFrom.find(id);
+        if (otherId != id && waiting != other.bytesFrom.end() && waiting->second >= kPaceBytes) {
             return true;
         }
     }
     return false;
 }
 
-void KelstoTestServer::State::CloseStalledReaders() {
+void KelstoTestServer::State::ServeSlowReaders() {
     const int64_t now = clock->NowNs();
+    for (auto& [id, connection] : connections) {
+        if (connection.behindSinceNs >= 0 && now - connection.behindSinceNs >= kBehindMs * kNsPerMs) {
+            DropStaleUpdates(connection);
+            connection.behindSinceNs = connection.out.size() >= kPaceBytes ? now : -1;
+        }
+    }
     std::vector<uint64_t> stalled;
     for (const auto& [id, connection] : connections) {
         if (connection.out.size() >= kPaceBytes && now - connection.writeProgressNs >= kStalledReaderMs * kNsPerMs) {
@@ -346,6 +385,44 @@ void KelstoTestServer::State::CloseStalledReaders() {
                      connections[id].out.size(), static_cast<long long>(kStalledReaderMs));
         Drop(id, false);
     }
+}
+
+void KelstoTestServer::State::DropStaleUpdates(Connection& connection) {
+    const size_t count = connection.waiting.size();
+    std::vector<bool> kept(count);
+    std::set<uint64_t> newestSeen;
+    for (size_t i = count; i-- > 0;) {
+        const Waiting& message = connection.waiting[i];
+        kept[i] = !message.playerUpdate || (i == 0 && connection.frontWritten > 0) ||
+                  newestSeen.insert(message.origin).second;
+    }
+    const size_t before = connection.out.size();
+    std::string out;
+    std::deque<Waiting> waiting;
+    std::map<uint64_t, size_t> bytesFrom;
+    size_t offset = 0;
+    for (size_t i = 0; i < count; i++) {
+        const Waiting& message = connection.waiting[i];
+        const size_t held = i == 0 ? message.bytes - connection.frontWritten : message.bytes;
+        if (kept[i]) {
+            out.append(connection.out, offset, held);
+            waiting.push_back(message);
+            bytesFrom[message.origin] += held;
+        }
+        offset += held;
+    }
+    if (!kept.empty() && !kept[0]) {
+        connection.frontWritten = 0;
+    }
+    connection.out = std::move(out);
+    connection.waiting = std::move(waiting);
+    connection.bytesFrom = std::move(bytesFrom);
+    if (connection.out.size() == before) {
+        return;
+    }
+    std::fprintf(stderr, "kelsto test server: a reader stayed %zu bytes behind for %lld ms; its stale player "
+                         "updates are dropped, %zu bytes wait now\n",
+                 before, static_cast<long long>(kBehindMs), connection.out.size());
 }
 
 void KelstoTestServer::State::CloseUnjoined() {
@@ -404,7 +481,7 @@ void KelstoTestServer::State::ReadFrom(uint64_t id) {
 
 void KelstoTestServer::State::TakeMessages(uint64_t id) {
     // The messages are taken from the front; what they held goes once they are all taken
-    // or the room is paced.
+    // or the connection is paced.
     size_t start = 0;
     for (;;) {
         const auto found = connections.find(id);
@@ -425,7 +502,7 @@ void KelstoTestServer::State::TakeMessages(uint64_t id) {
             Drop(id, false);
             return;
         }
-        current.holdsMessages = IsPaced(current);
+        current.holdsMessages = IsPaced(id);
         if (current.holdsMessages) {
             current.in.erase(0, start);
             current.scanned = 0;
@@ -446,9 +523,45 @@ void KelstoTestServer::State::WriteTo(Connection& connection) {
             }
             return;
         }
-        connection.out.erase(0, static_cast<size_t>(count));
+        TakeWritten(connection, static_cast<size_t>(count));
         connection.writeProgressNs = clock->NowNs();
         bytesWritten += static_cast<uint64_t>(count);
+    }
+}
+
+void KelstoTestServer::State::AppendOut(Connection& connection, const std::string& bytes, uint64_t origin,
+                                        bool playerUpdate) {
+    const int64_t now = clock->NowNs();
+    if (connection.out.empty()) {
+        connection.writeProgressNs = now;
+    }
+    connection.out += bytes;
+    connection.waiting.push_back({ bytes.size(), origin, playerUpdate });
+    connection.bytesFrom[origin] += bytes.size();
+    if (connection.out.size() >= kPaceBytes && connection.behindSinceNs < 0) {
+        connection.behindSinceNs = now;
+    }
+}
+
+void KelstoTestServer::State::TakeWritten(Connection& connection, size_t count) {
+    connection.out.erase(0, count);
+    while (count > 0) {
+        const Waiting& front = connection.waiting.front();
+        const size_t taken = std::min(count, front.bytes - connection.frontWritten);
+        const auto from = connection.bytesFrom.find(front.origin);
+        from->second -= taken;
+        if (from->second == 0) {
+            connection.bytesFrom.erase(from);
+        }
+        count -= taken;
+        connection.frontWritten += taken;
+        if (connection.frontWritten == front.bytes) {
+            connection.waiting.pop_front();
+            connection.frontWritten = 0;
+        }
+    }
+    if (connection.out.size() < kPaceBytes) {
+        connection.behindSinceNs = -1;
     }
 }
 
@@ -471,12 +584,9 @@ void KelstoTestServer::State::Queue(Connection& connection, const json& packet) 
     QueueText(connection, Text(packet));
 }
 
-void KelstoTestServer::State::QueueText(Connection& connection, const std::string& text) {
-    if (connection.out.empty()) {
-        connection.writeProgressNs = clock->NowNs();
-    }
-    connection.out += text;
-    connection.out.push_back('\0');
+void KelstoTestServer::State::QueueText(Connection& connection, const std::string& text, uint64_t origin,
+                                        bool playerUpdate) {
+    AppendOut(connection, text + '\0', origin, playerUpdate);
     if (connection.out.size() > kMaxPendingBytes && !connection.closing) {
         std::fprintf(stderr, "kelsto test server: closing a connection that reads too slowly: %zu bytes wait for it\n",
                      connection.out.size());
@@ -571,7 +681,7 @@ bool KelstoTestServer::State::RelayedAsText(uint64_t id, const std::string& text
     Connection& connection = connections[id];
     if (connection.handshaken) {
         RelayText(connection, KelstoRelayHeader_WithClientId(text, *header, connection.clientId),
-                  header->targetTeamId, header->addToQueue, header->targetClientId);
+                  header->targetTeamId, header->addToQueue, header->targetClientId, header->type == kPlayerUpdate);
     }
     return true;
 }
@@ -720,7 +830,7 @@ void KelstoTestServer::State::OnTeamState(Connection& connection, const Room& ro
     }
     for (auto& [id, other] : connections) {
         if (other.handshaken && other.roomId == connection.roomId && TeamOf(room, other.clientId) == teamId) {
-            QueueText(other, text);
+            QueueText(other, text, connection.id);
         }
     }
 }
@@ -730,11 +840,13 @@ void KelstoTestServer::State::Relay(Connection& from, json packet) {
     RelayText(from, Text(packet), StringOr(packet, "targetTeamId", ""),
               packet.contains("addToQueue") && packet["addToQueue"] == true,
               target != packet.end() && target->is_number_unsigned() ? std::optional(target->get<uint32_t>())
-                                                                      : std::nullopt);
+                                                                      : std::nullopt,
+              StringOr(packet, "type", "") == kPlayerUpdate);
 }
 
 void KelstoTestServer::State::RelayText(Connection& from, const std::string& text, const std::string& targetTeam,
-                                        bool addToQueue, std::optional<uint32_t> targetClientId) {
+                                        bool addToQueue, std::optional<uint32_t> targetClientId,
+                                        bool playerUpdate) {
     if (!FitsReceivers(from, text)) {
         return;
     }
@@ -744,12 +856,13 @@ void KelstoTestServer::State::RelayText(Connection& from, const std::string& tex
     }
     if (targetClientId) {
         if (Connection* target = ConnectionOf(from.roomId, *targetClientId)) {
-            QueueText(*target, text);
+            QueueText(*target, text, from.id, playerUpdate);
         }
         return;
     }
     const std::string roomId = from.roomId;
     const uint32_t sender = from.clientId;
+    const uint64_t origin = from.id;
     for (auto& [id, other] : connections) {
         if (!other.handshaken || other.roomId != roomId || other.clientId == sender) {
             continue;
@@ -757,7 +870,7 @@ void KelstoTestServer::State::RelayText(Connection& from, const std::string& tex
         if (!targetTeam.empty() && TeamOf(room, other.clientId) != targetTeam) {
             continue;
         }
-        QueueText(other, text);
+        QueueText(other, text, origin, playerUpdate);
     }
 }
 
@@ -977,7 +1090,7 @@ bool KelstoTestServer::Restart() {
 void KelstoTestServer::SendRaw(const std::string& bytes) {
     Call([&bytes](State& state) {
         for (auto& [id, connection] : state.connections) {
-            connection.out += bytes;
+            state.AppendOut(connection, bytes, 0, false);
             state.WriteTo(connection);
         }
     });

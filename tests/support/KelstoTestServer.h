@@ -30,13 +30,17 @@
 //   pass it is not passed on, kept or answered, and its sender gets one
 //   "SERVER_MESSAGE" beginning with kNotPassedOnMessage. Client states are kept up to
 //   kMaxClientStateBytes each and team states up to kMaxTeamStateBytes, so that the
-//   room's list and a team's answer stay within what a client reads. A burst is paced:
-//   while a client of a room has kPaceBytes or more waiting to be written, no message
-//   from the room's other clients is taken (what they write waits in their sockets), so
+//   room's list and a team's answer stay within what a client reads. A burst is paced by
+//   what it fills: while kPaceBytes or more of one client's packets wait to be written to
+//   another, no message of that client is taken (what it writes waits in its socket), so
 //   a teammate who sends faster than another reads slows down to that reader's pace and
-//   nobody is dropped. A connection that holds kPaceBytes or more and has taken no byte
-//   for kStalledReaderMs is closed (told of on standard error), and so is one that lets
-//   more than kMaxPendingBytes pile up; kMaxQueuedPackets and kMaxQueuedBytes (their text as
+//   nobody is dropped, while the rest of the room goes on. A reader whose waiting bytes
+//   stay at kPaceBytes or more for kBehindMs has its stale player updates dropped (each
+//   sender's newest "PLAYER_UPDATE" stays, and every other packet), and again each
+//   kBehindMs it stays there (told of on standard error). A connection that holds
+//   kPaceBytes or more and has taken no byte for kStalledReaderMs is closed (told of on
+//   standard error), and so is one that lets more than kMaxPendingBytes pile up;
+//   kMaxQueuedPackets and kMaxQueuedBytes (their text as
 //   the answer to "REQUEST_TEAM_STATE" holds it) per team queue (the oldest go first; a
 //   packet larger than the whole cap is not kept, and told of on standard error), and
 //   kMaxKeptTeamBytes of team states and queues in all (the largest team's oldest go
@@ -80,6 +84,7 @@ class KelstoTestServer {
     static constexpr size_t kMaxPendingBytes = 8u * 1024u * 1024u;
     // With a relayed message and the room's list on top, still below kMaxPendingBytes.
     static constexpr size_t kPaceBytes = kMaxPendingBytes / 4;
+    static constexpr int64_t kBehindMs = 3'000;
     static constexpr int64_t kStalledReaderMs = 30'000;
     static constexpr size_t kMaxQueuedPackets = 1024;
     static constexpr size_t kMaxRoomClients = 256;

@@ -15,6 +15,7 @@
 // Everything read from peers is bounded where it is read: at most kMaxClients entries
 // of a client list, texts cut to kMaxPeerTextBytes, numbers within their field's range;
 // a packet that breaks a bound changes nothing. The room id never reaches the log.
+#include "port/Network/Kelsto/KelstoOutgoing.h"
 #include "port/Network/Kelsto/KelstoRateLimit.h"
 #include "port/Network/Kelsto/KelstoState.h"
 #include "port/Network/Kelsto/KelstoStoreLimit.h"
@@ -51,12 +52,16 @@ class Kelsto : public Network {
     // transport stops reading while they wait.
     static constexpr size_t kMaxIncomingPackets = 8192;
     static constexpr size_t kMaxIncomingBytes = 64u << 20;
-    // Received packets held back while the team save's choice is open, and packets
-    // waiting to be written (they pile up while the server reads nothing), at most, in
-    // count and in bytes; past a cap new ones are dropped with one warning until the
-    // store empties. A store that is empty takes one packet, however large.
+    // Received packets held back while the team save's choice is open, at most, in count
+    // and in bytes; past a cap new ones are dropped with one warning until the store
+    // empties. A store that is empty takes one packet, however large.
     static constexpr size_t kMaxDeferredPackets = 8192;
     static constexpr size_t kMaxDeferredBytes = 64u << 20;
+    // Packets waiting to be written (they pile up while the server reads nothing), at
+    // most, in count and in bytes; past a cap they keep the team's progress and the
+    // newest player updates (KelstoOutgoingQueue), and progress that does not fit ends
+    // the connection, with a toast.
+    static constexpr const char* kBacklogToast = "The room took too little of what was sent; reconnecting to catch up";
     static constexpr size_t kMaxOutgoingPackets = 8192;
     static constexpr size_t kMaxOutgoingBytes = 64u << 20;
     // Packets of a team's queue replayed at most; later ones are dropped with one warning.
@@ -348,14 +353,13 @@ class Kelsto : public Network {
     std::string lastRandoWarning;
     std::string lastTeamSaveWarning;
 
-    // Received packets waiting for the game thread, and packets waiting to be written,
-    // with the bytes they hold (counted from when the queue was last empty).
+    // Received packets waiting for the game thread, with the bytes they hold (counted
+    // from when the queue was last empty), and packets waiting to be written.
     std::mutex incomingMutex;
     std::deque<nlohmann::json> incomingPackets;
     size_t incomingBytes = 0;
     std::mutex outgoingMutex;
-    std::deque<nlohmann::json> outgoingPackets;
-    size_t outgoingBytes = 0;
+    KelstoOutgoingQueue outgoingPackets { kMaxOutgoingPackets, kMaxOutgoingBytes };
 
   protected:
     void OnIncomingJson(nlohmann::json value) override;
@@ -399,9 +403,8 @@ class Kelsto : public Network {
     // settings decide again.
     static void SetRetentionOverrides(bool on);
 
-    // Game thread, and under outgoingMutex.
+    // Game thread.
     KelstoStoreLimit deferredLimit { "packets held back for the team save", kMaxDeferredPackets, kMaxDeferredBytes };
-    KelstoStoreLimit outgoingLimit { "packets waiting to be written", kMaxOutgoingPackets, kMaxOutgoingBytes };
 
     // The own id as the configuration file holds it (known from the first client list
     // on), the pace of its writes, and whether a changed one waits to be written. Game

@@ -86,6 +86,11 @@ void Network::WakeSender() {
     mWake.notify_all();
 }
 
+void Network::EndConnection() {
+    mWriteFailed.store(true);
+    WakeSender();
+}
+
 bool Network::KeepWaiting(int64_t deadlineNs) {
     return mEnabled.load() && mClock->NowNs() < deadlineNs;
 }
@@ -264,7 +269,8 @@ bool Network::SendDataToRemote(const nlohmann::json& value) {
         return false;
     }
     const int64_t deadline = mClock->NowNs() + kWriteTimeoutMs * kNsPerMs;
-    const size_t written = mSocket.SendAll(text.data(), text.size(), kPollMs, [&] { return KeepWaiting(deadline); });
+    const size_t written = mSocket.SendAll(text.data(), text.size(), kPollMs,
+                                           [&] { return !mWriteFailed.load() && KeepWaiting(deadline); });
     if (written == text.size()) {
         return true;
     }

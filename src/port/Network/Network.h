@@ -72,6 +72,9 @@ class Network {
   protected:
     // Any thread: the receive thread leaves its poll at once to flush the outgoing packets.
     void WakeSender();
+    // Any thread: the receive thread closes the connection (a write under way gives up),
+    // OnDisconnected follows and it connects again.
+    void EndConnection();
     // The clock the transport waits by, for the derived class's own timing.
     HostOs::Clock& Clock() const { return *mClock; }
     // Receive thread: the open connection is a working one (the server let the client

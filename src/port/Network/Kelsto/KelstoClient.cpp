@@ -219,17 +219,15 @@ void Kelsto::SendJsonToRemote(nlohmann::json packet) {
         return;
     }
     const size_t bytes = Kelsto_PacketBytes(packet);
+    KelstoOutgoingQueue::Admission admission;
     {
         std::lock_guard<std::mutex> lock(outgoingMutex);
-        if (outgoingPackets.empty()) {
-            outgoingLimit.Rearm();
-            outgoingBytes = 0;
-        }
-        if (!outgoingLimit.AdmitsBytes(outgoingPackets.size(), outgoingBytes, bytes)) {
-            return;
-        }
-        outgoingPackets.push_back(std::move(packet));
-        outgoingBytes += bytes;
+        admission = outgoingPackets.Push(std::move(packet), bytes);
+    }
+    if (admission == KelstoOutgoingQueue::Admission::Overflowed) {
+        Kelsto_Notify("", kBacklogToast);
+        EndConnection();
+        return;
     }
     WakeSender();
 }
@@ -238,8 +236,7 @@ void Kelsto::ProcessOutgoingPackets() {
     std::deque<nlohmann::json> sending;
     {
         std::lock_guard<std::mutex> lock(outgoingMutex);
-        sending.swap(outgoingPackets);
-        outgoingBytes = 0;
+        sending = outgoingPackets.TakeAll();
     }
     while (!sending.empty()) {
         const nlohmann::json& packet = sending.front();
@@ -248,14 +245,8 @@ void Kelsto::ProcessOutgoingPackets() {
         }
         if (!SendDataToRemote(packet)) {
             // What was not wholly written goes out again, first, after reconnecting.
-            size_t bytes = 0;
-            for (const nlohmann::json& unsent : sending) {
-                bytes += Kelsto_PacketBytes(unsent);
-            }
             std::lock_guard<std::mutex> lock(outgoingMutex);
-            outgoingPackets.insert(outgoingPackets.begin(), std::make_move_iterator(sending.begin()),
-                                   std::make_move_iterator(sending.end()));
-            outgoingBytes += bytes;
+            outgoingPackets.PutBack(std::move(sending));
             return;
         }
         sending.pop_front();
