@@ -250,13 +250,7 @@ void PutPlayer(WorldRun& world, Vec3f at) {
 }
 
 std::vector<std::string> Logged(const std::string& prefix) {
-    std::vector<std::string> lines;
-    for (const std::string& line : qztest::SeamLog::Calls()) {
-        if (line.rfind(prefix, 0) == 0) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
+    return qztest::SeamLog::CallsStartingWith(prefix);
 }
 
 const WorldRun::TraceReading& WorldRun::ReadTrace() const {
