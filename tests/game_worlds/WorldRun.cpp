@@ -253,6 +253,20 @@ std::vector<std::string> Logged(const std::string& prefix) {
     return qztest::SeamLog::CallsStartingWith(prefix);
 }
 
+bool StepUntilLogged(WorldRun& world, const std::string& prefix, int32_t most, int32_t every) {
+    bool logged = !Logged(prefix).empty();
+    for (int32_t wait = 0; wait < most && !logged; wait++) {
+        const size_t from = qztest::SeamLog::Size();
+        if (!world.Step(every)) {
+            return false;
+        }
+        for (const std::string& call : qztest::SeamLog::CallsFrom(from)) {
+            logged = logged || call.starts_with(prefix);
+        }
+    }
+    return true;
+}
+
 const WorldRun::TraceReading& WorldRun::ReadTrace() const {
     if (SeamLog::Size() < mTrace.logRead) {
         // The log was cleared under the trace: read it again from its start.
