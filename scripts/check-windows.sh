@@ -4,8 +4,11 @@
 # back-ends and the WASAPI audio player, which build elsewhere on a stand-in of those
 # interfaces) with the
 # mingw-w64 cross compiler, so that code this host cannot run still builds against
-# the real system headers. It runs as the CTest test windows_sources_compile; the
-# objects it compiles go through the compiler cache and are thrown away.
+# the real system headers. It runs as the CTest test windows_sources_compile. Each
+# source goes through the whole front end (every declaration, overload and template
+# instantiation checked against those headers) but no object is written: nothing links
+# them, and code generation took about a third of the check's time. The compiler cache
+# keeps each source's outcome.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cxx=x86_64-w64-mingw32-g++-posix
@@ -20,12 +23,10 @@ mapfile -t sources < <(cd "$root" && {
 includes=(-I"$root/bytestream/include" -I"$root/libquillon/include" -I"$root/libquillon/src" -I"$root/src" -I"$root/src/port" -I"$root/Kindrel/src")
 launcher=()
 command -v ccache > /dev/null && launcher=(ccache)
-objects="$(mktemp -d)"
-trap 'rm -rf "$objects"' EXIT
 # Header-only libraries (spdlog, fmt) and the GUI library's headers come from the host, after the cross
 # compiler's own headers.
 for i in "${!sources[@]}"; do
-  "${launcher[@]}" "$cxx" -std=c++20 -c -o "$objects/$i.o" -Wall -DSPDLOG_ACTIVE_LEVEL=0 "${includes[@]}" \
+  "${launcher[@]}" "$cxx" -std=c++20 -fsyntax-only -Wall -DSPDLOG_ACTIVE_LEVEL=0 "${includes[@]}" \
     -idirafter /usr/include -idirafter /usr/include/imgui "$root/${sources[$i]}"
 done
 echo "check-windows: ${#sources[@]} Windows sources compile"

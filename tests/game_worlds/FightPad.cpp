@@ -902,11 +902,9 @@ bool PlayPhaseFive(worldtest::WorldRun& world, PadPlay& pad) {
         return false;
     }
     // She dies on the tenth charge and is gone; the ending map is asked for a few seconds
-    // after (the log is read only now and then: it grows all fight long).
-    bool ended = AwaitReading(world, pad, 6000, [] { return !Present(); });
-    for (int32_t wait = 0; ended && wait < 20 && worldtest::Logged("map_change(").empty(); wait++) {
-        ended = world.Step(15);
-    }
+    // after.
+    bool ended = AwaitReading(world, pad, 6000, [] { return !Present(); }) &&
+                 worldtest::StepUntilLogged(world, "map_change(", 20, 15);
     ended = ended && !worldtest::Logged("map_change(").empty();
     EXPECT_TRUE(ended) << "the construct's charges did not end the fight (charges "
                        << int(fight::TheArena().wimbitnatorHits) << ", " << Situation() << ")";

@@ -141,9 +141,7 @@ TEST(FightWholeTest, AScriptedFightEndsOnTheEndingMapWithTheDefeatSaved) {
         });
         ASSERT_TRUE(world.Step(1)) << "frame " << frame;
     }
-    for (int32_t wait = 0; wait < 10 && worldtest::Logged("map_change(").empty(); wait++) {
-        ASSERT_TRUE(world.Step(30));
-    }
+    ASSERT_TRUE(worldtest::StepUntilLogged(world, "map_change(", 10, 30));
     EXPECT_EQ(worldtest::Logged("map_change("), std::vector<std::string>({ "map_change(135, 0, 1)" }))
         << "after " << frame << " frames, phase " << (Witch() ? Fields().phase : -1) << " state "
         << (Witch() ? State() : -1) << " charges " << int(fight::TheArena().wimbitnatorHits);

@@ -250,13 +250,21 @@ void PutPlayer(WorldRun& world, Vec3f at) {
 }
 
 std::vector<std::string> Logged(const std::string& prefix) {
-    std::vector<std::string> lines;
-    for (const std::string& line : qztest::SeamLog::Calls()) {
-        if (line.rfind(prefix, 0) == 0) {
-            lines.push_back(line);
+    return qztest::SeamLog::CallsStartingWith(prefix);
+}
+
+bool StepUntilLogged(WorldRun& world, const std::string& prefix, int32_t most, int32_t every) {
+    bool logged = !Logged(prefix).empty();
+    for (int32_t wait = 0; wait < most && !logged; wait++) {
+        const size_t from = qztest::SeamLog::Size();
+        if (!world.Step(every)) {
+            return false;
+        }
+        for (const std::string& call : qztest::SeamLog::CallsFrom(from)) {
+            logged = logged || call.starts_with(prefix);
         }
     }
-    return lines;
+    return true;
 }
 
 const WorldRun::TraceReading& WorldRun::ReadTrace() const {

@@ -89,6 +89,11 @@ int32_t CountOf(const std::vector<std::string>& lines, const std::string& line);
 size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, size_t from = 0);
 // The lines of the seam log since the boot that begin with prefix ("warp(", "piece(").
 std::vector<std::string> Logged(const std::string& prefix);
+// Turns frames `every` at a time, at most `most` times, until a seam call that begins with
+// prefix has been logged since the boot; the log, which grows all run long, is looked
+// through once and then only for what each wait added. False when the game stalled
+// (whether the call came is the caller's to check).
+bool StepUntilLogged(WorldRun& world, const std::string& prefix, int32_t most, int32_t every);
 
 // The state of the first live actor of the id; -1 when there is none.
 int32_t StateOf(int32_t actorId);

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <string_view>
 
 namespace qztest {
 
@@ -43,10 +44,6 @@ std::mutex sLogMutex;
 std::deque<std::string> sLog;
 
 SeamWorld* sWorld = nullptr;
-
-std::string NameOf(const std::string& call) {
-    return call.substr(0, call.find('('));
-}
 
 void LogMapLoad(const char* name, void* record) {
     const auto* args = static_cast<MapLoadArgs*>(record);
@@ -133,9 +130,24 @@ size_t SeamLog::Size() {
 }
 
 std::vector<std::string> SeamLog::Calls(const std::vector<std::string>& names) {
+    // Filtered under the lock: the log grows all run long, a copy of it costs more than
+    // the frames a case waits on.
+    std::lock_guard lock(sLogMutex);
     std::vector<std::string> calls;
-    for (const std::string& call : Calls()) {
-        if (std::find(names.begin(), names.end(), NameOf(call)) != names.end()) {
+    for (const std::string& call : sLog) {
+        const std::string_view name = std::string_view(call).substr(0, call.find('('));
+        if (std::find(names.begin(), names.end(), name) != names.end()) {
+            calls.push_back(call);
+        }
+    }
+    return calls;
+}
+
+std::vector<std::string> SeamLog::CallsStartingWith(const std::string& prefix) {
+    std::lock_guard lock(sLogMutex);
+    std::vector<std::string> calls;
+    for (const std::string& call : sLog) {
+        if (call.starts_with(prefix)) {
             calls.push_back(call);
         }
     }
@@ -143,8 +155,8 @@ std::vector<std::string> SeamLog::Calls(const std::vector<std::string>& names) {
 }
 
 size_t SeamLog::Count(const std::string& call) {
-    const auto calls = Calls();
-    return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+    std::lock_guard lock(sLogMutex);
+    return static_cast<size_t>(std::count(sLog.begin(), sLog.end(), call));
 }
 
 void SeamLog::Clear() {

@@ -58,6 +58,8 @@ class SeamLog {
     static size_t Size();
     // The calls whose name (the text before any '(') is one of names, in order.
     static std::vector<std::string> Calls(const std::vector<std::string>& names);
+    // The calls that begin with prefix ("warp(", "piece("), in order.
+    static std::vector<std::string> CallsStartingWith(const std::string& prefix);
     static size_t Count(const std::string& call);
     static void Clear();
 };
