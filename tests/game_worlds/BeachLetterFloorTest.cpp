@@ -5,6 +5,7 @@
 // yes alone erases the game file; the floor as a small game of the board. The stamp
 // itself is played by the pad in BeachLetterPoundTest.
 #include "CoopFake.h"
+#include "LetterFloorTiles.h"
 #include "PadPlay.h"
 #include "PlayerOverride.h"
 #include "WorldRun.h"
@@ -465,6 +466,16 @@ TEST(LetterFloorTileTest, AHighlightSettlesToTheOwnColourOverHalfASecond) {
         EXPECT_EQ(out.g, c.rgb[1]) << c.t;
         EXPECT_EQ(out.b, c.rgb[2]) << c.t;
         EXPECT_EQ(tile.state, c.state) << c.t;
+    }
+}
+
+// A taken tile takes no second pound until the floor rises, so each of the game's own
+// puzzle words (alone and in the board game) spells on its own tiles a tile at most once.
+TEST(LetterFloorOwnTextTest, EachPuzzleWordSpellsOnTheGamesOwnTiles) {
+    const LetterFloorText& own = *cheat_entry_default_text();
+    for (const char* word : own.puzzleWords) {
+        EXPECT_NE(word[0], 0);
+        EXPECT_EQ(worldtest::TilesSpelling(word, own).size(), std::strlen(word)) << word;
     }
 }
 
