@@ -35,7 +35,6 @@ constexpr int32_t kCastleEntered = 2;
 constexpr int32_t kMember = 242;
 constexpr int32_t kAwakeKind = 221;
 constexpr int32_t kStunnedKind = 222;
-const Vec3f kMemberSpawn = { 0.0f, 0.0f, 1000.0f };
 
 // Tile n, mesh 2n + 2 of the map model, is a 300-unit square of a 7 x 4 grid.
 Vec3f TileCentre(int32_t n) {
@@ -49,7 +48,7 @@ std::shared_ptr<qztest::WorldKitMap> Castle() {
         kit->MeshFloor(2 * n + 2, c.x - 150.0f, c.z - 150.0f, c.x + 150.0f, c.z + 150.0f, 0.0f);
     }
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 1800 }));
-    kit->Spawn(kMember, kMemberSpawn);
+    kit->Spawn(kMember, { 0, 0, 1000 });
     return kit;
 }
 
