@@ -36,17 +36,9 @@ constexpr int32_t kMember = 242;
 constexpr int32_t kAwakeKind = 221;
 constexpr int32_t kStunnedKind = 222;
 
-// Tile n, mesh 2n + 2 of the map model, is a 300-unit square of a 7 x 4 grid.
-Vec3f TileCentre(int32_t n) {
-    return { -1500.0f + 500.0f * static_cast<float>(n % 7), 0.0f, -1500.0f + 500.0f * static_cast<float>(n / 7) };
-}
-
 std::shared_ptr<qztest::WorldKitMap> Castle() {
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-    for (int32_t n = 0; n < LETTER_FLOOR_TILES; n++) {
-        const Vec3f c = TileCentre(n);
-        kit->MeshFloor(2 * n + 2, c.x - 150.0f, c.z - 150.0f, c.x + 150.0f, c.z + 150.0f, 0.0f);
-    }
+    worldtest::LayLetterTiles(*kit);
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 1800 }));
     kit->Spawn(kMember, { 0, 0, 1000 });
     return kit;
@@ -106,7 +98,7 @@ TEST(CastleHerdTest, PoundingTheFloorsWordWakesTheHerdForTheRollsOfTheSameVisit)
     for (const int32_t tile : tiles) {
         SCOPED_TRACE(tile);
         ASSERT_FALSE(cheat_entry_is_active()) << "the floor rose before its word was spelled";
-        const Vec3f centre = TileCentre(tile);
+        const Vec3f centre = worldtest::LetterTileCentre(tile);
         ASSERT_TRUE(pad.WalkTo({ centre.x, 0.0f, centre.z + 250.0f }, 25.0f));
         ASSERT_TRUE(pad.Idle(4));
         ASSERT_TRUE(pad.PoundOnto(centre));

@@ -86,19 +86,11 @@ LetterFloorText CaseText() {
     return text;
 }
 
-// Tile n is a 300-unit square of a 7 x 4 grid; mesh 2n + 2 of the map model.
-Vec3f TileCentre(int32_t n) {
-    return { -1500.0f + 500.0f * static_cast<float>(n % 7), 0.0f, -1500.0f + 500.0f * static_cast<float>(n / 7) };
-}
-
 const Vec3f kOffTheTiles = { 0.0f, -5.0f, 1800.0f };
 
 std::shared_ptr<qztest::WorldKitMap> Castle() {
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-    for (int32_t n = 0; n < LETTER_FLOOR_TILES; n++) {
-        const Vec3f c = TileCentre(n);
-        kit->MeshFloor(2 * n + 2, c.x - 150.0f, c.z - 150.0f, c.x + 150.0f, c.z + 150.0f, 0.0f);
-    }
+    worldtest::LayLetterTiles(*kit);
     kit->Node(qztest::KitEntryPoint(0, { 0, 0, 1800 }));
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 1800 }));
     return kit;
@@ -152,7 +144,7 @@ class LetterFloorTest : public testing::Test {
             const char letter = letters[n];
             const int32_t tile = TileOf(letter);
             ASSERT_GE(tile, 0) << letter;
-            const Vec3f at = TileCentre(tile);
+            const Vec3f at = worldtest::LetterTileCentre(tile);
             world.game.OnGameThread([at] { player_pos_set(&at); });
             worldtest::Override().attackKind = 1;
             worldtest::Override().landed = true;
