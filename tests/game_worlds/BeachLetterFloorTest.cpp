@@ -5,6 +5,7 @@
 // yes alone erases the game file; the floor as a small game of the board. The stamp
 // itself is played by the pad in BeachLetterPoundTest.
 #include "CoopFake.h"
+#include "LetterFloorTiles.h"
 #include "PadPlay.h"
 #include "PlayerOverride.h"
 #include "WorldRun.h"
@@ -85,19 +86,11 @@ LetterFloorText CaseText() {
     return text;
 }
 
-// Tile n is a 300-unit square of a 7 x 4 grid; mesh 2n + 2 of the map model.
-Vec3f TileCentre(int32_t n) {
-    return { -1500.0f + 500.0f * static_cast<float>(n % 7), 0.0f, -1500.0f + 500.0f * static_cast<float>(n / 7) };
-}
-
 const Vec3f kOffTheTiles = { 0.0f, -5.0f, 1800.0f };
 
 std::shared_ptr<qztest::WorldKitMap> Castle() {
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-    for (int32_t n = 0; n < LETTER_FLOOR_TILES; n++) {
-        const Vec3f c = TileCentre(n);
-        kit->MeshFloor(2 * n + 2, c.x - 150.0f, c.z - 150.0f, c.x + 150.0f, c.z + 150.0f, 0.0f);
-    }
+    worldtest::LayLetterTiles(*kit);
     kit->Node(qztest::KitEntryPoint(0, { 0, 0, 1800 }));
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 1800 }));
     return kit;
@@ -151,7 +144,7 @@ class LetterFloorTest : public testing::Test {
             const char letter = letters[n];
             const int32_t tile = TileOf(letter);
             ASSERT_GE(tile, 0) << letter;
-            const Vec3f at = TileCentre(tile);
+            const Vec3f at = worldtest::LetterTileCentre(tile);
             world.game.OnGameThread([at] { player_pos_set(&at); });
             worldtest::Override().attackKind = 1;
             worldtest::Override().landed = true;
@@ -465,6 +458,16 @@ TEST(LetterFloorTileTest, AHighlightSettlesToTheOwnColourOverHalfASecond) {
         EXPECT_EQ(out.g, c.rgb[1]) << c.t;
         EXPECT_EQ(out.b, c.rgb[2]) << c.t;
         EXPECT_EQ(tile.state, c.state) << c.t;
+    }
+}
+
+// A taken tile takes no second pound until the floor rises, so each of the game's own
+// puzzle words (alone and in the board game) spells on its own tiles a tile at most once.
+TEST(LetterFloorOwnTextTest, EachPuzzleWordSpellsOnTheGamesOwnTiles) {
+    const LetterFloorText& own = *cheat_entry_default_text();
+    for (const char* word : own.puzzleWords) {
+        EXPECT_NE(word[0], 0);
+        EXPECT_EQ(worldtest::TilesSpelling(word, own).size(), std::strlen(word)) << word;
     }
 }
 

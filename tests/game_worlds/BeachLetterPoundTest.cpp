@@ -1,6 +1,7 @@
 // The sandcastle's letter floor (map 10) played by the pad: a pound onto a lettered tile
 // takes its letter (the puzzle word's first letter lights and starts the countdown); a
 // plain jump onto it takes nothing; the puzzle word pounded out raises the floor.
+#include "LetterFloorTiles.h"
 #include "PadPlay.h"
 #include "WorldRun.h"
 
@@ -25,12 +26,7 @@ constexpr int32_t kSandcastleMap = 10;
 constexpr int32_t kEntered = 2;
 constexpr int32_t kTileC = 2;
 
-// Tile n carries 'a' + n and is a 300-unit square of a 7 x 4 grid, mesh 2n + 2 of the
-// map model; the puzzle word is "cab" (the board game's "bad").
-Vec3f TileCentre(int32_t n) {
-    return { -1500.0f + 500.0f * static_cast<float>(n % 7), 0.0f, -1500.0f + 500.0f * static_cast<float>(n / 7) };
-}
-
+// Tile n carries 'a' + n; the puzzle word is "cab" (the board game's "bad").
 LetterFloorText Letters() {
     LetterFloorText text = {};
     for (int32_t n = 0; n < LETTER_FLOOR_TILES; n++) {
@@ -43,10 +39,7 @@ LetterFloorText Letters() {
 
 std::shared_ptr<qztest::WorldKitMap> Castle() {
     auto kit = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
-    for (int32_t n = 0; n < LETTER_FLOOR_TILES; n++) {
-        const Vec3f c = TileCentre(n);
-        kit->MeshFloor(2 * n + 2, c.x - 150.0f, c.z - 150.0f, c.x + 150.0f, c.z + 150.0f, 0.0f);
-    }
+    worldtest::LayLetterTiles(*kit);
     kit->Node(qztest::KitEntryPoint(1, { 0, 0, 1800 }));
     return kit;
 }
@@ -77,7 +70,7 @@ TEST_P(LetterPoundTest, APoundOntoATileTakesItsLetterAPlainJumpDoesNot) {
     world.ClearTrace();
 
     worldtest::PadPlay pad(world);
-    ASSERT_TRUE(pad.WalkTo(TileCentre(kTileC), 40.0f));
+    ASSERT_TRUE(pad.WalkTo(worldtest::LetterTileCentre(kTileC), 40.0f));
     ASSERT_TRUE(pound ? pad.Pound() : pad.Jump());
     ASSERT_TRUE(pad.Idle(3));
     const auto items = world.TraceOf("item");
@@ -110,7 +103,7 @@ TEST(LetterSpellTest, PoundsOnThePuzzleWordsTilesRaiseTheFloor) {
     worldtest::PadPlay pad(world);
     for (const int32_t tile : { 2, 0, 1 }) {
         SCOPED_TRACE(tile);
-        const Vec3f centre = TileCentre(tile);
+        const Vec3f centre = worldtest::LetterTileCentre(tile);
         ASSERT_TRUE(pad.WalkTo({ centre.x, 0.0f, centre.z + 250.0f }, 25.0f));
         ASSERT_TRUE(pad.Idle(4));
         ASSERT_TRUE(pad.PoundOnto(centre));

@@ -1,6 +1,7 @@
 // The letter floor's own words and tile letters: the set the game starts with, which a
 // mod or a test may replace (cheat_entry_text_set). Tiles carry the letters A to Z and
-// a second E and O; every word is spelled from them.
+// a second E and O; every word is spelled from them, a puzzle word a tile at most once
+// (a taken tile stays lit and takes no second stamp while the floor is unsolved).
 #include "core2/jqc/letterfloor.h"
 
 namespace {
@@ -8,7 +9,7 @@ namespace {
 const LetterFloorText kOwnText = {
     { 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N',
       'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', 'E', 'O' },
-    { "SANDSPIRE", "TOWERTIDE" },
+    { "SANDTOWER", "TIDEPOOL" },
     {
         "BLUEBRINE", "REDPLUME", "GOLDPLUME", "ORCHIDWAVE", "COPPERTIDE", "LANTERNFISH",
         "SALTMARSH", "HARBOURBELL", "MOONPOOL", "STARFISHCROWN", "PLAINSAND",
