@@ -2,6 +2,7 @@
 // A peer of our room server that writes and reads the wire format by hand, on the
 // test's thread.
 #include "support/WaitUntil.h"
+#include "support/LoopbackAddress.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,10 +24,7 @@ class RawPeer {
 
     explicit RawPeer(uint16_t port) {
         mFd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
+        sockaddr_in address = qztest::LoopbackAddress(port);
         mConnected = ::connect(mFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
     }
     ~RawPeer() { Close(); }

@@ -4,6 +4,7 @@
 #include "support/KelstoTestServer.h"
 #include "support/ManualClock.h"
 #include "support/WaitUntil.h"
+#include "support/LoopbackAddress.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,10 +47,7 @@ class RoomMember {
         ::setsockopt(mFd, SOL_SOCKET, SO_RCVBUF, &window, sizeof(window));
         const int one = 1;
         ::setsockopt(mFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
+        sockaddr_in address = qztest::LoopbackAddress(port);
         mConnected = ::connect(mFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
     }
     ~RoomMember() { Close(); }

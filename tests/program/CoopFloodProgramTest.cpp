@@ -14,6 +14,7 @@
 #include "support/Files.h"
 #include "support/ManualClock.h"
 #include "support/PlayerUpdatePacket.h"
+#include "support/LoopbackAddress.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -148,10 +149,7 @@ json TeamState(uint64_t n) {
 
 int Connect(uint16_t port) {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = qztest::LoopbackAddress(port);
     if (socket >= 0 && ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         ::close(socket);
         return -1;

@@ -1,6 +1,7 @@
 #include "support/IdleConnections.h"
 
 #include "support/WaitUntil.h"
+#include "support/LoopbackAddress.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -22,10 +23,7 @@ bool IdleConnections::Fill(KelstoTestServer& server) {
             return false;
         }
         mSockets.push_back(socket);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(server.Port());
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in address = LoopbackAddress(server.Port());
         // One at a time, each taken in before the next: a full listening queue would
         // hold the next one back for whole seconds.
         if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||

@@ -1,5 +1,6 @@
 #include "support/KelstoTestServer.h"
 #include "support/KelstoRelayHeader.h"
+#include "support/LoopbackAddress.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -230,10 +231,7 @@ bool KelstoTestServer::State::Listen(uint16_t wanted) {
     }
     const int one = 1;
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(wanted);
+    sockaddr_in address = LoopbackAddress(wanted);
     if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
         ::listen(listener, 16) != 0) {
         std::fprintf(stderr, "kelsto test server: port %u: %s\n", wanted, std::strerror(errno));

@@ -1,4 +1,5 @@
 #include "UnansweringListener.h"
+#include "support/LoopbackAddress.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,10 +12,7 @@ UnansweringListener::UnansweringListener(uint16_t port) {
     mListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int one = 1;
     ::setsockopt(mListener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
+    sockaddr_in address = LoopbackAddress(port);
     socklen_t length = sizeof(address);
     if (::bind(mListener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(mListener, 0) != 0 ||
         ::getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
