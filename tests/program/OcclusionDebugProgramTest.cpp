@@ -10,10 +10,12 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
 #include <optional>
 #include <regex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace occlusion_debug_program_test {
 
@@ -30,27 +32,34 @@ bool NearColour(qztest::Rgb a, qztest::Rgb b) {
     return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b);
 }
 
-// The right end of the window's row of buttons (the row with the most button pixels):
-// a point inside its last button.
-std::optional<std::pair<int, int>> LastButtonOfTheRow(const qztest::WindowPicture& picture) {
-    int bestRow = -1;
-    size_t bestCount = 0;
+// A point inside the last button the window draws: the right end of its lowest row of
+// buttons (rows holding at least 60% of the button pixels the fullest row holds, which
+// the table's small check boxes never do). The buttons start a new row where the window
+// is too narrow for them side by side.
+std::optional<std::pair<int, int>> LastButton(const qztest::WindowPicture& picture) {
+    std::vector<size_t> counts(picture.height, 0);
     for (int y = 0; y < picture.height; y++) {
-        size_t count = 0;
         for (int x = 0; x < picture.width; x++) {
-            count += NearColour(picture.At(x, y), kButton) ? 1 : 0;
-        }
-        if (count > bestCount) {
-            bestCount = count;
-            bestRow = y;
+            counts[y] += NearColour(picture.At(x, y), kButton) ? 1 : 0;
         }
     }
-    if (bestRow < 0) {
+    const size_t fullest = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+    if (fullest == 0) {
         return std::nullopt;
     }
+    const auto isButtonRow = [&](int y) { return counts[y] * 10 >= fullest * 6; };
+    int bottom = picture.height - 1;
+    while (!isButtonRow(bottom)) {
+        bottom--;
+    }
+    int top = bottom;
+    while (top > 0 && isButtonRow(top - 1)) {
+        top--;
+    }
+    const int row = (top + bottom) / 2;
     for (int x = picture.width - 1; x >= 0; x--) {
-        if (NearColour(picture.At(x, bestRow), kButton)) {
-            return std::make_pair(x - 8, bestRow);
+        if (NearColour(picture.At(x, row), kButton)) {
+            return std::make_pair(x - 8, row);
         }
     }
     return std::nullopt;
@@ -77,7 +86,7 @@ TEST_F(ProgramOcclusionDebugTest, TheWindowListsTheFlatMapsCullCommandsAndDumpsT
     EXPECT_TRUE(picture->Save(qztest::ScreenshotPath("occlusion-debugger.png")));
 
     // "Dump force-draw set to log" writes the (empty) set of the map.
-    const auto button = LastButtonOfTheRow(*picture);
+    const auto button = LastButton(*picture);
     ASSERT_TRUE(button.has_value()) << "no button in the picture" << ": " << WaitFailure();
     const auto [x, y] = *button;
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,12 +36,14 @@ std::string Log() {
     return qztest::ReadFile("logs/Quorvane.log");
 }
 
-// A pop-up centred in the window and narrower than the file browser, which spans all
-// but a tenth of the window on each side.
+// A pop-up centred in the window other than the file browser, which stands a tenth of
+// the window in on each side (a question wraps its words at most of the window's
+// width, so it may be as wide as the browser or wider).
 bool ShowsCentredPopup(const WindowPicture& picture) {
     const Box bar = qztest::BoxOf(picture, kPopupTitleBar);
-    return bar.Area() > 0 && bar.left < picture.width / 2 && bar.right > picture.width / 2 &&
-           bar.right - bar.left < picture.width * 3 / 4;
+    const bool browser =
+        std::abs(bar.left - picture.width / 10) <= 2 && std::abs(bar.right - picture.width * 9 / 10) <= 2;
+    return bar.Area() > 0 && !browser && bar.left < picture.width / 2 && bar.right > picture.width / 2;
 }
 
 // The leftmost run of the colour along row y of the box: the first of the buttons
