@@ -178,6 +178,9 @@ struct KelstoTestServer::State {
     void TakeMessages(uint64_t id);
     // True while another connection has kPaceBytes of this one's packets waiting.
     bool IsPaced(uint64_t id) const;
+    // The senders paced now, each looked for once: a look per connection and poll
+    // would cost the square of the connections at every turn of the loop.
+    std::set<uint64_t> PacedSenders() const;
     // Drops the stale player updates of readers that have stayed behind, and closes those
     // that take nothing.
     void ServeSlowReaders();
@@ -255,10 +258,12 @@ void KelstoTestServer::State::Loop() {
             polled.push_back({ listener, POLLIN, 0 });
         }
         const size_t firstConnection = polled.size();
+        const std::set<uint64_t> paced = PacedSenders();
         for (const auto& [id, connection] : connections) {
             short events = 0;
             if (fault != Fault::Stall) {
-                events = static_cast<short>((IsPaced(id) ? 0 : POLLIN) | (connection.out.empty() ? 0 : POLLOUT));
+                events = static_cast<short>((paced.count(id) != 0 ? 0 : POLLIN) |
+                                            (connection.out.empty() ? 0 : POLLOUT));
             }
             polled.push_back({ connection.fd, events, 0 });
             ids.push_back(id);
@@ -301,7 +306,7 @@ void KelstoTestServer::State::Loop() {
             if (found == connections.end()) {
                 continue;
             }
-            if (found->second.holdsMessages && fault != Fault::Stall && !IsPaced(ids[i])) {
+            if (found->second.holdsMessages && fault != Fault::Stall && paced.count(ids[i]) == 0) {
                 TakeMessages(ids[i]);
             }
             const short revents = polled[firstConnection + i].revents;
@@ -361,6 +366,18 @@ bool KelstoTestServer::State::IsPaced(uint64_t id) const {
         }
     }
     return false;
+}
+
+std::set<uint64_t> KelstoTestServer::State::PacedSenders() const {
+    std::set<uint64_t> paced;
+    for (const auto& [readerId, reader] : connections) {
+        for (const auto& [senderId, bytes] : reader.bytesFrom) {
+            if (senderId != readerId && bytes >= kPaceBytes) {
+                paced.insert(senderId);
+            }
+        }
+    }
+    return paced;
 }
 
 void KelstoTestServer::State::ServeSlowReaders() {
