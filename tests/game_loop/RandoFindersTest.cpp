@@ -3,7 +3,10 @@
 // game's maps do, at a place the check table does not hold, with the number the game
 // gives it there (the zone a plinket, honeycomb or token stands in, a secret egg's
 // record parameter, the key's own object, a wimbit's world and colour); a switch's
-// honeycomb is made by the game's own spawn for it, with the number it sets pending.
+// honeycomb is made by the game's own spawn for it, with the number it sets pending,
+// as are the honeycombs a rock field's last rock and a lesson's counted vegetable drop;
+// the piece stand offers its plinket by number, and the wimbit reward marker queues its
+// world's wimbit plinket.
 // The placed item's object comes in the game object's stead, and touching that
 // collects the check.
 #include "core2/actor/actor.h"
@@ -12,6 +15,7 @@
 #include "core2/ch/shared_actors.h"
 #include "core2/fx/piecelist.h"
 #include "core2/gc/section.h"
+#include "core2/level/levelspecificflags.h"
 #include "core2/qm/startarea.h"
 #include "core2/zv/marker.h"
 #include "port/Rando/RandoCheck.h"
@@ -55,6 +59,14 @@ enum class Maker {
     PieceList,
     // The game's spawn of a bundle, as a smashed hut has it made.
     Bundle,
+    // The lesson's counted vegetable killed: it drops its honeycomb's bundle.
+    Vegetable,
+    // The wimbit reward marker touched with the five wimbit items of the check's world
+    // held: the reward queues its check above the marker.
+    WimbitReward,
+    // The second piece stand opened by its tooth's flag with the player away from it:
+    // it offers its plinket quietly at its low point, by the plinket's number.
+    PieceStand,
 };
 
 struct KitObject {
@@ -78,6 +90,14 @@ struct FinderCase {
 constexpr int32_t kSwitchNode = 502;
 constexpr int32_t kRockActor = 367;
 constexpr int32_t kRockCounterActor = 366;
+constexpr int32_t kVegetableActor = 358;
+constexpr int32_t kWimbitRewardActor = 740;
+constexpr int32_t kPieceStandActor = 258;
+constexpr int32_t kPieceStandFlag = 1;
+
+bool Dropped(Maker maker) {
+    return maker == Maker::Bundle || maker == Maker::Vegetable;
+}
 
 int32_t MapOfLevel(int32_t level) {
     for (int32_t map = 1; map < 256; map++) {
@@ -90,8 +110,9 @@ int32_t MapOfLevel(int32_t level) {
 }
 
 std::shared_ptr<qztest::WorldKitMap> KitFor(const FinderCase& c) {
-    // Wide enough for the places of the game's own maps the cases use.
-    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -3, -1, -3 }, Vec3i { 2, 0, 2 });
+    // Wide enough for the places of the game's own maps the cases use (the piece stand's
+    // far up the map).
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -3, -1, -3 }, Vec3i { 2, 1, 6 });
     kit->Floor(-3000.0f, -3000.0f, 3000.0f, 3000.0f, 0.0f);
     kit->Node(qztest::KitEntryPoint(kEntrance, { 0, 0, -1200 }));
     for (const KitObject& o : c.objects) {
@@ -102,8 +123,11 @@ std::shared_ptr<qztest::WorldKitMap> KitFor(const FinderCase& c) {
             continue;
         }
         const int32_t actor = o.maker == Maker::Switch     ? kSwitchNode
-                              : o.maker == Maker::LastRock ? kRockActor
-                                                           : o.actorId;
+                              : o.maker == Maker::LastRock  ? kRockActor
+                              : o.maker == Maker::Vegetable    ? kVegetableActor
+                              : o.maker == Maker::WimbitReward ? kWimbitRewardActor
+                              : o.maker == Maker::PieceStand   ? kPieceStandActor
+                                                               : o.actorId;
         NodeProp object = qztest::KitSpawn(actor, o.at);
         if (o.maker == Maker::Record) {
             object.flags = static_cast<uint16_t>((object.flags & ~0x1FFu) | static_cast<uint32_t>(o.parameter));
@@ -135,6 +159,20 @@ int32_t PlacedObject(int32_t check) {
         }
     }
     return 0;
+}
+
+// Marks obtained the wimbit items the seed placed at level's checks, as if collected;
+// their count.
+int32_t HoldWimbitsOf(int32_t level) {
+    int32_t held = 0;
+    for (RandoCheckState& state : Rando_RunState()) {
+        if (state.itemId >= RI_WIMBIT_BLUE && state.itemId <= RI_WIMBIT_YELLOW &&
+            Rando_GetCheck(state.sourceCheckId).level == level) {
+            state.obtained = true;
+            held++;
+        }
+    }
+    return held;
 }
 
 // A randomized file of seed 12345 in play on the case's kit map.
@@ -207,10 +245,26 @@ TEST_P(RandoFindersTest, TheObjectTheGameMakesComesAsThePlacedItemAndTouchingItC
                 if (rock != nullptr) {
                     dolmo_smash(rock);
                 }
+            } else if (o.maker == Maker::Vegetable) {
+                ActorRecord* vegetable = actor_find_by_id(kVegetableActor);
+                made = made && vegetable != nullptr;
+                if (vegetable != nullptr) {
+                    vegetables_lesson_link(vegetable, vegetable->marker, true);
+                    vegetables_die(vegetable);
+                }
+            } else if (o.maker == Maker::PieceStand) {
+                made = made && actor_find_by_id(kPieceStandActor) != nullptr;
+                flags_level_set(kPieceStandFlag, 1);
+            } else if (o.maker == Maker::WimbitReward) {
+                ActorRecord* reward = actor_find_by_id(kWimbitRewardActor);
+                made = made && reward != nullptr && HoldWimbitsOf(Rando_GetCheck(o.check).level) == 5;
+                if (reward != nullptr) {
+                    player_marker_collide(reward->marker->prop);
+                }
             }
         }
     });
-    ASSERT_TRUE(made) << "no rock";
+    ASSERT_TRUE(made) << "no rock, vegetable, reward marker or stand, or not five wimbits";
     // A dropped bundle's member is touched once it has landed.
     ASSERT_TRUE(run.game.RunTurns(120));
 
@@ -235,7 +289,7 @@ TEST_P(RandoFindersTest, TheObjectTheGameMakesComesAsThePlacedItemAndTouchingItC
         ASSERT_TRUE(run.game.RunTurns(3));
         ASSERT_NE(objectKind, -1) << "the game's object did not come as " << name << "'s";
         EXPECT_EQ(objectKind, placed[i]) << name;
-        if (o.maker == Maker::Bundle) {
+        if (Dropped(o.maker)) {
             // A bundle's member flies out sideways.
             EXPECT_LT(std::hypot(at.x - static_cast<float>(o.at.x), at.z - static_cast<float>(o.at.z)), 1000.0f)
                 << name;
@@ -278,6 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
         FinderCase {
             "BoatHouseSwitch", 0, { Made(Maker::Switch, RC_XQB_EMPTY_HONEYCOMB_BOAT_HOUSE, { -730, 0, 410 }, 15) } },
         FinderCase { "LastRock", 0, { Made(Maker::LastRock, RC_QM_EMPTY_HONEYCOMB_DOLMOS, { 1020, 0, -880 }) } },
+        FinderCase { "VegetableHoneycomb", 0, { Made(Maker::Vegetable, RC_QM_EMPTY_HONEYCOMB_BRASSOW, { -1160, 0, 720 }) } },
+        // The stand offers its plinket at the game's own low point.
+        FinderCase { "PieceStandLowPlinket", 0, { Made(Maker::PieceStand, RC_JV_PLINKET_TOOTH, { -700, 1470, 6268 }) } },
+        FinderCase { "WimbitReward", 0, { Made(Maker::WimbitReward, RC_VQS_PLINKET_WIMBIT, { 1490, 0, -1270 }) } },
         FinderCase { "HutBundleWimbit", 0, { Made(Maker::Bundle, RC_ZM_WIMBIT_GREEN, { 1375, 0, 95 }, 3) } },
         FinderCase { "WitchSwitchPlinket",
                      0,
@@ -349,6 +407,69 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GameOwnCase { "OtherWorldsToken", RC_VQS_ZORBLE_TOKEN_BEHIND_YELLOW_WIMBIT, 45, 1, 24 + 199, 0 },
                     GameOwnCase { "UnzonedHoneycombWithANumberPending", RC_VQS_EMPTY_HONEYCOMB_DOMPSY, 71, 4, -1, 8 }),
     [](const testing::TestParamInfo<GameOwnCase>& info) { return std::string(info.param.name); });
+
+// A hut's bundle of notes: the bundle hook knows each note's check, but the game does
+// not tell its notes apart, so the checks keep their own notes and no placed item is
+// handed out there.
+TEST(RandoFindersNotesTest, AHutBundlesNotesComeAsTheGamesOwnAndHandOutNoPlacedItem) {
+    constexpr int32_t kNoteBundle = 0;
+    constexpr int32_t kNoteActor = 81;
+    constexpr Vec3i kAt = { -1385, 0, -215 };
+    constexpr RandoCheckId kNotes[] = { RC_ZM_NOTE_HUT_BUNDLE_1, RC_ZM_NOTE_HUT_BUNDLE_2, RC_ZM_NOTE_HUT_BUNDLE_3,
+                                        RC_ZM_NOTE_HUT_BUNDLE_4, RC_ZM_NOTE_HUT_BUNDLE_5 };
+    KitRun run({ "HutBundleNotes", 0, { Made(Maker::Bundle, kNotes[0], kAt) } });
+    ASSERT_NE(run.map, 0);
+    bool notesShuffled = true;
+    bool placedAtNotes = true;
+    run.game.OnGameThread([&] {
+        notesShuffled = RandoRecord_GetOption(*Rando_CurrentSlotRecord(), RO_SHUFFLE_MUSIC_NOTES).value == 1;
+        placedAtNotes = false;
+        for (const RandoCheckId note : kNotes) {
+            placedAtNotes = placedAtNotes || PlacedObject(note) != 0;
+        }
+    });
+    ASSERT_TRUE(notesShuffled);
+    EXPECT_FALSE(placedAtNotes);
+    ASSERT_TRUE(run.game.EnterMap(run.map));
+    ASSERT_TRUE(run.game.RunTurns(10));
+    run.game.OnGameThread([&] {
+        const Vec3f at = { static_cast<float>(kAt.x), static_cast<float>(kAt.y), static_cast<float>(kAt.z) };
+        bundle_spawn_at(kNoteBundle, &at);
+    });
+    ASSERT_TRUE(run.game.RunTurns(120));
+
+    int32_t gameNotes = 0;
+    int32_t customObjects = 0;
+    int32_t obtainedBefore = 0;
+    int32_t obtainedAfter = 0;
+    const auto obtained = [] {
+        int32_t count = 0;
+        for (const RandoCheckState& state : Rando_RunState()) {
+            count += state.obtained ? 1 : 0;
+        }
+        return count;
+    };
+    run.game.OnGameThread([&] {
+        obtainedBefore = obtained();
+        for (const RandoCheckId note : kNotes) {
+            customObjects += ObjectOf(note) != nullptr ? 1 : 0;
+        }
+        for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+            ActorRecord* actor = actor_array_at(slot);
+            if (actor_id_of(actor) == kNoteActor && actor->marker != nullptr && actor->marker->checkId == 0 &&
+                std::hypot(actor->position.x - static_cast<float>(kAt.x), actor->position.z - static_cast<float>(kAt.z)) <
+                    1000.0f) {
+                gameNotes++;
+                player_marker_collide(actor->marker->prop);
+            }
+        }
+        obtainedAfter = obtained();
+    });
+    ASSERT_TRUE(run.game.RunTurns(3));
+    EXPECT_EQ(customObjects, 0);
+    EXPECT_EQ(gameNotes, 5);
+    EXPECT_EQ(obtainedAfter, obtainedBefore) << "a touched note handed out a placed item";
+}
 
 } // namespace
 
