@@ -9,20 +9,25 @@
 // world's wimbit plinket.
 // The placed item's object comes in the game object's stead, and touching that
 // collects the check.
+#include "core1/joy.h"
+#include "core2/actor/abilityprogress.h"
 #include "core2/actor/actor.h"
 #include "core2/actor/actor_array.h"
 #include "core2/actor/actor_record.h"
 #include "core2/ch/shared_actors.h"
 #include "core2/fx/piecelist.h"
 #include "core2/gc/section.h"
+#include "core2/hud/plinketscore.h"
 #include "core2/level/levelspecificflags.h"
 #include "core2/qm/startarea.h"
+#include "core2/zv/physics.h"
 #include "core2/zv/marker.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoRecord.h"
 #include "port/Rando/RandoState.h"
 #include "support/GameLoopHarness.h"
+#include "support/PathNodes.h"
 #include "support/RandoBoot.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +72,9 @@ enum class Maker {
     // The second piece stand opened by its tooth's flag with the player away from it:
     // it offers its plinket quietly at its low point, by the plinket's number.
     PieceStand,
+    // The camel of the third meeting, pounded by the player: his bundle drops its
+    // honeycomb at the game's fixed point.
+    Camel,
 };
 
 struct KitObject {
@@ -94,6 +102,8 @@ constexpr int32_t kVegetableActor = 358;
 constexpr int32_t kWimbitRewardActor = 740;
 constexpr int32_t kPieceStandActor = 258;
 constexpr int32_t kPieceStandFlag = 1;
+constexpr int32_t kCamelActor = 309;
+constexpr int32_t kCamelModel = 992;
 
 bool Dropped(Maker maker) {
     return maker == Maker::Bundle || maker == Maker::Vegetable;
@@ -111,13 +121,23 @@ int32_t MapOfLevel(int32_t level) {
 
 std::shared_ptr<qztest::WorldKitMap> KitFor(const FinderCase& c) {
     // Wide enough for the places of the game's own maps the cases use (the piece stand's
-    // far up the map).
-    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -3, -1, -3 }, Vec3i { 2, 1, 6 });
-    kit->Floor(-3000.0f, -3000.0f, 3000.0f, 3000.0f, 0.0f);
+    // far up the map, the camel's drop point far to its side).
+    auto kit = std::make_shared<qztest::WorldKitMap>(Vec3i { -7, -1, -3 }, Vec3i { 2, 2, 6 });
+    kit->Floor(-7500.0f, -3000.0f, 3000.0f, 7000.0f, 0.0f);
     kit->Node(qztest::KitEntryPoint(kEntrance, { 0, 0, -1200 }));
     for (const KitObject& o : c.objects) {
         if (o.maker == Maker::LastRock) {
             kit->Node(qztest::KitSpawn(kRockCounterActor, { o.at.x, o.at.y, o.at.z + 600 }));
+        }
+        if (o.maker == Maker::Camel) {
+            // The camel's code runs from his path's step: a path leads away from him.
+            const auto at = [&o](int32_t dz) {
+                return Vec3s { static_cast<int16_t>(o.at.x), static_cast<int16_t>(o.at.y),
+                               static_cast<int16_t>(o.at.z + dz) };
+            };
+            kit->Node(qztest::KitPathNode(1, 2, at(0)))
+                .Node(qztest::KitPathNode(2, 3, at(1000)))
+                .Node(qztest::KitPathNode(3, 0, at(2000)));
         }
         if (o.maker == Maker::PieceList || o.maker == Maker::Bundle) {
             continue;
@@ -127,12 +147,17 @@ std::shared_ptr<qztest::WorldKitMap> KitFor(const FinderCase& c) {
                               : o.maker == Maker::Vegetable    ? kVegetableActor
                               : o.maker == Maker::WimbitReward ? kWimbitRewardActor
                               : o.maker == Maker::PieceStand   ? kPieceStandActor
+                              : o.maker == Maker::Camel        ? kCamelActor
                                                                : o.actorId;
         NodeProp object = qztest::KitSpawn(actor, o.at);
         if (o.maker == Maker::Record) {
             object.flags = static_cast<uint16_t>((object.flags & ~0x1FFu) | static_cast<uint32_t>(o.parameter));
         }
         kit->Node(object);
+        if (o.maker == Maker::Camel) {
+            // A model to draw him with: he acts only while drawn.
+            kit->Draw(kCamelModel);
+        }
         if (o.zone >= 0) {
             kit->Node(qztest::KitNode(kZoneCKind, o.zone, o.at, kZoneRadius));
         }
@@ -469,6 +494,72 @@ TEST(RandoFindersNotesTest, AHutBundlesNotesComeAsTheGamesOwnAndHandOutNoPlacedI
     EXPECT_EQ(customObjects, 0);
     EXPECT_EQ(gameNotes, 5);
     EXPECT_EQ(obtainedAfter, obtainedBefore) << "a touched note handed out a placed item";
+}
+
+// The camel of the third meeting waits once plinket 69 is known; pounded beside him by
+// the pad, he drops his bundle with the honeycomb's number pending.
+TEST(RandoFindersCamelTest, ThePoundedCamelsHoneycombComesAsThePlacedItemAndTouchingItCollectsTheCheck) {
+    constexpr RandoCheckId kCheck = RC_QV_EMPTY_HONEYCOMB_QUASBI;
+    constexpr Vec3i kCamelAt = { 1240, 0, 1065 };
+    constexpr int32_t kKnownPlinket = 69;
+    constexpr int32_t kWaiting = 2;
+    constexpr int32_t kLaunched = 3;
+    KitRun run({ "Camel", 0, { Made(Maker::Camel, kCheck, kCamelAt) } });
+    ASSERT_NE(run.map, 0);
+    int32_t placed = 0;
+    run.game.OnGameThread([&] { placed = PlacedObject(kCheck); });
+    ASSERT_NE(placed, 0);
+    ASSERT_TRUE(run.game.EnterMap(run.map));
+    run.game.OnGameThread([&] {
+        // Plinket 69's check is had: in a randomized file the game knows the plinket so.
+        SaveBuffer* record = Rando_CurrentSlotRecord();
+        const int32_t known = Rando_GetCheckForPiece(kKnownPlinket);
+        RandoCheckState had = RandoRecord_GetCheck(*record, known);
+        had.obtained = true;
+        RandoRecord_SetCheck(*record, known, had);
+        ability_learn_all();
+        const Vec3f beside = { static_cast<float>(kCamelAt.x), 0.0f, static_cast<float>(kCamelAt.z) - 50.0f };
+        player_pos_set(&beside);
+    });
+    ASSERT_TRUE(run.game.RunTurns(10));
+    int32_t state = -1;
+    run.game.OnGameThread([&] {
+        const ActorRecord* camel = actor_find_by_id(kCamelActor);
+        state = camel != nullptr ? actor_state_get(camel) : -1;
+    });
+    ASSERT_EQ(state, kWaiting);
+    // A jump, and the pound from its height.
+    for (int attempt = 0; attempt < 5 && state != kLaunched; attempt++) {
+        ASSERT_TRUE(run.game.RunTurns(10));
+        ASSERT_TRUE(run.game.Press(PAD_BIT_A, 8));
+        ASSERT_TRUE(run.game.RunTurns(4));
+        ASSERT_TRUE(run.game.Press(PAD_BIT_Z, 3));
+        ASSERT_TRUE(run.game.RunTurns(30));
+        run.game.OnGameThread([&] {
+            const ActorRecord* camel = actor_find_by_id(kCamelActor);
+            state = camel != nullptr ? actor_state_get(camel) : -1;
+        });
+    }
+    ASSERT_GE(state, kLaunched) << "the pound did not launch the camel";
+    // The honeycomb is touched once it has landed.
+    ASSERT_TRUE(run.game.RunTurns(120));
+    int32_t objectKind = -1;
+    bool obtainedBefore = true;
+    bool obtainedAfter = false;
+    run.game.OnGameThread([&] {
+        ActorRecord* object = ObjectOf(kCheck);
+        if (object == nullptr) {
+            return;
+        }
+        objectKind = actor_id_of(object);
+        obtainedBefore = RandoRecord_GetCheck(*Rando_CurrentSlotRecord(), kCheck).obtained;
+        player_marker_collide(object->marker->prop);
+        obtainedAfter = RandoRecord_GetCheck(*Rando_CurrentSlotRecord(), kCheck).obtained;
+    });
+    ASSERT_NE(objectKind, -1) << "the camel's honeycomb did not come as the check's";
+    EXPECT_EQ(objectKind, placed);
+    EXPECT_FALSE(obtainedBefore);
+    EXPECT_TRUE(obtainedAfter);
 }
 
 } // namespace
