@@ -6,7 +6,8 @@
 // honeycomb is made by the game's own spawn for it, with the number it sets pending,
 // as are the honeycombs a rock field's last rock and a lesson's counted vegetable drop;
 // the piece stand offers its plinket by number, and the wimbit reward marker queues its
-// world's wimbit plinket.
+// world's wimbit plinket; the third meeting's camel and the cactus switch are pounded
+// by the pad.
 // The placed item's object comes in the game object's stead, and touching that
 // collects the check.
 #include "core1/joy.h"
@@ -19,6 +20,7 @@
 #include "core2/gc/section.h"
 #include "core2/hud/plinketscore.h"
 #include "core2/level/levelspecificflags.h"
+#include "core2/map/mapspecificflags.h"
 #include "core2/qm/startarea.h"
 #include "core2/zv/physics.h"
 #include "core2/zv/marker.h"
@@ -33,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -226,6 +229,21 @@ class KitRun {
     qztest::GameLoopHarness game;
     int32_t map;
 };
+
+// The player jumps where he stands and pounds from the jump's height, by the pad, until
+// done answers true on the game thread (five tries); false when it never did or the game
+// stalled.
+bool PoundUntil(KitRun& run, const std::function<bool()>& done) {
+    bool answered = false;
+    for (int attempt = 0; attempt < 5 && !answered; attempt++) {
+        if (!run.game.RunTurns(10) || !run.game.Press(PAD_BIT_A, 8) || !run.game.RunTurns(4) ||
+            !run.game.Press(PAD_BIT_Z, 3) || !run.game.RunTurns(30)) {
+            return false;
+        }
+        run.game.OnGameThread([&] { answered = done(); });
+    }
+    return answered;
+}
 
 class RandoFindersTest : public testing::TestWithParam<FinderCase> {};
 
@@ -528,19 +546,10 @@ TEST(RandoFindersCamelTest, ThePoundedCamelsHoneycombComesAsThePlacedItemAndTouc
         state = camel != nullptr ? actor_state_get(camel) : -1;
     });
     ASSERT_EQ(state, kWaiting);
-    // A jump, and the pound from its height.
-    for (int attempt = 0; attempt < 5 && state != kLaunched; attempt++) {
-        ASSERT_TRUE(run.game.RunTurns(10));
-        ASSERT_TRUE(run.game.Press(PAD_BIT_A, 8));
-        ASSERT_TRUE(run.game.RunTurns(4));
-        ASSERT_TRUE(run.game.Press(PAD_BIT_Z, 3));
-        ASSERT_TRUE(run.game.RunTurns(30));
-        run.game.OnGameThread([&] {
-            const ActorRecord* camel = actor_find_by_id(kCamelActor);
-            state = camel != nullptr ? actor_state_get(camel) : -1;
-        });
-    }
-    ASSERT_GE(state, kLaunched) << "the pound did not launch the camel";
+    ASSERT_TRUE(PoundUntil(run, [] {
+        const ActorRecord* camel = actor_find_by_id(kCamelActor);
+        return camel != nullptr && actor_state_get(camel) >= kLaunched;
+    })) << "the pound did not launch the camel";
     // The honeycomb is touched once it has landed.
     ASSERT_TRUE(run.game.RunTurns(120));
     int32_t objectKind = -1;
@@ -560,6 +569,48 @@ TEST(RandoFindersCamelTest, ThePoundedCamelsHoneycombComesAsThePlacedItemAndTouc
     EXPECT_EQ(objectKind, placed);
     EXPECT_FALSE(obtainedBefore);
     EXPECT_TRUE(obtainedAfter);
+}
+
+// The cactus switch pounded by the pad releases its honeycomb at the node the game
+// looks for, with the number it sets pending.
+TEST(RandoFindersSwitchTest, ThePoundedSwitchsHoneycombComesAsThePlacedItem) {
+    constexpr RandoCheckId kCheck = RC_QV_EMPTY_HONEYCOMB_CACTUS;
+    constexpr Vec3i kSwitchAt = { -1520, 0, 1310 };
+    constexpr Vec3i kNodeAt = { -1020, 0, 1710 };
+    constexpr int32_t kSwitchActor = 325;
+    constexpr int32_t kSwitchFlag = 13;
+    // The switch stands on the map as its record; the node is the one the game's spawn
+    // looks for.
+    KitRun run({ "PoundedSwitch",
+                 0,
+                 { Record(kCheck, kSwitchActor, kSwitchAt, -1), Made(Maker::Switch, kCheck, kNodeAt) } });
+    ASSERT_NE(run.map, 0);
+    int32_t placed = 0;
+    run.game.OnGameThread([&] { placed = PlacedObject(kCheck); });
+    ASSERT_NE(placed, 0);
+    ASSERT_TRUE(run.game.EnterMap(run.map));
+    run.game.OnGameThread([&] {
+        ability_learn_all();
+        const Vec3f on = { static_cast<float>(kSwitchAt.x), 0.0f, static_cast<float>(kSwitchAt.z) };
+        player_pos_set(&on);
+    });
+    ASSERT_TRUE(PoundUntil(run, [] { return flags_map_get(kSwitchFlag); })) << "the pound did not press the switch";
+    ASSERT_TRUE(run.game.RunTurns(120));
+    int32_t objectKind = -1;
+    Vec3f at = {};
+    bool obtained = false;
+    run.game.OnGameThread([&] {
+        if (ActorRecord* object = ObjectOf(kCheck)) {
+            objectKind = actor_id_of(object);
+            at = object->position;
+            player_marker_collide(object->marker->prop);
+            obtained = RandoRecord_GetCheck(*Rando_CurrentSlotRecord(), kCheck).obtained;
+        }
+    });
+    EXPECT_EQ(objectKind, placed);
+    EXPECT_EQ(at.x, static_cast<float>(kNodeAt.x));
+    EXPECT_EQ(at.z, static_cast<float>(kNodeAt.z));
+    EXPECT_TRUE(obtained);
 }
 
 } // namespace
