@@ -230,6 +230,14 @@ class KitRun {
     int32_t map;
 };
 
+// The object the seed placed at check, once the run's map is entered; 0 when the check
+// is not shuffled or the map was not entered.
+int32_t EnterPlaced(KitRun& run, RandoCheckId check) {
+    int32_t placed = 0;
+    run.game.OnGameThread([&] { placed = PlacedObject(check); });
+    return run.map != 0 && placed != 0 && run.game.EnterMap(run.map) ? placed : 0;
+}
+
 // The player jumps where he stands and pounds from the jump's height, by the pad, until
 // done answers true on the game thread (five tries); false when it never did or the game
 // stalled.
@@ -523,11 +531,8 @@ TEST(RandoFindersCamelTest, ThePoundedCamelsHoneycombComesAsThePlacedItemAndTouc
     constexpr int32_t kWaiting = 2;
     constexpr int32_t kLaunched = 3;
     KitRun run({ "Camel", 0, { Made(Maker::Camel, kCheck, kCamelAt) } });
-    ASSERT_NE(run.map, 0);
-    int32_t placed = 0;
-    run.game.OnGameThread([&] { placed = PlacedObject(kCheck); });
-    ASSERT_NE(placed, 0);
-    ASSERT_TRUE(run.game.EnterMap(run.map));
+    const int32_t placed = EnterPlaced(run, kCheck);
+    ASSERT_NE(placed, 0) << "not in the seed, or the map not entered";
     run.game.OnGameThread([&] {
         // Plinket 69's check is had: in a randomized file the game knows the plinket so.
         SaveBuffer* record = Rando_CurrentSlotRecord();
@@ -584,11 +589,8 @@ TEST(RandoFindersSwitchTest, ThePoundedSwitchsHoneycombComesAsThePlacedItem) {
     KitRun run({ "PoundedSwitch",
                  0,
                  { Record(kCheck, kSwitchActor, kSwitchAt, -1), Made(Maker::Switch, kCheck, kNodeAt) } });
-    ASSERT_NE(run.map, 0);
-    int32_t placed = 0;
-    run.game.OnGameThread([&] { placed = PlacedObject(kCheck); });
-    ASSERT_NE(placed, 0);
-    ASSERT_TRUE(run.game.EnterMap(run.map));
+    const int32_t placed = EnterPlaced(run, kCheck);
+    ASSERT_NE(placed, 0) << "not in the seed, or the map not entered";
     run.game.OnGameThread([&] {
         ability_learn_all();
         const Vec3f on = { static_cast<float>(kSwitchAt.x), 0.0f, static_cast<float>(kSwitchAt.z) };
