@@ -255,6 +255,12 @@ void OnFindActorMarkerFromPlinketId(void* event) {
     find->result = actor != nullptr ? actor->marker : nullptr;
 }
 
+// A queued object (the wimbit reward's) comes at the end of its frame, not only when
+// the game next spawns an actor.
+void OnGameFrame(void*) {
+    CustomObject_RunDeferredSpawns();
+}
+
 void OnActorTick(void* event) {
     ActorRecord* actor = static_cast<ActorEventArgs*>(event)->actor;
     if (actor == nullptr) {
@@ -296,6 +302,7 @@ RandoListener sListeners[] = {
     { &PortEventIds::OnFindActorMarkerFromPlinketId, OnFindActorMarkerFromPlinketId, LISTENER_ID_NONE },
     { &PortEventIds::OnFindClosestActorFromActorId, OnFindClosestActorFromActorId, LISTENER_ID_NONE },
     { &PortEventIds::OnActorTick, OnActorTick, LISTENER_ID_NONE },
+    { &PortEventIds::GameFrameUpdate, OnGameFrame, LISTENER_ID_NONE },
 };
 
 } // namespace
