@@ -208,35 +208,26 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheOthersD
         << "the teammates never joined: " << WaitFailure();
     const size_t connections = Occurrences(ReadFile("logs/Quorvane.log"), kConnected);
 
-    // The teammates play until the stopped one's backlog has passed the mark for twice
-    // the time after which the server stops sending it stale positions, and the toasts
-    // of their joins are gone.
+    // The teammates play until the stopped one's backlog has passed the mark.
     int64_t frame = 0;
-    int64_t frameAtMark = -1;
-    const int64_t behindFrames = KelstoTestServer::kBehindMs * kFramesPerSecond / 1000;
-    for (;; frame++) {
+    for (; mServer->MostPendingBytes() < KelstoTestServer::kPaceBytes; frame++) {
         ASSERT_LT(frame, 60 * kFramesPerSecond) << "the stopped teammate's backlog never reached the mark";
         ASSERT_GT(mPid, 0) << "the program ended";
         ASSERT_NO_FATAL_FAILURE(PlayAFrame(frame));
-        if (frameAtMark < 0 && mServer->MostPendingBytes() >= KelstoTestServer::kPaceBytes) {
-            frameAtMark = frame;
-        }
-        if (frameAtMark >= 0 && frame >= frameAtMark + 2 * behindFrames && frame % 10 == 0) {
-            const auto quiet = CaptureAfter(1);
-            ASSERT_TRUE(quiet.has_value());
-            if (CountOf(*quiet, IsToastText) == 0 && CountOf(*quiet, IsServerPrefix) == 0) {
-                EXPECT_TRUE(quiet->Save(ScreenshotPath("2-frozen-teammate.png")));
-                break;
-            }
-        }
     }
+    const int64_t frameAtMark = frame;
+    const auto frozen = CaptureAfter(1);
+    ASSERT_TRUE(frozen.has_value());
+    EXPECT_TRUE(frozen->Save(ScreenshotPath("2-frozen-teammate.png")));
 
     // Each teammate opens a door while the stopped one still takes nothing, and then
     // passes on a message. The boot map is not a level in play, where the game would
     // open the door and tell of it; what the program shows is each teammate's message,
     // which the room passes on only after the teammate's flag. The messages come in
     // turns of as many as the smallest window shows at once, each turn once the last
-    // one's toasts are gone.
+    // one's toasts are gone. The first turn is heard well before the server would give
+    // up the stopped one's stale positions: its backlog is past the mark all along.
+    const int64_t behindFrames = KelstoTestServer::kBehindMs * kFramesPerSecond / 1000;
     for (int i = 0; i < kSenders; i++) {
         mSenders[i]->Send({ { "type", "SET_FLAG" }, { "flagSpace", 0 }, { "flag", kFirstDoorFlag + i } });
     }
@@ -250,7 +241,7 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheOthersD
         for (int64_t waited = 0; !gone && waited < 30 * kFramesPerSecond; waited++, frame++) {
             ASSERT_GT(mPid, 0) << "the program ended";
             ASSERT_NO_FATAL_FAILURE(PlayAFrame(frame));
-            if (waited % 5 == 0) {
+            if (waited % (told.has_value() ? 5 : 1) == 0) {
                 auto shown = CaptureAfter(1);
                 ASSERT_TRUE(shown.has_value());
                 const int messages = RowRunsOf(*shown, IsServerPrefix);
@@ -261,8 +252,7 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheOthersD
                     most = std::move(shown);
                 }
             }
-            // Without the messages in view in the first seconds, they never came.
-            if (!told.has_value() && waited == 10 * kFramesPerSecond) {
+            if (!told.has_value() && waited == (first == 0 ? behindFrames / 2 : 10 * kFramesPerSecond)) {
                 break;
             }
         }
