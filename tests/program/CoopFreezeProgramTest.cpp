@@ -106,9 +106,11 @@ class Teammate {
 
 // The room as the program publishes it for the unaltered game, with sharing on: what
 // the owner founds it with, so that the program joins a room that shares.
-const json kSharingRoom = { { "isRando", false },       { "isRomHack", false },       { "pvpMode", 1 },
-                            { "romhackName", "Vanilla" }, { "seed", 0 },              { "shareConsumables", 0 },
-                            { "showLocationsMode", 1 },   { "syncItemsAndFlags", 1 }, { "teleportMode", 1 } };
+const json kSharingRoom = {
+    { "isRando", false }, { "isRomHack", false },    { "pvpMode", 1 },           { "romhackName", "Vanilla" },
+    { "seed", 0 },        { "shareConsumables", 0 }, { "showLocationsMode", 1 }, { "syncItemsAndFlags", 1 },
+    { "teleportMode", 1 }
+};
 
 json Handshake(const json& clientState) {
     return { { "type", "HANDSHAKE" },
@@ -256,20 +258,25 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheOthersD
                 break;
             }
         }
-        const std::string name = "3-doors-" + std::to_string(first) + "-to-" + std::to_string(first + kMessagesATurn - 1);
+        const std::string name =
+            "3-doors-" + std::to_string(first) + "-to-" + std::to_string(first + kMessagesATurn - 1);
         if (!told.has_value() && most.has_value()) {
             EXPECT_TRUE(most->Save(ScreenshotPath(name + "-not-told.png")));
         }
         ASSERT_TRUE(told.has_value()) << "teammates " << first << " to " << first + kMessagesATurn - 1
                                       << " were not all heard: "
-                                      << (most.has_value() ? RowRunsOf(*most, IsServerPrefix) : -1) << " messages shown";
+                                      << (most.has_value() ? RowRunsOf(*most, IsServerPrefix) : -1)
+                                      << " messages shown";
         EXPECT_TRUE(told->Save(ScreenshotPath(name + ".png")));
         EXPECT_TRUE(gone) << "the messages stayed";
     }
     std::printf("[CoopFreeze] the mark passed at frame %lld, every teammate heard by frame %lld\n",
                 static_cast<long long>(frameAtMark), static_cast<long long>(frame));
 
-    // Nobody was cut off, and the program joined once.
+    // The server gave up the stopped one's stale positions; nobody was cut off, and the
+    // program joined once.
+    EXPECT_LT(mServer->MostPendingBytes(), KelstoTestServer::kPaceBytes)
+        << "the stopped teammate's stale positions were kept";
     EXPECT_TRUE(PumpAll()) << "a teammate was cut off";
     EXPECT_EQ(mServer->OnlineClients(kHandshakeRoom), static_cast<size_t>(kSenders + 2));
     EXPECT_EQ(Occurrences(ReadFile("logs/Quorvane.log"), kConnected), connections) << "the program lost its connection";
