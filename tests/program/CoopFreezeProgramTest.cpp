@@ -120,14 +120,6 @@ json Handshake(const json& clientState) {
              { "clientState", clientState } };
 }
 
-size_t Occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        count++;
-    }
-    return count;
-}
-
 class ProgramCoopFreezeTest : public CoopProgramHarness, public testing::WithParamInterface<ScreenSize> {
   protected:
     ScreenSize Size() const override { return GetParam(); }
