@@ -284,14 +284,6 @@ std::string LoadAverage() {
     return one + " " + five + " " + fifteen;
 }
 
-size_t Occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        count++;
-    }
-    return count;
-}
-
 class FloodHarness : public CoopProgramHarness {
   protected:
     struct Watch {

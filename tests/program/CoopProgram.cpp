@@ -83,6 +83,14 @@ bool ShowsThePageNoticeWhole(const WindowPicture& shown) {
     return words.Area() > 0 && words.bottom < PageBottom(shown) - 8;
 }
 
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        count++;
+    }
+    return count;
+}
+
 void CoopProgramHarness::TearDown() {
     mIdle.reset();
     mServer.reset();

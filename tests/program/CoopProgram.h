@@ -116,6 +116,9 @@ int PageBottom(const WindowPicture& shown);
 // The page's notice shows whole: words the page cuts short reach its lower edge.
 bool ShowsThePageNoticeWhole(const WindowPicture& shown);
 
+// How many times the part appears in the text (the program's log lines of a kind).
+size_t Occurrences(const std::string& text, const std::string& part);
+
 class CoopProgramHarness : public SizedDisplayHarness {
   protected:
     void TearDown() override;
