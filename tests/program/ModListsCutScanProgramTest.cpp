@@ -39,6 +39,8 @@ using qztest::WindowPicture;
 constexpr const char* kConfig = "quorvane.cfg.json";
 // A menu the last run left open shows within the first frames of the window.
 constexpr int kLooksForAReopenedMenu = 20;
+// Wheel notches that scroll any page of the menu to its end.
+constexpr int kMostNotches = 30;
 constexpr const char* kEnabled = "d|b|a|c";
 constexpr const char* kDisabled = "e|f|g|h|s";
 
@@ -95,6 +97,24 @@ class ProgramModListsCutScanTest : public qztest::SizedScreenHarness {
         }
         ClickAt((edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2);
         return WaitForPicture(qztest::ShowsEditedModLists);
+    }
+
+    // The editing page scrolled to its end with the wheel over the page, as a player on
+    // a small screen does to see the lists below the page's notes.
+    std::optional<WindowPicture> ScrolledToItsEnd(const WindowPicture& editing) {
+        const Box content = qztest::MenuOf(editing)->Content();
+        EXPECT_TRUE(mScreen.MovePointer("Quorvane", (content.left + content.right) / 2,
+                                        content.top + (content.bottom - content.top) / 3));
+        std::optional<WindowPicture> before = CaptureAfter(2);
+        for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
+            EXPECT_TRUE(mScreen.TurnWheel(true));
+            std::optional<WindowPicture> after = CaptureAfter(2);
+            if (!after.has_value() || after->pixels == before->pixels) {
+                break;
+            }
+            before = std::move(after);
+        }
+        return before;
     }
 
     // The rows of the enabled and of the disabled list, by their buttons.
@@ -155,7 +175,9 @@ TEST_P(ProgramModListsCutScanTest, EveryEnabledModBesideALargeTexturePackIsLoade
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(lists.has_value()) << "the mod lists never became editable: " << WaitFailure();
     EXPECT_TRUE(lists->Save(qztest::ScreenshotPath("3-editing.png")));
-    EXPECT_EQ(ListRows(*lists), std::make_pair(size_t { 4 }, size_t { 0 }));
+    const auto listsWhole = ScrolledToItsEnd(*lists);
+    ASSERT_TRUE(listsWhole.has_value()) << "the program ended";
+    EXPECT_EQ(ListRows(*listsWhole), std::make_pair(size_t { 4 }, size_t { 0 }));
     EXPECT_EQ(StopAndReadLists(), std::make_pair(enabled, std::string()));
 }
 
@@ -181,7 +203,9 @@ TEST_P(ProgramModListsCutScanTest, TheListsThePlayerMadeOutlastAScanCutByALargeF
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(cut.has_value()) << "the mod lists never became editable: " << WaitFailure();
     EXPECT_TRUE(cut->Save(qztest::ScreenshotPath("1-cut-scan-editing.png")));
-    EXPECT_EQ(ListRows(*cut), std::make_pair(size_t { 4 }, size_t { 4 }));
+    const auto cutWhole = ScrolledToItsEnd(*cut);
+    ASSERT_TRUE(cutWhole.has_value()) << "the program ended";
+    EXPECT_EQ(ListRows(*cutWhole), std::make_pair(size_t { 4 }, size_t { 4 }));
     EXPECT_EQ(StopAndReadLists(), playersLists);
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
     EXPECT_NE(log.find("the mod lists keep the mods it did not reach"), std::string::npos) << log;
@@ -195,7 +219,9 @@ TEST_P(ProgramModListsCutScanTest, TheListsThePlayerMadeOutlastAScanCutByALargeF
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(whole.has_value()) << "the mod lists never became editable: " << WaitFailure();
     EXPECT_TRUE(whole->Save(qztest::ScreenshotPath("2-whole-scan-editing.png")));
-    EXPECT_EQ(ListRows(*whole), std::make_pair(size_t { 4 }, size_t { 5 }));
+    const auto wholeWhole = ScrolledToItsEnd(*whole);
+    ASSERT_TRUE(wholeWhole.has_value()) << "the program ended";
+    EXPECT_EQ(ListRows(*wholeWhole), std::make_pair(size_t { 4 }, size_t { 5 }));
     EXPECT_EQ(StopAndReadLists(), playersLists);
 }
 

@@ -198,8 +198,9 @@ void DrawPresetTable() {
     }
     others += ImGui::GetStyle().CellPadding.x * 2.0f * 10.0f;
     const float available = ImGui::GetContentRegionAvail().x;
-    // The name column holds its widest cell whole, however narrow the window.
-    float widestName = ColumnWidth(kNoPresets);
+    // The name column holds its widest cell whole, however narrow the window (the
+    // words of an empty list only while they are shown).
+    float widestName = PresetList().empty() ? ColumnWidth(kNoPresets) : 0.0f;
     for (const auto& [name, preset] : PresetList()) {
         widestName = std::max(widestName, ColumnWidth(QuorvaneGui::ShownName(name).c_str()));
     }

@@ -11,6 +11,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstring>
 #include <stdexcept>
 
@@ -87,14 +88,27 @@ const char* LongestText(const ComboValueMap& entries) {
 
 namespace {
 
+// The width of the label's longest word.
+float LongestWordWidth(const char* label, const char* end) {
+    float widest = 0.0f;
+    for (const char* word = label; word < end;) {
+        const char* wordEnd = std::find(word, end, ' ');
+        widest = std::max(widest, ImGui::CalcTextSize(word, wordEnd).x);
+        word = wordEnd == end ? end : wordEnd + 1;
+    }
+    return widest;
+}
+
 // The GUI's button, but one narrower than its label's line (a column too narrow)
-// wraps the label over as many lines as it needs.
+// wraps the label's words over as many lines as it needs.
 bool WrappingButton(const char* label, ImVec2 size) {
     const ImGuiStyle& style = ImGui::GetStyle();
     const char* end = ImGui::FindRenderedTextEnd(label);
     const float padded = ImGui::CalcTextSize(label, end).x + 2.0f * style.FramePadding.x;
     const float width = ImGui::CalcItemSize(size, padded, 0.0f).x;
-    if (padded <= width + 0.5f) {
+    // One word is never broken into letters: it keeps its line, clipped by the frame.
+    const bool oneWord = std::find(label, end, ' ') == end;
+    if (padded <= width + 0.5f || oneWord) {
         return ImGui::Button(label, size);
     }
     const float room = std::max(width - 2.0f * style.FramePadding.x, 1.0f);
@@ -193,9 +207,13 @@ bool Checkbox(const char* label, bool* value, const CheckboxOptions& options) {
     ImVec2 start = window->DC.CursorPos;
     const float available = ImGui::GetContentRegionAvail().x;
     const bool above = options.labelPosition == LabelPosition::Above;
-    // The label wraps in what the box leaves of the column.
-    const float labelRoom = std::max(available - (above ? 0.0f : side + style.ItemInnerSpacing.x * 2.0f), 1.0f);
+    // The label wraps in what the box leaves of the column; where that holds not even
+    // its longest word (a box set beside a full-width item), it keeps one line.
     const char* labelEnd = ImGui::FindRenderedTextEnd(shownLabel.c_str());
+    float labelRoom = available - (above ? 0.0f : side + style.ItemInnerSpacing.x * 2.0f);
+    if (labelRoom < LongestWordWidth(shownLabel.c_str(), labelEnd)) {
+        labelRoom = FLT_MAX;
+    }
     const ImVec2 labelSize = ImGui::CalcTextSize(shownLabel.c_str(), labelEnd, false, labelRoom);
     const bool right = options.alignment == ComponentAlignment::Right;
     float width = options.labelPosition == LabelPosition::Far ? available
