@@ -65,6 +65,19 @@ class HeadlessClient {
         [[maybe_unused]] const ssize_t written = ::write(mInput, text.data(), text.size());
     }
 
+    // Stops the process as SIGSTOP does, threads and all; true once it stands stopped.
+    bool Stop() {
+        int status = 0;
+        return mPid > 0 && ::kill(mPid, SIGSTOP) == 0 && ::waitpid(mPid, &status, WUNTRACED) == mPid &&
+               WIFSTOPPED(status);
+    }
+    // Lets a stopped process run again.
+    void Continue() {
+        if (mPid > 0) {
+            ::kill(mPid, SIGCONT);
+        }
+    }
+
     // Ends the program through its own quit and waits for it; its exit status.
     int Quit() {
         if (mPid <= 0) {
@@ -72,6 +85,7 @@ class HeadlessClient {
         }
         Command("quit");
         ::close(mInput);
+        Continue(); // a stopped one quits too
         int status = 0;
         ::waitpid(mPid, &status, 0);
         mPid = 0;
