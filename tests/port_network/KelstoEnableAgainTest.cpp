@@ -115,6 +115,20 @@ class KelstoEnableAgainTest : public CoopTest {
         return pausing;
     }
 
+    size_t Attempts() { return mLog.Count(spdlog::level::trace, "[Network] Attempting to make connection to server..."); }
+
+    // Moves the clock in tenths until the attempt'th connection attempt has failed (one
+    // that is never answered times out) and its pause has begun.
+    bool UntilPausedAfter(size_t attempt) {
+        return WaitUntil([&] {
+            if (Attempts() == attempt && mClock->Waiting() == 1) {
+                return true;
+            }
+            (void)mClock->Advance(100 * kNsPerMs, 0);
+            return false;
+        });
+    }
+
     // On the file select, so that no team save is asked for.
     FakeGameServices mGame;
     std::shared_ptr<ManualClock> mClock = std::make_shared<ManualClock>();
@@ -381,27 +395,14 @@ TEST_F(KelstoEnableAgainTest, ARoomServerThatDoesNotAnswerIsTold) {
     const uint16_t port = silent->Port();
     ASSERT_NE(port, 0);
     UseServerAt(port);
-    const auto attempts = [&] {
-        return mLog.Count(spdlog::level::trace, "[Network] Attempting to make connection to server...");
-    };
     mLog.Clear();
     mClient->Enable();
-    // The clock moves in tenths until the attempt has timed out and its pause begun.
-    const auto untilPausedAfter = [&](size_t attempt) {
-        return WaitUntil([&] {
-            if (attempts() == attempt && mClock->Waiting() == 1) {
-                return true;
-            }
-            (void)mClock->Advance(100 * kNsPerMs, 0);
-            return false;
-        });
-    };
     const auto told = static_cast<size_t>(Network::kUnansweredAttemptsTold);
     for (size_t attempt = 1; attempt < told; attempt++) {
-        ASSERT_TRUE(untilPausedAfter(attempt));
+        ASSERT_TRUE(UntilPausedAfter(attempt));
         EXPECT_FALSE(mClient->IsRoomUnanswered()) << "told after attempt " << attempt;
     }
-    ASSERT_TRUE(untilPausedAfter(told));
+    ASSERT_TRUE(UntilPausedAfter(told));
     EXPECT_TRUE(mClient->IsRoomUnanswered());
 
     // The room server comes up on the port: the next attempt gets in.
@@ -410,13 +411,79 @@ TEST_F(KelstoEnableAgainTest, ARoomServerThatDoesNotAnswerIsTold) {
     ASSERT_TRUE(room.Start(port));
     ASSERT_TRUE(WaitUntil([&] {
         GameTurn();
-        if (attempts() == told) {
+        if (Attempts() == told) {
             (void)mClock->Advance(100 * kNsPerMs, 0);
         }
-        return mClient->IsConnected() || attempts() > told + 1;
+        return mClient->IsConnected() || Attempts() > told + 1;
     }));
     EXPECT_TRUE(mClient->IsConnected());
     EXPECT_FALSE(mClient->IsRoomUnanswered());
+}
+
+// Only attempts in a row that time out tell the room unanswered: one timed out, then a
+// connection made (and lost at once, the room closing it), and one more timed out is
+// not yet a room that does not answer; the next one in a row is.
+TEST_F(KelstoEnableAgainTest, AConnectionMadeBetweenTimedOutAttemptsStartsTheirCountAgain) {
+    static_assert(Network::kUnansweredAttemptsTold == 2, "the case times out one attempt less than told");
+    auto silent = std::make_unique<UnansweringListener>();
+    const uint16_t port = silent->Port();
+    ASSERT_NE(port, 0);
+    UseServerAt(port);
+    mLog.Clear();
+    mClient->Enable();
+    ASSERT_TRUE(UntilPausedAfter(1));
+    EXPECT_FALSE(mClient->IsRoomUnanswered()) << "told after one attempt";
+
+    // The room comes up on the port and closes the connection it accepts.
+    silent.reset();
+    {
+        KelstoTestServer closing;
+        ASSERT_TRUE(closing.Start(port));
+        closing.SetFault(KelstoTestServer::Fault::CloseOnAccept);
+        ASSERT_TRUE(UntilPausedAfter(2));
+        EXPECT_EQ(closing.AcceptedCount(), 1u);
+        EXPECT_FALSE(mClient->IsRoomUnanswered());
+    }
+
+    // Gone quiet again: one attempt more times out, then a second in a row.
+    silent = std::make_unique<UnansweringListener>(port);
+    ASSERT_EQ(silent->Port(), port);
+    ASSERT_TRUE(UntilPausedAfter(3));
+    EXPECT_FALSE(mClient->IsRoomUnanswered()) << "the attempt before the connection was counted";
+    ASSERT_TRUE(UntilPausedAfter(4));
+    EXPECT_TRUE(mClient->IsRoomUnanswered());
+}
+
+// A full room's refusal is the page's until Disable; Enabled again, the page shows no
+// refusal while the room has not answered anew (here it holds the new connection
+// unaccepted), and the room's answer once it comes.
+TEST_F(KelstoEnableAgainTest, EnablingAgainShowsNoOldRefusalBeforeTheRoomAnswers) {
+    KelstoTestServer full(std::make_shared<ManualClock>());
+    ASSERT_TRUE(full.Start());
+    IdleConnections idle;
+    ASSERT_TRUE(idle.Fill(full));
+    ASSERT_TRUE(WaitUntil([&] { return full.OpenConnections() == KelstoTestServer::kMaxConnections; }));
+    UseServerAt(full.Port());
+    mClient->Enable();
+    ASSERT_TRUE(FramesUntilThePause());
+    ASSERT_EQ(mClient->GetRoomRefusal(), KelstoTestServer::kFullMessage);
+    mClient->Disable();
+    GameTurn();
+
+    full.SetFault(KelstoTestServer::Fault::HoldNew);
+    mClient->Enable();
+    EXPECT_EQ(mClient->GetRoomRefusal(), "") << "the old refusal came back with Enable";
+    // The connection waits in the room's queue: made, and not answered.
+    ASSERT_TRUE(WaitUntil([&] {
+        GameTurn();
+        return mClient->IsConnected();
+    }));
+    GameTurn();
+    EXPECT_EQ(mClient->GetRoomRefusal(), "") << "shown before the room answered";
+
+    full.SetFault(KelstoTestServer::Fault::None);
+    ASSERT_TRUE(FramesUntilThePause());
+    EXPECT_EQ(mClient->GetRoomRefusal(), KelstoTestServer::kFullMessage);
 }
 
 } // namespace
