@@ -115,7 +115,9 @@ class KelstoEnableAgainTest : public CoopTest {
         return pausing;
     }
 
-    size_t Attempts() { return mLog.Count(spdlog::level::trace, "[Network] Attempting to make connection to server..."); }
+    size_t Attempts() {
+        return mLog.Count(spdlog::level::trace, "[Network] Attempting to make connection to server...");
+    }
 
     // Moves the clock in tenths until the attempt'th connection attempt has failed (one
     // that is never answered times out) and its pause has begun.

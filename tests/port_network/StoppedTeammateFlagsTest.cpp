@@ -153,8 +153,7 @@ TEST(StoppedTeammateFlagsTest, FlagsSetDuringAFreezeReachEveryTeammateOnceAndThe
     const std::vector<std::string> options = { "--packet-lines", "0", "--frame-ms", "100" };
     std::vector<std::unique_ptr<HeadlessClient>> team;
     for (size_t i = 0; i < kTeam; i++) {
-        team.push_back(
-            std::make_unique<HeadlessClient>(server.Port(), "Mate" + std::to_string(i + 1), kRoom, options));
+        team.push_back(std::make_unique<HeadlessClient>(server.Port(), "Mate" + std::to_string(i + 1), kRoom, options));
         ASSERT_TRUE(team.back()->Started());
         ASSERT_TRUE(Eventually([&] { return server.OnlineClients(kRoomId) == i + 1; }));
     }
@@ -241,6 +240,27 @@ TEST(StoppedTeammateFlagsTest, FlagsSetDuringAFreezeReachEveryTeammateOnceAndThe
     ASSERT_TRUE(allPrinted({ kTeam - 1 }, everyFlag)) << stopped.Output();
     ASSERT_TRUE(allPrinted(running, everyFlag));
     EXPECT_EQ(server.OpenConnections(), kTeam + 1);
+    // Each one's stream reached every other, the stopped one's too.
+    for (const auto& client : team) {
+        client->Command("report");
+    }
+    ASSERT_TRUE(Eventually([&] {
+        for (const auto& client : team) {
+            if (client->LinesWith("[Load] latency ") == 0) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    for (size_t i = 0; i < kTeam; i++) {
+        for (size_t j = 0; j < kTeam; j++) {
+            if (j != i) {
+                const std::string from = "[Load] from=" + std::to_string(j + 1) + " received=";
+                EXPECT_EQ(team[i]->LinesWith(from), 1u) << "client " << i + 1 << " got no stream of " << j + 1;
+                EXPECT_EQ(team[i]->LinesWith(from + "0 "), 0u) << "client " << i + 1 << ", stream of " << j + 1;
+            }
+        }
+    }
 
     for (const auto& client : team) {
         EXPECT_EQ(client->Quit(), 0);
