@@ -104,6 +104,16 @@ class KelstoEnableAgainTest : public CoopTest {
         CVarSetString("gRemote.Kelsto.RoomId", "test-room");
     }
 
+    // Starts the server, fills it with idle connections and points the client at it.
+    static bool UseFullServer(KelstoTestServer& full, IdleConnections& idle) {
+        if (!full.Start() || !idle.Fill(full) ||
+            !WaitUntil([&] { return full.OpenConnections() == KelstoTestServer::kMaxConnections; })) {
+            return false;
+        }
+        UseServerAt(full.Port());
+        return true;
+    }
+
     // Runs the game's frames until the receive thread waits out a pause on the clock,
     // and then once more, so that what it posted is shown.
     bool FramesUntilThePause() {
@@ -143,11 +153,8 @@ class KelstoEnableAgainTest : public CoopTest {
 // join once a place frees is told as no return.
 TEST_F(KelstoEnableAgainTest, EnablingAgainIntoAFullRoomTellsItsAnswerAgain) {
     KelstoTestServer full(std::make_shared<ManualClock>());
-    ASSERT_TRUE(full.Start());
     IdleConnections idle;
-    ASSERT_TRUE(idle.Fill(full));
-    ASSERT_TRUE(WaitUntil([&] { return full.OpenConnections() == KelstoTestServer::kMaxConnections; }));
-    UseServerAt(full.Port());
+    ASSERT_TRUE(UseFullServer(full, idle));
 
     for (int round = 1; round <= 3; round++) {
         SCOPED_TRACE(round);
@@ -461,11 +468,8 @@ TEST_F(KelstoEnableAgainTest, AConnectionMadeBetweenTimedOutAttemptsStartsTheirC
 // unaccepted), and the room's answer once it comes.
 TEST_F(KelstoEnableAgainTest, EnablingAgainShowsNoOldRefusalBeforeTheRoomAnswers) {
     KelstoTestServer full(std::make_shared<ManualClock>());
-    ASSERT_TRUE(full.Start());
     IdleConnections idle;
-    ASSERT_TRUE(idle.Fill(full));
-    ASSERT_TRUE(WaitUntil([&] { return full.OpenConnections() == KelstoTestServer::kMaxConnections; }));
-    UseServerAt(full.Port());
+    ASSERT_TRUE(UseFullServer(full, idle));
     mClient->Enable();
     ASSERT_TRUE(FramesUntilThePause());
     ASSERT_EQ(mClient->GetRoomRefusal(), KelstoTestServer::kFullMessage);

@@ -202,14 +202,23 @@ TEST(StoppedTeammateFlagsTest, FlagsSetDuringAFreezeReachEveryTeammateOnceAndThe
     ASSERT_TRUE(Eventually([&] { return server.MostPendingBytes() >= KelstoTestServer::kPaceBytes; }));
     flooder.Enough();
 
+    // Each client sets flag first + its index; the stopped one's, last, waits in its input.
+    const auto setFlags = [&](int first) {
+        std::vector<int> flags;
+        for (size_t i = 0; i < kTeam; i++) {
+            flags.push_back(first + static_cast<int>(i));
+            team[i]->Command("flag " + std::to_string(flags.back()));
+        }
+        return flags;
+    };
+    const auto ofRunning = [](std::vector<int> flags) {
+        flags.pop_back();
+        return flags;
+    };
+
     // Every client sets a door's flag of its own while the stopped one is past the mark.
-    std::vector<int> doorFlags;
-    for (size_t i = 0; i < kTeam; i++) {
-        doorFlags.push_back(40 + static_cast<int>(i));
-        team[i]->Command("flag " + std::to_string(doorFlags.back()));
-    }
-    const std::vector<int> runningDoorFlags(doorFlags.begin(), doorFlags.end() - 1);
-    ASSERT_TRUE(allPrinted(running, runningDoorFlags));
+    const std::vector<int> doorFlags = setFlags(40);
+    ASSERT_TRUE(allPrinted(running, ofRunning(doorFlags)));
     ASSERT_FALSE(anyoneLost());
     EXPECT_GE(server.MostPendingBytes(), KelstoTestServer::kPaceBytes) << "the stopped one caught up while stopped";
 
@@ -220,13 +229,8 @@ TEST(StoppedTeammateFlagsTest, FlagsSetDuringAFreezeReachEveryTeammateOnceAndThe
     EXPECT_LT(server.MostPendingBytes(), KelstoTestServer::kPaceBytes) << "the stale updates were not dropped";
 
     // A second flag each, after the drop, the stopped one still stopped.
-    std::vector<int> laterFlags;
-    for (size_t i = 0; i < kTeam; i++) {
-        laterFlags.push_back(100 + static_cast<int>(i));
-        team[i]->Command("flag " + std::to_string(laterFlags.back()));
-    }
-    const std::vector<int> runningLaterFlags(laterFlags.begin(), laterFlags.end() - 1);
-    ASSERT_TRUE(allPrinted(running, runningLaterFlags));
+    const std::vector<int> laterFlags = setFlags(100);
+    ASSERT_TRUE(allPrinted(running, ofRunning(laterFlags)));
     ASSERT_FALSE(anyoneLost());
     for (const size_t i : running) {
         EXPECT_EQ(team[i]->Lines(FlagLine(doorFlags.back())) + team[i]->Lines(FlagLine(laterFlags.back())), 0u)
