@@ -129,6 +129,13 @@ class KelstoEnableAgainTest : public CoopTest {
         return mLog.Count(spdlog::level::trace, "[Network] Attempting to make connection to server...");
     }
 
+    // Enables the client at a room on the port, its attempts counted from none.
+    void EnableAt(uint16_t port) {
+        UseServerAt(port);
+        mLog.Clear();
+        mClient->Enable();
+    }
+
     // Moves the clock in tenths until the attempt'th connection attempt has failed (one
     // that is never answered times out) and its pause has begun.
     bool UntilPausedAfter(size_t attempt) {
@@ -403,9 +410,7 @@ TEST_F(KelstoEnableAgainTest, ARoomServerThatDoesNotAnswerIsTold) {
     auto silent = std::make_unique<UnansweringListener>();
     const uint16_t port = silent->Port();
     ASSERT_NE(port, 0);
-    UseServerAt(port);
-    mLog.Clear();
-    mClient->Enable();
+    EnableAt(port);
     const auto told = static_cast<size_t>(Network::kUnansweredAttemptsTold);
     for (size_t attempt = 1; attempt < told; attempt++) {
         ASSERT_TRUE(UntilPausedAfter(attempt));
@@ -437,9 +442,7 @@ TEST_F(KelstoEnableAgainTest, AConnectionMadeBetweenTimedOutAttemptsStartsTheirC
     auto silent = std::make_unique<UnansweringListener>();
     const uint16_t port = silent->Port();
     ASSERT_NE(port, 0);
-    UseServerAt(port);
-    mLog.Clear();
-    mClient->Enable();
+    EnableAt(port);
     ASSERT_TRUE(UntilPausedAfter(1));
     EXPECT_FALSE(mClient->IsRoomUnanswered()) << "told after one attempt";
 
