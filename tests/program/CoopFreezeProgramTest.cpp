@@ -185,8 +185,8 @@ class ProgramCoopFreezeTest : public CoopProgramHarness, public testing::WithPar
     }
 
     // Plays on until the program shows as many teammates' toasts as it is told of within
-    // limit frames, and then until they are gone; the pictures are kept under the name.
-    // frame counts on.
+    // limit frames, and then until they have faded; the pictures are kept under the
+    // name. frame counts on.
     void WaitForTheDoorsTold(int doors, int64_t limit, const std::string& name, int64_t& frame) {
         std::optional<WindowPicture> told;
         std::optional<WindowPicture> most;
@@ -290,7 +290,7 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheDoorsTh
     }
     const int64_t frameAtMark = frame;
     // The teammates' arrivals are told with their names too: the doors wait until those
-    // toasts are gone. The server's clock stands still meanwhile.
+    // toasts have faded. The server's clock stands still meanwhile.
     const auto frozen = WaitForPicture([&](const WindowPicture& shown) {
         return PumpAll() && RowBlocksOf(shown, IsTeammatePrefix) == 0;
     });
@@ -299,8 +299,9 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheDoorsTh
 
     // The teammates open their doors while the stopped one still takes nothing, in turns
     // of as many as the smallest window shows at once, each turn once the last one's
-    // toasts are gone. The first turn is heard well before the server would give up the
-    // stopped one's stale positions: its backlog is past the mark all along.
+    // toasts have faded (the new ones take their places as they go). The first turn is
+    // heard well before the server would give up the stopped one's stale positions: its
+    // backlog is past the mark all along.
     const int64_t behindFrames = KelstoTestServer::kBehindMs * kFramesPerSecond / 1000;
     for (int first = 0; first < kSenders; first += kDoorsATurn) {
         for (int i = first; i < first + kDoorsATurn; i++) {
