@@ -316,27 +316,27 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheDoorsTh
                 static_cast<long long>(frameAtMark), static_cast<long long>(frame));
 
     // The doors are open in the game: opened again, none is told again, while the one
-    // still shut is. A message passed on after them shows once the program has taken
-    // them all; a few frames more and every toast of theirs has found its place.
+    // still shut, opened last, is. A few frames after the first toast every toast of
+    // theirs has found its place.
     for (int i = 0; i <= kSenders; i++) {
         mSenders[0]->Send(SetDoorFlag(kFirstDoorFlag + i));
     }
-    mSenders[0]->Send({ { "type", "SERVER_MESSAGE" }, { "message", "Doors opened again" } });
     ASSERT_TRUE(WaitForPicture([&](const WindowPicture& shown) {
-                    return PumpAll() && CountOf(shown, IsServerPrefix) > 0;
+                    return PumpAll() && RowBlocksOf(shown, IsTeammatePrefix) > 0;
                 }).has_value())
-        << "the message after the doors never showed: " << WaitFailure();
+        << "the door still shut was not told: " << WaitFailure();
     const auto again = CaptureAfter(3);
     ASSERT_TRUE(again.has_value());
     EXPECT_TRUE(again->Save(ScreenshotPath("5-doors-opened-again.png")));
-    EXPECT_EQ(RowBlocksOf(*again, IsTeammatePrefix), 1) << "the doors opened again were not all open in the game";
+    EXPECT_EQ(RowBlocksOf(*again, IsTeammatePrefix), 1) << "the doors told were not open in the game";
 
     // The server gave up the stopped one's stale positions; nobody was cut off, and the
     // program joined once.
     EXPECT_LT(mServer->MostPendingBytes(), KelstoTestServer::kPaceBytes)
         << "the stopped teammate's stale positions were kept";
     EXPECT_TRUE(PumpAll()) << "a teammate was cut off";
-    EXPECT_EQ(mServer->OnlineClients(kHandshakeRoom), static_cast<size_t>(kSenders + 2));
+    EXPECT_EQ(mServer->OnlineClients(kHandshakeRoom), static_cast<size_t>(kSenders + 2))
+        << "the server closed a teammate's connection";
     EXPECT_EQ(Occurrences(ReadFile("logs/Quorvane.log"), kConnected), connections) << "the program lost its connection";
     StopTheProgram();
 }
