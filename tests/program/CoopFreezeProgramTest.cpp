@@ -153,7 +153,8 @@ class ProgramCoopFreezeTest : public CoopProgramHarness, public testing::WithPar
     // presents a frame and the clock moves on.
     void PlayAFrame(int64_t frame) {
         for (size_t i = 0; i < mSenders.size(); i++) {
-            mSenders[i]->Send(PlayerUpdatePacket(kStartMap, 100.0 * static_cast<double>(i), static_cast<uint64_t>(frame)));
+            mSenders[i]->Send(
+                PlayerUpdatePacket(kStartMap, 100.0 * static_cast<double>(i), static_cast<uint64_t>(frame)));
         }
         const int64_t presented = FramesPresented();
         EXPECT_TRUE(WaitUntil([&] { return PumpAll() && (Ended() || FramesPresented() > presented); },
@@ -257,9 +258,8 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheDoorsTh
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(playing.has_value()) << "the game did not start in its map: " << WaitFailure();
     EXPECT_TRUE(playing->Save(ScreenshotPath("2-game-started.png")));
-    ASSERT_TRUE(WaitForPicture([&](const WindowPicture&) {
-                    return PumpAll() && ProgramMap() == kStartMap;
-                }).has_value())
+    ASSERT_TRUE(
+        WaitForPicture([&](const WindowPicture&) { return PumpAll() && ProgramMap() == kStartMap; }).has_value())
         << "the program never told of its map: " << WaitFailure();
     const auto stateNamed = [&](const std::string& name) {
         json state = handshake["clientState"];
@@ -291,9 +291,8 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheDoorsTh
     const int64_t frameAtMark = frame;
     // The teammates' arrivals are told with their names too: the doors wait until those
     // toasts have faded. The server's clock stands still meanwhile.
-    const auto frozen = WaitForPicture([&](const WindowPicture& shown) {
-        return PumpAll() && RowBlocksOf(shown, IsTeammatePrefix) == 0;
-    });
+    const auto frozen = WaitForPicture(
+        [&](const WindowPicture& shown) { return PumpAll() && RowBlocksOf(shown, IsTeammatePrefix) == 0; });
     ASSERT_TRUE(frozen.has_value()) << "the teammates' arrivals stayed: " << WaitFailure();
     EXPECT_TRUE(frozen->Save(ScreenshotPath("3-frozen-teammate.png")));
 
@@ -307,10 +306,9 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheDoorsTh
         for (int i = first; i < first + kDoorsATurn; i++) {
             mSenders[i]->Send(SetDoorFlag(kFirstDoorFlag + i));
         }
-        const std::string name =
-            "4-doors-" + std::to_string(first) + "-to-" + std::to_string(first + kDoorsATurn - 1);
-        ASSERT_NO_FATAL_FAILURE(WaitForTheDoorsTold(kDoorsATurn, first == 0 ? behindFrames / 2 : 10 * kFramesPerSecond,
-                                                    name, frame));
+        const std::string name = "4-doors-" + std::to_string(first) + "-to-" + std::to_string(first + kDoorsATurn - 1);
+        ASSERT_NO_FATAL_FAILURE(
+            WaitForTheDoorsTold(kDoorsATurn, first == 0 ? behindFrames / 2 : 10 * kFramesPerSecond, name, frame));
     }
     std::printf("[CoopFreeze] the mark passed at frame %lld, every door told by frame %lld\n",
                 static_cast<long long>(frameAtMark), static_cast<long long>(frame));

@@ -111,8 +111,8 @@ void CoopProgramHarness::StartWithTheCoopPage(const std::string& room, std::shar
     const GameArchiveParts archive = mArchive.rows.empty() ? CheckeredFlatMapParts() : mArchive;
     WriteGameArchive(archive.rows, archive.assets);
     WriteFile("quorvane.cfg.json",
-              R"({"CVars": {)" + mMoreCVars + R"("gOpenWindows": {"Menu": 1},
-                "gSettings": {)" + mMoreSettings + R"("Menu": {"ActiveHeader": "Network", "NetworkSidebarSection": "Kelsto"}},
+              R"({"CVars": {)" + mMoreCVars + R"("gOpenWindows": {"Menu": 1}, "gSettings": {)" + mMoreSettings +
+                  R"("Menu": {"ActiveHeader": "Network", "NetworkSidebarSection": "Kelsto"}},
                 "gRemote": {"Kelsto": {"Host": ")" +
                   host + R"(", "Port": )" + std::to_string(mServer->Port()) + R"(, "RoomId": ")" + room +
                   R"(", "Name": "Tester"}}}, )" + WindowMember() + "}");

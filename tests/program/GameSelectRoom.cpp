@@ -44,8 +44,7 @@ WorldModel WideMapModel(Rgb light, Rgb dark) {
     return model;
 }
 
-void AddStartingMap(std::vector<AssetTableRow>& rows, std::vector<ZipEntry>& assets, Rgb light, Rgb dark,
-                    Rgb player) {
+void AddStartingMap(std::vector<AssetTableRow>& rows, std::vector<ZipEntry>& assets, Rgb light, Rgb dark, Rgb player) {
     for (auto parts : { WorldModelEntries("assets/models/START", WideMapModel(light, dark)),
                         WorldModelEntries("assets/models/PLAYER", Block(-40, -40, 40, 40, 120, player)) }) {
         assets.insert(assets.end(), parts.begin(), parts.end());
