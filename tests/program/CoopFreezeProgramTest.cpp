@@ -1,9 +1,11 @@
 // The running program in a room of the tests' own server with headless teammates, one
 // of them stopped: it takes nothing, so that its backlog at the server passes the mark.
-// The others go on sending their player updates, on a clock the case moves, and then
-// each opens a door; the program keeps presenting frames, keeps its connection, and
-// tells of every teammate's door.
+// The program plays a game started from the game select screen; the others go on
+// sending their player updates, on a clock the case moves, and then each opens a door.
+// The program keeps presenting frames, keeps its connection, opens every teammate's
+// door in its game and tells of each.
 #include "CoopProgram.h"
+#include "GameSelectRoom.h"
 
 #include "support/Files.h"
 #include "support/ManualClock.h"
@@ -15,6 +17,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <X11/keysym.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -34,10 +38,18 @@ constexpr const char* kHandshakeRoom = "ZQVfreezeroom";
 constexpr const char* kConnected = "[Network] Connection to server established!";
 constexpr int64_t kFramesPerSecond = 30;
 constexpr int64_t kFrameNs = 1'000'000'000 / kFramesPerSecond;
-// The teammates who play on, and the first of the door flags they set.
+// The teammates who play on, and the first of the door flags they set (the ninth door
+// stays shut until the end).
 constexpr int kSenders = 8;
-constexpr int kMessagesATurn = 4;
 constexpr int kFirstDoorFlag = 40;
+// The toasts the smallest window shows at once.
+constexpr int kDoorsATurn = 4;
+// The map game 1 starts in.
+constexpr int kStartMap = 1;
+
+// Game 1's file as an earlier run left it, written by hand.
+constexpr const char* kGameOneFile = R"({"savedItems": {"zorbleTokens": 0, "eggs": 0, "redFeathers": 0,
+    "goldFeathers": 0, "plinketTotal": 0}, "corran": {"fileType": 0}})";
 
 // A headless teammate on a socket of its own. Its writes never block: what the server
 // does not take yet waits here, so that a server holding every sender back shows as
@@ -112,6 +124,10 @@ const json kSharingRoom = {
     { "teleportMode", 1 }
 };
 
+json SetDoorFlag(int flag) {
+    return { { "type", "SET_FLAG" }, { "flagSpace", 0 }, { "flag", flag } };
+}
+
 json Handshake(const json& clientState) {
     return { { "type", "HANDSHAKE" },
              { "roomId", kHandshakeRoom },
@@ -137,7 +153,8 @@ class ProgramCoopFreezeTest : public CoopProgramHarness, public testing::WithPar
     // presents a frame and the clock moves on.
     void PlayAFrame(int64_t frame) {
         for (size_t i = 0; i < mSenders.size(); i++) {
-            mSenders[i]->Send(PlayerUpdatePacket(mMap, 100.0 * static_cast<double>(i), static_cast<uint64_t>(frame)));
+            mSenders[i]->Send(
+                PlayerUpdatePacket(kStartMap, 100.0 * static_cast<double>(i), static_cast<uint64_t>(frame)));
         }
         const int64_t presented = FramesPresented();
         EXPECT_TRUE(WaitUntil([&] { return PumpAll() && (Ended() || FramesPresented() > presented); },
@@ -146,26 +163,72 @@ class ProgramCoopFreezeTest : public CoopProgramHarness, public testing::WithPar
     }
 
     // The program's handshake, whose client state the teammates take as their own so
-    // that the program hears them (the same game and version), and its map.
+    // that the program hears them (the same game and version).
     json ProgramHandshake() {
-        json handshake;
         for (const json& packet : mServer->Received()) {
-            const std::string type = packet.value("type", "");
-            if (type == "HANDSHAKE" && packet.value("clientState", json::object()).value("name", "") == "Tester") {
-                handshake = packet;
-            } else if (type == "PLAYER_UPDATE" && packet.contains("map") && packet["map"].is_number_integer()) {
-                mMap = packet["map"].get<int>();
+            if (packet.value("type", "") == "HANDSHAKE" &&
+                packet.value("clientState", json::object()).value("name", "") == "Tester") {
+                return packet;
             }
         }
-        return handshake;
+        return nullptr;
+    }
+
+    // The map the program last told the room it loaded (no teammate tells of one).
+    int ProgramMap() {
+        int map = 0;
+        for (const json& packet : mServer->Received()) {
+            if (packet.value("type", "") == "MAP_LOAD" && packet.contains("map") && packet["map"].is_number_integer()) {
+                map = packet["map"].get<int>();
+            }
+        }
+        return map;
+    }
+
+    // Plays on until the program shows as many teammates' toasts as it is told of within
+    // limit frames, and then until they have faded; the pictures are kept under the
+    // name. frame counts on.
+    void WaitForTheDoorsTold(int doors, int64_t limit, const std::string& name, int64_t& frame) {
+        std::optional<WindowPicture> told;
+        std::optional<WindowPicture> most;
+        int mostShown = -1;
+        bool gone = false;
+        for (int64_t waited = 0; !gone && waited < 30 * kFramesPerSecond; waited++, frame++) {
+            ASSERT_GT(mPid, 0) << "the program ended";
+            ASSERT_NO_FATAL_FAILURE(PlayAFrame(frame));
+            if (waited % (told.has_value() ? 5 : 1) == 0) {
+                auto shown = CaptureAfter(1);
+                ASSERT_TRUE(shown.has_value());
+                const int toasts = RowBlocksOf(*shown, IsTeammatePrefix);
+                gone = told.has_value() && toasts == 0;
+                if (!told.has_value() && toasts == doors) {
+                    told = std::move(shown);
+                } else if (!told.has_value() && toasts > mostShown) {
+                    mostShown = toasts;
+                    most = std::move(shown);
+                }
+            }
+            if (!told.has_value() && waited == limit) {
+                break;
+            }
+        }
+        if (!told.has_value() && most.has_value()) {
+            EXPECT_TRUE(most->Save(ScreenshotPath(name + "-not-told.png")));
+        }
+        ASSERT_TRUE(told.has_value()) << name << ": " << mostShown << " doors told at most, of " << doors;
+        EXPECT_TRUE(told->Save(ScreenshotPath(name + ".png")));
+        EXPECT_TRUE(gone) << name << ": the toasts stayed";
     }
 
     std::shared_ptr<ManualClock> mClock = std::make_shared<ManualClock>();
     std::vector<std::unique_ptr<Teammate>> mSenders;
-    int mMap = 1;
 };
 
-TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheOthersDoors) {
+TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheDoorsTheOthersOpen) {
+    WriteFile("saves/file1.json", kGameOneFile);
+    AddGameSelectRoom(mArchive.rows, mArchive.assets);
+    AddStartingMap(mArchive.rows, mArchive.assets, kFlatMapLightTile, kFlatMapDarkTile, kFlatMapPlayer);
+    mMoreSettings = R"("BootSequence": 2, )";
     StartWithTheCoopPage(kRoomSetting, mClock);
     // The room's owner joins first, and takes the program's game and version once the
     // program is in.
@@ -182,6 +245,22 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheOthersD
         << "the program never joined: " << WaitFailure();
     const json handshake = ProgramHandshake();
     ASSERT_TRUE(handshake.is_object()) << "the program's handshake was not seen";
+
+    // On the game select screen A (the X key) starts game 1 in its map, and the program
+    // tells the room it is there.
+    ASSERT_TRUE(WaitForPicture([&](const WindowPicture& shown) {
+                    return PumpAll() && shown.Count(kSlotColour) > 0;
+                }).has_value())
+        << "the game select screen never showed: " << WaitFailure();
+    const auto playing = HoldKeyUntil(XK_x, [&](const WindowPicture& shown) {
+        return PumpAll() && shown.Count(kFlatMapPlayer) > 0 && shown.Count(kSlotColour) == 0;
+    });
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_TRUE(playing.has_value()) << "the game did not start in its map: " << WaitFailure();
+    EXPECT_TRUE(playing->Save(ScreenshotPath("2-game-started.png")));
+    ASSERT_TRUE(
+        WaitForPicture([&](const WindowPicture&) { return PumpAll() && ProgramMap() == kStartMap; }).has_value())
+        << "the program never told of its map: " << WaitFailure();
     const auto stateNamed = [&](const std::string& name) {
         json state = handshake["clientState"];
         state["name"] = name;
@@ -210,67 +289,52 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheOthersD
         ASSERT_NO_FATAL_FAILURE(PlayAFrame(frame));
     }
     const int64_t frameAtMark = frame;
-    const auto frozen = CaptureAfter(1);
-    ASSERT_TRUE(frozen.has_value());
-    EXPECT_TRUE(frozen->Save(ScreenshotPath("2-frozen-teammate.png")));
+    // The teammates' arrivals are told with their names too: the doors wait until those
+    // toasts have faded. The server's clock stands still meanwhile.
+    const auto frozen = WaitForPicture(
+        [&](const WindowPicture& shown) { return PumpAll() && RowBlocksOf(shown, IsTeammatePrefix) == 0; });
+    ASSERT_TRUE(frozen.has_value()) << "the teammates' arrivals stayed: " << WaitFailure();
+    EXPECT_TRUE(frozen->Save(ScreenshotPath("3-frozen-teammate.png")));
 
-    // Each teammate opens a door while the stopped one still takes nothing, and then
-    // passes on a message. The boot map is not a level in play, where the game would
-    // open the door and tell of it; what the program shows is each teammate's message,
-    // which the room passes on only after the teammate's flag. The messages come in
-    // turns of as many as the smallest window shows at once, each turn once the last
-    // one's toasts are gone. The first turn is heard well before the server would give
-    // up the stopped one's stale positions: its backlog is past the mark all along.
+    // The teammates open their doors while the stopped one still takes nothing, in turns
+    // of as many as the smallest window shows at once, each turn once the last one's
+    // toasts have faded (the new ones take their places as they go). The first turn is
+    // heard well before the server would give up the stopped one's stale positions: its
+    // backlog is past the mark all along.
     const int64_t behindFrames = KelstoTestServer::kBehindMs * kFramesPerSecond / 1000;
-    for (int i = 0; i < kSenders; i++) {
-        mSenders[i]->Send({ { "type", "SET_FLAG" }, { "flagSpace", 0 }, { "flag", kFirstDoorFlag + i } });
+    for (int first = 0; first < kSenders; first += kDoorsATurn) {
+        for (int i = first; i < first + kDoorsATurn; i++) {
+            mSenders[i]->Send(SetDoorFlag(kFirstDoorFlag + i));
+        }
+        const std::string name = "4-doors-" + std::to_string(first) + "-to-" + std::to_string(first + kDoorsATurn - 1);
+        ASSERT_NO_FATAL_FAILURE(
+            WaitForTheDoorsTold(kDoorsATurn, first == 0 ? behindFrames / 2 : 10 * kFramesPerSecond, name, frame));
     }
-    for (int first = 0; first < kSenders; first += kMessagesATurn) {
-        for (int i = first; i < first + kMessagesATurn; i++) {
-            mSenders[i]->Send({ { "type", "SERVER_MESSAGE" }, { "message", "Door " + std::to_string(i) + " open" } });
-        }
-        std::optional<WindowPicture> told;
-        std::optional<WindowPicture> most;
-        bool gone = false;
-        for (int64_t waited = 0; !gone && waited < 30 * kFramesPerSecond; waited++, frame++) {
-            ASSERT_GT(mPid, 0) << "the program ended";
-            ASSERT_NO_FATAL_FAILURE(PlayAFrame(frame));
-            if (waited % (told.has_value() ? 5 : 1) == 0) {
-                auto shown = CaptureAfter(1);
-                ASSERT_TRUE(shown.has_value());
-                const int messages = RowRunsOf(*shown, IsServerPrefix);
-                gone = told.has_value() && messages == 0;
-                if (!told.has_value() && messages == kMessagesATurn) {
-                    told = std::move(shown);
-                } else if (!most.has_value() || messages > RowRunsOf(*most, IsServerPrefix)) {
-                    most = std::move(shown);
-                }
-            }
-            if (!told.has_value() && waited == (first == 0 ? behindFrames / 2 : 10 * kFramesPerSecond)) {
-                break;
-            }
-        }
-        const std::string name =
-            "3-doors-" + std::to_string(first) + "-to-" + std::to_string(first + kMessagesATurn - 1);
-        if (!told.has_value() && most.has_value()) {
-            EXPECT_TRUE(most->Save(ScreenshotPath(name + "-not-told.png")));
-        }
-        ASSERT_TRUE(told.has_value()) << "teammates " << first << " to " << first + kMessagesATurn - 1
-                                      << " were not all heard: "
-                                      << (most.has_value() ? RowRunsOf(*most, IsServerPrefix) : -1)
-                                      << " messages shown";
-        EXPECT_TRUE(told->Save(ScreenshotPath(name + ".png")));
-        EXPECT_TRUE(gone) << "the messages stayed";
-    }
-    std::printf("[CoopFreeze] the mark passed at frame %lld, every teammate heard by frame %lld\n",
+    std::printf("[CoopFreeze] the mark passed at frame %lld, every door told by frame %lld\n",
                 static_cast<long long>(frameAtMark), static_cast<long long>(frame));
+
+    // The doors are open in the game: opened again, none is told again, while the one
+    // still shut, opened last, is. A few frames after the first toast every toast of
+    // theirs has found its place.
+    for (int i = 0; i <= kSenders; i++) {
+        mSenders[0]->Send(SetDoorFlag(kFirstDoorFlag + i));
+    }
+    ASSERT_TRUE(WaitForPicture([&](const WindowPicture& shown) {
+                    return PumpAll() && RowBlocksOf(shown, IsTeammatePrefix) > 0;
+                }).has_value())
+        << "the door still shut was not told: " << WaitFailure();
+    const auto again = CaptureAfter(3);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_TRUE(again->Save(ScreenshotPath("5-doors-opened-again.png")));
+    EXPECT_EQ(RowBlocksOf(*again, IsTeammatePrefix), 1) << "the doors told were not open in the game";
 
     // The server gave up the stopped one's stale positions; nobody was cut off, and the
     // program joined once.
     EXPECT_LT(mServer->MostPendingBytes(), KelstoTestServer::kPaceBytes)
         << "the stopped teammate's stale positions were kept";
     EXPECT_TRUE(PumpAll()) << "a teammate was cut off";
-    EXPECT_EQ(mServer->OnlineClients(kHandshakeRoom), static_cast<size_t>(kSenders + 2));
+    EXPECT_EQ(mServer->OnlineClients(kHandshakeRoom), static_cast<size_t>(kSenders + 2))
+        << "the server closed a teammate's connection";
     EXPECT_EQ(Occurrences(ReadFile("logs/Quorvane.log"), kConnected), connections) << "the program lost its connection";
     StopTheProgram();
 }

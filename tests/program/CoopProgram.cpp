@@ -1,6 +1,5 @@
 #include "CoopProgram.h"
 
-#include "CheckeredFlatMap.h"
 #include "MenuPicture.h"
 
 #include "support/Files.h"
@@ -20,6 +19,12 @@ bool IsToastText(Rgb pixel) {
 
 bool IsServerPrefix(Rgb pixel) {
     return pixel.r >= 128 && pixel.g + 48 < pixel.r && std::abs(pixel.g - pixel.b) <= 8;
+}
+
+bool IsTeammatePrefix(Rgb pixel) {
+    // Over the green tiles its edges turn green, never red; the grey text's edges over
+    // the blue tiles are bluish too, but never this blue.
+    return pixel.r >= 72 && pixel.r <= pixel.g + 8 && pixel.b >= 200 && pixel.b >= pixel.g + 48;
 }
 
 bool ShowsTheRoomsReasonAlone(const WindowPicture& shown) {
@@ -103,11 +108,11 @@ void CoopProgramHarness::StartWithTheCoopPage(const std::string& room, std::shar
     ASSERT_TRUE(mServer->Start());
     std::filesystem::copy_file(BuildPath("src/quorvane.v2k"), "quorvane.v2k",
                                std::filesystem::copy_options::overwrite_existing);
-    const GameArchiveParts map = CheckeredFlatMapParts();
-    WriteGameArchive(map.rows, map.assets);
+    const GameArchiveParts archive = mArchive.rows.empty() ? CheckeredFlatMapParts() : mArchive;
+    WriteGameArchive(archive.rows, archive.assets);
     WriteFile("quorvane.cfg.json",
-              R"({"CVars": {)" + mMoreCVars + R"("gOpenWindows": {"Menu": 1},
-                "gSettings": {"Menu": {"ActiveHeader": "Network", "NetworkSidebarSection": "Kelsto"}},
+              R"({"CVars": {)" + mMoreCVars + R"("gOpenWindows": {"Menu": 1}, "gSettings": {)" + mMoreSettings +
+                  R"("Menu": {"ActiveHeader": "Network", "NetworkSidebarSection": "Kelsto"}},
                 "gRemote": {"Kelsto": {"Host": ")" +
                   host + R"(", "Port": )" + std::to_string(mServer->Port()) + R"(, "RoomId": ")" + room +
                   R"(", "Name": "Tester"}}}, )" + WindowMember() + "}");

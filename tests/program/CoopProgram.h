@@ -2,6 +2,7 @@
 // The running program against the tests' own room server on 127.0.0.1: the server
 // started, the program's configuration naming it and a room, the menu open on its
 // co-op page over a flat map, and the client enabled with the pointer.
+#include "CheckeredFlatMap.h"
 #include "SizedScreen.h"
 
 #include "support/IdleConnections.h"
@@ -15,10 +16,12 @@
 namespace qztest {
 
 // Over the flat map (pure green and blue under a black sky), the only light grey is a
-// toast's text, and the only pale red its "Server:" before a server message; the edges
-// of the scaled glyphs blend, so a shade counts by its hue.
+// toast's text, the only pale red its "Server:" before a server message, and the only
+// pale blue a teammate's name before a co-op toast; the edges of the scaled glyphs
+// blend, so a shade counts by its hue.
 bool IsToastText(Rgb pixel);
 bool IsServerPrefix(Rgb pixel);
+bool IsTeammatePrefix(Rgb pixel);
 
 // The co-op page's "Enable" and "Disable" buttons at rest, in the green and red theme
 // colours.
@@ -157,9 +160,12 @@ class CoopProgramHarness : public SizedDisplayHarness {
     void StopTheProgram();
 
     std::unique_ptr<KelstoTestServer> mServer;
-    // Members added to the configuration's "CVars" by StartWithTheCoopPage, each
-    // followed by a comma.
+    // What StartWithTheCoopPage writes besides: the game archive's rows and entries (the
+    // flat map when it has none), and members added to the configuration's "CVars" and
+    // to its "gSettings", each followed by a comma.
+    GameArchiveParts mArchive;
     std::string mMoreCVars;
+    std::string mMoreSettings;
 
   private:
     std::optional<WindowPicture> PressButton(Rgb button, const char* label);

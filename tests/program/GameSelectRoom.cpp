@@ -44,4 +44,16 @@ WorldModel WideMapModel(Rgb light, Rgb dark) {
     return model;
 }
 
+void AddStartingMap(std::vector<AssetTableRow>& rows, std::vector<ZipEntry>& assets, Rgb light, Rgb dark, Rgb player) {
+    for (auto parts : { WorldModelEntries("assets/models/START", WideMapModel(light, dark)),
+                        WorldModelEntries("assets/models/PLAYER", Block(-40, -40, 40, 40, 120, player)) }) {
+        assets.insert(assets.end(), parts.begin(), parts.end());
+    }
+    assets.push_back(FlatMapSetupEntry("assets/maps/START_SETUP", { kStartEntranceNode, 0, 0, 500 }));
+    rows.insert(rows.end(), { { kStartMapModelId, "assets/models/START" },
+                              { kPlayerModelId, "assets/models/PLAYER" },
+                              { kPlayerLowDetailModelId, "assets/models/PLAYER" },
+                              { kStartMapSetupId, "assets/maps/START_SETUP" } });
+}
+
 } // namespace qztest

@@ -33,4 +33,9 @@ constexpr uint32_t kPlayerLowDetailModelId = 845;
 // model the map's cubes still hold the floor.
 WorldModel WideMapModel(Rgb light, Rgb dark);
 
+// The starting map of an existing game on the wide floor of the two colours, with the
+// entrance 500 units in from its centre, and the player, a block of its colour 80 units
+// wide and 120 high, at both levels of detail.
+void AddStartingMap(std::vector<AssetTableRow>& rows, std::vector<ZipEntry>& assets, Rgb light, Rgb dark, Rgb player);
+
 } // namespace qztest

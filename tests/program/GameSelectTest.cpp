@@ -9,7 +9,6 @@
 #include "ProgramHarness.h"
 
 #include "support/Files.h"
-#include "support/FlatMapSetup.h"
 
 #include <X11/keysym.h>
 #include <nlohmann/json.hpp>
@@ -171,11 +170,6 @@ namespace {
 constexpr Rgb kPlayer { 255, 0, 255 };
 constexpr Rgb kLightTile { 0, 0, 255 };
 
-using qztest::kPlayerLowDetailModelId;
-using qztest::kStartEntranceNode;
-using qztest::kStartMapModelId;
-using qztest::kStartMapSetupId;
-
 // Game 1's file as an earlier run left it, written by hand: a game in the starting area
 // with notes, creatures and consumables kept.
 constexpr const char* kGameOneFile = R"({"savedItems": {"zorbleTokens": 0, "eggs": 0, "redFeathers": 0,
@@ -202,17 +196,9 @@ nlohmann::json RetentionOf(const std::string& path) {
 TEST_F(ProgramGameSelectTest, AGameLoadedFromItsSlotIsSavedWithWhatItKept) {
     qztest::WriteFile("saves/file1.json", kGameOneFile);
     const auto written = std::filesystem::last_write_time("saves/file1.json");
-    std::vector<qztest::ZipEntry> assets =
-        qztest::WorldModelEntries("assets/models/START", qztest::WideMapModel({ 0, 255, 0 }, kLightTile));
-    for (qztest::ZipEntry& entry :
-         qztest::WorldModelEntries("assets/models/PLAYER", qztest::Block(-40, -40, 40, 40, 120, kPlayer))) {
-        assets.push_back(std::move(entry));
-    }
-    assets.push_back(qztest::FlatMapSetupEntry("assets/maps/START_SETUP", { kStartEntranceNode, 0, 0, 500 }));
-    std::vector<qztest::AssetTableRow> rows = { { kStartMapModelId, "assets/models/START" },
-                                                { qztest::kPlayerModelId, "assets/models/PLAYER" },
-                                                { kPlayerLowDetailModelId, "assets/models/PLAYER" },
-                                                { kStartMapSetupId, "assets/maps/START_SETUP" } };
+    std::vector<qztest::ZipEntry> assets;
+    std::vector<qztest::AssetTableRow> rows;
+    qztest::AddStartingMap(rows, assets, { 0, 255, 0 }, kLightTile, kPlayer);
     qztest::AddPauseMenuPortraits(rows, assets);
     StartInTheRoom(rows, assets);
     ASSERT_TRUE(WaitForRestingScreen(ShowsBothTexts).has_value()) << "the game select screen never showed";
