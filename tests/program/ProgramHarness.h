@@ -1,6 +1,8 @@
 #pragma once
 // The program itself started in a test's own folder with synthetic "quorvane.v2k" and
-// "qz.v2k", watched through its log, its window on the X server and its exit.
+// "qz.v2k", watched through its log, its window on an X server of the case's own and
+// its exit.
+#include "PrivateDisplay.h"
 #include "WindowPicture.h"
 
 #include "support/AssetTable.h"
@@ -46,10 +48,18 @@ std::string ScreenshotPath(const std::string& name);
 
 class ProgramHarness : public testing::Test {
   protected:
-    // A manifest archive and a game archive with an empty asset table: the game finds
-    // none of its assets, which the asset layer reports as warnings.
+    // A display of the case's own, a manifest archive and a game archive with an empty
+    // asset table: the game finds none of its assets, which the asset layer reports as
+    // warnings. No case shares its display, so cases may run side by side.
     void SetUp() override;
     void TearDown() override;
+
+    // The size of the case's display: the shared test display's unless the case names
+    // one.
+    virtual ScreenSize DisplaySize() const { return { 1280, 1024 }; }
+    // The display's server, which a case may stop to stand for a display that no longer
+    // answers.
+    pid_t DisplayServer() const { return mPrivate.has_value() ? mPrivate->Server() : 0; }
 
     static void WriteGameArchive(const std::vector<AssetTableRow>& rows, std::vector<ZipEntry> assets);
 
@@ -186,12 +196,14 @@ class ProgramHarness : public testing::Test {
 
     XScreen mScreen;
     TempDir mDir;
-    // The display the program is started on; empty for the test's own.
+    // The display the program is started on.
     std::string mDisplayName;
     pid_t mPid = 0;
     int mStatus = 0;
 
   private:
+    std::optional<PrivateDisplay> mPrivate;
+
     void NoteWaitFailure(bool answered, int64_t frames, const std::optional<WindowPicture>& last);
     // Sleeps a little between looks; without damage reports each look counts as a frame.
     void NextLook();
