@@ -42,8 +42,15 @@ done
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LIBGL_ALWAYS_SOFTWARE=1
 cd "$build"
+# The program suites, each on an X server of its own, run a few at a time: each runs
+# the program, its X server and the software OpenGL driver beside the case.
+program_displays=$(( jobs / 4 > 2 ? jobs / 4 : 2 ))
+resources="$build/test-resources.json"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"program_displays": [{"id": "0", "slots": %d}]}]}\n' \
+  "$program_displays" > "$resources"
 # Suites open and close windows one after another in one process: the virtual X
 # server accepts more clients than its default. It never resets either: a reset
 # after the last client leaves refuses the next one that connects meanwhile.
 phase tests xvfb-run -a -s "-screen 0 1280x1024x24 -maxclients 2048 -noreset" \
-  ctest --output-on-failure --output-junit "$build/ctest-results.xml" -j "$jobs" "$@"
+  ctest --output-on-failure --output-junit "$build/ctest-results.xml" --resource-spec-file "$resources" \
+  -j "$jobs" "$@"

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -74,20 +75,6 @@ class StderrToFile {
 
   private:
     int mSaved;
-};
-
-// Without DISPLAY for the programs started while this lives.
-class NoDisplay {
-  public:
-    NoDisplay() : mDisplay(std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "") { ::unsetenv("DISPLAY"); }
-    ~NoDisplay() {
-        if (!mDisplay.empty()) {
-            ::setenv("DISPLAY", mDisplay.c_str(), 1);
-        }
-    }
-
-  private:
-    std::string mDisplay;
 };
 
 // Whether the box shows its own picture: mostly the dark grey of its background, not
@@ -169,16 +156,28 @@ TEST_P(ProgramHomeInUseTest, ASecondStartIsToldInABoxAndLeavesTheHomeAndTheFirst
 INSTANTIATE_TEST_SUITE_P(Sizes, ProgramHomeInUseTest, testing::ValuesIn(qztest::kPlayerScreenSizes),
                          qztest::ScreenSizeName);
 
-class ProgramWithoutDisplayTest : public qztest::ProgramHarness {};
+class ProgramWithoutDisplayTest : public qztest::ProgramHarness {
+  protected:
+    // Starts the program with no display to open its window on: neither the case's own
+    // nor $DISPLAY.
+    void StartWithoutDisplay() {
+        const char* shared = std::getenv("DISPLAY");
+        const std::string kept = shared != nullptr ? shared : "";
+        ::unsetenv("DISPLAY");
+        const std::string own = std::exchange(mDisplayName, "");
+        Start();
+        mDisplayName = own;
+        if (!kept.empty()) {
+            ::setenv("DISPLAY", kept.c_str(), 1);
+        }
+    }
+};
 
 // The window never opened: the saved size, place and mode stay for the next start.
 TEST_F(ProgramWithoutDisplayTest, AStartWithoutADisplayKeepsTheSavedWindow) {
     qztest::WriteFile("quorvane.cfg.json", R"({"Window": {"Width": 1280, "Height": 720, "PositionX": 50,
         "PositionY": 60, "Fullscreen": {"Enabled": true, "Width": 2560, "Height": 1440}}})");
-    {
-        const NoDisplay noDisplay;
-        Start();
-    }
+    StartWithoutDisplay();
     const int status = WaitForExit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -210,8 +209,7 @@ TEST_F(ProgramWithoutDisplayTest, ASecondStartWithoutADisplayIsToldOnStandardErr
     const std::string errors = qztest::ScreenshotPath("second-stderr.txt");
     {
         const StderrToFile toFile(errors);
-        const NoDisplay noDisplay;
-        Start();
+        StartWithoutDisplay();
     }
     const int status = WaitForExit();
     ASSERT_TRUE(WIFEXITED(status)) << status;

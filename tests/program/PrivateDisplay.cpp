@@ -1,6 +1,7 @@
 #include "PrivateDisplay.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,13 +13,29 @@ namespace qztest {
 
 PrivateDisplay::PrivateDisplay(int width, int height) {
     int report[2];
-    if (pipe(report) != 0) {
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        return;
+    }
+    // The server writes to its descriptor 3: neither end may sit there already, or
+    // laying the write end there would close or keep the wrong one.
+    for (int& end : report) {
+        if (end <= 3) {
+            const int moved = fcntl(end, F_DUPFD_CLOEXEC, 4);
+            close(end);
+            end = moved;
+        }
+    }
+    if (report[0] < 0 || report[1] < 0) {
+        for (const int end : report) {
+            if (end >= 0) {
+                close(end);
+            }
+        }
         return;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, report[1], 3);
-    posix_spawn_file_actions_addclose(&actions, report[0]);
     std::vector<std::string> arguments = { "Xvfb",      "-displayfd",
                                            "3",         "-screen",
                                            "0",         std::to_string(width) + "x" + std::to_string(height) + "x24",

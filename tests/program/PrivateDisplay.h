@@ -7,6 +7,11 @@
 
 namespace qztest {
 
+struct ScreenSize {
+    int width;
+    int height;
+};
+
 class PrivateDisplay {
   public:
     // Started; Name() is empty when it could not start.

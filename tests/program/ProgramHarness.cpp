@@ -75,9 +75,14 @@ std::string ScreenshotPath(const std::string& name) {
 }
 
 void ProgramHarness::SetUp() {
-    if (!mScreen.IsOpen()) {
-        GTEST_SKIP() << "no X display to show the program's window on: run these cases under xvfb-run";
+    const ScreenSize size = DisplaySize();
+    mPrivate.emplace(size.width, size.height);
+    if (mPrivate->Name().empty()) {
+        GTEST_SKIP() << "no X server of the case's own could start to show the program's window on: install Xvfb";
     }
+    mDisplayName = mPrivate->Name();
+    mScreen.Reconnect(mDisplayName);
+    ASSERT_TRUE(mScreen.IsOpen()) << "the case's own X server " << mDisplayName << " takes no connection";
     WriteZip("quorvane.v2k", { { "manifest.json", R"({"name": "Quorvane"})" } });
     WriteGameArchive({}, {});
 }
@@ -101,6 +106,9 @@ void ProgramHarness::TearDown() {
         fs::create_directories(kept.parent_path(), error);
         fs::copy_file("logs/Quorvane.log", kept, fs::copy_options::overwrite_existing, error);
     }
+    // The connection goes before its server does.
+    mScreen.Close();
+    mPrivate.reset();
 }
 
 void ProgramHarness::Start(std::vector<std::string> arguments) {

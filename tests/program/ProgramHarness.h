@@ -1,6 +1,8 @@
 #pragma once
 // The program itself started in a test's own folder with synthetic "quorvane.v2k" and
-// "qz.v2k", watched through its log, its window on the X server and its exit.
+// "qz.v2k", watched through its log, its window on an X server of the case's own and
+// its exit.
+#include "PrivateDisplay.h"
 #include "WindowPicture.h"
 
 #include "support/AssetTable.h"
@@ -46,10 +48,18 @@ std::string ScreenshotPath(const std::string& name);
 
 class ProgramHarness : public testing::Test {
   protected:
-    // A manifest archive and a game archive with an empty asset table: the game finds
-    // none of its assets, which the asset layer reports as warnings.
+    // A display of the case's own, a manifest archive and a game archive with an empty
+    // asset table: the game finds none of its assets, which the asset layer reports as
+    // warnings. No case shares its display, so cases may run side by side.
     void SetUp() override;
     void TearDown() override;
+
+    // The size of the case's display: the shared test display's unless the case names
+    // one.
+    virtual ScreenSize DisplaySize() const { return { 1280, 1024 }; }
+    // The display's server, which a case may stop to stand for a display that no longer
+    // answers.
+    pid_t DisplayServer() const { return mPrivate.has_value() ? mPrivate->Server() : 0; }
 
     static void WriteGameArchive(const std::vector<AssetTableRow>& rows, std::vector<ZipEntry> assets);
 
@@ -75,6 +85,8 @@ class ProgramHarness : public testing::Test {
     // for a whole guard, and kWaitSafetyNet only keeps a program that neither presents
     // nor stands still from holding the test forever.
     static constexpr int kFramesPerLook = 3;
+    // The pauses between looks after which a look takes fewer new frames than its own.
+    static constexpr int kPausesForASlowLook = 4;
     static constexpr int kMaxLooks = 400;
     static constexpr auto kWaitSafetyNet = std::chrono::minutes(10);
 
@@ -94,12 +106,16 @@ class ProgramHarness : public testing::Test {
     // ended, stood still for the guard or presented those frames showing something else. WaitFailure()
     // then says which, and the last capture is kept beside the test's screenshots.
     // Once the window showed, each look waits for a frame presented since the one
-    // before: two equal looks in a row are a picture that a new frame kept.
+    // before: two equal looks in a row are a picture that a new frame kept. A look
+    // waits for the frames of a look, or for a few pauses when frames come seldom:
+    // reading and sifting the window at every frame would cost the case as much as the
+    // program it watches.
     template <typename Shows> std::optional<WindowPicture> WaitForPicture(Shows shows, int maxLooks = kMaxLooks) {
         std::optional<WindowPicture> last;
         bool shown = false;
         int64_t frames = 0;
         int64_t lookedAt = -1;
+        int pausesSinceLook = 0;
         const int64_t start = FramesPresented();
         const auto giveUp = std::chrono::steady_clock::now() + kWaitSafetyNet;
         const bool answered = WaitUntil(
@@ -109,11 +125,14 @@ class ProgramHarness : public testing::Test {
                     std::chrono::steady_clock::now() > giveUp) {
                     return true;
                 }
-                if (last.has_value() && frames == lookedAt) {
+                if (last.has_value() && (frames == lookedAt || (frames - lookedAt < kFramesPerLook &&
+                                                                 pausesSinceLook < kPausesForASlowLook))) {
+                    pausesSinceLook++;
                     NextLook();
                     return false;
                 }
                 lookedAt = frames;
+                pausesSinceLook = 0;
                 last = mScreen.Capture("Quorvane");
                 shown = last.has_value() && shows(*last);
                 if (!shown) {
@@ -186,12 +205,14 @@ class ProgramHarness : public testing::Test {
 
     XScreen mScreen;
     TempDir mDir;
-    // The display the program is started on; empty for the test's own.
+    // The display the program is started on.
     std::string mDisplayName;
     pid_t mPid = 0;
     int mStatus = 0;
 
   private:
+    std::optional<PrivateDisplay> mPrivate;
+
     void NoteWaitFailure(bool answered, int64_t frames, const std::optional<WindowPicture>& last);
     // Sleeps a little between looks; without damage reports each look counts as a frame.
     void NextLook();

@@ -26,15 +26,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace program_test {
 
@@ -330,44 +327,16 @@ class ProgramDisplayLossTest : public ProgramHarness, public testing::WithParamI
         ProgramHarness::TearDown();
     }
 
-    // Starts a private Xvfb on a free display number, which it picks and reports.
+    // Starts an X server of the case's own for the program, which the case can end.
     void StartServer() {
-        int report[2];
-        ASSERT_EQ(pipe(report), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, report[1], 3);
-        posix_spawn_file_actions_addclose(&actions, report[0]);
-        std::vector<std::string> arguments = { "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
-                                               "tcp", "-noreset" };
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        const int spawned = posix_spawnp(&mServer, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(report[1]);
-        ASSERT_EQ(spawned, 0);
-        std::string number;
-        char c = 0;
-        while (read(report[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(report[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb reported no display";
-        mDisplayName = ":" + number;
+        mServer.emplace(1280, 1024);
+        ASSERT_FALSE(mServer->Name().empty()) << "Xvfb reported no display";
+        mDisplayName = mServer->Name();
         mScreenOfTheProgram.emplace(mDisplayName);
         ASSERT_TRUE(mScreenOfTheProgram->IsOpen());
     }
 
-    void EndServer() {
-        if (mServer > 0) {
-            kill(mServer, SIGTERM);
-            waitpid(mServer, nullptr, 0);
-            mServer = 0;
-        }
-    }
+    void EndServer() { mServer.reset(); }
 
     // The program's window picture once check accepts it; nothing when the program
     // ended or stood still first.
@@ -392,7 +361,7 @@ class ProgramDisplayLossTest : public ProgramHarness, public testing::WithParamI
     }
 
     std::optional<qztest::XScreen> mScreenOfTheProgram;
-    pid_t mServer = 0;
+    std::optional<qztest::PrivateDisplay> mServer;
 };
 
 TEST_P(ProgramDisplayLossTest, ClosesInOrderWhenTheDisplayGoesAway) {

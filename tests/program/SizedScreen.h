@@ -11,11 +11,6 @@
 
 namespace qztest {
 
-struct ScreenSize {
-    int width;
-    int height;
-};
-
 inline constexpr ScreenSize kPlayerScreenSizes[] = { { 640, 480 }, { 1280, 720 }, { 1920, 1080 } };
 
 // "640x480".
@@ -25,18 +20,10 @@ std::string ScreenSizeName(const testing::TestParamInfo<ScreenSize>& info);
 class SizedDisplayHarness : public ProgramHarness {
   protected:
     virtual ScreenSize Size() const = 0;
-
-    // The private display, which the program is started on and the harness looks at.
-    void SetUp() override;
-    void TearDown() override;
+    ScreenSize DisplaySize() const override { return Size(); }
 
     // The configuration's "Window" member that opens the window at the size.
     std::string WindowMember() const;
-
-    pid_t DisplayServer() const { return mPrivate.has_value() ? mPrivate->Server() : 0; }
-
-  private:
-    std::optional<PrivateDisplay> mPrivate;
 };
 
 // A case run once at each size it is instantiated with.

@@ -111,19 +111,12 @@ bool WindowPicture::Save(const std::string& path) const {
     return !pixels.empty() && stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3) != 0;
 }
 
-XScreen::XScreen() : XScreen(std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "") {}
-
 XScreen::XScreen(const std::string& displayName) {
     Reconnect(displayName);
 }
 
 void XScreen::Reconnect(const std::string& displayName) {
-    if (mDisplay != nullptr) {
-        XCloseDisplay(mDisplay);
-    }
-    mDamageWindow = 0;
-    mDamage = 0;
-    mFrames = 0;
+    Close();
     // The server resets when its last client leaves, as the previous test's did, and
     // refuses connections while it does: a few tries bridge the reset.
     mDisplay = XOpenDisplay(displayName.c_str());
@@ -137,9 +130,17 @@ void XScreen::Reconnect(const std::string& displayName) {
 }
 
 XScreen::~XScreen() {
+    Close();
+}
+
+void XScreen::Close() {
     if (mDisplay != nullptr) {
         XCloseDisplay(mDisplay);
+        mDisplay = nullptr;
     }
+    mDamageWindow = 0;
+    mDamage = 0;
+    mFrames = 0;
 }
 
 void XScreen::WhitenRoot() {

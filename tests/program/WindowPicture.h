@@ -32,8 +32,8 @@ struct WindowPicture {
 
 class XScreen {
   public:
-    // Connects to $DISPLAY, or to the display named; IsOpen answers whether that worked.
-    XScreen();
+    // Connected to nothing, or to the display named; IsOpen answers whether that worked.
+    XScreen() = default;
     explicit XScreen(const std::string& displayName);
     ~XScreen();
     XScreen(const XScreen&) = delete;
@@ -42,6 +42,8 @@ class XScreen {
     bool IsOpen() const { return mDisplay != nullptr; }
     // Leaves the display for the one named, forgetting what it followed there.
     void Reconnect(const std::string& displayName);
+    // Leaves the display; a connection must go before its server does.
+    void Close();
     // From now on only windows that process made count (their _NET_WM_PID); 0: any.
     void FollowProcess(long pid);
     // Paints the root window white, so a new window whose program has not drawn yet
