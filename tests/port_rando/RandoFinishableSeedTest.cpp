@@ -25,7 +25,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <iterator>
+#include <numeric>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,30 +51,64 @@ constexpr RandoOptionId kShuffles[] = { RO_SHUFFLE_EMPTY_HONEYCOMBS, RO_SHUFFLE_
                                         RO_SHUFFLE_STOP_N_JUBB };
 constexpr int kCombinations = 1 << std::size(kShuffles);
 // One seed per combination and loadout, each loadout's seeds their own: a generation
-// takes about 40 ms here (unoptimised, with the sanitizers), so the 22 loadouts' 2,816
-// seeds take two minutes on one core.
+// takes about 40 ms here (unoptimised, with the sanitizers).
 constexpr int kSeedsPerCombination = 1;
 
+// Every pair of shuffles in each of its four on/off settings: all off, and the rows of
+// a covering array whose seven columns (one per shuffle) are distinct three-element
+// subsets of the rows 0 to 5 that all hold row 0 (so no two are complements: any two
+// share a row and miss one, and each holds a row the other does not).
+constexpr int kEveryPairOfShuffles[] = { 0, 127, 15, 113, 18, 36, 72 };
+
 // A starting loadout: none, one ability alone, or all of them; its seeds are numbered
-// from its first.
+// from its first. No loadout and all of them are played with every combination of
+// the shuffles; one ability alone with every pair, unless QZ_WHOLE_SEED_GRID=1 asks
+// for the whole grid (the 22 loadouts' 2,816 seeds take two minutes on one core).
 struct Loadout {
     const char* name;
     std::vector<int32_t> abilities;
     int firstSeed;
+    std::vector<int> combinations;
 };
+
+bool WholeGridAsked() {
+    const char* whole = std::getenv("QZ_WHOLE_SEED_GRID");
+    return whole != nullptr && std::string(whole) == "1";
+}
+
+std::vector<int> EveryCombination() {
+    std::vector<int> combinations(kCombinations);
+    std::iota(combinations.begin(), combinations.end(), 0);
+    return combinations;
+}
 
 std::vector<Loadout> Loadouts() {
     int firstSeed = 2003;
     const auto next = [&firstSeed] { return std::exchange(firstSeed, firstSeed + kCombinations * kSeedsPerCombination); };
-    std::vector<Loadout> loadouts { { "None", {}, next() } };
-    Loadout all { "All", {}, 0 };
+    const std::vector<int> single = WholeGridAsked()
+        ? EveryCombination()
+        : std::vector<int>(std::begin(kEveryPairOfShuffles), std::end(kEveryPairOfShuffles));
+    std::vector<Loadout> loadouts { { "None", {}, next(), EveryCombination() } };
+    Loadout all { "All", {}, 0, EveryCombination() };
     for (const RandoLoadoutEntry& entry : Rando_LoadoutAbilities()) {
-        loadouts.push_back({ entry.displayName, { entry.id }, next() });
+        loadouts.push_back({ entry.displayName, { entry.id }, next(), single });
         all.abilities.push_back(entry.id);
     }
     all.firstSeed = next();
     loadouts.push_back(all);
     return loadouts;
+}
+
+TEST(FinishableSeedGridTest, TheSingleAbilitiesCombinationsHoldEveryPairOfShufflesInEachSetting) {
+    for (size_t a = 0; a < std::size(kShuffles); a++) {
+        for (size_t b = a + 1; b < std::size(kShuffles); b++) {
+            std::set<int> settings;
+            for (const int combination : kEveryPairOfShuffles) {
+                settings.insert((combination >> a & 1) * 2 + (combination >> b & 1));
+            }
+            EXPECT_EQ(settings.size(), 4u) << "shuffles " << a << " and " << b;
+        }
+    }
 }
 
 // The seeds of a combination: with no loadout also two a player found unfinishable once
@@ -123,7 +160,7 @@ TEST_P(FinishableSeedTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTo
     }
     int generated = 0;
     int refused = 0;
-    for (int combination = 0; combination < kCombinations; combination++) {
+    for (const int combination : loadout.combinations) {
         for (size_t bit = 0; bit < std::size(kShuffles); bit++) {
             SetOption(kShuffles[bit], combination >> bit & 1);
         }
@@ -148,7 +185,7 @@ TEST_P(FinishableSeedTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTo
         CVarClear(LoadoutVariable(ability));
     }
     // A refusal is allowed, as long as it stays the exception.
-    EXPECT_LT(refused, generated / 10) << refused << " refused, " << generated << " generated";
+    EXPECT_TRUE(refused == 0 || refused < generated / 10) << refused << " refused, " << generated << " generated";
 }
 
 INSTANTIATE_TEST_SUITE_P(Loadouts, FinishableSeedTest, testing::ValuesIn(Loadouts()),
