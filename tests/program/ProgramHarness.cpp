@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
@@ -117,6 +118,12 @@ void ProgramHarness::Start(std::vector<std::string> arguments) {
                                              "SDL_AUDIODRIVER=dummy" };
     if (!mDisplayName.empty()) {
         environment.push_back("DISPLAY=" + mDisplayName);
+    }
+    // The software OpenGL driver draws on the program's own thread: its worker threads
+    // would only contend with the case and the X server for the test machine's few
+    // cores.
+    if (std::getenv("LP_NUM_THREADS") == nullptr) {
+        environment.push_back("LP_NUM_THREADS=0");
     }
     for (char** entry = environ; *entry != nullptr; entry++) {
         const std::string text(*entry);

@@ -85,8 +85,10 @@ class ProgramHarness : public testing::Test {
     // for a whole guard, and kWaitSafetyNet only keeps a program that neither presents
     // nor stands still from holding the test forever.
     static constexpr int kFramesPerLook = 3;
-    // The pauses between looks after which a look takes fewer new frames than its own.
-    static constexpr int kPausesForASlowLook = 4;
+    // The least time between two looks of a wait for a picture: about six frames of a
+    // program that presents sixty a second, and one of a program slowed by a loaded
+    // machine.
+    static constexpr auto kLookInterval = std::chrono::milliseconds(100);
     static constexpr int kMaxLooks = 400;
     static constexpr auto kWaitSafetyNet = std::chrono::minutes(10);
 
@@ -106,16 +108,15 @@ class ProgramHarness : public testing::Test {
     // ended, stood still for the guard or presented those frames showing something else. WaitFailure()
     // then says which, and the last capture is kept beside the test's screenshots.
     // Once the window showed, each look waits for a frame presented since the one
-    // before: two equal looks in a row are a picture that a new frame kept. A look
-    // waits for the frames of a look, or for a few pauses when frames come seldom:
-    // reading and sifting the window at every frame would cost the case as much as the
-    // program it watches.
+    // before: two equal looks in a row are a picture that a new frame kept. Looks are
+    // kLookInterval apart at least: reading and sifting the window at every frame would
+    // cost the case as much as the program it watches.
     template <typename Shows> std::optional<WindowPicture> WaitForPicture(Shows shows, int maxLooks = kMaxLooks) {
         std::optional<WindowPicture> last;
         bool shown = false;
         int64_t frames = 0;
         int64_t lookedAt = -1;
-        int pausesSinceLook = 0;
+        auto lastLook = std::chrono::steady_clock::time_point {};
         const int64_t start = FramesPresented();
         const auto giveUp = std::chrono::steady_clock::now() + kWaitSafetyNet;
         const bool answered = WaitUntil(
@@ -125,14 +126,13 @@ class ProgramHarness : public testing::Test {
                     std::chrono::steady_clock::now() > giveUp) {
                     return true;
                 }
-                if (last.has_value() && (frames == lookedAt || (frames - lookedAt < kFramesPerLook &&
-                                                                 pausesSinceLook < kPausesForASlowLook))) {
-                    pausesSinceLook++;
+                if (last.has_value() &&
+                    (frames == lookedAt || std::chrono::steady_clock::now() - lastLook < kLookInterval)) {
                     NextLook();
                     return false;
                 }
                 lookedAt = frames;
-                pausesSinceLook = 0;
+                lastLook = std::chrono::steady_clock::now();
                 last = mScreen.Capture("Quorvane");
                 shown = last.has_value() && shows(*last);
                 if (!shown) {
