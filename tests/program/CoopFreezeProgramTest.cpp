@@ -315,7 +315,15 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheDoorsTh
 
     // The doors are open in the game: opened again, none is told again, while the one
     // still shut, opened last, is. A few frames after the first toast every toast of
-    // theirs has found its place.
+    // theirs has found its place; the last turn's toasts are gone first, not only faded
+    // past the name's colour: the game alone shows.
+    ASSERT_TRUE(WaitForPicture([&](const WindowPicture& shown) {
+                    return PumpAll() && CountOf(shown, [](Rgb pixel) {
+                               return pixel != kFlatMapLightTile && pixel != kFlatMapDarkTile &&
+                                      pixel != kFlatMapPlayer && pixel != Rgb { 0, 0, 0 };
+                           }) == 0;
+                }).has_value())
+        << "the last turn's toasts stayed: " << WaitFailure();
     for (int i = 0; i <= kSenders; i++) {
         mSenders[0]->Send(SetDoorFlag(kFirstDoorFlag + i));
     }
