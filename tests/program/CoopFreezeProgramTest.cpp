@@ -8,10 +8,10 @@
 #include "GameSelectRoom.h"
 
 #include "support/Files.h"
+#include "support/LoopbackAddress.h"
 #include "support/ManualClock.h"
 #include "support/PlayerUpdatePacket.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -65,10 +65,7 @@ class Teammate {
         }
         const int one = 1;
         ::setsockopt(mFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
+        const sockaddr_in address = LoopbackAddress(port);
         mConnected = ::connect(mFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
     }
     ~Teammate() { ::close(mFd); }

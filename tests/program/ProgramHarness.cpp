@@ -107,7 +107,10 @@ void ProgramHarness::TearDown() {
         fs::create_directories(kept.parent_path(), error);
         fs::copy_file("logs/Quorvane.log", kept, fs::copy_options::overwrite_existing, error);
     }
-    // The connection goes before its server does.
+    EndDisplay();
+}
+
+void ProgramHarness::EndDisplay() {
     mScreen.Close();
     mPrivate.reset();
 }

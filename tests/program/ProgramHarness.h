@@ -60,6 +60,9 @@ class ProgramHarness : public testing::Test {
     // The display's server, which a case may stop to stand for a display that no longer
     // answers.
     pid_t DisplayServer() const { return mPrivate.has_value() ? mPrivate->Server() : 0; }
+    // Ends the display's server under the program, the case's own connection first: the
+    // X library would end the case's process too.
+    void EndDisplay();
 
     static void WriteGameArchive(const std::vector<AssetTableRow>& rows, std::vector<ZipEntry> assets);
 

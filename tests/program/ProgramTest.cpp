@@ -321,23 +321,6 @@ enum class DisplayLossMoment { FirstQuestion, Menu, Game };
 // instead of being ended by the X library's exit() under its running threads.
 class ProgramDisplayLossTest : public ProgramHarness, public testing::WithParamInterface<DisplayLossMoment> {
   protected:
-    void TearDown() override {
-        mScreenOfTheProgram.reset();
-        EndServer();
-        ProgramHarness::TearDown();
-    }
-
-    // Starts an X server of the case's own for the program, which the case can end.
-    void StartServer() {
-        mServer.emplace(1280, 1024);
-        ASSERT_FALSE(mServer->Name().empty()) << "Xvfb reported no display";
-        mDisplayName = mServer->Name();
-        mScreenOfTheProgram.emplace(mDisplayName);
-        ASSERT_TRUE(mScreenOfTheProgram->IsOpen());
-    }
-
-    void EndServer() { mServer.reset(); }
-
     // The program's window picture once check accepts it; nothing when the program
     // ended or stood still first.
     std::optional<qztest::WindowPicture> WaitForPictureWhere(
@@ -348,7 +331,7 @@ class ProgramDisplayLossTest : public ProgramHarness, public testing::WithParamI
                 if (Ended()) {
                     return true;
                 }
-                auto picture = mScreenOfTheProgram->Capture("Quorvane");
+                auto picture = mScreen.Capture("Quorvane");
                 if (picture.has_value() && check(*picture)) {
                     shown = std::move(picture);
                     return true;
@@ -359,14 +342,9 @@ class ProgramDisplayLossTest : public ProgramHarness, public testing::WithParamI
             [&] { return CpuTicks(mPid); });
         return shown;
     }
-
-    std::optional<qztest::XScreen> mScreenOfTheProgram;
-    std::optional<qztest::PrivateDisplay> mServer;
 };
 
 TEST_P(ProgramDisplayLossTest, ClosesInOrderWhenTheDisplayGoesAway) {
-    StartServer();
-    ASSERT_FALSE(mDisplayName.empty());
     const auto isBlack = [](const qztest::WindowPicture& picture) {
         return picture.Count({ 0, 0, 0 }) == picture.pixels.size();
     };
@@ -386,7 +364,7 @@ TEST_P(ProgramDisplayLossTest, ClosesInOrderWhenTheDisplayGoesAway) {
             Start();
             ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
             ASSERT_TRUE(WaitForPictureWhere(isBlack).has_value());
-            ASSERT_TRUE(mScreenOfTheProgram->SendKey("Quorvane", XK_Escape, true));
+            ASSERT_TRUE(mScreen.SendKey("Quorvane", XK_Escape, true));
             const auto menu = WaitForPictureWhere([](const qztest::WindowPicture& picture) {
                 return WhiteRows(picture) >= 3 && picture.Count({ 0, 0, 0 }) > picture.pixels.size() / 2;
             });
@@ -402,9 +380,7 @@ TEST_P(ProgramDisplayLossTest, ClosesInOrderWhenTheDisplayGoesAway) {
             break;
     }
 
-    // The test's own connection goes first: the X library would end this process too.
-    mScreenOfTheProgram.reset();
-    EndServer();
+    EndDisplay();
 
     const int status = WaitForExit();
     ASSERT_NE(status, -1) << "the program did not end";
