@@ -13,6 +13,26 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+# GCC collects its garbage from a heap size fit for machines of little memory. Given
+# room, the large batches compile 5 to 12% faster (with a third to a half more memory):
+# the collector waits for a quarter of each parallel compile's share of the memory, up
+# to 1 GiB.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  cmake_host_system_information(RESULT memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+  # The processors this process may run on, which a parallel build takes by default.
+  execute_process(COMMAND nproc OUTPUT_VARIABLE cores OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT cores MATCHES "^[1-9][0-9]*$")
+    cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+  endif()
+  math(EXPR collector_heap_kib "${memory_mib} * 1024 / ${cores} / 4")
+  if(collector_heap_kib GREATER 1048576)
+    set(collector_heap_kib 1048576)
+  endif()
+  if(collector_heap_kib GREATER 131072)
+    add_compile_options(--param=ggc-min-heapsize=${collector_heap_kib})
+  endif()
+endif()
+
 # Undefined behaviour traps where it happens instead of calling the runtime: the
 # runtime's descriptor of every check site, each instrumented as a global by the address
 # sanitizer, made up nearly all of the libraries' data, copied and relocated at the
@@ -29,6 +49,10 @@ if(QZ_SANITIZE)
   if(NOT QZ_FULL_DEBUG_INFO)
     add_compile_options($<$<CONFIG:Debug>:-g1>)
   endif()
+  # Unoptimised, the sanitized libraries made the headless game runs about twice as
+  # slow; -Og keeps the code as written for a debugger and compiles in about the same
+  # time. The test cases themselves stay unoptimised (tests/CMakeLists.txt).
+  add_compile_options($<$<CONFIG:Debug>:-Og>)
 endif()
 
 # The fuzz build: libFuzzer is clang's, so the drivers build only with clang. Every

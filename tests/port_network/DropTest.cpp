@@ -9,6 +9,7 @@
 // game's hooks keep one listener each, and Disable leaves no thread behind.
 #include "CoopFixture.h"
 #include "port/Enhancements/GameServices.h"
+#include "support/Files.h"
 #include "support/ManualClock.h"
 
 #include <dirent.h>
@@ -38,6 +39,20 @@ size_t ProcessThreads() {
         ::closedir(tasks);
     }
     return count;
+}
+
+// The names of the process's threads, for a failure's message.
+std::string ThreadNames() {
+    std::string names;
+    if (DIR* tasks = ::opendir("/proc/self/task")) {
+        while (const dirent* entry = ::readdir(tasks)) {
+            if (entry->d_name[0] != '.') {
+                names += " " + ReadFile("/proc/self/task/"s + entry->d_name + "/comm");
+            }
+        }
+        ::closedir(tasks);
+    }
+    return names;
 }
 
 struct DropCase {
@@ -207,7 +222,8 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
 
     mClient->Disable();
     EXPECT_FALSE(mClient->IsEnabled());
-    EXPECT_EQ(ProcessThreads(), threadsBefore);
+    // A host lookup's thread, let go once it answered, may still be on its way out.
+    EXPECT_TRUE(WaitUntil([&] { return ProcessThreads() == threadsBefore; })) << ThreadNames();
 }
 
 } // namespace

@@ -101,7 +101,7 @@ TEST_F(ProgramFlatMapPlayTest, WalksThePlayerAwayWhenTheStickIsPushedForward) {
     EXPECT_TRUE(standing->Save(qztest::ScreenshotPath("1-standing.png")));
 
     // The floor holds the player up: it still stands there a moment later.
-    (void)CaptureAfter(10);
+    LetLooksPass(10);
     const auto later = WaitForStillPlayer();
     ASSERT_TRUE(later.has_value()) << WaitFailure();
     EXPECT_EQ(BoxOf(*later, kPlayer), before) << "the player did not stand on the floor";
@@ -446,7 +446,7 @@ TEST_F(ProgramFlatMapPlayTest, ThePauseMenusTotalsPagesAndBackRunOn) {
     });
     ASSERT_GT(mPid, 0) << "the program ended leaving the menu";
     ASSERT_TRUE(resumed.has_value() && qztest::PauseMenuBands(*resumed).empty()) << "the menu stayed" << ": " << WaitFailure();
-    (void)CaptureAfter(40);
+    LetLooksPass(40);
     ASSERT_FALSE(Ended()) << "the program ended after the menu";
     Quit();
 }

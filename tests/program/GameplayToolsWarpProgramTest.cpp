@@ -46,9 +46,9 @@ class ProgramGameplayToolsTest : public qztest::ProgramHarness {
         all.insert(all.end(), keys.begin(), keys.end());
         for (const unsigned long key : all) {
             ASSERT_TRUE(mScreen.SendKey("Quorvane", key, true));
-            (void)CaptureAfter(2);
+            LetLooksPass(2);
             ASSERT_TRUE(mScreen.SendKey("Quorvane", key, false));
-            (void)CaptureAfter(2);
+            LetLooksPass(2);
         }
     }
 };

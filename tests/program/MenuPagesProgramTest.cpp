@@ -94,17 +94,17 @@ class ProgramMenuPagesTest : public qztest::SizedScreenHarness {
     // Drags with the left button from one point to another in steps the frames see.
     void DragFromTo(int fromX, int fromY, int toX, int toY) {
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", fromX, fromY));
-        (void)CaptureAfter(3);
+        LetLooksPass(3);
         ASSERT_TRUE(mScreen.PressButton(true));
-        (void)CaptureAfter(3);
+        LetLooksPass(3);
         constexpr int kSteps = 8;
         for (int step = 1; step <= kSteps; step++) {
             ASSERT_TRUE(mScreen.MovePointer("Quorvane", fromX + (toX - fromX) * step / kSteps,
                                             fromY + (toY - fromY) * step / kSteps));
-            (void)CaptureAfter(2);
+            LetLooksPass(2);
         }
         ASSERT_TRUE(mScreen.PressButton(false));
-        (void)CaptureAfter(3);
+        LetLooksPass(3);
     }
 
     // The menu once it shows; its header row brought to its end with the pointer
@@ -386,9 +386,9 @@ TEST_P(ProgramMenuPagesTest, TheGamepadMappersPadScrollsSidewaysUntilItsFaceButt
     if (!whole.has_value() && grab.Area() > 0) {
         const int y = (grab.top + grab.bottom) / 2;
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", grab.left + 4, y));
-        (void)CaptureAfter(3);
+        LetLooksPass(3);
         ASSERT_TRUE(mScreen.PressButton(true));
-        (void)CaptureAfter(3);
+        LetLooksPass(3);
         constexpr int kSteps = 24;
         for (int step = 1; step <= kSteps && !whole.has_value(); step++) {
             ASSERT_TRUE(

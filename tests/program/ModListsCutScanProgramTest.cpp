@@ -85,7 +85,7 @@ class ProgramModListsCutScanTest : public qztest::SizedScreenHarness {
         // The pointer where the last run left it, over the Edit button, would light the
         // button in another colour: it is moved off it, and frames pass to show that.
         EXPECT_TRUE(mScreen.MovePointer("Quorvane", 2, Size().height - 2));
-        (void)CaptureAfter(5);
+        LetLooksPass(5);
         const auto page = WaitForPicture(qztest::ShowsModMenuPage);
         if (!page.has_value()) {
             return std::nullopt;

@@ -54,7 +54,7 @@ TEST_P(ProgramModMenuNamesTest, AForgedModNameIsListedOnOneLine) {
                                                WindowMember() + "}");
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
-    (void)CaptureAfter(5);
+    LetLooksPass(5);
     TapKey(XK_Escape);
     const auto page = WaitForPicture(qztest::ShowsModMenuPage);
     ASSERT_GT(mPid, 0) << "the program ended";

@@ -90,9 +90,9 @@ TEST_F(ProgramOcclusionDebugTest, TheWindowListsTheFlatMapsCullCommandsAndDumpsT
     ASSERT_TRUE(button.has_value()) << "no button in the picture" << ": " << WaitFailure();
     const auto [x, y] = *button;
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
-    (void)CaptureAfter(5);
+    LetLooksPass(5);
     ASSERT_TRUE(mScreen.PressButton(true));
-    (void)CaptureAfter(5);
+    LetLooksPass(5);
     ASSERT_TRUE(mScreen.PressButton(false));
     // Bounded by looks rather than by the program standing still: a missed click must
     // not leave the test waiting on a running program.

@@ -53,9 +53,9 @@ TEST_P(ProgramPresetRefusalTest, ApplyingAPresetThatDoesNotFitSaysWhyOnTheScreen
     EXPECT_EQ(page->Count(kRefusalText), 0u);
 
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", layout.applyX, layout.applyY));
-    (void)CaptureAfter(3);
+    LetLooksPass(3);
     ASSERT_TRUE(mScreen.PressButton(true));
-    (void)CaptureAfter(3);
+    LetLooksPass(3);
     ASSERT_TRUE(mScreen.PressButton(false));
     const auto told = WaitForPicture([](const WindowPicture& shown) { return shown.Count(kRefusalText) > 20; });
     ASSERT_GT(mPid, 0) << "the program ended";

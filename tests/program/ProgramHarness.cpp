@@ -188,8 +188,12 @@ void ProgramHarness::WaitForFrames(int64_t frames) {
 }
 
 std::optional<WindowPicture> ProgramHarness::CaptureAfter(int looks) {
-    WaitForFrames(int64_t { looks } * kFramesPerLook);
+    LetLooksPass(looks);
     return mScreen.Capture("Quorvane");
+}
+
+void ProgramHarness::LetLooksPass(int looks) {
+    WaitForFrames(int64_t { looks } * kFramesPerLook);
 }
 
 void ProgramHarness::PressKeyForFrames(unsigned long keysym, int frames) {
@@ -200,18 +204,18 @@ void ProgramHarness::PressKeyForFrames(unsigned long keysym, int frames) {
 
 void ProgramHarness::TapKey(unsigned long keysym, int looks) {
     EXPECT_TRUE(mScreen.SendKey("Quorvane", keysym, true));
-    (void)CaptureAfter(looks);
+    LetLooksPass(looks);
     EXPECT_TRUE(mScreen.SendKey("Quorvane", keysym, false));
-    (void)CaptureAfter(looks);
+    LetLooksPass(looks);
 }
 
 void ProgramHarness::ClickAt(int x, int y) {
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
-    (void)CaptureAfter(3);
+    LetLooksPass(3);
     ASSERT_TRUE(mScreen.PressButton(true));
-    (void)CaptureAfter(3);
+    LetLooksPass(3);
     ASSERT_TRUE(mScreen.PressButton(false));
-    (void)CaptureAfter(3);
+    LetLooksPass(3);
 }
 
 void ProgramHarness::NoteWaitFailure(bool answered, int64_t frames, const std::optional<WindowPicture>& last) {
@@ -242,11 +246,11 @@ bool ProgramHarness::WaitForAnyLog(const std::vector<std::string>& texts) {
         return std::any_of(texts.begin(), texts.end(),
                            [&](const std::string& text) { return log.find(text) != std::string::npos; });
     };
-    return WaitUntil([&] { return logged() || Ended(); }, [&] { return CpuTicks(mPid); }) && mPid > 0;
+    return WaitUntil([&] { return logged() || Ended(); }, [&] { return CpuTicks(mPid); }, kPollInterval) && mPid > 0;
 }
 
 int ProgramHarness::WaitForExit() {
-    return WaitUntil([&] { return Ended(); }, [&] { return CpuTicks(mPid); }) ? mStatus : -1;
+    return WaitUntil([&] { return Ended(); }, [&] { return CpuTicks(mPid); }, kPollInterval) ? mStatus : -1;
 }
 
 ProgramHarness::Ending ProgramHarness::SignalAndWaitForExit(int signal) {

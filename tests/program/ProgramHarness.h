@@ -94,6 +94,10 @@ class ProgramHarness : public testing::Test {
     static constexpr auto kLookInterval = std::chrono::milliseconds(100);
     static constexpr int kMaxLooks = 400;
     static constexpr auto kWaitSafetyNet = std::chrono::minutes(10);
+    // How often the waits for the log and for the exit ask: each look reads the log or
+    // the program's state, and at the default pace (every 200 us) the case would read
+    // them thousands of times a second beside the program it waits for.
+    static constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
     // The frames the program's window has presented since the test first looked for
     // it; without the server's damage reports, the looks the harness took instead.
@@ -157,6 +161,9 @@ class ProgramHarness : public testing::Test {
     // lets the program run on a while (after a click or a key, so that frames see it)
     // and shows where it got to; nothing when it has no window.
     std::optional<WindowPicture> CaptureAfter(int looks);
+    // The same wait without the picture: lets the program present the frames of that
+    // many looks.
+    void LetLooksPass(int looks);
 
     // Holds the key down while the program presents that many frames, then lets it go,
     // looking at no picture meanwhile: a short press for a control that repeats while a

@@ -88,7 +88,7 @@ TEST_P(ProgramTest, PresentsTheGamesFramesAndQuitsCleanlyWhenAskedToClose) {
         EXPECT_EQ(box.right, 319) << "look " << look;
         EXPECT_EQ(box.bottom, 179) << "look " << look;
         EXPECT_EQ(picture->Count(yellow) + picture->Count(black), picture->pixels.size()) << "look " << look;
-        (void)CaptureAfter(5);
+        LetLooksPass(5);
     }
     ASSERT_EQ(kill(mPid, GetParam()), 0);
 
@@ -211,7 +211,7 @@ TEST_F(ProgramHostilePackTest, AnOversizedShaderTemplateIsRefusedAndTheProgramDr
         ASSERT_GT(mPid, 0) << "the program ended";
         ASSERT_TRUE(picture.has_value() && picture->Count(yellow) > 0) << "look " << look << ": the game was not drawn\n"
                                                                  << qztest::ReadFile("logs/Quorvane.log");
-        (void)CaptureAfter(5);
+        LetLooksPass(5);
     }
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     const int status = WaitForExit();
@@ -301,7 +301,7 @@ TEST_F(ProgramGuiTest, EscapeShowsThePortMenuAndASecondEscapeHidesIt) {
     ASSERT_TRUE(shown.has_value()) << WaitFailure();
     EXPECT_GE(WhiteRows(*shown), 3) << "the bar is four pixels high";
     EXPECT_GT(shown->Count({ 0, 0, 0 }), shown->pixels.size() / 2) << "the menu's dark background";
-    (void)CaptureAfter(3);
+    LetLooksPass(3);
 
     const auto hidden = HoldKeyUntil(XK_Escape, showsGameAlone);
     ASSERT_GT(mPid, 0) << "the program ended";

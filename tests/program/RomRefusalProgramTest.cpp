@@ -132,7 +132,7 @@ TEST_P(ProgramRomRefusalTest, AFileLargerThanAnyRomIsToldWithItsReason) {
     // 245 pixels further, below the folder's path, 80 pixels down).
     const int nameLeft = width / 10 + 240;
     const auto secondRow = [&](const std::string& shot) -> std::optional<int> {
-        (void)CaptureAfter(5);
+        LetLooksPass(5);
         const auto listing = CaptureAfter(1);
         if (!listing.has_value()) {
             return std::nullopt;

@@ -42,10 +42,10 @@ class ProgramSettingsResetTest : public qztest::SizedDisplayHarness, public test
     // The wheel turned over the page, which scrolls under the pointer.
     void ScrollToTheBootSequence() {
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", GetParam().resetX, GetParam().resetY));
-        (void)CaptureAfter(2);
+        LetLooksPass(2);
         for (int notch = 0; notch < GetParam().wheelNotches; notch++) {
             ASSERT_TRUE(mScreen.TurnWheel(true));
-            (void)CaptureAfter(2);
+            LetLooksPass(2);
         }
     }
 

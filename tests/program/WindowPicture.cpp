@@ -107,6 +107,10 @@ bool WindowPicture::Save(const std::string& path) const {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     static_assert(sizeof(Rgb) == 3, "the pixels are packed rows of red, green and blue");
+    // Written at nearly every step of a case and looked at seldom: the quickest
+    // compression, one filter for every row instead of the best of five tried on each.
+    stbi_write_png_compression_level = 1;
+    stbi_write_force_png_filter = 1;
     return !pixels.empty() && stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3) != 0;
 }
 
@@ -179,6 +183,19 @@ std::optional<WindowPicture> XScreen::Capture(const std::string& titlePrefix) {
         return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<unsigned long>(bytes[3]) << 24;
     };
     Rgb* out = picture.pixels.data();
+    // The usual 24-bit colour in them (blue in the lowest byte) is copied byte by byte:
+    // a case reads the whole window at nearly every look.
+    if (rowsOf32Bits && image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff) {
+        for (int y = 0; y < picture.height; y++) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(image->data) +
+                                static_cast<size_t>(y) * image->bytes_per_line;
+            for (int x = 0; x < picture.width; x++, bytes += 4) {
+                *out++ = { bytes[2], bytes[1], bytes[0] };
+            }
+        }
+        XDestroyImage(image);
+        return picture;
+    }
     for (int y = 0; y < picture.height; y++) {
         for (int x = 0; x < picture.width; x++) {
             const unsigned long pixel = pixelAt(x, y);

@@ -33,15 +33,18 @@ class StallGuard {
     std::chrono::steady_clock::time_point mSince;
 };
 
-// Polls `condition` for as long as `progress` keeps moving; false when it stood still
-// for the guard before the condition held.
-[[nodiscard]] inline bool WaitUntil(const std::function<bool()>& condition, const std::function<int64_t()>& progress) {
+// Polls `condition` every `interval` for as long as `progress` keeps moving; false
+// when it stood still for the guard before the condition held. The default suits a
+// condition that is cheap to ask; one that reads a file or another process is asked
+// less often, so that the poll does not take the processor from what it waits for.
+[[nodiscard]] inline bool WaitUntil(const std::function<bool()>& condition, const std::function<int64_t()>& progress,
+                                    std::chrono::microseconds interval = std::chrono::microseconds(200)) {
     StallGuard guard;
     while (!condition()) {
         if (guard.Stalled(progress())) {
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(interval);
     }
     return true;
 }

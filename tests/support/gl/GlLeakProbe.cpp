@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
-// Kept from the optimiser by its side effect; the pointer is dropped on return.
+// Kept from the optimiser by its side effect. It runs on a thread of its own that has
+// ended before the leak check: no register or stack of a live thread still holds the
+// pointer, whatever the optimiser made of the call.
 __attribute__((noinline)) void LeakOnPurpose() {
     char* block = new char[48];
     std::memset(block, 1, 48);
@@ -35,6 +38,6 @@ int main() {
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    LeakOnPurpose();
+    std::thread(LeakOnPurpose).join();
     return 0;
 }
