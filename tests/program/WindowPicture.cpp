@@ -171,34 +171,26 @@ std::optional<WindowPicture> XScreen::Capture(const std::string& titlePrefix) {
     const ChannelLayout red(image->red_mask);
     const ChannelLayout green(image->green_mask);
     const ChannelLayout blue(image->blue_mask);
-    // The usual 32-bit pixels are read straight from the rows; other layouts through
-    // the library, a call per pixel.
+    // The usual 32-bit pixels are read straight from the rows, and the usual 24-bit
+    // colour in them (blue in the lowest byte) is copied byte by byte: a case reads the
+    // whole window at nearly every look. Other layouts go through the library, a call
+    // per pixel.
     const bool rowsOf32Bits = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
-    const auto pixelAt = [&](int x, int y) -> unsigned long {
-        if (!rowsOf32Bits) {
-            return XGetPixel(image, x, y);
-        }
-        const auto* bytes = reinterpret_cast<const unsigned char*>(image->data) +
-                            static_cast<size_t>(y) * image->bytes_per_line + static_cast<size_t>(x) * 4;
-        return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<unsigned long>(bytes[3]) << 24;
-    };
+    const bool bytesOfRgb =
+        rowsOf32Bits && image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff;
     Rgb* out = picture.pixels.data();
-    // The usual 24-bit colour in them (blue in the lowest byte) is copied byte by byte:
-    // a case reads the whole window at nearly every look.
-    if (rowsOf32Bits && image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff) {
-        for (int y = 0; y < picture.height; y++) {
-            const auto* bytes = reinterpret_cast<const unsigned char*>(image->data) +
-                                static_cast<size_t>(y) * image->bytes_per_line;
-            for (int x = 0; x < picture.width; x++, bytes += 4) {
-                *out++ = { bytes[2], bytes[1], bytes[0] };
-            }
-        }
-        XDestroyImage(image);
-        return picture;
-    }
     for (int y = 0; y < picture.height; y++) {
+        const auto* row =
+            reinterpret_cast<const unsigned char*>(image->data) + static_cast<size_t>(y) * image->bytes_per_line;
         for (int x = 0; x < picture.width; x++) {
-            const unsigned long pixel = pixelAt(x, y);
+            const unsigned char* bytes = rowsOf32Bits ? row + static_cast<size_t>(x) * 4 : nullptr;
+            if (bytesOfRgb) {
+                *out++ = { bytes[2], bytes[1], bytes[0] };
+                continue;
+            }
+            const unsigned long pixel =
+                rowsOf32Bits ? bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<unsigned long>(bytes[3]) << 24
+                             : XGetPixel(image, x, y);
             *out++ = { red.Of(pixel), green.Of(pixel), blue.Of(pixel) };
         }
     }
