@@ -159,7 +159,7 @@ void player_appearance_channel_lower(int32_t channel, float rate) {
 }
 
 int32_t player_appearance_channel_mode(int32_t channel) {
-    return ChannelExists(channel) ? sChannels[channel].mode : CHANNEL_IDLE;
+    return ChannelExists(channel) ? sChannels[channel].mode : static_cast<int32_t>(CHANNEL_IDLE);
 }
 
 void player_eyes_close(void) {

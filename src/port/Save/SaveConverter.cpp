@@ -173,13 +173,18 @@ bool ImportSlotToGame(const uint8_t* block, const uint8_t* area, int fileNumber,
     return false;
 }
 
+// An answer that asks nothing more of the player.
+Result Told(bool success, int count, std::string message) {
+    return { success, count, std::move(message), {} };
+}
+
 } // namespace
 
 Result ExportToFile(const std::string& path, int fileNumber, bool replaceOtherFile) {
     const auto folder = SaveManager_LockSaveFolder();
     const PathKind kind = KindOf(path);
     if (kind == PathKind::Other) {
-        return { false, 0, "Couldn't write to that location." };
+        return Told(false, 0, "Couldn't write to that location.");
     }
     Dump dump(kDumpSize, 0);
     const std::optional<Dump> existing = kind == PathKind::RegularFile ? ReadDumpFile(path) : std::nullopt;
@@ -215,25 +220,25 @@ Result ExportToFile(const std::string& path, int fileNumber, bool replaceOtherFi
         count++;
     }
     if (count == 0) {
-        return { false, 0, "No saves were found to export." };
+        return Told(false, 0, "No saves were found to export.");
     }
     if (!WriteFileAtomically(path, std::string(dump.begin(), dump.end()))) {
-        return { false, count, "Couldn't write to that location." };
+        return Told(false, count, "Couldn't write to that location.");
     }
-    return { true, count, fmt::format("Exported {} save file(s).", count) };
+    return Told(true, count, fmt::format("Exported {} save file(s).", count));
 }
 
 Result ImportFromFile(const std::string& path, int fileNumber) {
     const auto folder = SaveManager_LockSaveFolder();
     if (KindOf(path) == PathKind::Other) {
-        return { false, 0, "Could not open the selected file." };
+        return Told(false, 0, "Could not open the selected file.");
     }
     const std::optional<Dump> dump = ReadDumpFile(path);
     if (!dump) {
-        return { false, 0, "Could not open the selected file." };
+        return Told(false, 0, "Could not open the selected file.");
     }
     if (dump->size() < kDumpBlocksSize) {
-        return { false, 0, "That file doesn't look like a Tolvar-Ripsy save." };
+        return Told(false, 0, "That file doesn't look like a Tolvar-Ripsy save.");
     }
     const std::string dumpName = std::filesystem::path(path).filename().string();
     const bool hasRetention = dump->size() >= kDumpSize;
@@ -268,18 +273,18 @@ Result ImportFromFile(const std::string& path, int fileNumber) {
         }
     }
     if (found == 0) {
-        return { false, 0, "No save files were found in that file." };
+        return Told(false, 0, "No save files were found in that file.");
     }
     const std::string unwritten =
         count < found ? fmt::format("{} save file(s) could not be written. Check logs/Quorvane.log for details.",
                                     found - count)
                       : "";
     if (count == 0) {
-        return { false, 0, unwritten };
+        return Told(false, 0, unwritten);
     }
-    return { true, count,
-             fmt::format("Imported {} save file(s).\n\n{}Restart Quorvane to see them.", count,
-                         unwritten.empty() ? "" : unwritten + "\n") };
+    return Told(true, count,
+                fmt::format("Imported {} save file(s).\n\n{}Restart Quorvane to see them.", count,
+                            unwritten.empty() ? "" : unwritten + "\n"));
 }
 
 } // namespace SaveConverter

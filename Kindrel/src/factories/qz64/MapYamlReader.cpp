@@ -399,7 +399,7 @@ void ReadMapFields(const YAML::Node& node, std::span<uint32_t> words, MapFieldTa
     for (const MapFieldDesc& field : table) {
         const uint32_t mask = MapFieldMask(field);
         const std::string fieldContext = context + " " + field.key;
-        uint32_t value;
+        uint32_t value = 0;
         if (!Has(node, field.key)) {
             if (field.defaultValue == kMapFieldRequired) {
                 ThrowModdingError(context, std::string("needs a ") + field.key);
