@@ -117,7 +117,7 @@ constexpr int kSharedSaveMembers = 1250000;
 
 std::string SharedSaveText() {
     std::string text = R"({"filler": {)";
-    char member[16];
+    char member[24];
     for (int i = 0; i < kSharedSaveMembers; i++) {
         std::snprintf(member, sizeof(member), "%s\"k%07d\":0", i == 0 ? "" : ",", i);
         text += member;
