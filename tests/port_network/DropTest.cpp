@@ -15,6 +15,8 @@
 #include <dirent.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace qztest {
 namespace drop_test {
@@ -30,27 +32,29 @@ constexpr const char* kLost = "Lost connection to Kelsto, reconnecting";
 constexpr const char* kBack = "Reconnected to Kelsto";
 constexpr const char* kFailedAttempt = "[Network] Connection attempt failed";
 
-size_t ProcessThreads() {
-    size_t count = 0;
+// The ids of the process's threads.
+std::vector<std::string> ThreadIds() {
+    std::vector<std::string> ids;
     if (DIR* tasks = ::opendir("/proc/self/task")) {
         while (const dirent* entry = ::readdir(tasks)) {
-            count += entry->d_name[0] != '.' ? 1 : 0;
+            if (entry->d_name[0] != '.') {
+                ids.emplace_back(entry->d_name);
+            }
         }
         ::closedir(tasks);
     }
-    return count;
+    return ids;
+}
+
+size_t ProcessThreads() {
+    return ThreadIds().size();
 }
 
 // The names of the process's threads, for a failure's message.
 std::string ThreadNames() {
     std::string names;
-    if (DIR* tasks = ::opendir("/proc/self/task")) {
-        while (const dirent* entry = ::readdir(tasks)) {
-            if (entry->d_name[0] != '.') {
-                names += " " + ReadFile("/proc/self/task/"s + entry->d_name + "/comm");
-            }
-        }
-        ::closedir(tasks);
+    for (const std::string& id : ThreadIds()) {
+        names += " " + ReadFile("/proc/self/task/" + id + "/comm");
     }
     return names;
 }
@@ -222,8 +226,12 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
 
     mClient->Disable();
     EXPECT_FALSE(mClient->IsEnabled());
-    // A host lookup's thread, let go once it answered, may still be on its way out.
-    EXPECT_TRUE(WaitUntil([&] { return ProcessThreads() == threadsBefore; })) << ThreadNames();
+    // A host lookup's thread, let go once it answered, may still be on its way out; a
+    // thread left behind keeps the count where it is, while the client's and the
+    // server's threads would keep the process's CPU moving.
+    EXPECT_TRUE(WaitUntil([&] { return ProcessThreads() == threadsBefore; },
+                          [] { return static_cast<int64_t>(ProcessThreads()); }))
+        << ThreadNames();
 }
 
 } // namespace
