@@ -1,0 +1,120 @@
+// The watch of the GUI's text and items (CORRAN_GUI_TEXT_BOUNDS), on for this whole
+// area: what a window lays out but never shows whole, what a tooltip holds beyond the
+// display, what the library shortens to an ellipsis, and what it shows as it should.
+#include "support/HeadlessGui.h"
+#include "support/LogCapture.h"
+
+#include <imgui_internal.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace gui_bounds_watch_test {
+
+namespace {
+
+// Read once, at the GUI's first text.
+const bool kWatched = setenv("CORRAN_GUI_TEXT_BOUNDS", "1", 1) == 0;
+
+bool sTicked = false;
+
+class GuiBoundsWatchTest : public testing::Test {
+  protected:
+    GuiBoundsWatchTest() : mGui(std::make_unique<qztest::HeadlessImGui>(ImVec2(400.0f, 300.0f))) {}
+
+    // Frames of a window of that name, 300 by 200 at the top left, with draw's items.
+    void Frames(int count, const char* name, const std::function<void()>& draw,
+                ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar) {
+        for (int frame = 0; frame < count; frame++) {
+            mGui->Frame([&] {
+                ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+                ImGui::SetNextWindowSize(ImVec2(300.0f, 200.0f));
+                ImGui::Begin(name, nullptr, flags);
+                draw();
+                ImGui::End();
+            });
+        }
+    }
+    // Frames without any window: those of the frames before close, and are judged as
+    // the next frame starts.
+    void CloseAll() {
+        mGui->Frame([] {});
+        mGui->Frame([] {});
+    }
+
+    // The watch's lines about items.
+    std::string Told() const {
+        std::string told;
+        for (const std::string& text : mLog.Texts()) {
+            if (text.find("[GuiTextBounds]") != std::string::npos) {
+                told += text + "\n";
+            }
+        }
+        return told;
+    }
+
+    qztest::LogCapture mLog;
+    std::unique_ptr<qztest::HeadlessImGui> mGui;
+};
+
+TEST_F(GuiBoundsWatchTest, AControlPushedWhollyPastTheWindowsEdgeIsToldWithTheCountLaidOut) {
+    ASSERT_TRUE(kWatched);
+    Frames(3, "Pushed", [] {
+        ImGui::Button("Full Width", ImVec2(-1.0f, 0.0f));
+        ImGui::SameLine();
+        ImGui::Checkbox("Pushed Out", &sTicked);
+    });
+    EXPECT_EQ(Told(), "") << "told before the window closed";
+    CloseAll();
+    EXPECT_EQ(Told(), "[GuiTextBounds] 1 of 2 items never shown whole in Pushed: \"Pushed Out\"\n");
+}
+
+// Forty lines in a child 100 high, the rows below every fourth moved by half a pixel,
+// scrolled as the case says.
+class ScrolledListTest : public GuiBoundsWatchTest {
+  protected:
+    void List(float scroll) {
+        Frames(2, "Scrolled", [&] {
+            ImGui::BeginChild("List", ImVec2(0.0f, 100.0f));
+            ImGui::SetScrollY(scroll);
+            mEnd = ImGui::GetScrollMaxY();
+            for (int line = 0; line < 40; line++) {
+                ImGui::Text("Line %d", line);
+                if (line % 4 == 0) {
+                    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 0.5f);
+                }
+            }
+            ImGui::EndChild();
+        });
+    }
+
+    float mEnd = 0.0f;
+};
+
+TEST_F(ScrolledListTest, LinesScrolledThroughToTheEndAreShown) {
+    // In steps of 70, as the wheel turns, a fraction of a pixel off the whole: the
+    // library rounds the rows differently at each step.
+    List(0.0f);
+    for (float scroll = 0.25f; scroll < mEnd + 70.0f; scroll += 70.0f) {
+        List(scroll);
+    }
+    CloseAll();
+    EXPECT_EQ(Told(), "");
+}
+
+TEST_F(ScrolledListTest, LinesNeverScrolledToAreTold) {
+    List(0.0f);
+    List(0.0f);
+    CloseAll();
+    const std::string told = Told();
+    EXPECT_NE(told.find(" of 40 items never shown whole in Scrolled/List_"), std::string::npos) << told;
+    EXPECT_NE(told.find("\"Line 39\""), std::string::npos) << told;
+    EXPECT_EQ(told.find("\"Line 0\""), std::string::npos) << told;
+}
+
+} // namespace
+
+} // namespace gui_bounds_watch_test
