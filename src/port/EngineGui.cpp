@@ -32,7 +32,10 @@ constexpr int32_t kDefaultGuiScaleIndex = 1;
 
 struct GuiScaleState {
     int32_t lastIndex = -1;
-    float lastFactor = 1.0f;
+    // The style at scale 1, as it stood when a scale was first applied. Each scale is
+    // made from it: the library rounds each size it scales down, so scaling the sizes
+    // of another scale would leave them smaller than a start at that scale has.
+    ImGuiStyle unscaled;
 };
 GuiScaleState sGuiScale;
 
@@ -100,9 +103,16 @@ void GameEngine::ApplyImGuiScale() {
         return;
     }
     const float factor = kGuiScales[static_cast<size_t>(index)];
-    ImGui::GetStyle().ScaleAllSizes(factor / sGuiScale.lastFactor);
+    ImGuiStyle& style = ImGui::GetStyle();
+    if (sGuiScale.lastIndex < 0) {
+        sGuiScale.unscaled = style;
+    }
+    ImGuiStyle scaled = sGuiScale.unscaled;
+    scaled.ScaleAllSizes(factor);
+    std::copy(std::begin(style.Colors), std::end(style.Colors), std::begin(scaled.Colors));
+    style = scaled;
     ImGui::GetIO().FontGlobalScale = factor;
-    sGuiScale = { index, factor };
+    sGuiScale.lastIndex = index;
 }
 
 void GameEngine::ResetImGuiScale() {

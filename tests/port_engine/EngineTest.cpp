@@ -22,6 +22,8 @@
 #include <imgui.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace engine_test {
 
@@ -101,28 +103,67 @@ TEST_F(EngineTest, TabTogglesTheAlternateAssetsAndEveryKeyIsForgotten) {
     }
 }
 
-TEST_F(EngineTest, TheGuiScaleFollowsTheSettingRelativeToTheLastScale) {
-    ImGui::CreateContext();
-    const float padding = ImGui::GetStyle().WindowPadding.x;
-    Build();
-    // Index 1 (the default) is scale 1.
-    EXPECT_FLOAT_EQ(ImGui::GetStyle().WindowPadding.x, padding);
-    EXPECT_FLOAT_EQ(ImGui::GetIO().FontGlobalScale, 1.0f);
+// The sizes the GUI scale sets, and the font scale.
+std::vector<float> ScaledSizes() {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    return { style.WindowPadding.x,   style.WindowPadding.y,   style.WindowRounding,          style.WindowMinSize.x,
+             style.FramePadding.x,    style.FramePadding.y,    style.FrameRounding,           style.ItemSpacing.x,
+             style.ItemSpacing.y,     style.ItemInnerSpacing.x, style.ItemInnerSpacing.y,     style.CellPadding.x,
+             style.IndentSpacing,     style.ScrollbarSize,     style.GrabMinSize,             style.TabRounding,
+             style.DisplaySafeAreaPadding.x, style.MouseCursorScale, ImGui::GetIO().FontGlobalScale };
+}
 
-    CVarSetInteger("gSettings.ImGuiScale", 3);
-    GameEngine::ApplyImGuiScale();
-    EXPECT_FLOAT_EQ(ImGui::GetStyle().WindowPadding.x, padding * 2.0f);
-    EXPECT_FLOAT_EQ(ImGui::GetIO().FontGlobalScale, 2.0f);
+class GuiScaleTest : public EngineTest {
+  protected:
+    // An engine started with the setting at the index.
+    void StartAt(int32_t index) {
+        qztest::WriteFile("quorvane.cfg.json",
+                          R"({"CVars": {"gSettings": {"ImGuiScale": )" + std::to_string(index) + "}}}");
+        ImGui::CreateContext();
+        Build();
+    }
+    void End() {
+        mEngine.reset();
+        GameEngine::Shutdown();
+        Corran::Context::DestroyInstance();
+        ImGui::DestroyContext();
+    }
+    void Choose(int32_t index) {
+        CVarSetInteger("gSettings.ImGuiScale", index);
+        GameEngine::ApplyImGuiScale();
+    }
+};
 
-    // The same index again changes nothing.
-    GameEngine::ApplyImGuiScale();
-    EXPECT_FLOAT_EQ(ImGui::GetStyle().WindowPadding.x, padding * 2.0f);
-
-    CVarSetInteger("gSettings.ImGuiScale", 0);
-    GameEngine::ApplyImGuiScale();
-    EXPECT_FLOAT_EQ(ImGui::GetStyle().WindowPadding.x, padding * 2.0f * 0.375f);
-    EXPECT_FLOAT_EQ(ImGui::GetIO().FontGlobalScale, 0.75f);
-    ImGui::DestroyContext();
+TEST_F(GuiScaleTest, AScaleChosenGivesTheSizesOfAStartAtItAndTheDefaultAgainThoseOfTheStart) {
+    std::vector<std::vector<float>> started;
+    for (int32_t index = 0; index < 4; index++) {
+        StartAt(index);
+        started.push_back(ScaledSizes());
+        End();
+    }
+    EXPECT_EQ(started[3][0], started[1][0] * 2.0f) << "X-Large doubles the window padding";
+    EXPECT_EQ(started[3].back(), 2.0f);
+    // From a start at the default scale, each scale in turn, each followed by the
+    // default again and by one scale after another: the library rounds each size
+    // down, so scaling a scaled style again would drift.
+    StartAt(1);
+    for (int32_t index : { 0, 2, 3 }) {
+        Choose(index);
+        EXPECT_EQ(ScaledSizes(), started[index]) << index;
+        Choose(1);
+        EXPECT_EQ(ScaledSizes(), started[1]) << "back from " << index;
+    }
+    for (int32_t index : { 3, 0, 2, 0, 1 }) {
+        Choose(index);
+        EXPECT_EQ(ScaledSizes(), started[index]) << index;
+    }
+    // The same index again changes nothing; a value outside the table takes the
+    // nearest entry.
+    Choose(1);
+    EXPECT_EQ(ScaledSizes(), started[1]);
+    Choose(9);
+    EXPECT_EQ(ScaledSizes(), started[3]);
+    End();
 }
 
 // The font resource as the GUI reads it: the file's bytes.

@@ -20,23 +20,30 @@ namespace kelsto_menu_test {
 
 namespace {
 
-TEST(KelstoMenuSettingsTest, EnableNeedsAHostARoomANameAndAPortFrom1025To65534) {
+TEST(KelstoMenuSettingsTest, EnableNeedsAHostARoomANameAndAPortFrom1025To65534AndSaysWhatItWaitsFor) {
     struct Case {
         const char* host;
         int32_t port;
         const char* room;
         const char* name;
-        bool complete;
+        const char* waitsFor;
     };
     const Case cases[] = {
-        { "127.0.0.1", 43383, "abc", "Tamsin", true }, { "127.0.0.1", 43383, "abc", "", false },
-        { "127.0.0.1", 1024, "abc", "Tamsin", false }, { "127.0.0.1", 65535, "abc", "Tamsin", false },
-        { "127.0.0.1", 1025, "abc", "Tamsin", true },  { "127.0.0.1", 65534, "abc", "Tamsin", true },
-        { "", 43383, "abc", "Tamsin", false },         { "127.0.0.1", 43383, "", "Tamsin", false },
+        { "127.0.0.1", 43383, "abc", "Tamsin", "" },
+        { "127.0.0.1", 43383, "abc", "", "Enable waits for a Name." },
+        { "127.0.0.1", 1024, "abc", "Tamsin", "Enable waits for a Port from 1025 to 65534." },
+        { "127.0.0.1", 65535, "abc", "Tamsin", "Enable waits for a Port from 1025 to 65534." },
+        { "127.0.0.1", 1025, "abc", "Tamsin", "" },
+        { "127.0.0.1", 65534, "abc", "Tamsin", "" },
+        { "", 43383, "abc", "Tamsin", "Enable waits for a Host." },
+        { "127.0.0.1", 43383, "", "Tamsin", "Enable waits for a Room ID." },
+        { "127.0.0.1", 43383, "", "", "Enable waits for a Name and a Room ID." },
+        { "", 0, "", "", "Enable waits for a Host, a Port from 1025 to 65534, a Name and a Room ID." },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(KelstoMenu_SettingsComplete(c.host, c.port, c.room, c.name), c.complete)
+        EXPECT_EQ(KelstoMenu_EnableWaitsFor(c.host, c.port, c.room, c.name), c.waitsFor)
             << c.host << " " << c.port << " " << c.room << " " << c.name;
+        EXPECT_EQ(KelstoMenu_SettingsComplete(c.host, c.port, c.room, c.name), c.waitsFor[0] == '\0');
     }
 }
 

@@ -41,19 +41,6 @@ TEST(ClampAndRoundFloat, RoundsToTheStepsDecimalsAndBoundsTheValue) {
     }
 }
 
-TEST(WrappedText, BreaksAtTheLastSpaceOnceTheLineIsFull) {
-    const std::string longWord(100, 'a');
-    EXPECT_EQ(UIWidgets::WrappedText(longWord), longWord) << "a word longer than a line stays whole";
-
-    const std::string line = std::string(70, 'a') + " " + std::string(20, 'b');
-    EXPECT_EQ(UIWidgets::WrappedText(line), std::string(70, 'a') + "\n" + std::string(20, 'b'));
-
-    const std::string afterBreak = std::string(50, 'a') + "\n" + std::string(50, 'a') + " b";
-    EXPECT_EQ(UIWidgets::WrappedText(afterBreak), afterBreak) << "a line break starts the count again";
-
-    EXPECT_EQ(UIWidgets::WrappedText("one two three", 4), "one\ntwo\nthree");
-}
-
 TEST(ThemeColors, TheTableHoldsTwentyTwoColoursAndRefusesOthers) {
     EXPECT_EQ(UIWidgets::ThemeColors().size(), 22u);
     const ImVec4 gray = UIWidgets::ThemeColors().at(ThemeColorId::Gray);
@@ -481,16 +468,16 @@ TEST_F(CVarWidgetTest, ColourPickerResetAndRandom) {
     CVars()->SetColor("gTest.Tint.Value", { 1, 2, 3, 128 });
     CVars()->SetInteger("gTest.Tint.Rainbow", 1);
     CVars()->SetInteger("gTest.Tint.R", 9);
+    // The button drawn last is the one clicked.
+    ImRect button;
     const auto draw = [&] {
         UIWidgets::CVarColorPicker("Tint", "gTest.Tint", { 255, 255, 255, 255 }, true,
                                    UIWidgets::ColorPickerRandomButton, ThemeColorId::Gray);
+        button = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     };
     Frame(draw);
-    ImGuiWindow* window = ImGui::FindWindowByName("Widgets");
-    ASSERT_NE(window, nullptr);
-    // The Random button fills the rest of the row after the colour swatch.
     ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = ImVec2(mStart.x + 300.0f, mStart.y + 8.0f);
+    io.MousePos = button.GetCenter();
     io.MouseDown[0] = true;
     Frame(draw);
     io.MouseDown[0] = false;
@@ -502,8 +489,10 @@ TEST_F(CVarWidgetTest, ColourPickerResetAndRandom) {
     const auto reset = [&] {
         UIWidgets::CVarColorPicker("Tint", "gTest.Tint", { 255, 255, 255, 255 }, true,
                                    UIWidgets::ColorPickerResetButton, ThemeColorId::Gray);
+        button = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     };
     Frame(reset);
+    io.MousePos = button.GetCenter();
     io.MouseDown[0] = true;
     Frame(reset);
     io.MouseDown[0] = false;

@@ -2,11 +2,9 @@
 // pointer and the keyboard only: the header's last items (its search box among them)
 // come into view, a menu action that asks for a file opens the program's own file
 // browser when no dialog program is installed, and the gamepad mapper's picture
-// scrolls sideways in its column until the whole pad has been seen. Every page of every
-// header, walked by the sidebar and scrolled to its end, draws no text cut by its window,
-// its column or its frame.
-#include "MenuPicture.h"
-#include "SizedScreen.h"
+// scrolls sideways in its column until the whole pad has been seen. (Every page whole at
+// every size and menu scale: MenuScalesProgramTest.cpp.)
+#include "MenuWalk.h"
 
 #include "support/Files.h"
 #include "support/ProjectPaths.h"
@@ -71,8 +69,10 @@ Box SaveButtonOf(const WindowPicture& picture) {
     return button.left < 0 ? Box { 0, 0, -1, -1 } : button;
 }
 
-class ProgramMenuPagesTest : public qztest::SizedScreenHarness {
+class ProgramMenuPagesTest : public qztest::MenuDriver, public testing::WithParamInterface<qztest::ScreenSize> {
   protected:
+    qztest::ScreenSize Size() const override { return GetParam(); }
+
     // Opens the menu on a page, as the user left it, with the build's port archive and
     // no dialog program on the search path.
     void StartOnPage(const std::string& header, const std::string& sidebar) {
@@ -89,22 +89,6 @@ class ProgramMenuPagesTest : public qztest::SizedScreenHarness {
         Start();
         setenv("PATH", kept.c_str(), 1);
         ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << qztest::ReadFile("logs/Quorvane.log");
-    }
-
-    // Drags with the left button from one point to another in steps the frames see.
-    void DragFromTo(int fromX, int fromY, int toX, int toY) {
-        ASSERT_TRUE(mScreen.MovePointer("Quorvane", fromX, fromY));
-        LetLooksPass(3);
-        ASSERT_TRUE(mScreen.PressButton(true));
-        LetLooksPass(3);
-        constexpr int kSteps = 8;
-        for (int step = 1; step <= kSteps; step++) {
-            ASSERT_TRUE(mScreen.MovePointer("Quorvane", fromX + (toX - fromX) * step / kSteps,
-                                            fromY + (toY - fromY) * step / kSteps));
-            LetLooksPass(2);
-        }
-        ASSERT_TRUE(mScreen.PressButton(false));
-        LetLooksPass(3);
     }
 
     // The menu once it shows; its header row brought to its end with the pointer
@@ -410,120 +394,6 @@ TEST_P(ProgramMenuPagesTest, TheGamepadMappersPadScrollsSidewaysUntilItsFaceButt
     ASSERT_EQ(kill(mPid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(), 0);
 }
-
-// The menu's headers, each with its sidebar of pages.
-constexpr const char* kHeaders[] = { "Settings", "Enhancements", "Rando", "Network", "Dev Tools" };
-// The most columns a page has.
-constexpr int kMostColumns = 3;
-// Wheel notches that bring the longest page's column to its end.
-constexpr int kMostNotches = 60;
-// A click on a page's button shows the page within these looks.
-constexpr int kLooksForAPage = 12;
-
-// The selected sidebar entry's button, left of the bar right of the sidebar.
-Box SelectedSidebarEntry(const WindowPicture& picture) {
-    const auto layout = qztest::MenuOf(picture);
-    if (!layout.has_value()) {
-        return { 0, 0, -1, -1 };
-    }
-    return qztest::BoxOfIn(picture, kThemeButton, { 0, layout->barBottom + 1, layout->sidebarBarRight - 5, picture.height - 1 });
-}
-
-// The lines of the log where the GUI's text watch told a cut text.
-std::vector<std::string> CutTexts(const std::string& log) {
-    std::vector<std::string> cut;
-    for (size_t at = log.find("[GuiTextBounds]"); at != std::string::npos; at = log.find("[GuiTextBounds]", at + 1)) {
-        cut.push_back(log.substr(at, log.find('\n', at) - at));
-    }
-    return cut;
-}
-
-class ProgramMenuPagesWholeTextTest : public ProgramMenuPagesTest {
-  protected:
-    // Turns the wheel over each column of the page shown until the column shows its end.
-    void ScrollEachColumnToItsEnd(const Box& content) {
-        for (int column = 0; column < kMostColumns; column++) {
-            const int x = content.left + (2 * column + 1) * (content.right - content.left) / (2 * kMostColumns);
-            ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, (content.top + content.bottom) / 2));
-            std::optional<WindowPicture> before = CaptureAfter(1);
-            for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
-                ASSERT_TRUE(mScreen.TurnWheel(true));
-                std::optional<WindowPicture> after = CaptureAfter(1);
-                if (!after.has_value() || after->pixels == before->pixels) {
-                    break;
-                }
-                before = std::move(after);
-            }
-        }
-    }
-
-    // Every page of the header, from the first of its sidebar down: each scrolled to
-    // its end and kept as a screenshot.
-    void WalkTheHeader(const std::string& header) {
-        StartOnPage(header, "");
-        auto page = WaitForPicture([](const WindowPicture& shown) { return SelectedSidebarEntry(shown).Area() > 0; });
-        ASSERT_TRUE(page.has_value()) << header << ": no page shown: " << WaitFailure();
-        // The first entry shows whole; a lower one may stand cut by the sidebar's end.
-        const int rowHeight = SelectedSidebarEntry(*page).bottom - SelectedSidebarEntry(*page).top + 1;
-        for (int number = 1; page.has_value(); number++) {
-            const Box content = qztest::MenuOf(*page)->Content();
-            EXPECT_TRUE(page->Save(qztest::ScreenshotPath(header + "-" + std::to_string(number) + "-top.png")));
-            ScrollEachColumnToItsEnd(content);
-            auto end = CaptureAfter(1);
-            ASSERT_TRUE(end.has_value()) << header << " page " << number << ": the program ended";
-            EXPECT_TRUE(end->Save(qztest::ScreenshotPath(header + "-" + std::to_string(number) + ".png")));
-            // The next entry's button starts a spacing below this one's; the sidebar
-            // scrolls it into view first.
-            Box entry = SelectedSidebarEntry(*end);
-            ASSERT_GT(entry.Area(), 0) << header << " page " << number << ": the sidebar entry went out of view";
-            for (int notch = 0; notch < kMostNotches && entry.top + 2 * rowHeight + 4 > content.bottom; notch++) {
-                ASSERT_TRUE(mScreen.MovePointer("Quorvane", (entry.left + entry.right) / 2, entry.top + rowHeight / 2));
-                ASSERT_TRUE(mScreen.TurnWheel(true));
-                end = CaptureAfter(1);
-                ASSERT_TRUE(end.has_value()) << header << " page " << number << ": the program ended";
-                const Box scrolled = SelectedSidebarEntry(*end);
-                if (scrolled.Area() == 0 || scrolled.top == entry.top) {
-                    break;
-                }
-                entry = scrolled;
-            }
-            ClickAt((entry.left + entry.right) / 2, entry.top + rowHeight + 4 + rowHeight / 2);
-            ASSERT_TRUE(mScreen.MovePointer("Quorvane", (content.left + content.right) / 2, content.bottom - 2));
-            page = WaitForPicture(
-                [&](const WindowPicture& shown) {
-                    const Box next = SelectedSidebarEntry(shown);
-                    return next.Area() > 0 && next.top > entry.top + rowHeight / 2;
-                },
-                kLooksForAPage);
-        }
-        ASSERT_GT(mPid, 0) << "the program ended";
-        ASSERT_EQ(kill(mPid, SIGTERM), 0);
-        EXPECT_EQ(WaitForExit(), 0);
-    }
-};
-
-// Every page of the menu shows its text whole: no label, line or button text is drawn
-// past its window's or its column's edge, nor past the frame that clips it, as the
-// GUI library lays them out (the program's watch of its text tells each one).
-TEST_P(ProgramMenuPagesWholeTextTest, EveryPageShowsItsTextWholeScrolledToItsEnd) {
-    setenv("CORRAN_GUI_TEXT_BOUNDS", "1", 1);
-    for (const char* header : kHeaders) {
-        WalkTheHeader(header);
-    }
-    unsetenv("CORRAN_GUI_TEXT_BOUNDS");
-    // The log holds every start's lines.
-    const std::string log = qztest::ReadFile("logs/Quorvane.log");
-    ASSERT_NE(log.find("The GUI's text is watched for cut lines"), std::string::npos) << "the text went unwatched";
-    const std::vector<std::string> cut = CutTexts(log);
-    std::string told;
-    for (const std::string& line : cut) {
-        told += line + "\n";
-    }
-    EXPECT_TRUE(cut.empty()) << told;
-}
-
-INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramMenuPagesWholeTextTest, testing::ValuesIn(qztest::kPlayerScreenSizes),
-                         qztest::ScreenSizeName);
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ProgramMenuPagesTest, testing::ValuesIn(qztest::kPlayerScreenSizes),
                          qztest::ScreenSizeName);

@@ -73,19 +73,24 @@ void SelectOnly(std::map<int32_t, SpawnChoice>& choices, int32_t key) {
     }
 }
 
+// The colours' boxes, as many on a line as the column holds, each named by its tooltip.
 void DrawChoiceRow(std::map<int32_t, SpawnChoice>& choices, int32_t* selected) {
+    bool first = true;
     for (auto& [id, choice] : choices) {
         bool value = choice.selected;
         UIWidgets::CheckboxOptions options;
         options.labelPosition = UIWidgets::LabelPosition::None;
         options.color = choice.colour;
+        options.tooltip = choice.name;
+        if (!first) {
+            UIWidgets::SameLineIfFits(UIWidgets::CheckboxWidth(("##" + std::string(choice.name)).c_str(), options));
+        }
+        first = false;
         if (UIWidgets::Checkbox(choice.name, &value, options)) {
             *selected = id;
             SelectOnly(choices, id);
         }
-        ImGui::SameLine();
     }
-    ImGui::NewLine();
 }
 
 // The number on the slider, and the check that stands for the object wrapped above it:
@@ -298,29 +303,25 @@ void GameplayToolsWindow::InitElement() {
 }
 
 void GameplayToolsWindow::DrawElement() {
-    UIWidgets::PushStyleTabs(QuorvaneGui::GetMenuThemeIndex());
-    if (ImGui::BeginTabBar("GameplayToolsTabBar")) {
-        if (ImGui::BeginTabItem("Spawn Object")) {
+    // A row of the tools' names, each whole however narrow the window.
+    constexpr std::array<const char*, 5> kTabs = { "Spawn Object", "Warps", "Grant Unlocks", "Monitoring", "Cameras" };
+    static int sTab = 0;
+    sTab = UIWidgets::TabRow("GameplayToolsTabs", kTabs, sTab, QuorvaneGui::GetMenuThemeIndex());
+    switch (sTab) {
+        case 0:
             DrawSpawnObjectTools();
-            ImGui::EndTabItem();
-        }
-        if (ImGui::BeginTabItem("Warps")) {
+            break;
+        case 1:
             Warps_DrawTab();
-            ImGui::EndTabItem();
-        }
-        if (ImGui::BeginTabItem("Grant Unlocks")) {
+            break;
+        case 2:
             DrawGrantUnlocks();
-            ImGui::EndTabItem();
-        }
-        if (ImGui::BeginTabItem("Monitoring")) {
+            break;
+        case 3:
             DrawMonitoringTools();
-            ImGui::EndTabItem();
-        }
-        if (ImGui::BeginTabItem("Cameras")) {
+            break;
+        default:
             DrawCameraTools();
-            ImGui::EndTabItem();
-        }
-        ImGui::EndTabBar();
+            break;
     }
-    UIWidgets::PopStyleTabs();
 }

@@ -327,7 +327,9 @@ void DrawPresetsWidget(WidgetInfo&) {
         ImGui::PushFont(font);
     }
     EditorState& editor = Editor();
+    // As wide as its text: filling the line, it would push the checkbox out of the page.
     UIWidgets::ButtonOptions newPreset;
+    newPreset.size = ImVec2(0.0f, 0.0f);
     newPreset.color = QuorvaneGui::GetMenuThemeIndex();
     newPreset.disabled = ChangesLocked();
     newPreset.disabledTooltip = kRaceLockout;
@@ -339,14 +341,20 @@ void DrawPresetsWidget(WidgetInfo&) {
     } else if (!editor.editedName.empty()) {
         ImGui::OpenPopup(kEditorPopup);
     }
+    // The editor stands inside the window and scrolls what its height does not hold.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImVec2 view = ImGui::GetMainViewport()->WorkSize;
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(view.x - 2.0f * style.DisplaySafeAreaPadding.x,
+                                                                  view.y - 2.0f * style.DisplaySafeAreaPadding.y));
     if (ImGui::BeginPopup(kEditorPopup, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                            ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
-                                            ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+                                            ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize |
+                                            ImGuiWindowFlags_NoSavedSettings)) {
         DrawPresetEditor();
         ImGui::EndPopup();
     }
-    ImGui::SameLine();
-    UIWidgets::CVarCheckbox("Hide built-in presets", "gGeneral.HideBuiltInPresets");
+    constexpr const char* kHideBuiltIn = "Hide built-in presets";
+    UIWidgets::SameLineIfFits(UIWidgets::CheckboxWidth(kHideBuiltIn));
+    UIWidgets::CVarCheckbox(kHideBuiltIn, "gGeneral.HideBuiltInPresets");
     DrawPresetTable();
     if (!ApplyRefusal().empty()) {
         ImGui::PushStyleColor(ImGuiCol_Text, kRefusalColor);

@@ -1,5 +1,6 @@
 // The check tracker's settings window: the overlay's toggle, the embedded list while
-// the overlay is closed, the list settings, the window's looks and the colours.
+// the overlay is closed, the list settings, the window's looks and the colours, side by
+// side where the page is wide and one above the other where it is narrow.
 #include "port/Rando/CheckTracker.h"
 
 #include "port/Rando/CheckTrackerColors.h"
@@ -17,8 +18,9 @@ namespace Rando::CheckTracker {
 
 namespace {
 
-// The icon font's refresh glyph.
-constexpr const char* kIconRefresh = "\xef\x80\xa1";
+// The tracker and its settings stand side by side where the page is this many font
+// sizes wide, and the settings above the tracker where it is narrower.
+constexpr float kSideBySideEms = 35.0f;
 
 struct ListSetting {
     const char* label;
@@ -77,10 +79,10 @@ void DrawWindowSettings() {
     UIWidgets::CVarCheckbox("Separate Total Collected Checks", "gRando.CheckTracker.SeparateCollectedChecks",
                             ThemedCheckbox(!total));
     const bool separate = total && IsOn("gRando.CheckTracker.SeparateCollectedChecks");
-    bool changed = UIWidgets::CVarSliderFloat("  ", "gRando.CheckTracker.CollectedChecksOpacity",
-                                              Slider("Opacity: %.1f", 0.0f, 1.0f, 0.01f, 0.5f, !separate));
-    changed |= UIWidgets::CVarSliderFloat("    ", "gRando.CheckTracker.CollectedChecksScale",
-                                          Slider("Scale: %.1f", 0.7f, 2.5f, 0.1f, 1.0f, !separate));
+    bool changed = UIWidgets::CVarSliderFloat("Total Window Opacity", "gRando.CheckTracker.CollectedChecksOpacity",
+                                              Slider("%.1f", 0.0f, 1.0f, 0.01f, 0.5f, !separate));
+    changed |= UIWidgets::CVarSliderFloat("Total Window Scale", "gRando.CheckTracker.CollectedChecksScale",
+                                          Slider("%.1f", 0.7f, 2.5f, 0.1f, 1.0f, !separate));
     UIWidgets::CVarCheckbox("Toggle Floating Window", "gRando.CheckTracker.Floating", ThemedCheckbox());
 
     UIWidgets::ButtonOptions expand;
@@ -88,30 +90,29 @@ void DrawWindowSettings() {
     if (UIWidgets::Button("Expand/Collapse All Levels", expand)) {
         Tracker().expandAll = !Tracker().expandAll;
     }
-    changed |= UIWidgets::CVarSliderFloat("", "gRando.CheckTracker.Opacity",
-                                          Slider("Opacity: %.1f", 0.0f, 1.0f, 0.01f, 0.5f, false));
-    changed |= UIWidgets::CVarSliderFloat(" ", "gRando.CheckTracker.Scale",
-                                          Slider("Scale: %.1f", 0.7f, 2.5f, 0.1f, 1.0f, false));
+    changed |= UIWidgets::CVarSliderFloat("Tracker Opacity", "gRando.CheckTracker.Opacity",
+                                          Slider("%.1f", 0.0f, 1.0f, 0.01f, 0.5f, false));
+    changed |= UIWidgets::CVarSliderFloat("Tracker Scale", "gRando.CheckTracker.Scale",
+                                          Slider("%.1f", 0.7f, 2.5f, 0.1f, 1.0f, false));
     if (changed) {
         RefreshWindow();
     }
 
-    for (size_t i = 0; i < kCheckTrackerColors.size(); i++) {
-        const CheckTrackerColorRow& row = kCheckTrackerColors[i];
-        const std::string id = "##" + std::to_string(i);
-        UIWidgets::CVarColorPicker(id.c_str(), row.base, row.defaultColor, true, UIWidgets::ColorPickerResetButton,
-                                   UIWidgets::MenuThemeColor());
-        ImGui::SameLine();
-        UIWidgets::ButtonOptions reset;
-        reset.size = ImVec2(0.0f, 0.0f);
-        reset.color = UIWidgets::MenuThemeColor();
-        if (UIWidgets::Button((std::string(kIconRefresh) + id).c_str(), reset)) {
-            CVarSetColor((std::string(row.base) + ".Value").c_str(), row.defaultColor);
-            UIWidgets::RequestConfigurationSave();
-        }
-        ImGui::SameLine();
-        ImGui::Text("%s Color", row.label);
+    for (const CheckTrackerColorRow& row : kCheckTrackerColors) {
+        UIWidgets::CVarColorPicker((std::string(row.label) + " Color").c_str(), row.base, row.defaultColor, true,
+                                   UIWidgets::ColorPickerResetButton, UIWidgets::MenuThemeColor());
     }
+}
+
+void DrawEmbeddedList(const TrackerState& state) {
+    ImGui::SeparatorText("Check Tracker");
+    if (state.poppedOut) {
+        ImGui::TextColored(UIWidgets::ThemeColors().at(UIWidgets::MenuThemeColor()), "Tracker popped out");
+        return;
+    }
+    ImGui::BeginChild("EmbeddedCheckTrackerChild");
+    DrawCheckList();
+    ImGui::EndChild();
 }
 
 } // namespace
@@ -128,20 +129,19 @@ void SettingsWindow::DrawElement() {
         state.windowFlags |= ImGuiWindowFlags_NoTitleBar;
     }
     DrawToggleButton();
+    if (ImGui::GetContentRegionAvail().x < kSideBySideEms * ImGui::GetFontSize()) {
+        ImGui::SeparatorText("Window Settings");
+        DrawWindowSettings();
+        DrawEmbeddedList(state);
+        return;
+    }
     if (!ImGui::BeginTable("SettingsTable", 2)) {
         return;
     }
     ImGui::TableSetupColumn("col1", ImGuiTableColumnFlags_WidthStretch);
     ImGui::TableSetupColumn("col2", ImGuiTableColumnFlags_WidthStretch);
     ImGui::TableNextColumn();
-    ImGui::SeparatorText("Check Tracker");
-    if (state.poppedOut) {
-        ImGui::TextColored(UIWidgets::ThemeColors().at(UIWidgets::MenuThemeColor()), "Tracker popped out");
-    } else {
-        ImGui::BeginChild("EmbeddedCheckTrackerChild");
-        DrawCheckList();
-        ImGui::EndChild();
-    }
+    DrawEmbeddedList(state);
     ImGui::TableNextColumn();
     ImGui::SeparatorText("Window Settings");
     ImGui::BeginChild("WindowSettingsChild");

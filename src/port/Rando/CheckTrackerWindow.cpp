@@ -30,6 +30,10 @@ constexpr int32_t kFileSelectMap = 145;
 constexpr float kWorldIndent = 20.0f;
 // The largest position or size a preset may give the tracker, in pixels.
 constexpr int64_t kMaxWindowExtent = 65536;
+// What the list says before it has checks to list.
+constexpr const char* kNoSeedText =
+    "No randomizer file is being played. Tick \"Enable Rando\" in Rando -> General and start a new save file: its "
+    "checks are listed here.";
 
 // Set by the game thread when a randomized file's events start; the window refreshes
 // itself on its next draw.
@@ -201,6 +205,9 @@ void DrawWorld(const SortedList& list, const CheckTrackerPalette& palette, const
 void DrawCheckList() {
     const SortedList& list = ListOfThisFrame();
     if (list.entries.empty()) {
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+        ImGui::TextWrapped("%s", kNoSeedText);
+        ImGui::PopStyleColor();
         return;
     }
     if (CVarGetInteger("gRando.CheckTracker.ShowCollectedChecks", 0) != 0 &&

@@ -199,7 +199,7 @@ bool Menu::MenuDrawItem(WidgetInfo& widget, int32_t themeIndex) {
             case WidgetType::Text: {
                 const bool pushed = PushTextColor(widget);
                 ImGui::AlignTextToFramePadding();
-                ImGui::Text("%s", name);
+                ImGui::TextWrapped("%s", name);
                 if (pushed) {
                     ImGui::PopStyleColor();
                 }

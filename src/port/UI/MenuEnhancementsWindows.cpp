@@ -54,7 +54,7 @@ void AddGameplayTimer(QuorvaneMenu& menu) {
 
     AddCVarWidget(
         menu, path, "Timer Scale", WidgetType::CVarSliderFloat, "gDisplayOverlay.Scale",
-        SettingsFloatSlider(1.0f, 5.0f, 1.0f, 0.1f, "%.1f", "Adjust the Scale for the Display Overlay window."), true);
+        SettingsFloatSlider(1.0f, 5.0f, 1.0f, 0.1f, "%.1f", "Sets the size of the timer's text and window, from 1x to 5x."), true);
 }
 
 } // namespace

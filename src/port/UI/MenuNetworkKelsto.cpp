@@ -10,6 +10,8 @@
 #include "corran/window/gui/ImGuiCompat.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
+#include <fmt/format.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -59,13 +61,21 @@ void HostAndPort() {
     UIWidgets::PopStyleInput();
 }
 
-void ConnectButton(Kelsto& client, bool complete) {
+// Greyed until the settings are complete, saying under it what it waits for.
+void ConnectButton(Kelsto& client, const std::string& waitsFor) {
     const bool enabled = client.IsEnabled();
     UIWidgets::ButtonOptions options;
-    options.disabled = !complete;
+    options.disabled = !waitsFor.empty();
+    options.disabledTooltip = waitsFor.c_str();
     options.padding = kButtonPadding;
     options.color = enabled ? ThemeColorId::Red : ThemeColorId::Green;
-    if (!UIWidgets::Button(enabled ? "Disable" : "Enable", options)) {
+    const bool pressed = UIWidgets::Button(enabled ? "Disable" : "Enable", options);
+    if (!waitsFor.empty()) {
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+        ImGui::TextWrapped("%s", waitsFor.c_str());
+        ImGui::PopStyleColor();
+    }
+    if (!pressed) {
         return;
     }
     if (enabled) {
@@ -173,7 +183,32 @@ void ClearAllTeamState(Kelsto& client) {
 
 bool KelstoMenu_SettingsComplete(const std::string& host, int32_t port, const std::string& roomId,
                                  const std::string& name) {
-    return !host.empty() && !roomId.empty() && !name.empty() && port >= kLowestPort && port <= kHighestPort;
+    return KelstoMenu_EnableWaitsFor(host, port, roomId, name).empty();
+}
+
+std::string KelstoMenu_EnableWaitsFor(const std::string& host, int32_t port, const std::string& roomId,
+                                      const std::string& name) {
+    std::vector<std::string> missing;
+    if (host.empty()) {
+        missing.emplace_back("a Host");
+    }
+    if (port < kLowestPort || port > kHighestPort) {
+        missing.push_back(fmt::format("a Port from {} to {}", kLowestPort, kHighestPort));
+    }
+    if (name.empty()) {
+        missing.emplace_back("a Name");
+    }
+    if (roomId.empty()) {
+        missing.emplace_back("a Room ID");
+    }
+    if (missing.empty()) {
+        return "";
+    }
+    std::string words = "Enable waits for " + missing.front();
+    for (size_t i = 1; i < missing.size(); i++) {
+        words += (i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    }
+    return words + ".";
 }
 
 void KelstoMenu_RestoreDefaults() {
@@ -198,7 +233,7 @@ void KelstoMenu_DrawConnectionPanel() {
     if (client == nullptr) {
         return;
     }
-    const bool complete = KelstoMenu_SettingsComplete(
+    const std::string waitsFor = KelstoMenu_EnableWaitsFor(
         CVarGetString("gRemote.Kelsto.Host", Kelsto::kDefaultHost),
         CVarGetInteger("gRemote.Kelsto.Port", Kelsto::kDefaultPort), CVarGetString("gRemote.Kelsto.RoomId", ""),
         CVarGetString("gRemote.Kelsto.Name", ""));
@@ -227,7 +262,7 @@ void KelstoMenu_DrawConnectionPanel() {
     ImGui::EndDisabled();
     UIWidgets::Spacer();
 
-    ConnectButton(*client, complete);
+    ConnectButton(*client, waitsFor);
 
     UIWidgets::CheckboxOptions nametags;
     nametags.defaultValue = true;

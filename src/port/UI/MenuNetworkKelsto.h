@@ -8,6 +8,10 @@
 // enabled.
 bool KelstoMenu_SettingsComplete(const std::string& host, int32_t port, const std::string& roomId,
                                  const std::string& name);
+// What "Enable" waits for, in the order the panel asks for it ("Enable waits for a
+// Name and a Room ID."); empty when the settings are complete.
+std::string KelstoMenu_EnableWaitsFor(const std::string& host, int32_t port, const std::string& roomId,
+                                      const std::string& name);
 // The connection settings of the default room server ("Restore Defaults"), and the same
 // for the public room keeping the name ("Global Room"). Both ask for a save.
 void KelstoMenu_RestoreDefaults();

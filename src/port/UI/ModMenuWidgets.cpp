@@ -58,7 +58,8 @@ WidgetInfo MakeGenerateRomhack() {
     widget.type = WidgetType::Button;
     UIWidgets::ButtonOptions options;
     options.tooltip = "Pick a romhack ROM and extract it as a slim mod overlay into the mods/~romhacks/ folder. "
-                      "Quorvane closes afterward so the mod loads on the next launch.";
+                      "When it is done, Quorvane asks whether to restart now to load the mod, or to load it at the "
+                      "next launch.";
     options.padding = ImVec2(10.0f, 8.0f);
     options.color = ThemeColorId::Gray;
     widget.Options(options);

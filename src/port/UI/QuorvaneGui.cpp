@@ -52,7 +52,8 @@ void AddTypedWindow(Corran::Gui& gui, std::shared_ptr<Corran::GuiWindow>& handle
     gui.AddGuiWindow(handle);
 }
 
-// The GUI library's context exists once the window has opened its GUI.
+// The GUI library's context exists once the window has opened its GUI. The menu scale
+// is applied to this style afterwards.
 void ApplyStyle() {
     if (ImGui::GetCurrentContext() == nullptr) {
         return;
@@ -75,6 +76,7 @@ void SetupMenu() {
     gui->SetMenu(portMenu);
     gui->AddGuiWindow(modalWindow);
     modalWindow->Show();
+    ApplyStyle();
 }
 
 void SetupGuiElements() {
@@ -82,7 +84,6 @@ void SetupGuiElements() {
     if (gui == nullptr) {
         return;
     }
-    ApplyStyle();
 
     statsWindow = std::dynamic_pointer_cast<Corran::StatsWindow>(gui->GetGuiWindow("Stats"));
     if (statsWindow == nullptr) {

@@ -55,10 +55,10 @@ extern std::shared_ptr<Corran::GuiWindow> occlusionDebugWindow;
 extern std::shared_ptr<Corran::GuiWindow> kelstoRoomWindow;
 
 // Creates the port menu (installed as the shell's menu) and the modal window (shown)
-// while the engine is built.
+// and styles the GUI while the engine is built.
 void SetupMenu();
-// Styles the GUI, looks up the framework's stats and console windows, and creates and
-// registers the port's other windows; the notification and crosshair windows are shown.
+// Looks up the framework's stats and console windows, and creates and registers the
+// port's other windows; the notification and crosshair windows are shown.
 void SetupGuiElements();
 // Clears the shell's window registry and empties every handle.
 void Destroy();

@@ -1,8 +1,8 @@
 #pragma once
 // The port's themed widgets: every menu entry and port window draws its controls
 // through these, so all share one look (a theme colour from a fixed table, rounded
-// frames, fixed paddings, labels near, far, above or not drawn, tooltips wrapped at
-// 80 characters). Main thread, inside a GUI frame; every function leaves the GUI
+// frames, fixed paddings, labels near, far, above or not drawn, tooltips wrapped to fit
+// the window). Main thread, inside a GUI frame; every function leaves the GUI
 // library's style, id and disabled stacks as it found them.
 #include "corran/color.h"
 
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -217,6 +218,8 @@ bool WindowButton(const char* label, const char* consoleVariable, std::shared_pt
 bool StateButton(const char* id, const char* label, ImVec2 size, const ButtonOptions& options,
                  ImGuiButtonFlags flags = 0);
 bool Checkbox(const char* label, bool* value, const CheckboxOptions& options = {});
+// The width of a checkbox with its label on one line beside it.
+float CheckboxWidth(const char* label, const CheckboxOptions& options = {});
 // Lists the map's entries longer than one character in map order; true when the user
 // chose one (the current one too), whose value is then stored. A value the map lacks
 // shows an empty preview and is left as it is.
@@ -227,18 +230,24 @@ bool ComboboxMap(const char* label, int32_t* value, const ComboboxOptions& optio
 bool SliderInt(const char* label, int32_t* value, const IntSliderOptions& options = {});
 bool SliderFloat(const char* label, float* value, const FloatSliderOptions& options = {});
 bool InputString(const char* label, std::string* value, const InputOptions& options = {});
+// Tabs that keep their names whole: a button for each name, the chosen one in the
+// colour, as many on a line as the window holds, then a separator. Answers the index
+// chosen now (the one given when none was pressed).
+int TabRow(const char* id, std::span<const char* const> names, int chosen, int colorId);
 
-// Keeps the next button, of that label, on the last item's line when it fits beside it
-// in the window; it starts a line of its own otherwise.
+// Keeps the next item, that wide, on the last item's line when it fits beside it in the
+// window; it starts a line of its own otherwise.
+void SameLineIfFits(float width);
+// The same for a button of that label padded as the style's frames are.
 void SameLineIfItFits(const char* buttonLabel);
-// A tooltip at the pointer whose text wraps to fit beside it.
+// A button's width for its label and padding.
+float ButtonWidth(const char* label, ImVec2 padding);
+// A tooltip at the pointer: its text one paragraph wrapped to fit beside, above or below
+// the pointer inside the window.
 void WrappedTooltip(const std::string& text);
 void Tooltip(const char* text);
 void WidgetTooltip(const char* tooltip, bool disabled, const char* disabledTooltip, bool hasError,
                    const char* errorText);
-// The text with the last space seen once maxPerLine characters are counted turned
-// into a line break; words longer than a line stay whole.
-std::string WrappedText(const std::string& text, size_t maxPerLine = 80);
 
 void Spacer(float height = 0.0f);
 void PaddedSeparator(bool padTop = true, bool padBottom = true, float extraTop = 0.0f, float extraBottom = 0.0f);

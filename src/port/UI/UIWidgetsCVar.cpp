@@ -9,6 +9,8 @@
 #include "port/Enhancements/PortFeature.h"
 #include "port/Game.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <random>
 
@@ -38,6 +40,60 @@ CheckboxOptions PickerCheckbox(const char* tooltip, int themeColor) {
     options.labelPosition = LabelPosition::Near;
     options.alignment = ComponentAlignment::Left;
     return options;
+}
+
+// The picker's width and the parts it shows: the library's twelve frames across with
+// the previews of the current and the original colour beside it where the window holds
+// them, else as much of the window's width as it has, without the previews. Its
+// popup scrolls what the window's height does not hold.
+std::pair<float, ImGuiColorEditFlags> PickerFit() {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float frame = ImGui::GetFrameHeight();
+    const float room = ImGui::GetMainViewport()->WorkSize.x -
+                       2.0f * (style.WindowPadding.x + style.DisplaySafeAreaPadding.x) - style.ScrollbarSize;
+    const float previews = style.ItemInnerSpacing.x + 3.0f * frame;
+    if (12.0f * frame + previews <= room) {
+        return { 12.0f * frame, 0 };
+    }
+    return { std::max(std::min(12.0f * frame, room), frame), ImGuiColorEditFlags_NoSidePreview };
+}
+
+// The colour's swatch, its name after it and, once the swatch is clicked, a picker in
+// a popup that stands inside the window: what the library's ColorEdit draws with
+// NoInputs, but a picker that never outgrows the window.
+bool ColorSwatch(const char* label, float color[4], bool useAlpha) {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    ImGui::PushID(label);
+    const ImGuiColorEditFlags alpha = useAlpha ? ImGuiColorEditFlags_AlphaBar | ImGuiColorEditFlags_AlphaPreviewHalf
+                                               : ImGuiColorEditFlags_NoAlpha;
+    const ImVec4 shown(color[0], color[1], color[2], useAlpha ? color[3] : 1.0f);
+    if (ImGui::ColorButton("##ColorButton", shown, alpha)) {
+        // The picker shows the colour it opened with as the original.
+        g.ColorPickerRef = shown;
+        ImGui::OpenPopup("picker");
+    }
+    const ImVec2 view = ImGui::GetMainViewport()->WorkSize;
+    const ImVec2 margin(2.0f * g.Style.DisplaySafeAreaPadding.x, 2.0f * g.Style.DisplaySafeAreaPadding.y);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), ImVec2(view.x - margin.x, view.y - margin.y));
+    bool edited = false;
+    const char* labelEnd = ImGui::FindRenderedTextEnd(label);
+    if (ImGui::BeginPopup("picker")) {
+        if (labelEnd != label) {
+            ImGui::TextUnformatted(label, labelEnd);
+            ImGui::Spacing();
+        }
+        const auto [width, parts] = PickerFit();
+        ImGui::SetNextItemWidth(width);
+        edited = ImGui::ColorPicker4("##picker", color, parts | alpha | ImGuiColorEditFlags_NoLabel,
+                                     &g.ColorPickerRef.x);
+        ImGui::EndPopup();
+    }
+    ImGui::PopID();
+    if (labelEnd != label) {
+        ImGui::SameLine(0.0f, g.Style.ItemInnerSpacing.x);
+        ImGui::TextUnformatted(label, labelEnd);
+    }
+    return edited;
 }
 
 } // namespace
@@ -115,18 +171,18 @@ bool CVarColorPicker(const char* label, const char* base, ColorRGBA defaultColor
 
     ImGui::BeginDisabled(locked);
     PushStyleCombobox(ThemeColorId::DarkGray);
-    const bool edited = useAlpha ? ImGui::ColorEdit4(label, color, ImGuiColorEditFlags_NoInputs |
-                                                                      ImGuiColorEditFlags_AlphaBar)
-                                 : ImGui::ColorEdit3(label, color, ImGuiColorEditFlags_NoInputs);
+    const bool edited = ColorSwatch(label, color, useAlpha);
     PopStyleCombobox();
     ImGui::AlignTextToFramePadding();
 
+    // Each button is as wide as its text and keeps the swatch's line where it fits
+    // there: one filling the rest of the line would push the next out of the column.
     ButtonOptions buttonOptions;
-    buttonOptions.size = ImVec2(-1.0f, 0.0f);
+    buttonOptions.size = ImVec2(0.0f, 0.0f);
     buttonOptions.padding = ImVec2(10.0f, 8.0f);
     buttonOptions.color = themeColor;
     if ((buttons & ColorPickerResetButton) != 0) {
-        ImGui::SameLine();
+        SameLineIfFits(ButtonWidth("Reset", buttonOptions.padding));
         buttonOptions.tooltip = "Resets this color to its default value";
         if (Button(("Reset##" + key + ".Reset").c_str(), buttonOptions)) {
             for (const char* part : { ".R", ".G", ".B", ".A", ".Type" }) {
@@ -137,7 +193,7 @@ bool CVarColorPicker(const char* label, const char* base, ColorRGBA defaultColor
         }
     }
     if ((buttons & ColorPickerRandomButton) != 0) {
-        ImGui::SameLine();
+        SameLineIfFits(ButtonWidth("Random", buttonOptions.padding));
         buttonOptions.tooltip = "Generates a random color value to use";
         if (Button(("Random##" + key + ".Random").c_str(), buttonOptions)) {
             const ImVec4 random = RandomColor();
@@ -148,15 +204,16 @@ bool CVarColorPicker(const char* label, const char* base, ColorRGBA defaultColor
         }
     }
     if ((buttons & ColorPickerRainbowCheck) != 0) {
-        ImGui::SameLine();
-        CVarCheckbox(("Rainbow##" + key + "Rainbow").c_str(), rainbowKey.c_str(),
-                     PickerCheckbox("Cycles through colors on a timer\nOverwrites previously chosen color", themeColor));
+        const CheckboxOptions rainbow =
+            PickerCheckbox("Cycles through the colors on a timer, replacing the color chosen before.", themeColor);
+        SameLineIfFits(CheckboxWidth("Rainbow", rainbow));
+        CVarCheckbox(("Rainbow##" + key + "Rainbow").c_str(), rainbowKey.c_str(), rainbow);
     }
     ImGui::EndDisabled();
     if ((buttons & ColorPickerLockCheck) != 0) {
-        ImGui::SameLine();
-        CVarCheckbox(("Lock##" + key + "Locked").c_str(), lockedKey.c_str(),
-                     PickerCheckbox("Prevents this color from being changed", themeColor));
+        const CheckboxOptions lock = PickerCheckbox("Prevents this color from being changed", themeColor);
+        SameLineIfFits(CheckboxWidth("Lock", lock));
+        CVarCheckbox(("Lock##" + key + "Locked").c_str(), lockedKey.c_str(), lock);
     }
     if (!edited) {
         return false;

@@ -22,20 +22,36 @@ namespace {
 constexpr const char* kIconWindowOpen = "\xef\x8b\x93";
 constexpr const char* kIconWindowClosed = "\xef\x85\x8c";
 const ImVec2 kButtonPadding = { 10.0f, 8.0f };
+const ImVec2 kTabPadding = { 10.0f, 6.0f };
 
-// A label placed before the control: above it, or beside it at the right.
+// A label on lines of its own, wrapped at the column's end.
+void LabelAbove(const char* label, const char* end = nullptr) {
+    // A wrap position of 0 wraps at the end of the window's content region.
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(label, end);
+    ImGui::PopTextWrapPos();
+}
+
+// A label placed before the control: above it, or beside it at the right where the
+// column holds both (above it where not).
 void DrawLeadingLabel(const char* label, ComponentAlignment alignment, LabelPosition position, float controlWidth) {
+    const float available = ImGui::GetContentRegionAvail().x;
+    const bool fitsBeside =
+        ImGui::CalcTextSize(label).x + ImGui::GetStyle().ItemSpacing.x + controlWidth <= available;
     if (alignment == ComponentAlignment::Right && position != LabelPosition::None) {
-        ImGui::Text("%s", label);
-        if (position == LabelPosition::Above) {
+        if (position == LabelPosition::Above || !fitsBeside) {
+            LabelAbove(label);
             ImGui::SetCursorPosX(ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x - controlWidth);
-        } else if (position == LabelPosition::Near) {
+            return;
+        }
+        ImGui::Text("%s", label);
+        if (position == LabelPosition::Near) {
             ImGui::SameLine();
         } else {
-            ImGui::SameLine(ImGui::GetContentRegionAvail().x - controlWidth);
+            ImGui::SameLine(available - controlWidth);
         }
     } else if (alignment == ComponentAlignment::Left && position == LabelPosition::Above) {
-        ImGui::Text("%s", label);
+        LabelAbove(label);
     }
 }
 
@@ -105,7 +121,11 @@ bool WrappingButton(const char* label, ImVec2 size) {
     const ImGuiStyle& style = ImGui::GetStyle();
     const char* end = ImGui::FindRenderedTextEnd(label);
     const float padded = ImGui::CalcTextSize(label, end).x + 2.0f * style.FramePadding.x;
-    const float width = ImGui::CalcItemSize(size, padded, 0.0f).x;
+    float width = ImGui::CalcItemSize(size, padded, 0.0f).x;
+    // A button as wide as its label takes no more than the rest of its line.
+    if (size.x == 0.0f) {
+        width = std::min(width, std::max(ImGui::GetContentRegionAvail().x, 1.0f));
+    }
     // One word is never broken into letters: it keeps its line, clipped by the frame.
     const bool oneWord = std::find(label, end, ' ') == end;
     if (padded <= width + 0.5f || oneWord) {
@@ -277,6 +297,12 @@ bool Checkbox(const char* label, bool* value, const CheckboxOptions& options) {
     return pressed;
 }
 
+float CheckboxWidth(const char* label, const CheckboxOptions& options) {
+    // The box is a frame high in the checkbox's padding.
+    const float side = ImGui::GetFontSize() + 2.0f * options.padding.y;
+    return side + 2.0f * ImGui::GetStyle().ItemInnerSpacing.x + ImGui::CalcTextSize(label, nullptr, true).x;
+}
+
 ComboValueMap::ComboValueMap(std::initializer_list<Entry> entries) {
     for (const Entry& entry : entries) {
         if (!contains(entry.first)) {
@@ -443,7 +469,7 @@ bool SliderFloat(const char* label, float* value, const FloatSliderOptions& opti
             }
         }
     } else if (options.labelPosition == LabelPosition::Above) {
-        ImGui::Text("%s", label);
+        LabelAbove(label);
     }
     ButtonOptions stepButton;
     stepButton.size = ImVec2(0.0f, 0.0f);
@@ -484,6 +510,26 @@ bool SliderFloat(const char* label, float* value, const FloatSliderOptions& opti
     return changed;
 }
 
+int TabRow(const char* id, std::span<const char* const> names, int chosen, int colorId) {
+    int now = chosen;
+    ImGui::PushID(id);
+    for (size_t i = 0; i < names.size(); i++) {
+        ButtonOptions tab;
+        tab.size = ImVec2(0.0f, 0.0f);
+        tab.padding = kTabPadding;
+        tab.color = static_cast<int>(i) == chosen ? colorId : ThemeColorId::DarkGray;
+        if (i > 0) {
+            SameLineIfFits(ButtonWidth(names[i], tab.padding));
+        }
+        if (Button(names[i], tab)) {
+            now = static_cast<int>(i);
+        }
+    }
+    ImGui::PopID();
+    ImGui::Separator();
+    return now;
+}
+
 namespace {
 
 int InputStringResizeCallback(ImGuiInputTextCallbackData* data) {
@@ -507,7 +553,7 @@ bool InputString(const char* label, std::string* value, const InputOptions& opti
     const char* labelEnd = ImGui::FindRenderedTextEnd(label);
     if (labelEnd != label && options.labelPosition == LabelPosition::Above) {
         if (options.alignment == ComponentAlignment::Left) {
-            ImGui::TextUnformatted(label, labelEnd);
+            LabelAbove(label, labelEnd);
         } else {
             ImGui::NewLine();
             ImGui::SameLine(width - ImGui::CalcTextSize(label, labelEnd).x);

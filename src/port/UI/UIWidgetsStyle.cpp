@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 namespace UIWidgets {
 
@@ -174,52 +173,56 @@ void PopStyleTabs() {
     ImGui::PopStyleVar(4);
 }
 
-std::string WrappedText(const std::string& text, size_t maxPerLine) {
-    std::string wrapped = text;
-    size_t count = 0;
-    std::optional<size_t> lastSpace;
-    for (size_t i = 0; i < wrapped.size(); i++) {
-        if (wrapped[i] == '\n') {
-            count = 0;
-            lastSpace.reset();
-            continue;
-        }
-        if (wrapped[i] == ' ') {
-            lastSpace = i;
-        }
-        if (count >= maxPerLine && lastSpace.has_value()) {
-            wrapped[*lastSpace] = '\n';
-            count = i - *lastSpace;
-            lastSpace.reset();
-        }
-        count++;
-    }
-    return wrapped;
+float ButtonWidth(const char* label, ImVec2 padding) {
+    return ImGui::CalcTextSize(label, nullptr, true).x + 2.0f * padding.x;
 }
 
-void SameLineIfItFits(const char* buttonLabel) {
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const float width = ImGui::CalcTextSize(buttonLabel, nullptr, true).x + 2.0f * style.FramePadding.x;
+void SameLineIfFits(float width) {
     const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
-    if (ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <= right) {
+    if (ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + width <= right) {
         ImGui::SameLine();
     }
 }
 
+void SameLineIfItFits(const char* buttonLabel) {
+    SameLineIfFits(ButtonWidth(buttonLabel, ImGui::GetStyle().FramePadding));
+}
+
 void WrappedTooltip(const std::string& text) {
-    // The GUI opens a tooltip beside the pointer, on the side with the more room, and
-    // cuts one wider than that side rather than cover the pointer.
+    // The GUI opens a tooltip beside the pointer where that side holds it, else above
+    // or below it, and cuts one that fits nowhere rather than cover the pointer. The
+    // text is one paragraph wrapped to a line of at most kTooltipEms font sizes, or
+    // narrower to fit beside the pointer, or as wide as the window to fit above or
+    // below it; one the window cannot hold at all stands at the window's top left.
+    constexpr float kTooltipEms = 30.0f;
     const ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImGuiStyle& style = g.Style;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const float pointer = g.IO.MousePos.x;
-    const float beside = std::max(viewport->Pos.x + viewport->Size.x - (pointer + 24.0f * g.Style.MouseCursorScale),
-                                  pointer - 16.0f - viewport->Pos.x) -
-                         2.0f * (g.Style.WindowPadding.x + g.Style.DisplaySafeAreaPadding.x);
-    const std::string wrapped = WrappedText(text);
+    const ImVec2 pointer = g.IO.MousePos;
+    const float cursor = 24.0f * style.MouseCursorScale;
+    const ImVec2 frame(2.0f * style.WindowPadding.x + style.DisplaySafeAreaPadding.x,
+                       2.0f * style.WindowPadding.y + style.DisplaySafeAreaPadding.y);
+    const ImVec2 low = viewport->Pos;
+    const ImVec2 high(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y);
+    const float beside = std::max(high.x - (pointer.x + cursor), pointer.x - 16.0f - low.x) - frame.x;
+    const float across = viewport->Size.x - frame.x - style.DisplaySafeAreaPadding.x;
+    const float aboveOrBelow = std::max(high.y - (pointer.y + cursor), pointer.y - 8.0f - low.y) - frame.y;
+    const float tallest = viewport->Size.y - frame.y - style.DisplaySafeAreaPadding.y;
+    const float natural = std::min(ImGui::CalcTextSize(text.c_str()).x, kTooltipEms * g.FontSize);
+    const auto height = [&](float width) { return ImGui::CalcTextSize(text.c_str(), nullptr, false, width).y; };
+    float width = std::max(std::min(natural, beside), 1.0f);
+    bool placed = height(width) <= tallest;
+    if (!placed) {
+        width = std::max(std::min(natural, across), 1.0f);
+        placed = height(width) <= aboveOrBelow;
+    }
+    if (!placed) {
+        width = std::max(across, 1.0f);
+        ImGui::SetNextWindowPos(ImVec2(low.x + style.DisplaySafeAreaPadding.x, low.y + style.DisplaySafeAreaPadding.y));
+    }
     ImGui::BeginTooltip();
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() +
-                           std::max(std::min(ImGui::CalcTextSize(wrapped.c_str()).x, beside), 1.0f));
-    ImGui::TextUnformatted(wrapped.c_str());
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+    ImGui::TextUnformatted(text.c_str());
     ImGui::PopTextWrapPos();
     ImGui::EndTooltip();
 }

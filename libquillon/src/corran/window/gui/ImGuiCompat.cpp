@@ -9,7 +9,10 @@ void ImGui::SeparatorText(const char* label) {
         return;
     }
     AlignTextToFramePadding();
+    // A heading wider than its column wraps at the column's end (a wrap position of 0).
+    PushTextWrapPos(0.0f);
     TextUnformatted(label);
+    PopTextWrapPos();
     SameLine();
     const ImVec2 start = GetCursorScreenPos();
     const float right = window->WorkRect.Max.x;

@@ -1,0 +1,511 @@
+#include "MenuWalk.h"
+
+#include "port/Enhancements/Cosmetics/PlayerColorMath.h"
+#include "port/Rando/CheckTrackerColors.h"
+
+#include "support/Files.h"
+#include "support/ProjectPaths.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+namespace qztest {
+
+namespace {
+
+constexpr Rgb kThemeButton = kMenuThemeButton;
+constexpr Rgb kScrollGrab { 79, 79, 79 };
+// The About and Close buttons right of the header row.
+constexpr Rgb kGrayButton { 115, 115, 115 };
+// A combo box's frame in the default theme, and the chosen entry of its open list.
+constexpr Rgb kComboFrame { 0, 49, 163 };
+constexpr Rgb kChosenEntry { 9, 40, 111 };
+
+// The headers of the header row and the most columns a page has.
+constexpr int kHeaders = 5;
+constexpr int kMostColumns = 3;
+// Wheel notches that bring the longest column to its end at the largest scale.
+constexpr int kMostNotches = 120;
+// A click on a page's or a header's button shows it within these looks.
+constexpr int kLooksForAPage = 12;
+// The presets' page, Settings' last, whose "New Preset" opens the preset editor.
+constexpr int kSettingsHeader = 0;
+constexpr int kPresetsPage = 9;
+// The pointer's steps down a view while it holds the tooltips.
+constexpr int kTooltipStep = 24;
+// A window opened over the page changes at least this share of the picture, in
+// thousandths.
+constexpr size_t kOpenedShare = 15;
+
+Box Empty() {
+    return { 0, 0, -1, -1 };
+}
+
+Box HeaderBand(const MenuLayout& layout) {
+    return { 0, 0, layout.width - 1, layout.barTop - 1 };
+}
+
+// The selected header's button in the header row.
+Box SelectedHeader(const WindowPicture& picture) {
+    const auto layout = MenuOf(picture);
+    return layout.has_value() ? BoxOfIn(picture, kThemeButton, HeaderBand(*layout)) : Empty();
+}
+
+// The right end of the header row's view: the About button stands a spacing right of it.
+int HeaderRowRight(const WindowPicture& picture, const Box& selected) {
+    const int y = (selected.top + selected.bottom) / 2;
+    for (int x = selected.right + 1; x < picture.width; x++) {
+        if (picture.At(x, y) == kGrayButton) {
+            return x - 4;
+        }
+    }
+    return picture.width - 1;
+}
+
+// The grab of the header row's scroll bar, the lowest band of its colour above the
+// bar under the row; empty when the row fits.
+Box HeaderGrab(const WindowPicture& picture) {
+    const auto layout = MenuOf(picture);
+    if (!layout.has_value()) {
+        return Empty();
+    }
+    const std::vector<RowBand> bands = RowBandsIn(picture, kScrollGrab, HeaderBand(*layout));
+    return bands.empty() ? Empty()
+                         : BoxOfIn(picture, kScrollGrab, { 0, bands.back().top, picture.width - 1, bands.back().bottom });
+}
+
+// The selected sidebar entry's button, left of the bar right of the sidebar.
+Box SelectedSidebarEntry(const WindowPicture& picture) {
+    const auto layout = MenuOf(picture);
+    if (!layout.has_value()) {
+        return Empty();
+    }
+    return BoxOfIn(picture, kThemeButton, { 0, layout->barBottom + 1, layout->sidebarBarRight - 5, picture.height - 1 });
+}
+
+size_t Differing(const WindowPicture& one, const WindowPicture& other) {
+    if (one.pixels.size() != other.pixels.size()) {
+        return one.pixels.size();
+    }
+    size_t differing = 0;
+    for (size_t i = 0; i < one.pixels.size(); i++) {
+        differing += one.pixels[i] == other.pixels[i] ? 0 : 1;
+    }
+    return differing;
+}
+
+// The smallest box around the pixels that differ.
+Box DifferingBox(const WindowPicture& one, const WindowPicture& other) {
+    Box box { one.width, one.height, -1, -1 };
+    for (int y = 0; y < one.height; y++) {
+        for (int x = 0; x < one.width; x++) {
+            if (one.At(x, y) != other.At(x, y)) {
+                box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y) };
+            }
+        }
+    }
+    return box;
+}
+
+uint32_t Packed(Rgb colour) {
+    return uint32_t { colour.r } << 16 | uint32_t { colour.g } << 8 | colour.b;
+}
+
+Rgb Opaque(ColorRGBA colour) {
+    return { colour.r, colour.g, colour.b };
+}
+
+// The colours the pickers of the menu show before anything is chosen: the check
+// tracker's and the player parts'.
+std::vector<Rgb> PickerColours() {
+    std::vector<Rgb> colours;
+    for (const CheckTrackerColorRow& row : kCheckTrackerColors) {
+        colours.push_back(Opaque(row.defaultColor));
+    }
+    for (const PlayerColorMath::PartRule& rule : PlayerColorMath::PartRules()) {
+        colours.push_back({ rule.reference.r, rule.reference.g, rule.reference.b });
+    }
+    return colours;
+}
+
+// A picker's swatch of the colour inside the region: a filled square of it.
+Box SwatchIn(const WindowPicture& picture, Rgb colour, const Box& region) {
+    const Box box = BoxOfIn(picture, colour, region);
+    const int width = box.right - box.left + 1;
+    const int height = box.bottom - box.top + 1;
+    if (box.Area() == 0 || width < 12 || std::abs(width - height) > 3) {
+        return Empty();
+    }
+    size_t filled = 0;
+    for (int y = box.top; y <= box.bottom; y++) {
+        for (int x = box.left; x <= box.right; x++) {
+            filled += picture.At(x, y) == colour ? 1 : 0;
+        }
+    }
+    return filled * 10 >= size_t(box.Area()) * 8 ? box : Empty();
+}
+
+} // namespace
+
+void MenuDriver::DragFromTo(int fromX, int fromY, int toX, int toY) {
+    ASSERT_TRUE(mScreen.MovePointer("Quorvane", fromX, fromY));
+    LetLooksPass(3);
+    ASSERT_TRUE(mScreen.PressButton(true));
+    LetLooksPass(3);
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; step++) {
+        ASSERT_TRUE(mScreen.MovePointer("Quorvane", fromX + (toX - fromX) * step / kSteps,
+                                        fromY + (toY - fromY) * step / kSteps));
+        LetLooksPass(2);
+    }
+    ASSERT_TRUE(mScreen.PressButton(false));
+    LetLooksPass(3);
+}
+
+std::optional<WindowPicture> MenuDriver::ParkedMenu() {
+    const auto shown = mScreen.Capture("Quorvane");
+    const auto layout = shown.has_value() ? MenuOf(*shown) : std::nullopt;
+    if (!layout.has_value()) {
+        return std::nullopt;
+    }
+    EXPECT_TRUE(mScreen.MovePointer("Quorvane", layout->width / 2, (layout->barTop + layout->barBottom) / 2));
+    return CaptureAfter(3);
+}
+
+void MenuWalkHarness::StartWithTheMenuOpen(ScreenSize window) {
+    std::filesystem::copy_file(BuildPath("src/quorvane.v2k"), "quorvane.v2k",
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteFile("quorvane.cfg.json",
+              R"({"CVars": {"gOpenWindows": {"Menu": 1}, "gSettings": {"Menu": {"ActiveHeader": "Settings"}}}, )"
+              R"("Window": {"Width": )" +
+                  std::to_string(window.width) + R"(, "Height": )" + std::to_string(window.height) + "}}");
+    setenv("CORRAN_GUI_TEXT_BOUNDS", "1", 1);
+    Start();
+    unsetenv("CORRAN_GUI_TEXT_BOUNDS");
+    ASSERT_TRUE(WaitForLog("The GUI's text is watched")) << ReadFile("logs/Quorvane.log");
+    ASSERT_TRUE(WaitForPicture([&](const WindowPicture& shown) {
+        return shown.width == window.width && SelectedSidebarEntry(shown).Area() > 0;
+    })) << WaitFailure();
+}
+
+void MenuWalkHarness::WalkEveryPage(const std::string& walk, bool holdTooltips) {
+    for (int header = 0; header < kHeaders; header++) {
+        if (header > 0) {
+            ASSERT_TRUE(SelectTheNextHeader()) << walk << ": header " << header + 1 << " was never selected";
+        }
+        WalkTheHeader(walk, header, holdTooltips);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+bool MenuWalkHarness::SelectTheNextHeader() {
+    for (int step = 0; step < 40 && mPid > 0; step++) {
+        const auto shown = ParkedMenu();
+        const Box selected = shown.has_value() ? SelectedHeader(*shown) : Empty();
+        if (selected.Area() == 0) {
+            return false;
+        }
+        // The next header's button starts a spacing right of the selected one's.
+        const int x = selected.right + 24;
+        if (x + 8 <= HeaderRowRight(*shown, selected)) {
+            ClickAt(x, (selected.top + selected.bottom) / 2);
+            // A hovered button shows another colour.
+            EXPECT_TRUE(ParkedMenu().has_value());
+            return WaitForPicture(
+                       [&](const WindowPicture& next) {
+                           const Box box = SelectedHeader(next);
+                           return box.Area() > 0 && box.left > selected.right;
+                       },
+                       kLooksForAPage)
+                .has_value();
+        }
+        // The row scrolls on by half its view.
+        const Box grab = HeaderGrab(*shown);
+        if (grab.Area() == 0) {
+            return false;
+        }
+        const int y = (grab.top + grab.bottom) / 2;
+        DragFromTo((grab.left + grab.right) / 2, y, grab.right + (grab.right - grab.left) / 2, y);
+    }
+    return false;
+}
+
+void MenuWalkHarness::SelectTheFirstHeader() {
+    const auto shown = ParkedMenu();
+    ASSERT_TRUE(shown.has_value()) << "no menu shown";
+    const Box grab = HeaderGrab(*shown);
+    if (grab.Area() > 0) {
+        const int y = (grab.top + grab.bottom) / 2;
+        DragFromTo((grab.left + grab.right) / 2, y, 0, y);
+    }
+    const auto start = ParkedMenu();
+    ASSERT_TRUE(start.has_value()) << "no menu shown";
+    const Box selected = SelectedHeader(*start);
+    ASSERT_GT(selected.Area(), 0) << "no header selected";
+    const Box bar = BoxOfIn(*start, { 255, 255, 255 }, { 0, MenuOf(*start)->barTop, start->width - 1,
+                                                        MenuOf(*start)->barBottom });
+    ClickAt(bar.left + 16, (selected.top + selected.bottom) / 2);
+    ASSERT_TRUE(ParkedMenu().has_value()) << "no menu shown";
+    ASSERT_TRUE(WaitForPicture(
+        [&](const WindowPicture& next) {
+            const Box box = SelectedHeader(next);
+            return box.Area() > 0 && box.left <= bar.left + 16;
+        },
+        kLooksForAPage))
+        << "the first header was never selected: " << WaitFailure();
+}
+
+void MenuWalkHarness::WalkTheHeader(const std::string& walk, int header, bool holdTooltips) {
+    auto page = WaitForPicture([](const WindowPicture& shown) { return SelectedSidebarEntry(shown).Area() > 0; });
+    ASSERT_TRUE(page.has_value()) << walk << " header " << header + 1 << ": no page shown: " << WaitFailure();
+    // The walk leaves each header on its first page.
+    const Box first = SelectedSidebarEntry(*page);
+    for (int number = 1; page.has_value(); number++) {
+        const std::string name = walk + "-" + std::to_string(header + 1) + "-" + std::to_string(number);
+        const Box content = MenuOf(*page)->Content();
+        EXPECT_TRUE(page->Save(ScreenshotPath(name + "-top.png")));
+        WalkThePage(name, content, holdTooltips, header == kSettingsHeader && number == kPresetsPage);
+        ASSERT_FALSE(HasFatalFailure());
+        auto end = CaptureAfter(1);
+        ASSERT_TRUE(end.has_value()) << name << ": the program ended";
+        EXPECT_TRUE(end->Save(ScreenshotPath(name + ".png")));
+        // The next entry's button starts a spacing below this one's; the sidebar
+        // scrolls it into view first.
+        Box entry = SelectedSidebarEntry(*end);
+        ASSERT_GT(entry.Area(), 0) << name << ": the sidebar entry went out of view";
+        const int rowHeight = entry.bottom - entry.top + 1;
+        for (int notch = 0; notch < kMostNotches && entry.bottom + 12 + rowHeight > content.bottom; notch++) {
+            ASSERT_TRUE(mScreen.MovePointer("Quorvane", (entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
+            ASSERT_TRUE(mScreen.TurnWheel(true));
+            end = CaptureAfter(1);
+            ASSERT_TRUE(end.has_value()) << name << ": the program ended";
+            const Box scrolled = SelectedSidebarEntry(*end);
+            if (scrolled.Area() == 0 || scrolled.top == entry.top) {
+                break;
+            }
+            entry = scrolled;
+        }
+        ClickAt((entry.left + entry.right) / 2, entry.bottom + 12);
+        ASSERT_TRUE(mScreen.MovePointer("Quorvane", (content.left + content.right) / 2, content.bottom - 2));
+        page = WaitForPicture(
+            [&](const WindowPicture& shown) {
+                const Box next = SelectedSidebarEntry(shown);
+                return next.Area() > 0 && next.top > entry.bottom;
+            },
+            kLooksForAPage);
+    }
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ReturnToTheFirstPage(first);
+}
+
+void MenuWalkHarness::ReturnToTheFirstPage(const Box& first) {
+    const auto shown = ParkedMenu();
+    ASSERT_TRUE(shown.has_value()) << "no menu shown";
+    const Box entry = SelectedSidebarEntry(*shown);
+    ASSERT_TRUE(mScreen.MovePointer("Quorvane", (first.left + first.right) / 2, (first.top + first.bottom) / 2));
+    std::optional<WindowPicture> before = CaptureAfter(1);
+    for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
+        ASSERT_TRUE(mScreen.TurnWheel(false));
+        std::optional<WindowPicture> after = CaptureAfter(1);
+        if (!after.has_value() || after->pixels == before->pixels) {
+            break;
+        }
+        before = std::move(after);
+    }
+    if (entry == first) {
+        return;
+    }
+    ClickAt((first.left + first.right) / 2, (first.top + first.bottom) / 2);
+    // A hovered button shows another colour.
+    ASSERT_TRUE(ParkedMenu().has_value()) << "no menu shown";
+    ASSERT_TRUE(WaitForPicture([&](const WindowPicture& next) { return SelectedSidebarEntry(next) == first; },
+                               kLooksForAPage))
+        << "the first page was never shown again: " << WaitFailure();
+}
+
+void MenuWalkHarness::WalkThePage(const std::string& name, const Box& content, bool holdTooltips, bool presets) {
+    mPickersOpened.clear();
+    if (presets) {
+        OpenThePresetEditor(content, name);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    // A narrow window shows one column; the tooltips are held in the first.
+    for (int column = 0; column < kMostColumns; column++) {
+        const int x = content.left + (2 * column + 1) * (content.right - content.left) / (2 * kMostColumns);
+        ScrollToTheEnd(content, x, (content.top + content.bottom) / 2, holdTooltips && column == 0, name);
+        // The scrolling region at the page's foot, once the page shows its end.
+        ScrollToTheEnd(content, x, content.bottom - 12, false, name);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+void MenuWalkHarness::ScrollToTheEnd(const Box& content, int x, int y, bool holdTooltips, const std::string& name) {
+    ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
+    std::optional<WindowPicture> before = CaptureAfter(1);
+    for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
+        if (holdTooltips) {
+            HoldTheTooltips(content);
+            ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
+            before = CaptureAfter(1);
+        }
+        OpenThePickersShown(*before, content, name);
+        ASSERT_TRUE(mScreen.TurnWheel(true));
+        std::optional<WindowPicture> after = CaptureAfter(1);
+        if (!after.has_value() || Differing(*after, *before) == 0) {
+            break;
+        }
+        before = std::move(after);
+    }
+    ASSERT_GT(mPid, 0) << name << ": the program ended";
+}
+
+void MenuWalkHarness::HoldTheTooltips(const Box& content) {
+    // The pointer over the left part of the column: the box of a checkbox, the first
+    // button of a slider, the start of a combo box or a button.
+    for (int y = content.top + kTooltipStep / 2; y < content.bottom; y += kTooltipStep) {
+        ASSERT_TRUE(mScreen.MovePointer("Quorvane", content.left + 20, y));
+        LetLooksPass(1);
+    }
+}
+
+void MenuWalkHarness::OpenThePickersShown(const WindowPicture& shown, const Box& content, const std::string& name) {
+    for (const Rgb colour : PickerColours()) {
+        const Box swatch = SwatchIn(shown, colour, content);
+        if (swatch.Area() == 0 || !mPickersOpened.insert(Packed(colour)).second) {
+            continue;
+        }
+        EXPECT_TRUE(OpenAndClose((swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2, shown,
+                                 name + "-picker-" + std::to_string(mPickersOpened.size()) + ".png"))
+            << name << ": the picker of colour " << int(colour.r) << "," << int(colour.g) << "," << int(colour.b)
+            << " opened nothing";
+    }
+}
+
+void MenuWalkHarness::OpenThePresetEditor(const Box& content, const std::string& name) {
+    const auto shown = ParkedMenu();
+    ASSERT_TRUE(shown.has_value()) << name << ": the program ended";
+    // "New Preset", the first button of the page in the theme's colour.
+    const std::vector<RowBand> bands = RowBandsIn(*shown, kThemeButton, content);
+    ASSERT_FALSE(bands.empty()) << name << ": no New Preset button";
+    const Box button = BoxOfIn(*shown, kThemeButton, { content.left, bands.front().top, content.right, bands.front().bottom });
+    ASSERT_TRUE(OpenAndClose((button.left + button.right) / 2, (button.top + button.bottom) / 2, *shown,
+                             name + "-preset-editor.png"))
+        << name << ": New Preset opened no editor";
+}
+
+bool MenuWalkHarness::OpenAndClose(int x, int y, const WindowPicture& before, const std::string& screenshot) {
+    ClickAt(x, y);
+    const auto opened = WaitForPicture(
+        [&](const WindowPicture& shown) {
+            return shown.pixels.size() == before.pixels.size() &&
+                   Differing(shown, before) * 1000 >= before.pixels.size() * kOpenedShare;
+        },
+        kLooksForAPage);
+    if (!opened.has_value()) {
+        return false;
+    }
+    EXPECT_TRUE(opened->Save(ScreenshotPath(screenshot)));
+    // What the window holds beyond its view comes into it under the wheel.
+    const Box window = DifferingBox(*opened, before);
+    EXPECT_TRUE(mScreen.MovePointer("Quorvane", (window.left + window.right) / 2, (window.top + window.bottom) / 2));
+    std::optional<WindowPicture> last = CaptureAfter(1);
+    for (int notch = 0; notch < kMostNotches && last.has_value(); notch++) {
+        EXPECT_TRUE(mScreen.TurnWheel(true));
+        std::optional<WindowPicture> after = CaptureAfter(1);
+        if (!after.has_value() || Differing(*after, *last) == 0) {
+            break;
+        }
+        last = std::move(after);
+    }
+    if (last.has_value()) {
+        EXPECT_TRUE(last->Save(ScreenshotPath("end-" + screenshot)));
+    }
+    // A click beside the window, on the bar under the header row where no control is,
+    // closes it.
+    const auto layout = MenuOf(before);
+    EXPECT_TRUE(layout.has_value());
+    const int barY = layout.has_value() ? (layout->barTop + layout->barBottom) / 2 : 0;
+    if (window.left <= 8 && window.right >= before.width - 8) {
+        ADD_FAILURE() << screenshot << ": the window covers the whole bar under the header row";
+        return true;
+    }
+    ClickAt(window.left > 8 ? window.left / 2 : (window.right + before.width) / 2, barY);
+    const auto closed = WaitForPicture(
+        [&](const WindowPicture& shown) {
+            return shown.pixels.size() == before.pixels.size() &&
+                   Differing(shown, before) * 1000 < before.pixels.size() * kOpenedShare;
+        },
+        kLooksForAPage);
+    EXPECT_TRUE(closed.has_value()) << screenshot << ": the window never closed: " << WaitFailure();
+    return true;
+}
+
+void MenuWalkHarness::ChooseMenuScale(MenuScale scale) {
+    const auto top = ParkedMenu();
+    ASSERT_TRUE(top.has_value()) << "no menu shown";
+    const Box content = MenuOf(*top)->Content();
+    const int x = (content.left + content.right) / 2;
+    // The scale's combo box is the page's last control.
+    ScrollToTheEnd(content, x, (content.top + content.bottom) / 2, false, "scale");
+    ASSERT_FALSE(HasFatalFailure());
+    const auto end = ParkedMenu();
+    ASSERT_TRUE(end.has_value()) << "no menu shown";
+    const std::vector<RowBand> frames = RowBandsIn(*end, kComboFrame, content);
+    ASSERT_FALSE(frames.empty()) << "no combo box on the page";
+    const Box combo = BoxOfIn(*end, kComboFrame, { content.left, frames.back().top, content.right, frames.back().bottom });
+    ClickAt((combo.left + combo.right) / 2, (combo.top + combo.bottom) / 2);
+    // The list marks the scale chosen now; its entries are as high as that mark.
+    const auto list = WaitForPicture(
+        [](const WindowPicture& shown) { return BoxOf(shown, kChosenEntry).Area() > 0; }, kLooksForAPage);
+    ASSERT_TRUE(list.has_value()) << "the scale's list never opened: " << WaitFailure();
+    EXPECT_TRUE(list->Save(ScreenshotPath("scale-list.png")));
+    const Box chosen = BoxOf(*list, kChosenEntry);
+    const int pitch = chosen.bottom - chosen.top + 1;
+    ClickAt((chosen.left + chosen.right) / 2,
+            (chosen.top + chosen.bottom) / 2 + (static_cast<int>(scale) - static_cast<int>(mScale)) * pitch);
+    mScale = scale;
+    LetLooksPass(3);
+    ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, (content.top + content.bottom) / 2));
+    std::optional<WindowPicture> before = CaptureAfter(1);
+    for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
+        ASSERT_TRUE(mScreen.TurnWheel(false));
+        std::optional<WindowPicture> after = CaptureAfter(1);
+        if (!after.has_value() || after->pixels == before->pixels) {
+            break;
+        }
+        before = std::move(after);
+    }
+}
+
+void MenuWalkHarness::ResizeWithTheMenuClosed(ScreenSize window) {
+    TapKey(XK_Escape);
+    ASSERT_TRUE(WaitForPicture([](const WindowPicture& shown) { return !MenuOf(shown).has_value(); }, kLooksForAPage))
+        << "the menu never closed: " << WaitFailure();
+    ASSERT_TRUE(mScreen.ResizeWindow("Quorvane", window.width, window.height));
+    ASSERT_TRUE(WaitForPicture([&](const WindowPicture& shown) { return shown.width == window.width; }))
+        << "the window never took its new size: " << WaitFailure();
+    TapKey(XK_Escape);
+    ASSERT_TRUE(WaitForPicture([](const WindowPicture& shown) { return SelectedSidebarEntry(shown).Area() > 0; }))
+        << "the menu never opened again: " << WaitFailure();
+}
+
+std::vector<std::string> MenuWalkHarness::WatchLines() const {
+    const std::string log = ReadFile("logs/Quorvane.log");
+    std::vector<std::string> lines;
+    for (size_t at = log.find("[GuiTextBounds]"); at != std::string::npos; at = log.find("[GuiTextBounds]", at + 1)) {
+        lines.push_back(log.substr(at, log.find('\n', at) - at));
+    }
+    return lines;
+}
+
+void MenuWalkHarness::Stop() {
+    ASSERT_GT(mPid, 0) << "the program ended";
+    ASSERT_EQ(kill(mPid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+} // namespace qztest
