@@ -72,6 +72,82 @@ TEST_F(GuiBoundsWatchTest, AControlPushedWhollyPastTheWindowsEdgeIsToldWithTheCo
     EXPECT_EQ(Told(), "[GuiTextBounds] 1 of 2 items never shown whole in Pushed: \"Pushed Out\"\n");
 }
 
+TEST_F(GuiBoundsWatchTest, AWindowThatScrollsSidewaysShowsWhatLiesPastItsEdge) {
+    Frames(3, "Sideways", [] {
+        ImGui::Button("Full Width", ImVec2(-1.0f, 0.0f));
+        ImGui::SameLine();
+        ImGui::Checkbox("Scrolled To", &sTicked);
+    }, ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_HorizontalScrollbar);
+    CloseAll();
+    EXPECT_EQ(Told(), "");
+}
+
+TEST_F(GuiBoundsWatchTest, AWindowOpenAgainKeepsWhatItShowedBeforeAndJudgesItsLayoutEachTimeItCloses) {
+    // Shown scrolled to its end the second time only: the first time showed its top.
+    const auto lines = [](float scroll) {
+        return [scroll] {
+            ImGui::SetScrollY(scroll);
+            // Eleven rows show at a time.
+            for (int line = 0; line < 16; line++) {
+                ImGui::Text("Row %d", line);
+            }
+        };
+    };
+    Frames(3, "Again", lines(0.0f));
+    CloseAll();
+    const std::string firstTime = Told();
+    EXPECT_NE(firstTime.find("\"Row 15\""), std::string::npos) << firstTime;
+    mLog.Clear();
+    Frames(3, "Again", lines(10000.0f));
+    CloseAll();
+    EXPECT_EQ(Told(), "");
+}
+
+TEST_F(GuiBoundsWatchTest, ATooltipTallerThanTheDisplayIsToldAndOneThatFitsIsNot) {
+    const auto tooltip = [](const char* text) {
+        return [text] {
+            ImGui::BeginTooltip();
+            ImGui::TextUnformatted(text);
+            ImGui::EndTooltip();
+        };
+    };
+    std::string tall;
+    for (int line = 0; line < 40; line++) {
+        tall += "Tall line " + std::to_string(line) + "\n";
+    }
+    Frames(3, "Owner", tooltip("Fits"));
+    // The tooltip's text changes while it stays open: the first is judged as it goes.
+    Frames(3, "Owner", tooltip(tall.c_str()));
+    CloseAll();
+    const std::string told = Told();
+    EXPECT_EQ(told.find("Fits"), std::string::npos) << told;
+    EXPECT_NE(told.find("1 of 1 items never shown whole in ##Tooltip_00: \"Tall line 0"), std::string::npos) << told;
+}
+
+TEST_F(GuiBoundsWatchTest, ATabShortenedToAnEllipsisIsTold) {
+    Frames(3, "Tabs", [] {
+        if (ImGui::BeginTabBar("Bar")) {
+            for (const char* name : { "A very long tab name", "Another very long tab name", "A third long one" }) {
+                if (ImGui::BeginTabItem(name)) {
+                    ImGui::EndTabItem();
+                }
+            }
+            ImGui::EndTabBar();
+        }
+    });
+    EXPECT_NE(Told().find("Text cut to an ellipsis in Tabs"), std::string::npos) << Told();
+}
+
+TEST_F(GuiBoundsWatchTest, AWindowStillOpenWhenTheGuiEndsIsJudged) {
+    Frames(3, "Open At The End", [] {
+        ImGui::Button("Wide", ImVec2(-1.0f, 0.0f));
+        ImGui::SameLine();
+        ImGui::Button("Past The Edge");
+    });
+    mGui.reset();
+    EXPECT_EQ(Told(), "[GuiTextBounds] 1 of 2 items never shown whole in Open At The End: \"Past The Edge\"\n");
+}
+
 // Forty lines in a child 100 high, the rows below every fourth moved by half a pixel,
 // scrolled as the case says.
 class ScrolledListTest : public GuiBoundsWatchTest {

@@ -38,8 +38,12 @@ constexpr int kPresetsPage = 9;
 // The pointer's steps down a view while it holds the tooltips.
 constexpr int kTooltipStep = 24;
 // A window opened over the page changes at least this share of the picture, in
-// thousandths.
+// thousandths; a page scrolled on changes more than the other: a page whose numbers
+// change on their own (a frame counter) changes less.
 constexpr size_t kOpenedShare = 15;
+constexpr size_t kScrolledShare = 5;
+// A window narrower than this shows a page's columns one below the other.
+constexpr int kColumnsWidth = 800;
 
 Box Empty() {
     return { 0, 0, -1, -1 };
@@ -55,12 +59,16 @@ Box SelectedHeader(const WindowPicture& picture) {
     return layout.has_value() ? BoxOfIn(picture, kThemeButton, HeaderBand(*layout)) : Empty();
 }
 
-// The right end of the header row's view: the About button stands a spacing right of it.
+// The right end of the header row's view: the About button, a run of its colour longer
+// than a letter's edge, stands a spacing right of it.
 int HeaderRowRight(const WindowPicture& picture, const Box& selected) {
+    constexpr int kButtonRun = 8;
     const int y = (selected.top + selected.bottom) / 2;
+    int run = 0;
     for (int x = selected.right + 1; x < picture.width; x++) {
-        if (picture.At(x, y) == kGrayButton) {
-            return x - 4;
+        run = picture.At(x, y) == kGrayButton ? run + 1 : 0;
+        if (run == kButtonRun) {
+            return x - kButtonRun - 4;
         }
     }
     return picture.width - 1;
@@ -181,8 +189,8 @@ void MenuWalkHarness::StartWithTheMenuOpen(ScreenSize window) {
                                std::filesystem::copy_options::overwrite_existing);
     WriteFile("quorvane.cfg.json",
               R"({"CVars": {"gOpenWindows": {"Menu": 1}, "gSettings": {"Menu": {"ActiveHeader": "Settings"}}}, )"
-              R"("Window": {"Width": )" +
-                  std::to_string(window.width) + R"(, "Height": )" + std::to_string(window.height) + "}}");
+              R"("Window": {"PositionX": 0, "PositionY": 0, "Width": )" + std::to_string(window.width) +
+                  R"(, "Height": )" + std::to_string(window.height) + "}}");
     setenv("CORRAN_GUI_TEXT_BOUNDS", "1", 1);
     Start();
     unsetenv("CORRAN_GUI_TEXT_BOUNDS");
@@ -273,12 +281,12 @@ void MenuWalkHarness::WalkTheHeader(const std::string& walk, int header, bool ho
         auto end = CaptureAfter(1);
         ASSERT_TRUE(end.has_value()) << name << ": the program ended";
         EXPECT_TRUE(end->Save(ScreenshotPath(name + ".png")));
-        // The next entry's button starts a spacing below this one's; the sidebar
-        // scrolls it into view first.
+        // The next entry's button starts a spacing below this one's, less than half a
+        // button's height; the sidebar scrolls it into view first.
         Box entry = SelectedSidebarEntry(*end);
         ASSERT_GT(entry.Area(), 0) << name << ": the sidebar entry went out of view";
         const int rowHeight = entry.bottom - entry.top + 1;
-        for (int notch = 0; notch < kMostNotches && entry.bottom + 12 + rowHeight > content.bottom; notch++) {
+        for (int notch = 0; notch < kMostNotches && entry.bottom + 2 * rowHeight > content.bottom; notch++) {
             ASSERT_TRUE(mScreen.MovePointer("Quorvane", (entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
             ASSERT_TRUE(mScreen.TurnWheel(true));
             end = CaptureAfter(1);
@@ -289,7 +297,7 @@ void MenuWalkHarness::WalkTheHeader(const std::string& walk, int header, bool ho
             }
             entry = scrolled;
         }
-        ClickAt((entry.left + entry.right) / 2, entry.bottom + 12);
+        ClickAt((entry.left + entry.right) / 2, entry.bottom + rowHeight / 2);
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", (content.left + content.right) / 2, content.bottom - 2));
         page = WaitForPicture(
             [&](const WindowPicture& shown) {
@@ -316,13 +324,15 @@ void MenuWalkHarness::ReturnToTheFirstPage(const Box& first) {
         }
         before = std::move(after);
     }
-    if (entry == first) {
+    // The sidebar's scroll bar, where it comes and goes, moves the entries' middle.
+    const auto isFirst = [&](const Box& box) { return box.Area() > 0 && std::abs(box.top - first.top) <= 2; };
+    if (isFirst(entry)) {
         return;
     }
     ClickAt((first.left + first.right) / 2, (first.top + first.bottom) / 2);
     // A hovered button shows another colour.
     ASSERT_TRUE(ParkedMenu().has_value()) << "no menu shown";
-    ASSERT_TRUE(WaitForPicture([&](const WindowPicture& next) { return SelectedSidebarEntry(next) == first; },
+    ASSERT_TRUE(WaitForPicture([&](const WindowPicture& next) { return isFirst(SelectedSidebarEntry(next)); },
                                kLooksForAPage))
         << "the first page was never shown again: " << WaitFailure();
 }
@@ -333,11 +343,13 @@ void MenuWalkHarness::WalkThePage(const std::string& name, const Box& content, b
         OpenThePresetEditor(content, name);
         ASSERT_FALSE(HasFatalFailure());
     }
-    // A narrow window shows one column; the tooltips are held in the first.
-    for (int column = 0; column < kMostColumns; column++) {
-        const int x = content.left + (2 * column + 1) * (content.right - content.left) / (2 * kMostColumns);
+    // The tooltips are held in the first column.
+    const int columns = content.right < kColumnsWidth ? 1 : kMostColumns;
+    for (int column = 0; column < columns; column++) {
+        const int x = content.left + (2 * column + 1) * (content.right - content.left) / (2 * columns);
         ScrollToTheEnd(content, x, (content.top + content.bottom) / 2, holdTooltips && column == 0, name);
-        // The scrolling region at the page's foot, once the page shows its end.
+        // The scrolling regions in the page's lower half, once the page shows its end.
+        ScrollToTheEnd(content, x, (content.top + 3 * content.bottom) / 4, false, name);
         ScrollToTheEnd(content, x, content.bottom - 12, false, name);
         ASSERT_FALSE(HasFatalFailure());
     }
@@ -349,13 +361,14 @@ void MenuWalkHarness::ScrollToTheEnd(const Box& content, int x, int y, bool hold
     for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
         if (holdTooltips) {
             HoldTheTooltips(content);
+        }
+        if (OpenThePickersShown(*before, content, name) || holdTooltips) {
             ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
             before = CaptureAfter(1);
         }
-        OpenThePickersShown(*before, content, name);
         ASSERT_TRUE(mScreen.TurnWheel(true));
         std::optional<WindowPicture> after = CaptureAfter(1);
-        if (!after.has_value() || Differing(*after, *before) == 0) {
+        if (!after.has_value() || Differing(*after, *before) * 1000 < after->pixels.size() * kScrolledShare) {
             break;
         }
         before = std::move(after);
@@ -372,17 +385,20 @@ void MenuWalkHarness::HoldTheTooltips(const Box& content) {
     }
 }
 
-void MenuWalkHarness::OpenThePickersShown(const WindowPicture& shown, const Box& content, const std::string& name) {
+bool MenuWalkHarness::OpenThePickersShown(const WindowPicture& shown, const Box& content, const std::string& name) {
+    bool opened = false;
     for (const Rgb colour : PickerColours()) {
         const Box swatch = SwatchIn(shown, colour, content);
         if (swatch.Area() == 0 || !mPickersOpened.insert(Packed(colour)).second) {
             continue;
         }
+        opened = true;
         EXPECT_TRUE(OpenAndClose((swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2, shown,
                                  name + "-picker-" + std::to_string(mPickersOpened.size()) + ".png"))
             << name << ": the picker of colour " << int(colour.r) << "," << int(colour.g) << "," << int(colour.b)
             << " opened nothing";
     }
+    return opened;
 }
 
 void MenuWalkHarness::OpenThePresetEditor(const Box& content, const std::string& name) {
@@ -425,15 +441,19 @@ bool MenuWalkHarness::OpenAndClose(int x, int y, const WindowPicture& before, co
         EXPECT_TRUE(last->Save(ScreenshotPath("end-" + screenshot)));
     }
     // A click beside the window, on the bar under the header row where no control is,
-    // closes it.
+    // closes it: at the bar's first pixel the window leaves white.
     const auto layout = MenuOf(before);
     EXPECT_TRUE(layout.has_value());
     const int barY = layout.has_value() ? (layout->barTop + layout->barBottom) / 2 : 0;
-    if (window.left <= 8 && window.right >= before.width - 8) {
+    int barX = -1;
+    for (int x = 2; x < before.width - 2 && barX < 0 && last.has_value(); x++) {
+        barX = last->At(x, barY) == Rgb { 255, 255, 255 } ? x : -1;
+    }
+    if (barX < 0) {
         ADD_FAILURE() << screenshot << ": the window covers the whole bar under the header row";
         return true;
     }
-    ClickAt(window.left > 8 ? window.left / 2 : (window.right + before.width) / 2, barY);
+    ClickAt(barX, barY);
     const auto closed = WaitForPicture(
         [&](const WindowPicture& shown) {
             return shown.pixels.size() == before.pixels.size() &&
@@ -489,8 +509,10 @@ void MenuWalkHarness::ResizeWithTheMenuClosed(ScreenSize window) {
     ASSERT_TRUE(WaitForPicture([&](const WindowPicture& shown) { return shown.width == window.width; }))
         << "the window never took its new size: " << WaitFailure();
     TapKey(XK_Escape);
-    ASSERT_TRUE(WaitForPicture([](const WindowPicture& shown) { return SelectedSidebarEntry(shown).Area() > 0; }))
-        << "the menu never opened again: " << WaitFailure();
+    const auto opened =
+        WaitForPicture([](const WindowPicture& shown) { return SelectedSidebarEntry(shown).Area() > 0; });
+    ASSERT_TRUE(opened.has_value()) << "the menu never opened again: " << WaitFailure();
+    EXPECT_TRUE(opened->Save(ScreenshotPath("reopened-" + std::to_string(window.width) + ".png")));
 }
 
 std::vector<std::string> MenuWalkHarness::WatchLines() const {

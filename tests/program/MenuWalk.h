@@ -56,7 +56,8 @@ class MenuWalkHarness : public MenuDriver {
     // each view, the tooltips held where asked and the colour pickers shown opened.
     void ScrollToTheEnd(const Box& content, int x, int y, bool holdTooltips, const std::string& name);
     void HoldTheTooltips(const Box& content);
-    void OpenThePickersShown(const WindowPicture& shown, const Box& content, const std::string& name);
+    // True when one was opened (the pointer then stands elsewhere).
+    bool OpenThePickersShown(const WindowPicture& shown, const Box& content, const std::string& name);
     void OpenThePresetEditor(const Box& content, const std::string& name);
     // Clicks at (x, y), waits for a window to open over the picture before, keeps its
     // screenshot, scrolls it to its end and closes it with a click on the bar under the

@@ -379,7 +379,7 @@ bool XScreen::ResizeWindow(const std::string& titlePrefix, int width, int height
     if (window == 0) {
         return false;
     }
-    XMoveResizeWindow(mDisplay, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XResizeWindow(mDisplay, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(mDisplay, False);
     return true;
 }

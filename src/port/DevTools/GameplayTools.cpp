@@ -114,35 +114,23 @@ void DrawSpawnRow(const char* button, int32_t actorId, int32_t value) {
     ImGui::TableNextColumn();
 }
 
-void DrawSpawnPositionTable() {
-    static constexpr std::array<const char*, 3> kRowLabels = { "Player Pos X: ", "Player Pos Y: ", "Player Pos Z: " };
-    static constexpr std::array<const char*, 3> kSliderIds = { "##offsetX", "##offsetY", "##offsetZ" };
-    static constexpr std::array<const char*, 3> kFormats = { "Offset X: %i", "Offset Y: %i", "Offset Z: %i" };
+// Each axis: the player's position, and below it the offset's slider named beside it.
+void DrawSpawnPosition() {
+    static constexpr std::array<const char*, 3> kAxes = { "X", "Y", "Z" };
     static constexpr std::array<int32_t, 3> kMaxima = { 200, 700, 200 };
     ImGui::SeparatorText("Object Spawn Position");
-    if (!ImGui::BeginTable("SpawnInfoTable", 3)) {
-        return;
-    }
-    ImGui::TableSetupColumn("Label", ImGuiTableColumnFlags_WidthFixed, 100.0f);
-    ImGui::TableSetupColumn("PlayerPos", ImGuiTableColumnFlags_WidthFixed, 100.0f);
-    ImGui::TableSetupColumn("Offset", ImGuiTableColumnFlags_WidthStretch);
-    for (size_t axis = 0; axis < 3; ++axis) {
-        ImGui::TableNextColumn();
-        ImGui::TextUnformatted(kRowLabels[axis]);
-        ImGui::TableNextColumn();
-        ImGui::Text("%d", sPlayerPosition[axis]);
-        ImGui::TableNextColumn();
+    for (size_t axis = 0; axis < kAxes.size(); ++axis) {
+        ImGui::TextWrapped("Player Pos %s: %d", kAxes[axis], sPlayerPosition[axis]);
         UIWidgets::IntSliderOptions options;
         options.min = 0;
         options.max = kMaxima[axis];
-        options.format = kFormats[axis];
-        options.labelPosition = UIWidgets::LabelPosition::None;
+        options.format = "%i";
+        options.labelPosition = UIWidgets::LabelPosition::Near;
         options.color = QuorvaneGui::GetMenuThemeIndex();
-        if (UIWidgets::SliderInt(kSliderIds[axis], &sSpawnOffset[axis], options)) {
+        if (UIWidgets::SliderInt((std::string("Offset ") + kAxes[axis]).c_str(), &sSpawnOffset[axis], options)) {
             RefreshSpawnPosition();
         }
     }
-    ImGui::EndTable();
 }
 
 } // namespace
@@ -211,7 +199,7 @@ void DrawSpawnObjectTools() {
     sPlayerPosition = { static_cast<int32_t>(player.x), static_cast<int32_t>(player.y),
                         static_cast<int32_t>(player.z) };
     RefreshSpawnPosition();
-    DrawSpawnPositionTable();
+    DrawSpawnPosition();
 
     if (!ImGui::BeginTable("ObjectSpawner", 2, ImGuiTableFlags_SizingStretchSame)) {
         return;

@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -38,9 +39,14 @@ void DrawRow(const OcclusionCullRow& row) {
 }
 
 void DrawTable(const OcclusionSnapshot& snapshot) {
-    constexpr ImGuiTableFlags kFlags =
-        ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersOuter | ImGuiTableFlags_SizingFixedFit;
-    if (!ImGui::BeginTable("OcclusionCmds", 6, kFlags)) {
+    // Its columns keep their widths and the table scrolls sideways where the window is
+    // narrower; below a page taller than the window, the rest of the view would leave it
+    // no height.
+    constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_ScrollX | ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg |
+                                       ImGuiTableFlags_BordersOuter | ImGuiTableFlags_SizingFixedFit;
+    constexpr float kLeastRows = 10.0f;
+    const float height = std::max(ImGui::GetContentRegionAvail().y, kLeastRows * ImGui::GetFrameHeightWithSpacing());
+    if (!ImGui::BeginTable("OcclusionCmds", 6, kFlags, ImVec2(0.0f, height))) {
         return;
     }
     ImGui::TableSetupScrollFreeze(0, 1);
@@ -65,7 +71,8 @@ void OcclusionDebugWindow::DrawElement() {
 
     const OcclusionSnapshot snapshot = OcclusionDebug_Snapshot();
     ImGui::Separator();
-    ImGui::Text("Map: 0x%X    Cull commands seen: %zu", static_cast<unsigned>(snapshot.mapId), snapshot.rows.size());
+    ImGui::TextWrapped("Map: 0x%X    Cull commands seen: %zu", static_cast<unsigned>(snapshot.mapId),
+                       snapshot.rows.size());
 
     bool forceAll = snapshot.forceAll;
     if (ImGui::Checkbox("Force draw all (enumerate)", &forceAll)) {

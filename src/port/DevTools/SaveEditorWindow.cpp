@@ -26,6 +26,9 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <string>
 
 namespace {
@@ -212,12 +215,18 @@ void DrawCheckRow(const RandoCheckState& entry, const char* checkName, const cha
 void SaveEditor_DrawGeneralTab() {
     ImGui::BeginChild("GeneralChild");
     ImGui::SeparatorText("Health");
-    if (ImGui::BeginTable("PlayerHealth", 2)) {
-        ImGui::TableNextColumn();
-        DrawItemSlider("curHealth", 20, 0, gamestate_item_get(21), "Current: %i");
-        ImGui::TableNextColumn();
-        DrawItemSlider("maxHealth", 21, 1, SaveEditor_MaxHealthLimit(), "Maximum: %i");
-        ImGui::EndTable();
+    // Each slider named above it: its value alone fits the narrowest column.
+    UIWidgets::IntSliderOptions current = SliderOptions(0, gamestate_item_get(21), "%i");
+    current.labelPosition = UIWidgets::LabelPosition::Above;
+    int32_t health = gamestate_item_get(20);
+    if (UIWidgets::SliderInt("Current Health", &health, current)) {
+        PostItemSet(20, health);
+    }
+    UIWidgets::IntSliderOptions maximum = SliderOptions(1, SaveEditor_MaxHealthLimit(), "%i");
+    maximum.labelPosition = UIWidgets::LabelPosition::Above;
+    int32_t most = gamestate_item_get(21);
+    if (UIWidgets::SliderInt("Maximum Health", &most, maximum)) {
+        PostItemSet(21, most);
     }
     bool doubleHealth = flags_progress_get(kDoubleHealthFlag);
     if (UIWidgets::Checkbox("Double Health", &doubleHealth)) {
@@ -333,35 +342,32 @@ void DrawRandoCheckEditor() {
 }
 
 void SaveEditorWindow::DrawElement() {
-    UIWidgets::PushStyleTabs(QuorvaneGui::GetMenuThemeIndex());
-    if (ImGui::BeginTabBar("SaveEditorTabBar")) {
-        if (ImGui::BeginTabItem("General")) {
+    // Rows of the parts' names, each whole however narrow the window.
+    constexpr std::array<const char*, 4> kTabs = { "General", "Unlocks", "World Progress", "Rando Save Editor" };
+    constexpr std::array<const char*, 2> kRandoTabs = { "Flag Editor", "Check Editor" };
+    static int sTab = 0;
+    static int sRandoTab = 0;
+    const int theme = QuorvaneGui::GetMenuThemeIndex();
+    const size_t shown = RandoTabShown() ? kTabs.size() : kTabs.size() - 1;
+    sTab = std::min(UIWidgets::TabRow("SaveEditorTabs", std::span(kTabs.data(), shown), sTab, theme),
+                    static_cast<int>(shown) - 1);
+    switch (sTab) {
+        case 0:
             SaveEditor_DrawGeneralTab();
-            ImGui::EndTabItem();
-        }
-        if (ImGui::BeginTabItem("Unlocks")) {
+            break;
+        case 1:
             SaveEditor_DrawUnlocks();
-            ImGui::EndTabItem();
-        }
-        if (ImGui::BeginTabItem("World Progress")) {
+            break;
+        case 2:
             SaveEditor_DrawProgressTab();
-            ImGui::EndTabItem();
-        }
-        if (RandoTabShown() && ImGui::BeginTabItem("Rando Save Editor")) {
-            if (ImGui::BeginTabBar("RandoTabBar")) {
-                if (ImGui::BeginTabItem("Flag Editor")) {
-                    DrawRandoFlagEditor();
-                    ImGui::EndTabItem();
-                }
-                if (ImGui::BeginTabItem("Check Editor")) {
-                    DrawRandoCheckEditor();
-                    ImGui::EndTabItem();
-                }
-                ImGui::EndTabBar();
+            break;
+        default:
+            sRandoTab = UIWidgets::TabRow("RandoTabs", kRandoTabs, sRandoTab, theme);
+            if (sRandoTab == 0) {
+                DrawRandoFlagEditor();
+            } else {
+                DrawRandoCheckEditor();
             }
-            ImGui::EndTabItem();
-        }
-        ImGui::EndTabBar();
+            break;
     }
-    UIWidgets::PopStyleTabs();
 }

@@ -285,7 +285,10 @@ void DrawSectionCell(const std::string& name, bool missing, bool* enabled, const
 
 void DrawPresetEditor() {
     EditorState& editor = Editor();
+    // The editor fits itself to what it holds: a field as wide as the editor would keep
+    // it growing.
     UIWidgets::InputOptions input;
+    input.size = ImVec2(16.0f * ImGui::GetFontSize(), 0.0f);
     input.hasError = NameTaken(editor);
     input.errorText = "Preset name already exists";
     UIWidgets::InputString("Preset Name", &editor.nameBuffer, input);

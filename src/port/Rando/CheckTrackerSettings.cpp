@@ -11,6 +11,7 @@
 #include "corran/window/gui/ImGuiCompat.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -21,6 +22,8 @@ namespace {
 // The tracker and its settings stand side by side where the page is this many font
 // sizes wide, and the settings above the tracker where it is narrower.
 constexpr float kSideBySideEms = 35.0f;
+// The least lines the embedded list shows.
+constexpr float kListLines = 10.0f;
 
 struct ListSetting {
     const char* label;
@@ -110,7 +113,9 @@ void DrawEmbeddedList(const TrackerState& state) {
         ImGui::TextColored(UIWidgets::ThemeColors().at(UIWidgets::MenuThemeColor()), "Tracker popped out");
         return;
     }
-    ImGui::BeginChild("EmbeddedCheckTrackerChild");
+    // Below a page taller than the window, the rest of the view would leave it no room.
+    const float least = kListLines * ImGui::GetTextLineHeightWithSpacing();
+    ImGui::BeginChild("EmbeddedCheckTrackerChild", ImVec2(0.0f, std::max(ImGui::GetContentRegionAvail().y, least)));
     DrawCheckList();
     ImGui::EndChild();
 }

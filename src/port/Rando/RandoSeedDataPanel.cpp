@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace {
@@ -31,16 +32,17 @@ void CenteredText(const std::string& text) {
     ImGui::TextUnformatted(text.c_str());
 }
 
-template <typename Lines> void ListTab(const char* tab, const char* child, const Lines& lines) {
-    if (!ImGui::BeginTabItem(tab)) {
-        return;
-    }
-    ImGui::BeginChild(child, ImVec2(ImGui::GetContentRegionAvail().x, 0));
+// The lines in a scrolling child of at least ten lines: below a page taller than the
+// window, the rest of the view would leave it no height.
+template <typename Lines> void ListLines(const char* child, const Lines& lines) {
+    constexpr float kLeastLines = 10.0f;
+    const float height =
+        std::max(ImGui::GetContentRegionAvail().y, kLeastLines * ImGui::GetTextLineHeightWithSpacing());
+    ImGui::BeginChild(child, ImVec2(ImGui::GetContentRegionAvail().x, height));
     for (const std::string& line : lines) {
-        ImGui::TextUnformatted(line.c_str());
+        ImGui::TextWrapped("%s", line.c_str());
     }
     ImGui::EndChild();
-    ImGui::EndTabItem();
 }
 
 } // namespace
@@ -71,18 +73,23 @@ void Rando_DrawSeedDataPanel(void) {
 
 void Rando_DrawMetricsTabs(void) {
     const RandoGenerationStatus status = Rando_GetGenerationStatus();
-    UIWidgets::PushStyleTabs(UIWidgets::MenuThemeColor());
-    if (ImGui::BeginTabBar("MetricsTab")) {
-        if (ImGui::BeginTabItem("Seed Data")) {
+    constexpr std::array<const char*, 4> kTabs = { "Seed Data", "Abilities", "Regions", "Events" };
+    static int sTab = 0;
+    sTab = UIWidgets::TabRow("MetricsTab", kTabs, sTab, UIWidgets::MenuThemeColor());
+    switch (sTab) {
+        case 0:
             Rando_DrawSeedDataTab();
-            ImGui::EndTabItem();
-        }
-        ListTab("Abilities", "AbilityData", status.abilities);
-        ListTab("Regions", "RegionData", status.regions);
-        ListTab("Events", "EventData", status.events);
-        ImGui::EndTabBar();
+            break;
+        case 1:
+            ListLines("AbilityData", status.abilities);
+            break;
+        case 2:
+            ListLines("RegionData", status.regions);
+            break;
+        default:
+            ListLines("EventData", status.events);
+            break;
     }
-    UIWidgets::PopStyleTabs();
 }
 
 void Rando_DrawSeedDataTab(void) {

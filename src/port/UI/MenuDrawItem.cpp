@@ -109,10 +109,13 @@ bool Menu::MenuDrawItem(WidgetInfo& widget, int32_t themeIndex) {
         if (!PrepareDisabledState(widget)) {
             return false;
         }
-        if (widget.sameLine) {
+        const char* name = widget.name.c_str();
+        // A text keeps the line of the entry before it where it fits there whole.
+        if (widget.sameLine && widget.type == WidgetType::Text) {
+            UIWidgets::SameLineIfFits(ImGui::CalcTextSize(name).x);
+        } else if (widget.sameLine) {
             ImGui::SameLine();
         }
-        const char* name = widget.name.c_str();
         switch (widget.type) {
             case WidgetType::Checkbox: {
                 bool* value = ValuePointer<bool>(widget, "Checkbox Widget requires a value pointer, currently nullptr");

@@ -35,7 +35,7 @@ const CheckboxRow kDifficultyRows[] = {
     { 1, "Extra Time For QV Water Pyramid", "gEnhancements.Gameplay.WaterPyramidTimer",
       "Adds 4 extra seconds to the QV water pyramid hatch timer.", false, false, MenuCheck::Romhack },
     { 1, "Easier Tundry Races", "gEnhancements.Gameplay.EasierTundryRaces",
-      "Reduces Tundry's max speed during both sled races in Zilbery Peak.\nRequires a map reload to take effect.",
+      "Reduces Tundry's max speed during both sled races in Zilbery Peak. Requires a map reload to take effect.",
       false, false, MenuCheck::Romhack },
     { 1, "Easier Mr Drasp", "gEnhancements.Gameplay.EasierMrDrasp",
       "Reduces Mr Drasp's max speed during all three phases of his mini game in Vorblequip Swamp.", false, false,

@@ -93,7 +93,7 @@ void AddEnhancementsGraphics(QuorvaneMenu& menu) {
     AddCVarWidget(menu, column0, "Extended Draw Distance", WidgetType::CVarSliderInt,
                   "gEnhancements.Graphics.DrawDistance",
                   SettingsIntSlider(1, 6, 1, "%dx",
-                                    "Multiplies the draw distance for objects.\nHigher values render more but cost "
+                                    "Multiplies the draw distance for objects. Higher values render more but cost "
                                     "performance."),
                   false);
 }

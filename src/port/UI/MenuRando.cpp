@@ -82,7 +82,7 @@ void AddShuffle(QuorvaneMenu& menu, WidgetPath& path, const OptionRow& row) {
     menu.AddWidget(path, text, WidgetType::Custom)
         .SetCustomFunction([text](WidgetInfo&) {
             ImGui::PushStyleColor(ImGuiCol_Text, UIWidgets::ThemeColors().at(ThemeColorId::Gray));
-            ImGui::TextUnformatted(text.c_str());
+            ImGui::TextWrapped("%s", text.c_str());
             ImGui::PopStyleColor();
         })
         .excludeFromSearch = true;

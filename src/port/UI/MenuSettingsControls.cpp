@@ -53,7 +53,7 @@ void AddSettingsControls(QuorvaneMenu& menu) {
     AddSettingsEntry(menu, additional, "Toggle Talon Trot", WidgetType::CVarCheckbox,
                      "gSettings.Controls.TalonTrotToggle")
         .Options(SettingsCheckbox("Talon Trot stays active without holding crouch. Enter the trot as usual, then "
-                                  "release crouch and it sticks; tap crouch again to stop.\nWhen off, Talon Trot "
+                                  "release crouch and it sticks; tap crouch again to stop. When off, Talon Trot "
                                   "lasts only while you hold crouch."));
     AddSettingsEntry(menu, additional, "Pocket: Hold to Tip-toe", WidgetType::CVarCheckbox,
                      "gSettings.Controls.PocketTipToeHold")

@@ -49,7 +49,7 @@ void AddFirstColumn(QuorvaneMenu& menu) {
     AddSettingsEntry(menu, path, "Menu Theme", WidgetType::CVarCombobox, "gSettings.Menu.Theme")
         .Options(SettingsCombobox(kMenuThemes, ThemeColorId::LightBlue, "Changes the Theme of the Menu Widgets."));
     AddSettingsEntry(menu, path, "Menu Controller Navigation", WidgetType::CVarCheckbox, "gSettings.ControlNav")
-        .Options(SettingsCheckbox("Allows controller navigation of the port menu (Settings, Enhancements,...)\n"
+        .Options(SettingsCheckbox("Allows controller navigation of the port menu (Settings, Enhancements,...). "
                                   "CAUTION: This will disable game inputs while the menu is visible.\n\n"
                                   "D-pad to move between items, A to select, B to move up in scope."));
     UIWidgets::FloatSliderOptions opacity =

@@ -56,7 +56,7 @@ void AddOptions(QuorvaneMenu& menu, WidgetPath& path) {
     AddSettingsEntry(menu, path, "Anti-aliasing (MSAA)", WidgetType::CVarSliderInt, "gSettings.MSAAValue")
         .Options(SettingsIntSlider(1, 8, 1, "%d",
                                    "Activates MSAA (multi-sample anti-aliasing) from 2x up to 8x, to smooth the "
-                                   "edges of rendered geometry.\nHigher sample count will result in smoother edges "
+                                   "edges of rendered geometry. Higher sample count will result in smoother edges "
                                    "on models, but may reduce performance."))
         .SetCallback([](WidgetInfo&) { ApplyMsaaLevel(); });
 

@@ -43,11 +43,11 @@ void DrawResetAllOptionsButton(WidgetInfo&) {
         sResetArmed = false;
         return;
     }
-    ImGui::BeginTooltip();
-    ImGui::TextUnformatted("Resets all menu options to their default state.\nPress twice to activate.");
-    if (armedAtStart) {
-        ImGui::TextColored(ImVec4(0.9f, 0.0f, 0.0f, 1.0f),
-                           "PRESSED ONCE. PRESS AGAIN TO RESET EVERYTHING.\nTHIS IS UNRECOVERABLE WITHOUT PRESETS.");
+    if (!armedAtStart) {
+        UIWidgets::WrappedTooltip("Resets all menu options to their default state. Press twice to activate.");
+        return;
     }
-    ImGui::EndTooltip();
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.9f, 0.0f, 0.0f, 1.0f));
+    UIWidgets::WrappedTooltip("PRESSED ONCE. PRESS AGAIN TO RESET EVERYTHING. THIS IS UNRECOVERABLE WITHOUT PRESETS.");
+    ImGui::PopStyleColor();
 }

@@ -121,6 +121,21 @@ ImU32 White() {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
+// The sidebar's width in a block that wide: a fixed width, a share of a wide block,
+// and wider where an entry's longest word needs it (its names wrap between words), up
+// to half the block.
+float SidebarWidth(const MenuHeader* header, float blockWidth) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    float width = blockWidth > 1600.0f ? 0.15f * blockWidth : 245.0f - style.ItemSpacing.x;
+    if (header != nullptr) {
+        for (const std::string& name : header->sidebarOrder) {
+            width = std::max(width, UIWidgets::LongestWordWidth(name.c_str()) +
+                                        2.0f * (style.FramePadding.x + style.WindowPadding.x) + style.ScrollbarSize);
+        }
+    }
+    return std::min(width, 0.5f * blockWidth);
+}
+
 } // namespace
 
 void Menu::DrawElement() {
@@ -273,13 +288,13 @@ void Menu::DrawElement() {
     const float sidebarTop = barTop + style.ItemSpacing.y;
 
     // The sidebar of the header shown this frame.
-    const float sidebarWidth = block.x > 1600.0f ? 0.15f * block.x : 245.0f - style.ItemSpacing.x;
     const float contentHeight = block.y - rowHeight - 4.0f - 2.0f * style.ItemSpacing.y;
     const float scrollHeight = contentHeight - 4.0f * style.ItemSpacing.y;
     MenuHeader* header = nullptr;
     if (const auto found = headers.find(activeHeader); found != headers.end()) {
         header = &found->second;
     }
+    const float sidebarWidth = SidebarWidth(header, block.x);
     ImGui::SetNextWindowPos(ImVec2(x0 + 2.0f * style.ItemSpacing.x, sidebarTop + 2.0f * style.ItemSpacing.y));
     ImGui::SetNextWindowSizeConstraints(ImVec2(sidebarWidth, 0.0f), ImVec2(sidebarWidth, scrollHeight));
     ImGui::BeginChild((activeHeader + " Section").c_str(), ImVec2(sidebarWidth, 3.0f * scrollHeight), false,
@@ -441,8 +456,28 @@ void Menu::DrawHeaderSearchResults(const std::string& searchText) {
 
 namespace {
 
-// A tab or sidebar button over the box, its text at textPosition; true when pressed.
-bool BoxButton(ImGuiWindow* window, ImGuiID id, const ImRect& box, ImVec2 textPosition, const std::string& name) {
+// The name's lines wrapped in room, each centred on centreTop's x below its y.
+void RenderCentredLines(ImVec2 centreTop, const std::string& name, float room) {
+    ImFont* font = ImGui::GetFont();
+    const float scale = ImGui::GetFontSize() / font->FontSize;
+    const char* end = name.c_str() + name.size();
+    float y = centreTop.y;
+    for (const char* line = name.c_str(); line < end;) {
+        const char* lineEnd = std::max(font->CalcWordWrapPositionA(scale, line, end, room), line + 1);
+        const float width = ImGui::CalcTextSize(line, lineEnd).x;
+        UIWidgets::RenderText(ImVec2(centreTop.x - width / 2.0f, y), line, lineEnd, false);
+        y += ImGui::GetTextLineHeight();
+        line = lineEnd;
+        while (line < end && *line == ' ') {
+            line++;
+        }
+    }
+}
+
+// A tab or sidebar button over the box, its text at textPosition (or, where it wraps in
+// room, its lines centred below it); true when pressed.
+bool BoxButton(ImGuiWindow* window, ImGuiID id, const ImRect& box, ImVec2 textPosition, const std::string& name,
+               float room) {
     ImGui::ItemSize(box.GetSize(), ImGui::GetStyle().FramePadding.y);
     if (!ImGui::ItemAdd(box, id)) {
         return false;
@@ -452,7 +487,11 @@ bool BoxButton(ImGuiWindow* window, ImGuiID id, const ImRect& box, ImVec2 textPo
     const bool pressed = ImGui::ButtonBehavior(box, id, &hovered, &held, 0);
     const ImGuiCol fill = hovered && held ? ImGuiCol_ButtonActive : hovered ? ImGuiCol_ButtonHovered : ImGuiCol_Button;
     window->DrawList->AddRectFilled(box.Min, box.Max, ImGui::GetColorU32(fill), 3.0f);
-    UIWidgets::RenderText(textPosition, name.c_str(), nullptr, true);
+    if (room > 0.0f) {
+        RenderCentredLines(textPosition, name, room);
+    } else {
+        UIWidgets::RenderText(textPosition, name.c_str(), nullptr, true);
+    }
     return pressed;
 }
 
@@ -470,7 +509,7 @@ bool Menu::DrawHeaderButton(std::string name) {
     const ImRect box(position, ImVec2(position.x + textSize.x + 2.0f * style.FramePadding.x,
                                       position.y + textSize.y + 2.0f * style.FramePadding.y));
     return BoxButton(window, id, box, ImVec2(position.x + style.FramePadding.x, position.y + style.FramePadding.y),
-                     name);
+                     name, 0.0f);
 }
 
 bool Menu::DrawSidebarButton(std::string name) {
@@ -480,14 +519,15 @@ bool Menu::DrawSidebarButton(std::string name) {
     }
     const ImGuiStyle& style = ImGui::GetStyle();
     const ImGuiID id = window->GetID((name + "##Sidebar").c_str());
-    const ImVec2 textSize = ImGui::CalcTextSize(name.c_str(), nullptr, true);
+    // A name wider than the sidebar wraps between its words, each line centred.
+    const float room = std::max(window->WorkRect.GetWidth() - 2.0f * style.FramePadding.x, 1.0f);
+    const ImVec2 textSize = ImGui::CalcTextSize(name.c_str(), nullptr, true, room);
     const float centre = (window->InnerRect.Min.x + window->InnerRect.Max.x) / 2.0f;
     const float top = window->DC.CursorPos.y;
     const ImRect box(
         ImVec2(centre - textSize.x / 2.0f - style.FramePadding.x, top),
         ImVec2(centre + textSize.x / 2.0f + style.FramePadding.x, top + textSize.y + 2.0f * style.FramePadding.y));
-    const bool pressed =
-        BoxButton(window, id, box, ImVec2(centre - textSize.x / 2.0f, top + style.FramePadding.y), name);
+    const bool pressed = BoxButton(window, id, box, ImVec2(centre, top + style.FramePadding.y), name, room);
     if (pressed) {
         ImGui::MarkItemEdited(id);
     }

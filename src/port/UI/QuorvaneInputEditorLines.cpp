@@ -2,6 +2,7 @@
 // each line lists a console button's (a stick direction's) mappings as buttons that
 // edit or remove them, then an add button, each with its capture popup.
 #include "QuorvaneInputEditorWindow.h"
+#include "UIWidgets.h"
 
 #include "corran/Context.h"
 #include "corran/controller/controldeck/ControlDeck.h"
@@ -27,13 +28,24 @@ void PositionPopupAtPointer() {
 constexpr const char* kCaptureAddText = "Press any button,\nmove any axis,\nor press any key\nto add mapping";
 constexpr const char* kCaptureEditText = "Press any button,\nmove any axis,\nor press any key\nto edit mapping";
 
-// Begins a new line at the mapping line start when the buttons do not fit.
-void WrapToLineStart(float lineStart, float needed) {
-    if (ImGui::GetCursorPosX() > lineStart && ImGui::GetContentRegionAvail().x < needed) {
-        ImGui::NewLine();
-        ImGui::SetCursorPosX(lineStart);
+// Begins a new line when the buttons do not fit: at the mapping line start, or, where
+// not even they fit there beside the line's label, at the label's start, where the
+// line's next buttons start too.
+void WrapToLineStart(float& lineStart, float labelStart, float needed) {
+    if (ImGui::GetContentRegionAvail().x >= needed) {
+        return;
+    }
+    ImGui::NewLine();
+    ImGui::SetCursorPosX(lineStart);
+    if (ImGui::GetContentRegionAvail().x < needed && lineStart > labelStart) {
+        ImGui::SetCursorPosX(labelStart);
+        lineStart = labelStart;
     }
 }
+
+// The room beside a stick's preview that its direction lines need: a direction's
+// button and a mapping's.
+constexpr float kDirectionLinesEms = 12.0f;
 
 // A glyph button of a mapping in its device's colours, text at the right.
 bool MappingGlyphButton(const std::string& label, Corran::PhysicalDeviceType type, float width) {
@@ -67,6 +79,7 @@ void QuorvaneInputEditorWindow::DrawEditMappingButton(const std::string& label, 
 void QuorvaneInputEditorWindow::DrawButtonLine(const char* label, uint8_t port, uint16_t bitmask, ImVec4 color) {
     ImGui::NewLine();
     ImGui::SetCursorPosX(Scaled(32.0f));
+    mLabelStart = ImGui::GetCursorPosX();
     ImGui::BeginDisabled();
     ImGui::PushStyleColor(ImGuiCol_Button, color);
     ImGui::Button(label, ImVec2(Scaled(50.0f), 0.0f));
@@ -95,7 +108,7 @@ void QuorvaneInputEditorWindow::DrawButtonLineEditMappingButton(uint8_t port, ui
     const float editWidth = ImGui::CalcTextSize(label.c_str()).x + Scaled(12.0f);
     const float thresholdWidth = axis != nullptr ? ImGui::CalcTextSize(kGlyphThreshold).x + Scaled(10.0f) : 0.0f;
     const float removeWidth = ImGui::CalcTextSize(kGlyphRemove).x + Scaled(10.0f);
-    WrapToLineStart(mMappingLineStart, editWidth + thresholdWidth + removeWidth);
+    WrapToLineStart(mMappingLineStart, mLabelStart, editWidth + thresholdWidth + removeWidth);
 
     const Corran::PhysicalDeviceType type = mapping->GetPhysicalDeviceType();
     DrawEditMappingButton(Format("%s###editButtonMappingButton%s", label.c_str(), id.c_str()),
@@ -155,7 +168,7 @@ void QuorvaneInputEditorWindow::DrawAxisThresholdPopup(const std::string& id, bo
 }
 
 void QuorvaneInputEditorWindow::DrawButtonLineAddMappingButton(uint8_t port, uint16_t bitmask) {
-    WrapToLineStart(mMappingLineStart, Scaled(20.0f));
+    WrapToLineStart(mMappingLineStart, mLabelStart, Scaled(20.0f));
     const std::string popupId = Format("addButtonMappingPopup##%d-%d", port, bitmask);
     ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
     if (ImGui::Button(Format("%s###addButtonMappingButton%d-%d", kGlyphAdd, port, bitmask).c_str(),
@@ -177,7 +190,8 @@ void QuorvaneInputEditorWindow::DrawStickSection(uint8_t port, uint8_t stick, Im
     int8_t y = 0;
     part->Process(x, y);
     DrawAnalogPreview(Format("##AnalogPreview%d", stick).c_str(), ImVec2(x, y), 0.0f, false);
-    ImGui::SameLine();
+    // The direction lines stand beside the preview where they have the room, else below.
+    UIWidgets::SameLineIfFits(kDirectionLinesEms * ImGui::GetFontSize());
     ImGui::BeginGroup();
     DrawStickDirectionLine(Format("%s##%d", kGlyphArrowUp, stick).c_str(), port, stick, Corran::UP, color);
     DrawStickDirectionLine(Format("%s##%d", kGlyphArrowDown, stick).c_str(), port, stick, Corran::DOWN, color);
@@ -231,6 +245,7 @@ void QuorvaneInputEditorWindow::DrawStickSection(uint8_t port, uint8_t stick, Im
 void QuorvaneInputEditorWindow::DrawStickDirectionLine(const char* label, uint8_t port, uint8_t stick,
                                                        Corran::Direction direction, ImVec4 color) {
     ImGui::NewLine();
+    mLabelStart = ImGui::GetCursorPosX();
     ImGui::BeginDisabled();
     ImGui::PushStyleColor(ImGuiCol_Button, color);
     ImGui::Button(label, ImVec2(ImGui::GetFontSize() * 2.0f, 0.0f));
@@ -257,7 +272,7 @@ void QuorvaneInputEditorWindow::DrawStickDirectionLineEditMappingButton(uint8_t 
         Format("%s %s", GlyphOfMappingType(mapping->GetMappingType()), mapping->GetPhysicalInputName().c_str());
     const float editWidth = ImGui::CalcTextSize(label.c_str()).x + Scaled(12.0f);
     const float removeWidth = ImGui::CalcTextSize(kGlyphRemove).x + Scaled(10.0f);
-    WrapToLineStart(mMappingLineStart, editWidth + removeWidth);
+    WrapToLineStart(mMappingLineStart, mLabelStart, editWidth + removeWidth);
 
     const Corran::PhysicalDeviceType type = mapping->GetPhysicalDeviceType();
     DrawEditMappingButton(Format("%s###editStickDirectionMappingButton%s", label.c_str(), id.c_str()),
@@ -273,7 +288,7 @@ void QuorvaneInputEditorWindow::DrawStickDirectionLineEditMappingButton(uint8_t 
 
 void QuorvaneInputEditorWindow::DrawStickDirectionLineAddMappingButton(uint8_t port, uint8_t stick,
                                                                        Corran::Direction direction) {
-    WrapToLineStart(mMappingLineStart, Scaled(20.0f));
+    WrapToLineStart(mMappingLineStart, mLabelStart, Scaled(20.0f));
     const std::string popupId = Format("addStickDirectionMappingPopup##%d-%d-%d", port, stick, direction);
     ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
     if (ImGui::Button(

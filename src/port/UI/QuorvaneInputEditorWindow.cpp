@@ -21,6 +21,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -257,18 +258,17 @@ std::shared_ptr<Corran::Controller> QuorvaneInputEditorWindow::ControllerOf(uint
 }
 
 void QuorvaneInputEditorWindow::DrawElement() {
-    if (ImGui::BeginTabBar("##ControllerConfigPortTabs")) {
-        for (uint8_t port = 0; port < 4; port++) {
-            UIWidgets::PushStyleTabs(QuorvaneGui::GetMenuThemeIndex());
-            const bool open = ImGui::BeginTabItem(Format("Port %d###port%d", port + 1, port).c_str());
-            UIWidgets::PopStyleTabs();
-            if (open) {
-                DrawPortTab(port);
-                ImGui::EndTabItem();
-            }
-        }
-        ImGui::EndTabBar();
-    }
+    // The ports' tabs keep their names whole however narrow the window, and the port's
+    // controls keep the ids a tab bar of the library gave them.
+    constexpr std::array<const char*, 4> kPorts = { "Port 1###port0", "Port 2###port1", "Port 3###port2",
+                                                    "Port 4###port3" };
+    constexpr const char* kTabs = "##ControllerConfigPortTabs";
+    mShownPort = UIWidgets::TabRow(kTabs, kPorts, mShownPort, QuorvaneGui::GetMenuThemeIndex());
+    ImGui::PushID(kTabs);
+    ImGui::PushID(kPorts[static_cast<size_t>(mShownPort)]);
+    DrawPortTab(static_cast<uint8_t>(mShownPort));
+    ImGui::PopID();
+    ImGui::PopID();
 }
 
 void QuorvaneInputEditorWindow::DrawPortTab(uint8_t port) {
@@ -278,7 +278,7 @@ void QuorvaneInputEditorWindow::DrawPortTab(uint8_t port) {
     }
     UIWidgets::PushStyleButton(QuorvaneGui::GetMenuThemeIndex(), ImVec2(10.0f, 8.0f));
     DrawClearAllButton(port);
-    ImGui::SameLine();
+    UIWidgets::SameLineIfFits(2.0f * ImGui::CalcTextSize("Set Defaults").x);
     DrawSetDefaultsButton(port);
     DrawDevicesList(port);
     UIWidgets::PopStyleButton();

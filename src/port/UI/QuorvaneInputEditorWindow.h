@@ -96,7 +96,12 @@ class QuorvaneInputEditorWindow : public Corran::GuiWindow {
     std::map<uint8_t, std::map<uint16_t, std::vector<std::string>>> mButtonMappingIds;
     std::map<uint8_t, std::map<uint8_t, std::map<Corran::Direction, std::vector<std::string>>>> mStickMappingIds;
     bool mCapturePopupOpen = false;
+    // Where a line's mappings start, and where its label does: a line too narrow for a
+    // mapping beside the label goes on below it.
     float mMappingLineStart = 0.0f;
+    float mLabelStart = 0.0f;
+    // The port whose tab is shown.
+    int mShownPort = 0;
 };
 
 namespace InputEditor {

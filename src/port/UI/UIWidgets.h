@@ -230,6 +230,9 @@ bool ComboboxMap(const char* label, int32_t* value, const ComboboxOptions& optio
 bool SliderInt(const char* label, int32_t* value, const IntSliderOptions& options = {});
 bool SliderFloat(const char* label, float* value, const FloatSliderOptions& options = {});
 bool InputString(const char* label, std::string* value, const InputOptions& options = {});
+// A collapsing header whose label wraps in the column where one line does not hold
+// it; answers whether it is open (at first as defaultOpen says).
+bool WrappingHeader(const char* label, bool defaultOpen);
 // Tabs that keep their names whole: a button for each name, the chosen one in the
 // colour, as many on a line as the window holds, then a separator. Answers the index
 // chosen now (the one given when none was pressed).
@@ -240,6 +243,8 @@ int TabRow(const char* id, std::span<const char* const> names, int chosen, int c
 void SameLineIfFits(float width);
 // The same for a button of that label padded as the style's frames are.
 void SameLineIfItFits(const char* buttonLabel);
+// The width of the text's longest word (up to end, or its whole).
+float LongestWordWidth(const char* text, const char* end = nullptr);
 // A button's width for its label and padding.
 float ButtonWidth(const char* label, ImVec2 padding);
 // A tooltip at the pointer: its text one paragraph wrapped to fit beside, above or below

@@ -102,18 +102,20 @@ const char* LongestText(const ComboValueMap& entries) {
 
 } // namespace
 
-namespace {
-
-// The width of the label's longest word.
-float LongestWordWidth(const char* label, const char* end) {
+float LongestWordWidth(const char* text, const char* end) {
+    if (end == nullptr) {
+        end = text + std::strlen(text);
+    }
     float widest = 0.0f;
-    for (const char* word = label; word < end;) {
+    for (const char* word = text; word < end;) {
         const char* wordEnd = std::find(word, end, ' ');
         widest = std::max(widest, ImGui::CalcTextSize(word, wordEnd).x);
         word = wordEnd == end ? end : wordEnd + 1;
     }
     return widest;
 }
+
+namespace {
 
 // The GUI's button, but one narrower than its label's line (a column too narrow)
 // wraps the label's words over as many lines as it needs.
@@ -510,6 +512,42 @@ bool SliderFloat(const char* label, float* value, const FloatSliderOptions& opti
     return changed;
 }
 
+bool WrappingHeader(const char* label, bool defaultOpen) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window->SkipItems) {
+        return false;
+    }
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImGuiID id = window->GetID(label);
+    ImGuiStorage* storage = window->DC.StateStorage;
+    bool open = storage->GetInt(id, defaultOpen ? 1 : 0) != 0;
+    const char* end = ImGui::FindRenderedTextEnd(label);
+    // The arrow is as wide as the font is high, as the library's headers draw it.
+    const float arrow = ImGui::GetFontSize() + style.ItemInnerSpacing.x;
+    const float width = ImGui::GetContentRegionAvail().x;
+    const float room = std::max(width - arrow - 2.0f * style.FramePadding.x, 1.0f);
+    const ImVec2 text = ImGui::CalcTextSize(label, end, false, room);
+    const ImVec2 min = window->DC.CursorPos;
+    const ImRect box(min, ImVec2(min.x + width, min.y + text.y + 2.0f * style.FramePadding.y));
+    ImGui::ItemSize(box, style.FramePadding.y);
+    if (!ImGui::ItemAdd(box, id)) {
+        return open;
+    }
+    bool hovered = false;
+    bool held = false;
+    if (ImGui::ButtonBehavior(box, id, &hovered, &held)) {
+        open = !open;
+        storage->SetInt(id, open ? 1 : 0);
+    }
+    const ImGuiCol fill = held && hovered ? ImGuiCol_HeaderActive : hovered ? ImGuiCol_HeaderHovered : ImGuiCol_Header;
+    ImGui::RenderFrame(box.Min, box.Max, ImGui::GetColorU32(fill), true, style.FrameRounding);
+    ImGui::RenderArrow(window->DrawList, ImVec2(min.x + style.FramePadding.x, min.y + style.FramePadding.y),
+                       ImGui::GetColorU32(ImGuiCol_Text), open ? ImGuiDir_Down : ImGuiDir_Right, 1.0f);
+    ImGui::RenderTextWrapped(ImVec2(min.x + style.FramePadding.x + arrow, min.y + style.FramePadding.y), label, end,
+                             room);
+    return open;
+}
+
 int TabRow(const char* id, std::span<const char* const> names, int chosen, int colorId) {
     int now = chosen;
     ImGui::PushID(id);
@@ -549,9 +587,16 @@ bool InputString(const char* label, std::string* value, const InputOptions& opti
     if (options.hasError) {
         ImGui::PushStyleColor(ImGuiCol_Border, ThemeColors().at(ThemeColorId::Red));
     }
-    const float width = AvailableOr(options.size);
     const char* labelEnd = ImGui::FindRenderedTextEnd(label);
-    if (labelEnd != label && options.labelPosition == LabelPosition::Above) {
+    const bool above = labelEnd != label && options.labelPosition == LabelPosition::Above;
+    float width = AvailableOr(options.size);
+    // The library draws a label right of its field: one drawn above is hidden there, and
+    // the field leaves room for one drawn beside it.
+    if (labelEnd != label && !above) {
+        width -= ImGui::CalcTextSize(label, labelEnd).x + ImGui::GetStyle().ItemInnerSpacing.x;
+    }
+    const std::string id = above ? "##" + std::string(label) : label;
+    if (above) {
         if (options.alignment == ComponentAlignment::Left) {
             LabelAbove(label, labelEnd);
         } else {
@@ -566,7 +611,7 @@ bool InputString(const char* label, std::string* value, const InputOptions& opti
         flags |= ImGuiInputTextFlags_Password;
     }
     const bool changed =
-        ImGui::InputText(label, value->data(), value->capacity() + 1, flags, InputStringResizeCallback, value);
+        ImGui::InputText(id.c_str(), value->data(), value->capacity() + 1, flags, InputStringResizeCallback, value);
     if (value->empty() && !options.placeholder.empty()) {
         ImGui::SameLine(17.0f);
         ImGui::TextColored(ImVec4(1.0f, 1.0f, 1.0f, 0.4f), "%s", options.placeholder.c_str());

@@ -14,6 +14,9 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <string>
+
 namespace WorldTracker {
 
 namespace {
@@ -35,6 +38,14 @@ ImVec4 WidgetColor(int id) {
     return UIWidgets::ThemeColors().at(id);
 }
 
+// The count cells a row of the column holds: four where they fit, fewer in a narrow
+// column, each an icon and the widest count.
+int CountColumns() {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float cell = kIconSize + style.ItemSpacing.x + ImGui::CalcTextSize("000 / 000").x + 2.0f * style.CellPadding.x;
+    return std::clamp(static_cast<int>(ImGui::GetContentRegionAvail().x / cell), 1, 4);
+}
+
 // An icon with "collected / available" centred on the icon's height, in a table cell.
 void DrawCountCell(const char* icon, const char* format, int32_t collected, int32_t available) {
     ImGui::TableNextColumn();
@@ -54,7 +65,7 @@ void DrawTotals(const Snapshot& snapshot) {
                          ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNavInputs |
                          ImGuiWindowFlags_NoNavFocus);
     }
-    if (ImGui::BeginTable("World Tracker Totals", 4, ImGuiTableFlags_SizingFixedFit)) {
+    if (ImGui::BeginTable("World Tracker Totals", CountColumns(), ImGuiTableFlags_SizingFixedFit)) {
         DrawCountCell("Music Note", "%i / %i", totals.notes, totals.availableNotes);
         DrawCountCell("Plinket", "%i / %i", totals.plinkets, totals.availablePlinkets);
         DrawCountCell("Empty Honeycomb", "%i / %i", totals.honeycombs, totals.availableHoneycombs);
@@ -63,23 +74,32 @@ void DrawTotals(const Snapshot& snapshot) {
         }
         ImGui::EndTable();
     }
+    // As many icons with their counts on a line as the column holds.
     for (int32_t colour = 0; colour < kWimbitColours; colour++) {
+        const std::string count = std::to_string(totals.wimbitsFound[colour]) + " / " +
+                                  std::to_string(totals.wimbitLevels[colour]);
+        if (colour > 0) {
+            UIWidgets::SameLineIfFits(kIconSize + ImGui::GetStyle().ItemSpacing.x + ImGui::CalcTextSize(count.c_str()).x);
+        }
+        ImGui::BeginGroup();
         ImGui::Image(GetIconTextureId(kWimbitIcons[colour]), ImVec2(kIconSize, kIconSize), ImVec2(0.0f, 0.0f),
                      ImVec2(1.0f, 1.0f));
         ImGui::SameLine();
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (kIconSize - ImGui::GetFontSize() + 5.0f) / 2.0f);
-        ImGui::Text("%i / %i", totals.wimbitsFound[colour], totals.wimbitLevels[colour]);
-        if (colour + 1 < kWimbitColours) {
-            ImGui::SameLine();
-        }
+        ImGui::TextUnformatted(count.c_str());
+        ImGui::EndGroup();
     }
     if (separate) {
         ImGui::End();
     }
 }
 
+// As many as the column holds on a line.
 void DrawWimbitIcons(const LevelData& data) {
     for (int32_t colour = 0; colour < kWimbitColours; colour++) {
+        if (colour > 0) {
+            UIWidgets::SameLineIfFits(kIconSize);
+        }
         ImGui::PushItemFlag(ImGuiItemFlags_Disabled, true);
         ImGui::PushID(std::to_string(colour).c_str());
         const float alpha = data.wimbits[colour] == 1 ? 1.0f : 0.4f;
@@ -87,9 +107,6 @@ void DrawWimbitIcons(const LevelData& data) {
                            ImVec2(1.0f, 1.0f), -1, ImVec4(0.0f, 0.0f, 0.0f, 0.0f), ImVec4(1.0f, 1.0f, 1.0f, alpha));
         ImGui::PopID();
         ImGui::PopItemFlag();
-        if (colour + 1 < kWimbitColours) {
-            ImGui::SameLine();
-        }
     }
 }
 
@@ -105,9 +122,9 @@ void DrawLevel(const Snapshot& snapshot, int32_t level) {
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(1.0f, 1.0f, 1.0f, 0.1f));
     ImGui::PushStyleColor(ImGuiCol_Header, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
     ImGui::PushStyleColor(ImGuiCol_HeaderHovered, ImVec4(0.0f, 0.0f, 0.0f, 0.5f));
-    if (ImGui::CollapsingHeader(kinds.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+    if (UIWidgets::WrappingHeader(kinds.name.c_str(), true)) {
         ImGui::Indent(kLevelIndent);
-        if (ImGui::BeginTable(kinds.name.c_str(), 4, ImGuiTableFlags_SizingFixedFit)) {
+        if (ImGui::BeginTable(kinds.name.c_str(), CountColumns(), ImGuiTableFlags_SizingFixedFit)) {
             if (kinds.notes) {
                 DrawCountCell("Music Note", "%i / %i", data.notes, kinds.availableNotes);
             }
@@ -200,6 +217,8 @@ namespace {
 // The tracker and its settings stand side by side where the page is this wide, and
 // the settings above the tracker where it is narrower: a level's name keeps its line.
 constexpr float kSideBySideWidth = 700.0f;
+// The least lines the embedded tracker shows.
+constexpr float kTrackerLines = 10.0f;
 
 void DrawWindowSettings() {
     ImGui::SeparatorText("Window Settings");
@@ -220,7 +239,9 @@ void DrawEmbeddedTracker(bool poppedOut) {
     if (poppedOut) {
         ImGui::TextColored(WidgetColor(UIWidgets::MenuThemeColor()), "Tracker popped out");
     } else {
-        ImGui::BeginChild("EmbeddedWorldTrackerChild");
+        // Below settings taller than the window, the rest of the view would leave it no room.
+        const float least = kTrackerLines * ImGui::GetTextLineHeightWithSpacing();
+        ImGui::BeginChild("EmbeddedWorldTrackerChild", ImVec2(0.0f, std::max(ImGui::GetContentRegionAvail().y, least)));
         DrawTrackerContents();
         ImGui::EndChild();
     }

@@ -213,7 +213,9 @@ void MapperWindow::DrawDeviceSelector() {
     ImGui::EndDisabled();
 
     if (!hasSelection) {
-        ImGui::TextDisabled("Connect a gamepad to get started.");
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+        ImGui::TextWrapped("Connect a gamepad to get started.");
+        ImGui::PopStyleColor();
         return;
     }
     const DeviceEntry& entry = mDevices[mSelected];
@@ -385,10 +387,12 @@ void MapperWindow::DrawActions() {
 
     std::array<char, 128> name {};
     mControllerName.copy(name.data(), name.size() - 1);
-    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.45f);
+    // The field's name above it: beside it, a narrow column would push it out.
+    ImGui::TextUnformatted("Controller Name");
+    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
     ImGui::BeginDisabled(!open || !idle);
     UIWidgets::PushStyleInput(theme);
-    if (ImGui::InputText("Controller Name", name.data(), name.size())) {
+    if (ImGui::InputText("##Controller Name", name.data(), name.size())) {
         SetControllerName(name.data());
     }
     UIWidgets::PopStyleInput();

@@ -1,11 +1,12 @@
 // The GUI's items, watched with its text (GuiTextBounds.cpp, CORRAN_GUI_TEXT_BOUNDS):
 // every label and control a window lays out is kept with the rows of it that a frame
 // showed whole across, inside what the window shows. When the window closes (or the
-// GUI ends), the items of its last layout that were never shown whole are logged with
-// the count of those it laid out: a name or a control pushed wholly out of view, which
-// the library never draws, is told as a cut one is. A window scrolled down shows an
-// item once scrolled to it; a window that scrolls sideways shows the rest of its lines
-// and is passed over. A tooltip holds one text after another, each judged when it goes.
+// GUI ends), the items of its last layout that were never shown whole, then or in an
+// earlier time it was open, are logged with the count of those it laid out: a name or
+// a control pushed wholly out of view, which the library never draws, is told as a cut
+// one is. A window scrolled down shows an item once scrolled to it; a window that
+// scrolls sideways shows the rest of its lines. A tooltip holds one text after another,
+// each judged when it goes.
 // The link routes the library's own calls here (see libquillon/CMakeLists.txt).
 #include "GuiBoundsWatch.h"
 
@@ -65,6 +66,8 @@ struct ItemSeen {
 struct WindowItems {
     std::string name;
     bool tooltip = false;
+    // Shown now; a window closed was judged as it closed.
+    bool open = true;
     int lastFrame = 0;
     std::map<ItemPlace, ItemSeen> items;
     // The items of each id laid out so far in the last frame.
@@ -123,7 +126,8 @@ std::string NameOf(ImGuiID id, const ImRect& box) {
 }
 
 // Logs the items of the window that it laid out last (all of them, or those it laid
-// out before its last frame) and that were never shown whole; forgets them.
+// out before its last frame) and that were never shown whole. A tooltip forgets the
+// texts judged; another window keeps what it showed for the next time it opens.
 void Judge(WindowItems& window, bool beforeLastFrame) {
     int laidOut = 0;
     std::string unseen;
@@ -139,7 +143,7 @@ void Judge(WindowItems& window, bool beforeLastFrame) {
                 unseen += (unseenCount++ > 0 ? ", \"" : "\"") + Corran::EscapeForLog(seen.name) + "\"";
             }
         }
-        if (judged || !beforeLastFrame) {
+        if (window.tooltip && (judged || !beforeLastFrame)) {
             item = window.items.erase(item);
         } else {
             ++item;
@@ -155,28 +159,29 @@ void Judge(WindowItems& window, bool beforeLastFrame) {
     }
 }
 
-// At each frame's start: the windows that were not shown the frame before are judged
-// and forgotten, and so are the texts that left a tooltip.
+// At each frame's start: the windows that were not shown the frame before are judged,
+// and so are the texts that left a tooltip.
 void AfterNewFrame(ImGuiContext*, ImGuiContextHook*) {
-    auto& windows = TheWatch().windows;
-    for (auto window = windows.begin(); window != windows.end();) {
-        const ImGuiWindow* shown = ImGui::FindWindowByID(window->first);
-        if (shown == nullptr || !shown->WasActive) {
-            Judge(window->second, false);
-            window = windows.erase(window);
+    for (auto& [id, window] : TheWatch().windows) {
+        if (!window.open) {
             continue;
         }
-        if (window->second.tooltip) {
-            Judge(window->second, true);
+        const ImGuiWindow* shown = ImGui::FindWindowByID(id);
+        if (shown == nullptr || !shown->WasActive) {
+            Judge(window, false);
+            window.open = false;
+        } else if (window.tooltip) {
+            Judge(window, true);
         }
-        ++window;
     }
 }
 
 void AtShutdown(ImGuiContext*, ImGuiContextHook*) {
     Watch& watch = TheWatch();
     for (auto& [id, window] : watch.windows) {
-        Judge(window, false);
+        if (window.open) {
+            Judge(window, false);
+        }
     }
     watch.windows.clear();
     watch.context = nullptr;
@@ -213,6 +218,7 @@ void Note(const ImRect& box, ImGuiID id) {
         items.name = window->Name;
         items.tooltip = (window->Flags & ImGuiWindowFlags_Tooltip) != 0;
     }
+    items.open = true;
     if (items.lastFrame != context.FrameCount) {
         items.laidOut.clear();
         items.lastFrame = context.FrameCount;
@@ -229,12 +235,14 @@ void Note(const ImRect& box, ImGuiID id) {
         seen.height = box.GetHeight();
     }
     seen.lastFrame = context.FrameCount;
-    constexpr float kSlack = 1.0f;
+    // A table's cell lays its heading's and its selectables' boxes over its padding.
+    const ImGuiTable* table = context.CurrentTable;
+    const float slack = 1.0f + (table != nullptr && table->InnerWindow == window ? table->CellPaddingX : 0.0f);
     const ImRect& clip = window->ClipRect;
     const float top = std::max(box.Min.y, clip.Min.y);
     const float bottom = std::min(box.Max.y, clip.Max.y);
     const bool across = Corran::GuiBoundsWatch::ScrollsSideways(window) ||
-                        (box.Min.x >= clip.Min.x - kSlack && box.Max.x <= clip.Max.x + kSlack);
+                        (box.Min.x >= clip.Min.x - slack && box.Max.x <= clip.Max.x + slack);
     if (across && top < bottom) {
         seen.shownTop = std::min(seen.shownTop, top - box.Min.y);
         seen.shownBottom = std::max(seen.shownBottom, bottom - box.Min.y);
