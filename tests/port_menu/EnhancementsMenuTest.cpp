@@ -304,7 +304,7 @@ TEST(EnhancementsMenu, TooltipsAreShownAsWritten) {
     EXPECT_STREQ(probe.Find("Enhancements", "Graphics", "Big Everything").options->tooltip,
                  "The 'Big Dorrels Bonus': big head, big hands and feet, and big Ripsy.");
     EXPECT_STREQ(probe.Find("Enhancements", "Graphics", "Extended Draw Distance").options->tooltip,
-                 "Multiplies the draw distance for objects.\nHigher values render more but cost performance.");
+                 "Multiplies the draw distance for objects. Higher values render more but cost performance.");
 }
 
 } // namespace

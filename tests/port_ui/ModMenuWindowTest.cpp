@@ -340,6 +340,11 @@ TEST_F(ModMenuWindowTest, ThePagesEntriesAreFoundBySearchAndFollowTheEditing) {
     EXPECT_EQ(button.widget->name, "Generate Romhack from ROM");
     EXPECT_EQ(button.sidebar, "Romhack Menu");
     EXPECT_EQ(button.searchText, "generate romhack rom extract overlay");
+    // What it tells of the end is what the extraction's end does: it asks "Restart now?"
+    // with "Restart" and "Later" (ModExtractionTest), and closes nothing.
+    const std::string tooltip = button.widget->options->tooltip;
+    EXPECT_NE(tooltip.find("asks whether to restart now"), std::string::npos) << tooltip;
+    EXPECT_EQ(tooltip.find("closes"), std::string::npos) << tooltip;
 
     WidgetInfo& enableMods = ModMenu_EnableModsWidget();
     for (const bool editing : { false, true }) {

@@ -106,6 +106,78 @@ class WidgetFrames : public testing::Test {
     ImRect mLast;
 };
 
+// Where the words of a label or a button stand: beside a full-width item, in a narrow
+// button, or after a button that leaves the rest of the line too short.
+TEST_F(WidgetFrames, LabelsKeepTheirWordsWholeWhereTheirRoomIsTooNarrow) {
+    float line = 0.0f;
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        // The most lines its text may take.
+        float lines;
+    };
+    bool ticked = false;
+    const Case cases[] = {
+        // The checkbox's room beside a full-width button holds no word: its label keeps
+        // one line instead of a letter a line.
+        { "a checkbox beside a full-width button",
+          [&] {
+              ImGui::Button("Full Width", ImVec2(-1.0f, 0.0f));
+              ImGui::SameLine();
+              UIWidgets::Checkbox("Hide built-in presets", &ticked);
+          },
+          1.0f },
+        // One word is never broken into letters, however narrow its button.
+        { "a one-word button narrower than its word",
+          [] {
+              UIWidgets::ButtonOptions narrow;
+              narrow.size = ImVec2(30.0f, 0.0f);
+              UIWidgets::Button("Unbreakable", narrow);
+          },
+          1.0f },
+        // Words of a button narrower than its label wrap between them.
+        { "a button of words narrower than its label",
+          [] {
+              UIWidgets::ButtonOptions narrow;
+              narrow.size = ImVec2(120.0f, 0.0f);
+              UIWidgets::Button("Add Language Pack from ROM", narrow);
+          },
+          3.0f },
+    };
+    for (const Case& c : cases) {
+        Frame([&] {
+            line = ImGui::GetFontSize();
+            c.draw();
+        });
+        const float height = mLast.GetHeight();
+        const float padding = 2.0f * 8.0f;
+        EXPECT_LE(height, c.lines * line + padding + 1.0f) << c.name;
+        EXPECT_GE(height, line) << c.name;
+    }
+}
+
+// A button as wide as its label, where its line has less room than that, wraps its words
+// in what is left and stays inside the window.
+TEST_F(WidgetFrames, AButtonAsWideAsItsLabelWrapsInTheRoomItsLineLeaves) {
+    UIWidgets::ButtonOptions natural;
+    natural.size = ImVec2(0.0f, 0.0f);
+    const auto draw = [&] {
+        ImGui::Dummy(ImVec2(440.0f, 1.0f));
+        ImGui::SameLine();
+        UIWidgets::Button("Generate Romhack from ROM", natural);
+    };
+    float line = 0.0f;
+    Frame(draw);
+    Frame([&] {
+        line = ImGui::GetFontSize();
+        draw();
+    });
+    ImGuiWindow* window = ImGui::FindWindowByName("Widgets");
+    ASSERT_NE(window, nullptr);
+    EXPECT_LE(mLast.Max.x, window->WorkRect.Max.x + 1.0f);
+    EXPECT_GT(mLast.GetHeight(), 2.0f * line) << "its words take more than a line";
+}
+
 TEST_F(WidgetFrames, ComboboxesLeaveOutEntriesOfOneCharacterOrNone) {
     int32_t value = 0;
     bool changed = false;
@@ -461,6 +533,34 @@ TEST_F(CVarWidgetTest, AWindowButtonShowsWhetherItsWindowIsOpen) {
     CVars()->SetInteger("gOpenWindows.Target", 1);
     expectedLabel = "\xef\x8b\x93 Target";
     Frame(mDraw);
+}
+
+// The colour's name, then Reset and Random, each as wide as its text: where the line
+// does not hold a button beside the name, it starts the next; none is pushed past the
+// window's edge.
+TEST_F(CVarWidgetTest, AColourPickersNameAndButtonsStayInsideItsWindow) {
+    mShell.Gui().AddGuiWindow(std::make_shared<DrawingWindow>(&mDraw, &mStart));
+    for (const char* name : { "Tint", "A Colour Named At Such Length That Its Buttons Go Below It" }) {
+        std::vector<ImRect> items;
+        mDraw = [&] {
+            items.clear();
+            ImGui::PushID(name);
+            UIWidgets::CVarColorPicker(name, "gTest.Tint", { 255, 255, 255, 255 }, true,
+                                       UIWidgets::ColorPickerResetButton | UIWidgets::ColorPickerRandomButton,
+                                       ThemeColorId::Gray);
+            ImGui::PopID();
+            items.emplace_back(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+        };
+        Frame(mDraw);
+        Frame(mDraw);
+        ImGuiWindow* window = ImGui::FindWindowByName("Widgets");
+        ASSERT_NE(window, nullptr);
+        // The last item is Random.
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_LE(items[0].Max.x, window->WorkRect.Max.x + 1.0f) << name;
+        EXPECT_LT(items[0].GetWidth(), 0.5f * window->WorkRect.GetWidth()) << name << ": Random fills its line";
+    }
+    mDraw = nullptr;
 }
 
 TEST_F(CVarWidgetTest, ColourPickerResetAndRandom) {

@@ -18,6 +18,7 @@ namespace qztest {
 namespace {
 
 constexpr Rgb kThemeButton = kMenuThemeButton;
+constexpr Rgb kWhite { 255, 255, 255 };
 constexpr Rgb kScrollGrab { 79, 79, 79 };
 // The About and Close buttons right of the header row.
 constexpr Rgb kGrayButton { 115, 115, 115 };
@@ -35,8 +36,9 @@ constexpr int kLooksForAPage = 12;
 // The presets' page, Settings' last, whose "New Preset" opens the preset editor.
 constexpr int kSettingsHeader = 0;
 constexpr int kPresetsPage = 9;
-// The pointer's steps down a view while it holds the tooltips.
-constexpr int kTooltipStep = 24;
+// The pointer's steps down a view while it holds the tooltips: less than a control's
+// height.
+constexpr int kTooltipStep = 32;
 // A window opened over the page changes at least this share of the picture, in
 // thousandths; a page scrolled on changes more than the other: a page whose numbers
 // change on their own (a frame counter) changes less.
@@ -174,6 +176,15 @@ void MenuDriver::DragFromTo(int fromX, int fromY, int toX, int toY) {
     LetLooksPass(3);
 }
 
+void MenuDriver::Click(int x, int y) {
+    ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
+    LetLooksPass(1);
+    ASSERT_TRUE(mScreen.PressButton(true));
+    LetLooksPass(1);
+    ASSERT_TRUE(mScreen.PressButton(false));
+    LetLooksPass(1);
+}
+
 std::optional<WindowPicture> MenuDriver::ParkedMenu() {
     const auto shown = mScreen.Capture("Quorvane");
     const auto layout = shown.has_value() ? MenuOf(*shown) : std::nullopt;
@@ -220,7 +231,7 @@ bool MenuWalkHarness::SelectTheNextHeader() {
         // The next header's button starts a spacing right of the selected one's.
         const int x = selected.right + 24;
         if (x + 8 <= HeaderRowRight(*shown, selected)) {
-            ClickAt(x, (selected.top + selected.bottom) / 2);
+            Click(x, (selected.top + selected.bottom) / 2);
             // A hovered button shows another colour.
             EXPECT_TRUE(ParkedMenu().has_value());
             return WaitForPicture(
@@ -254,9 +265,9 @@ void MenuWalkHarness::SelectTheFirstHeader() {
     ASSERT_TRUE(start.has_value()) << "no menu shown";
     const Box selected = SelectedHeader(*start);
     ASSERT_GT(selected.Area(), 0) << "no header selected";
-    const Box bar = BoxOfIn(*start, { 255, 255, 255 }, { 0, MenuOf(*start)->barTop, start->width - 1,
+    const Box bar = BoxOfIn(*start, kWhite, { 0, MenuOf(*start)->barTop, start->width - 1,
                                                         MenuOf(*start)->barBottom });
-    ClickAt(bar.left + 16, (selected.top + selected.bottom) / 2);
+    Click(bar.left + 16, (selected.top + selected.bottom) / 2);
     ASSERT_TRUE(ParkedMenu().has_value()) << "no menu shown";
     ASSERT_TRUE(WaitForPicture(
         [&](const WindowPicture& next) {
@@ -281,12 +292,13 @@ void MenuWalkHarness::WalkTheHeader(const std::string& walk, int header, bool ho
         auto end = CaptureAfter(1);
         ASSERT_TRUE(end.has_value()) << name << ": the program ended";
         EXPECT_TRUE(end->Save(ScreenshotPath(name + ".png")));
-        // The next entry's button starts a spacing below this one's, less than half a
-        // button's height; the sidebar scrolls it into view first.
+        // The next entry's button starts a spacing below this one's, less than half the
+        // height of a button of one line, as the first entry's is; the sidebar scrolls
+        // it into view first, its view ending short of the window's foot.
         Box entry = SelectedSidebarEntry(*end);
         ASSERT_GT(entry.Area(), 0) << name << ": the sidebar entry went out of view";
-        const int rowHeight = entry.bottom - entry.top + 1;
-        for (int notch = 0; notch < kMostNotches && entry.bottom + 2 * rowHeight > content.bottom; notch++) {
+        const int rowHeight = first.bottom - first.top + 1;
+        for (int notch = 0; notch < kMostNotches && entry.bottom + 4 * rowHeight > content.bottom; notch++) {
             ASSERT_TRUE(mScreen.MovePointer("Quorvane", (entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
             ASSERT_TRUE(mScreen.TurnWheel(true));
             end = CaptureAfter(1);
@@ -297,7 +309,7 @@ void MenuWalkHarness::WalkTheHeader(const std::string& walk, int header, bool ho
             }
             entry = scrolled;
         }
-        ClickAt((entry.left + entry.right) / 2, entry.bottom + rowHeight / 2);
+        Click((entry.left + entry.right) / 2, entry.bottom + rowHeight / 2);
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", (content.left + content.right) / 2, content.bottom - 2));
         page = WaitForPicture(
             [&](const WindowPicture& shown) {
@@ -305,6 +317,11 @@ void MenuWalkHarness::WalkTheHeader(const std::string& walk, int header, bool ho
                 return next.Area() > 0 && next.top > entry.bottom;
             },
             kLooksForAPage);
+        // The last page: no entry's white name below the selected one.
+        const auto last = page.has_value() ? page : CaptureAfter(1);
+        ASSERT_TRUE(last.has_value()) << name << ": the program ended";
+        const Box below = BoxOfIn(*last, kWhite, { first.left, entry.bottom + 2, first.right, content.bottom });
+        ASSERT_TRUE(page.has_value() || below.Area() == 0) << name << ": the next page was never shown";
     }
     ASSERT_GT(mPid, 0) << "the program ended";
     ReturnToTheFirstPage(first);
@@ -329,7 +346,7 @@ void MenuWalkHarness::ReturnToTheFirstPage(const Box& first) {
     if (isFirst(entry)) {
         return;
     }
-    ClickAt((first.left + first.right) / 2, (first.top + first.bottom) / 2);
+    Click((first.left + first.right) / 2, (first.top + first.bottom) / 2);
     // A hovered button shows another colour.
     ASSERT_TRUE(ParkedMenu().has_value()) << "no menu shown";
     ASSERT_TRUE(WaitForPicture([&](const WindowPicture& next) { return isFirst(SelectedSidebarEntry(next)); },
@@ -414,7 +431,7 @@ void MenuWalkHarness::OpenThePresetEditor(const Box& content, const std::string&
 }
 
 bool MenuWalkHarness::OpenAndClose(int x, int y, const WindowPicture& before, const std::string& screenshot) {
-    ClickAt(x, y);
+    Click(x, y);
     const auto opened = WaitForPicture(
         [&](const WindowPicture& shown) {
             return shown.pixels.size() == before.pixels.size() &&
@@ -425,11 +442,14 @@ bool MenuWalkHarness::OpenAndClose(int x, int y, const WindowPicture& before, co
         return false;
     }
     EXPECT_TRUE(opened->Save(ScreenshotPath(screenshot)));
-    // What the window holds beyond its view comes into it under the wheel.
+    // What the window holds beyond its view comes into it under the wheel, where it has
+    // a scroll bar at its right.
     const Box window = DifferingBox(*opened, before);
+    const bool scrolls =
+        BoxOfIn(*opened, kScrollGrab, { window.right - 40, window.top, window.right, window.bottom }).Area() > 0;
     EXPECT_TRUE(mScreen.MovePointer("Quorvane", (window.left + window.right) / 2, (window.top + window.bottom) / 2));
     std::optional<WindowPicture> last = CaptureAfter(1);
-    for (int notch = 0; notch < kMostNotches && last.has_value(); notch++) {
+    for (int notch = 0; scrolls && notch < kMostNotches && last.has_value(); notch++) {
         EXPECT_TRUE(mScreen.TurnWheel(true));
         std::optional<WindowPicture> after = CaptureAfter(1);
         if (!after.has_value() || Differing(*after, *last) == 0) {
@@ -447,17 +467,17 @@ bool MenuWalkHarness::OpenAndClose(int x, int y, const WindowPicture& before, co
     const int barY = layout.has_value() ? (layout->barTop + layout->barBottom) / 2 : 0;
     int barX = -1;
     for (int x = 2; x < before.width - 2 && barX < 0 && last.has_value(); x++) {
-        barX = last->At(x, barY) == Rgb { 255, 255, 255 } ? x : -1;
+        barX = last->At(x, barY) == kWhite ? x : -1;
     }
     if (barX < 0) {
         ADD_FAILURE() << screenshot << ": the window covers the whole bar under the header row";
         return true;
     }
-    ClickAt(barX, barY);
+    Click(barX, barY);
     const auto closed = WaitForPicture(
         [&](const WindowPicture& shown) {
-            return shown.pixels.size() == before.pixels.size() &&
-                   Differing(shown, before) * 1000 < before.pixels.size() * kOpenedShare;
+            return shown.pixels.size() == last->pixels.size() &&
+                   Differing(shown, *last) * 1000 >= last->pixels.size() * kOpenedShare;
         },
         kLooksForAPage);
     EXPECT_TRUE(closed.has_value()) << screenshot << ": the window never closed: " << WaitFailure();
@@ -477,7 +497,7 @@ void MenuWalkHarness::ChooseMenuScale(MenuScale scale) {
     const std::vector<RowBand> frames = RowBandsIn(*end, kComboFrame, content);
     ASSERT_FALSE(frames.empty()) << "no combo box on the page";
     const Box combo = BoxOfIn(*end, kComboFrame, { content.left, frames.back().top, content.right, frames.back().bottom });
-    ClickAt((combo.left + combo.right) / 2, (combo.top + combo.bottom) / 2);
+    Click((combo.left + combo.right) / 2, (combo.top + combo.bottom) / 2);
     // The list marks the scale chosen now; its entries are as high as that mark.
     const auto list = WaitForPicture(
         [](const WindowPicture& shown) { return BoxOf(shown, kChosenEntry).Area() > 0; }, kLooksForAPage);
@@ -485,7 +505,7 @@ void MenuWalkHarness::ChooseMenuScale(MenuScale scale) {
     EXPECT_TRUE(list->Save(ScreenshotPath("scale-list.png")));
     const Box chosen = BoxOf(*list, kChosenEntry);
     const int pitch = chosen.bottom - chosen.top + 1;
-    ClickAt((chosen.left + chosen.right) / 2,
+    Click((chosen.left + chosen.right) / 2,
             (chosen.top + chosen.bottom) / 2 + (static_cast<int>(scale) - static_cast<int>(mScale)) * pitch);
     mScale = scale;
     LetLooksPass(3);

@@ -23,6 +23,9 @@ class MenuDriver : public SizedDisplayHarness {
   protected:
     // Drags with the left button from one point to another in steps the frames see.
     void DragFromTo(int fromX, int fromY, int toX, int toY);
+    // ClickAt's click, each step held over the frames of one look: the menu's every
+    // frame reads the pointer.
+    void Click(int x, int y);
     // The picture with the pointer parked on the bar under the header row, where it
     // hovers nothing.
     std::optional<WindowPicture> ParkedMenu();

@@ -38,6 +38,9 @@ constexpr int32_t kLastAbility = 18;
 constexpr int32_t kFullNotes = 100;
 constexpr int32_t kCheckColumnWidth = 34;
 
+// The narrowest a count's slider with its buttons is drawn beside another control.
+constexpr float kLeastSliderEms = 8.0f;
+
 UIWidgets::IntSliderOptions SliderOptions(int32_t min, int32_t max, const char* format) {
     UIWidgets::IntSliderOptions options;
     options.min = min;
@@ -75,17 +78,15 @@ void DrawAmmoRow(const AmmoEntry& entry) {
     bool doubled = flags_progress_get(flag);
     ImGui::PushID(entry.item);
     ImGui::TextUnformatted(entry.name.c_str());
-    if (ImGui::BeginTable("PlayerAmmo", 2)) {
-        ImGui::TableNextColumn();
-        if (UIWidgets::Checkbox("Enable Vellomo", &doubled)) {
-            SaveEditor_PostAmmoCapacityToggle(entry.item, entry.baseMaximum);
-        }
-        ImGui::TableNextColumn();
-        const std::string id = "##" + entry.name;
-        DrawItemSlider(id.c_str(), entry.item, 0, flags_progress_get(flag) ? 2 * entry.baseMaximum : entry.baseMaximum,
-                       "%i");
-        ImGui::EndTable();
+    // The capacity's checkbox, and the count's slider beside it where the line holds
+    // both, below it where not.
+    if (UIWidgets::Checkbox("Enable Vellomo", &doubled)) {
+        SaveEditor_PostAmmoCapacityToggle(entry.item, entry.baseMaximum);
     }
+    UIWidgets::SameLineIfFits(kLeastSliderEms * ImGui::GetFontSize());
+    const std::string id = "##" + entry.name;
+    DrawItemSlider(id.c_str(), entry.item, 0, flags_progress_get(flag) ? 2 * entry.baseMaximum : entry.baseMaximum,
+                   "%i");
     ImGui::Separator();
     ImGui::PopID();
 }

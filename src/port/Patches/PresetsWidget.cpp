@@ -287,8 +287,11 @@ void DrawPresetEditor() {
     EditorState& editor = Editor();
     // The editor fits itself to what it holds: a field as wide as the editor would keep
     // it growing.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float room = ImGui::GetMainViewport()->WorkSize.x -
+                       2.0f * (style.WindowPadding.x + style.DisplaySafeAreaPadding.x) - style.ScrollbarSize;
     UIWidgets::InputOptions input;
-    input.size = ImVec2(16.0f * ImGui::GetFontSize(), 0.0f);
+    input.size = ImVec2(std::min(16.0f * ImGui::GetFontSize(), room), 0.0f);
     input.hasError = NameTaken(editor);
     input.errorText = "Preset name already exists";
     UIWidgets::InputString("Preset Name", &editor.nameBuffer, input);

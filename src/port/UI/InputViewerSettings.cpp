@@ -184,10 +184,10 @@ void SettingsWindow::DrawElement() {
     UIWidgets::PaddedSeparator();
 
     UIWidgets::PushStyleHeader(color);
-    if (ImGui::CollapsingHeader("Buttons")) {
+    if (UIWidgets::WrappingHeader("Buttons", false)) {
         DrawButtons(color);
     }
-    if (ImGui::CollapsingHeader("Analog Stick")) {
+    if (UIWidgets::WrappingHeader("Analog Stick", false)) {
         DrawStickSection(color, "Analog Stick Visibility", "gInputViewer.AnalogStick.VisibilityMode", 0,
                          "Determines the conditions under which the moving layer of the analog stick texture is "
                          "visible.",
@@ -198,7 +198,7 @@ void SettingsWindow::DrawElement() {
                          "Sets the distance to move the analog stick in the input viewer. Useful for custom input "
                          "viewers.");
     }
-    if (ImGui::CollapsingHeader("Additional (\"Right\") Stick")) {
+    if (UIWidgets::WrappingHeader("Additional (\"Right\") Stick", false)) {
         DrawStickSection(color, "Right Stick Visibility", "gInputViewer.RightStick.VisibilityMode", 2,
                          "Determines the conditions under which the moving layer of the right stick texture is "
                          "visible.",
@@ -209,7 +209,7 @@ void SettingsWindow::DrawElement() {
                          "Sets the distance to move the right stick in the input viewer. Useful for custom input "
                          "viewers.");
     }
-    if (ImGui::CollapsingHeader("Analog Angle Values")) {
+    if (UIWidgets::WrappingHeader("Analog Angle Values", false)) {
         DrawAngleValues(color);
     }
     UIWidgets::PopStyleHeader();

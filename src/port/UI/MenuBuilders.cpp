@@ -1,10 +1,25 @@
-// The header builders' shared checks and row tables.
+// The header builders' shared checks, row tables and custom entries' names.
 #include "MenuBuilders.h"
 
 #include "MenuSettings.h"
 #include "QuorvaneGui.h"
 
+#include <imgui.h>
+
+#include <algorithm>
+
 namespace QuorvaneGui {
+
+void DrawEntryName(const WidgetInfo& widget) {
+    if (!widget.name.empty()) {
+        ImGui::TextWrapped("%s", widget.name.c_str());
+    }
+}
+
+float ComboWidthInColumn(const char* longest) {
+    const float available = ImGui::GetContentRegionAvail().x;
+    return std::min(available, std::max(0.5f * available, UIWidgets::CalcComboWidth(longest, 0)));
+}
 
 WidgetFunc PreDrawCheck(MenuCheck check) {
     switch (check) {

@@ -9,6 +9,12 @@
 
 namespace QuorvaneGui {
 
+// A custom entry's name on lines of its own above its control, where it has one.
+void DrawEntryName(const WidgetInfo& widget);
+// The width of a combobox half the column wide, or as wide as its longest entry needs,
+// within the column.
+float ComboWidthInColumn(const char* longest);
+
 // The shared pre-draw checks. Each appends its reasons to the entry's activeDisables
 // while the port menu's table marks them active; a reason missing from the table
 // throws std::out_of_range.

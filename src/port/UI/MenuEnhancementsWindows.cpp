@@ -8,6 +8,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 
 namespace QuorvaneGui {
@@ -19,13 +20,15 @@ constexpr const char* kTimerModeKey = "gDisplayOverlay.Mode";
 // The display overlay's modes; the index is the value of kTimerModeKey.
 constexpr std::array<const char*, 3> kTimerModeNames = { "Display Off", "Real-Time", "In-Game Time" };
 
-// A half-width combo that writes the mode without committing it: the overlay reads the
-// key itself. A stored mode without a name shows an empty preview.
-void DrawTimerModeCombo(WidgetInfo&) {
+// The combo's name above it, and the combo half the column wide that writes the mode
+// without committing it: the overlay reads the key itself. A stored mode without a name
+// shows an empty preview.
+void DrawTimerModeCombo(WidgetInfo& widget) {
     const int32_t mode = CVarGetInteger(kTimerModeKey, 0);
     const bool named = mode >= 0 && mode < static_cast<int32_t>(kTimerModeNames.size());
-    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.5f);
+    DrawEntryName(widget);
     UIWidgets::PushStyleCombobox(UIWidgets::MenuThemeColor());
+    ImGui::SetNextItemWidth(ComboWidthInColumn("In-Game Time"));
     if (ImGui::BeginCombo("##gameplayTimerMode", named ? kTimerModeNames[mode] : "")) {
         for (int32_t i = 0; i < static_cast<int32_t>(kTimerModeNames.size()); i++) {
             const bool selected = i == mode;

@@ -39,7 +39,7 @@ void SettingInput(const char* label, const char* key, const char* fallback, bool
 }
 
 void HostAndPort() {
-    ImGui::TextUnformatted("Host & Port");
+    ImGui::TextWrapped("%s", "Host & Port");
     const float portWidth = ImGui::GetFontSize() * 5.0f;
     std::string host = CVarGetString("gRemote.Kelsto.Host", Kelsto::kDefaultHost);
     UIWidgets::InputOptions options;
@@ -119,7 +119,7 @@ void CurrentRoom(Kelsto& client) {
             // the page.
             ImGui::PushStyleColor(ImGuiCol_Text, kNotFoundColor);
             ImGui::PushTextWrapPos(0.0f);
-            ImGui::TextUnformatted(why.c_str());
+            ImGui::TextWrapped("%s", why.c_str());
             ImGui::PopTextWrapPos();
             ImGui::PopStyleColor();
         }
@@ -242,11 +242,11 @@ void KelstoMenu_DrawConnectionPanel() {
     ImGui::SeparatorText("Connection Settings");
     ImGui::BeginDisabled(enabled);
     HostAndPort();
-    ImGui::TextUnformatted("Name");
+    ImGui::TextWrapped("%s", "Name");
     SettingInput("##Name", "gRemote.Kelsto.Name", "");
-    ImGui::TextUnformatted("Room ID");
+    ImGui::TextWrapped("%s", "Room ID");
     SettingInput("##RoomId", "gRemote.Kelsto.RoomId", "", enabled);
-    ImGui::TextUnformatted("Team ID (Items & Flags Shared)");
+    ImGui::TextWrapped("%s", "Team ID (Items & Flags Shared)");
     SettingInput("##TeamId", "gRemote.Kelsto.TeamId", "default");
     UIWidgets::ButtonOptions half;
     half.size = ImVec2(ImGui::GetContentRegionAvail().x * 0.5f - ImGui::GetStyle().ItemSpacing.x * 0.5f, 0.0f);

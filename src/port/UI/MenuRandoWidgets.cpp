@@ -1,5 +1,6 @@
 // The "Rando" header's custom widgets: the logic mode, the spoiler log chooser, the
 // manual seed group (shown, never editable here) and the starting loadout tables.
+#include "MenuBuilders.h"
 #include "MenuRando.h"
 
 #include "port/Rando/RandoLoadout.h"
@@ -116,11 +117,15 @@ bool RandoMenu_IsFixedAbility(int32_t ability) {
     return ability == 10 || ability == 19;
 }
 
-void RandoMenu_DrawLogicMode(WidgetInfo&) {
+void RandoMenu_DrawLogicMode(WidgetInfo& widget) {
     const int32_t mode = CVarGetInteger(kLogicKey, 0);
     const bool named = mode >= 0 && mode < static_cast<int32_t>(kLogicModes.size());
-    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.5f);
+    DrawEntryName(widget);
     UIWidgets::PushStyleCombobox(UIWidgets::MenuThemeColor());
+    const char* longest = *std::max_element(kLogicModes.begin(), kLogicModes.end(), [](const char* a, const char* b) {
+        return std::strlen(a) < std::strlen(b);
+    });
+    ImGui::SetNextItemWidth(ComboWidthInColumn(longest));
     if (ImGui::BeginCombo("##randoLogicMode", named ? kLogicModes[mode] : "")) {
         for (int32_t i = 0; i < static_cast<int32_t>(kLogicModes.size()); i++) {
             const bool selected = i == mode;
@@ -136,7 +141,7 @@ void RandoMenu_DrawLogicMode(WidgetInfo&) {
     UIWidgets::PopStyleCombobox();
 }
 
-void RandoMenu_DrawSpoilerChooser(WidgetInfo&) {
+void RandoMenu_DrawSpoilerChooser(WidgetInfo& widget) {
     const std::vector<std::string> names = Rando_SpoilerFiles();
     const auto listed = RandoMenu_ListedSpoilers(names);
     const int32_t index = CVarGetInteger(kSpoilerIndexKey, 0);
@@ -151,9 +156,14 @@ void RandoMenu_DrawSpoilerChooser(WidgetInfo&) {
     }
 
     ImGui::BeginDisabled(CVarGetInteger("gRandoSettings.UseExistingLog", 0) == 0);
-    // Measured in the combobox's own style, whose margins the names must fit between.
+    DrawEntryName(widget);
+    // Measured in the combobox's own style, whose margins the names must fit between,
+    // and no wider than the column leaves beside the refresh button, a frame square.
     UIWidgets::PushStyleCombobox(UIWidgets::MenuThemeColor());
-    ImGui::SetNextItemWidth(UIWidgets::CalcComboWidth(longest != nullptr ? longest->c_str() : preview.c_str(), 0));
+    const float frame = ImGui::GetFrameHeight();
+    const float room = ImGui::GetContentRegionAvail().x - frame - ImGui::GetStyle().ItemSpacing.x;
+    ImGui::SetNextItemWidth(std::max(
+        std::min(UIWidgets::CalcComboWidth(longest != nullptr ? longest->c_str() : preview.c_str(), 0), room), frame));
     if (Corran::BeginComboVerbatim("##Seed", preview)) {
         for (const auto& [i, name] : listed) {
             const bool selected = i == index;
@@ -170,9 +180,9 @@ void RandoMenu_DrawSpoilerChooser(WidgetInfo&) {
         ImGui::EndCombo();
     }
     UIWidgets::PopStyleCombobox();
-    ImGui::SameLine();
+    UIWidgets::SameLineIfFits(frame);
     UIWidgets::ButtonOptions refresh;
-    refresh.size = ImVec2(32.0f, 32.0f);
+    refresh.size = ImVec2(frame, frame);
     refresh.color = UIWidgets::MenuThemeColor();
     refresh.tooltip = "Refreshes the list of Spoiler Logs.";
     if (UIWidgets::Button((std::string(kIconRefresh) + "##refreshSpoilers").c_str(), refresh)) {
@@ -196,9 +206,16 @@ void RandoMenu_DrawManualSeed(WidgetInfo&) {
                          return 0;
                      });
     UIWidgets::PopStyleInput();
-    if (shown.empty()) {
+    // The hint stands in the empty field where it fits there, below it where not.
+    constexpr const char* kHint = "Leave blank for random seed";
+    const ImVec4 faint(1.0f, 1.0f, 1.0f, 0.4f);
+    if (shown.empty() && ImGui::CalcTextSize(kHint).x + 17.0f <= ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x) {
         ImGui::SameLine(17.0f);
-        ImGui::TextColored(ImVec4(1.0f, 1.0f, 1.0f, 0.4f), "Leave blank for random seed");
+        ImGui::TextColored(faint, "%s", kHint);
+    } else if (shown.empty()) {
+        ImGui::PushStyleColor(ImGuiCol_Text, faint);
+        ImGui::TextWrapped("%s", kHint);
+        ImGui::PopStyleColor();
     }
     ImGui::EndDisabled();
 }

@@ -342,6 +342,9 @@ void Menu::DrawElement() {
     const float columnWidth =
         (contentWidth - static_cast<float>(shownColumns) * style.ItemSpacing.x) / static_cast<float>(shownColumns);
     const bool contentChild = shownColumns == 1 || !searchText.empty();
+    // Pages of two headers may share a name ("General"): each has windows of its own,
+    // which keep its own scrolling.
+    ImGui::PushID(activeHeader.c_str());
     if (contentChild) {
         ImGui::SameLine();
         ImGui::SetNextWindowSizeConstraints(ImVec2(contentWidth, 0.0f), ImVec2(contentWidth, scrollHeight));
@@ -379,6 +382,7 @@ void Menu::DrawElement() {
     if (contentChild) {
         ImGui::EndChild();
     }
+    ImGui::PopID();
 
     if (popped) {
         ImGui::EndChild();

@@ -83,19 +83,19 @@ void DrawEditButtons(const ModListFilter& filter) {
     if (!ModMenuEditing) {
         return;
     }
-    ImGui::SameLine();
+    UIWidgets::SameLineIfItFits("Cancel");
     if (UIWidgets::Button("Cancel", EditButton())) {
         ModMenuEditing = false;
         UpdateModFiles(false, true);
     }
-    ImGui::SameLine();
+    UIWidgets::SameLineIfItFits("Clear List");
     if (UIWidgets::Button("Clear List", EditButton())) {
         QuorvaneGui::ShowModal("Clear List",
                                "Disable every mod shown in this list and force a rebuild on next boot.\n"
                                "Click Apply & Restart to save this change.",
                                "Clear", "Cancel", [filter] { ModMenu_ClearList(filter); }, nullptr);
     }
-    ImGui::SameLine();
+    UIWidgets::SameLineIfItFits("Apply & Restart");
     if (UIWidgets::Button("Apply & Restart", EditButton())) {
         QuorvaneGui::ShowModal("Apply & Restart",
                                "Applying mods requires a restart. Save the mod list and relaunch Quorvane now?",
@@ -193,33 +193,54 @@ void ModMenu_DrawModList(bool enabledColumn, const ModListFilter& filter, bool r
     }
 }
 
+// The enabled and the disabled list side by side where both headings fit, one above the
+// other where not.
 void DrawModManager(const char* tableId, const ModListFilter& filter, bool romhackMode) {
     DrawEditButtons(filter);
     ImGui::BeginDisabled(!ModMenuEditing);
-    if (ImGui::BeginTable(tableId, 2, ImGuiTableFlags_BordersInner | ImGuiTableFlags_BordersOuter)) {
-        ImGui::TableSetupColumn("Enabled Mods", ImGuiTableColumnFlags_WidthStretch, 200.0f);
-        ImGui::TableSetupColumn("Disabled Mods", ImGuiTableColumnFlags_WidthStretch, 200.0f);
-        ImGui::PushItemFlag(ImGuiItemFlags_Disabled, true);
-        ImGui::TableHeadersRow();
-        ImGui::PopItemFlag();
-        ImGui::TableNextRow();
-        for (const bool enabledColumn : { true, false }) {
-            ImGui::TableNextColumn();
-            // A window that fits itself to its content first has no height to share
-            // out: the lists then keep room for a few rows.
-            const float height = std::max(ImGui::GetContentRegionAvail().y - 8.0f, kMinListHeight);
-            ImGui::BeginChild(enabledColumn ? "Enabled Mods" : "Disabled Mods", ImVec2(0.0f, height));
-            ModMenu_DrawModList(enabledColumn, filter, romhackMode);
-            ImGui::EndChild();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float heading = ImGui::CalcTextSize("Disabled Mods").x + 2.0f * style.CellPadding.x + style.ItemSpacing.x;
+    const bool sideBySide = ImGui::GetContentRegionAvail().x >= 2.0f * heading;
+    for (int table = 0; table < (sideBySide ? 1 : 2); table++) {
+        // The tables one above the other are apart in their ids.
+        if (!sideBySide) {
+            ImGui::PushID(table);
         }
-        ImGui::EndTable();
+        if (ImGui::BeginTable(tableId, sideBySide ? 2 : 1, ImGuiTableFlags_BordersInner | ImGuiTableFlags_BordersOuter)) {
+            for (const bool enabledColumn : { true, false }) {
+                if (sideBySide || enabledColumn == (table == 0)) {
+                    ImGui::TableSetupColumn(enabledColumn ? "Enabled Mods" : "Disabled Mods",
+                                            ImGuiTableColumnFlags_WidthStretch, 200.0f);
+                }
+            }
+            ImGui::PushItemFlag(ImGuiItemFlags_Disabled, true);
+            ImGui::TableHeadersRow();
+            ImGui::PopItemFlag();
+            ImGui::TableNextRow();
+            for (const bool enabledColumn : { true, false }) {
+                if (!sideBySide && enabledColumn != (table == 0)) {
+                    continue;
+                }
+                ImGui::TableNextColumn();
+                // A window that fits itself to its content first has no height to share
+                // out: the lists then keep room for a few rows.
+                const float height = std::max(ImGui::GetContentRegionAvail().y - 8.0f, kMinListHeight);
+                ImGui::BeginChild(enabledColumn ? "Enabled Mods" : "Disabled Mods", ImVec2(0.0f, height));
+                ModMenu_DrawModList(enabledColumn, filter, romhackMode);
+                ImGui::EndChild();
+            }
+            ImGui::EndTable();
+        }
+        if (!sideBySide) {
+            ImGui::PopID();
+        }
     }
     ImGui::EndDisabled();
 }
 
 void QuorvaneModMenuWindow::DrawElement() {
     DrawPageWidget(ModMenu_EnableModsWidget());
-    ImGui::SameLine();
+    UIWidgets::SameLineIfFits(UIWidgets::CheckboxWidth(ModMenu_ModsTabHotkeyWidget().name.c_str()));
     DrawPageWidget(ModMenu_ModsTabHotkeyWidget());
     const std::string active = ModMenu_GetActiveRomhackName();
     if (!active.empty()) {

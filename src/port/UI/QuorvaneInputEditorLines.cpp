@@ -14,6 +14,7 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace InputEditor;
@@ -43,6 +44,12 @@ void WrapToLineStart(float& lineStart, float labelStart, float needed) {
     }
 }
 
+// A mapping's edit button as wide as it wants, or as the line's rest leaves beside the
+// buttons after it (its words then wrap).
+float FittedWidth(float wanted, float after) {
+    return std::max(std::min(wanted, ImGui::GetContentRegionAvail().x - after), Scaled(20.0f));
+}
+
 // The room beside a stick's preview that its direction lines need: a direction's
 // button and a mapping's.
 constexpr float kDirectionLinesEms = 12.0f;
@@ -64,7 +71,7 @@ void QuorvaneInputEditorWindow::DrawEditMappingButton(const std::string& label, 
                                                       float width, const std::function<bool()>& capture) {
     ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
     PushButtonColorsForDeviceType(type);
-    if (ImGui::Button(label.c_str(), ImVec2(width, 0.0f))) {
+    if (UIWidgets::WrappingButton(label.c_str(), ImVec2(width, 0.0f))) {
         ImGui::OpenPopup(popupId.c_str());
     }
     PopButtonColors();
@@ -105,10 +112,11 @@ void QuorvaneInputEditorWindow::DrawButtonLineEditMappingButton(uint8_t port, ui
     auto* axis = dynamic_cast<Corran::SDLAxisDirectionToButtonMapping*>(mapping.get());
     const std::string label =
         Format("%s %s", GlyphOfMappingType(mapping->GetMappingType()), mapping->GetPhysicalInputName().c_str());
-    const float editWidth = ImGui::CalcTextSize(label.c_str()).x + Scaled(12.0f);
+    const float wantedEditWidth = ImGui::CalcTextSize(label.c_str()).x + Scaled(12.0f);
     const float thresholdWidth = axis != nullptr ? ImGui::CalcTextSize(kGlyphThreshold).x + Scaled(10.0f) : 0.0f;
     const float removeWidth = ImGui::CalcTextSize(kGlyphRemove).x + Scaled(10.0f);
-    WrapToLineStart(mMappingLineStart, mLabelStart, editWidth + thresholdWidth + removeWidth);
+    WrapToLineStart(mMappingLineStart, mLabelStart, wantedEditWidth + thresholdWidth + removeWidth);
+    const float editWidth = FittedWidth(wantedEditWidth, thresholdWidth + removeWidth);
 
     const Corran::PhysicalDeviceType type = mapping->GetPhysicalDeviceType();
     DrawEditMappingButton(Format("%s###editButtonMappingButton%s", label.c_str(), id.c_str()),
@@ -199,47 +207,50 @@ void QuorvaneInputEditorWindow::DrawStickSection(uint8_t port, uint8_t stick, Im
     DrawStickDirectionLine(Format("%s##%d", kGlyphArrowRight, stick).c_str(), port, stick, Corran::RIGHT, color);
     ImGui::EndGroup();
 
-    ImGui::SetNextItemOpen(true, ImGuiCond_FirstUseEver);
-    if (!ImGui::TreeNode(Format("Analog Stick Options##%d", stick).c_str())) {
+    // A header that wraps its name where the column is narrow; its items keep the ids a
+    // tree node of the library gave them.
+    const std::string options = Format("Analog Stick Options##%d", stick);
+    if (!UIWidgets::WrappingHeader(options.c_str(), true)) {
         return;
     }
-    ImGui::TextUnformatted("Sensitivity:");
+    ImGui::PushID(options.c_str());
+    ImGui::TextWrapped("Sensitivity:");
     int32_t sensitivity = part->GetSensitivityPercentage();
     if (StepperRow(Format("-##Sensitivity%d", stick), Format("##Sensitivity%d", stick),
                    Format("+##Sensitivity%d", stick), 0, 200, "%d%%", &sensitivity)) {
         part->SetSensitivity(static_cast<uint8_t>(sensitivity));
     }
     if (!part->SensitivityIsDefault()) {
-        ImGui::SameLine();
+        UIWidgets::SameLineIfItFits("Reset to Default");
         if (ImGui::Button(Format("Reset to Default###resetStickSensitivity%d", stick).c_str())) {
             part->ResetSensitivityToDefault();
         }
     }
-    ImGui::TextUnformatted("Deadzone:");
+    ImGui::TextWrapped("Deadzone:");
     int32_t deadzone = part->GetDeadzonePercentage();
     if (StepperRow(Format("-##Deadzone%d", stick), Format("##Deadzone%d", stick), Format("+##Deadzone%d", stick), 0,
                    100, "%d%%", &deadzone)) {
         part->SetDeadzone(static_cast<uint8_t>(deadzone));
     }
     if (!part->DeadzoneIsDefault()) {
-        ImGui::SameLine();
+        UIWidgets::SameLineIfItFits("Reset to Default");
         if (ImGui::Button(Format("Reset to Default###resetStickDeadzone%d", stick).c_str())) {
             part->ResetDeadzoneToDefault();
         }
     }
-    ImGui::TextUnformatted("Notch Snap Angle:");
+    ImGui::TextWrapped("Notch Snap Angle:");
     int32_t snap = part->GetNotchSnapAngle();
     if (StepperRow(Format("-##NotchProximityThreshold%d", stick), Format("##NotchProximityThreshold%d", stick),
                    Format("+##NotchProximityThreshold%d", stick), 0, 45, "%d\xc2\xb0", &snap)) {
         part->SetNotchSnapAngle(static_cast<uint8_t>(snap));
     }
     if (!part->NotchSnapAngleIsDefault()) {
-        ImGui::SameLine();
+        UIWidgets::SameLineIfItFits("Reset to Default");
         if (ImGui::Button(Format("Reset to Default###resetStickSnap%d", stick).c_str())) {
             part->ResetNotchSnapAngleToDefault();
         }
     }
-    ImGui::TreePop();
+    ImGui::PopID();
 }
 
 void QuorvaneInputEditorWindow::DrawStickDirectionLine(const char* label, uint8_t port, uint8_t stick,
@@ -270,9 +281,10 @@ void QuorvaneInputEditorWindow::DrawStickDirectionLineEditMappingButton(uint8_t 
     }
     const std::string label =
         Format("%s %s", GlyphOfMappingType(mapping->GetMappingType()), mapping->GetPhysicalInputName().c_str());
-    const float editWidth = ImGui::CalcTextSize(label.c_str()).x + Scaled(12.0f);
+    const float wantedEditWidth = ImGui::CalcTextSize(label.c_str()).x + Scaled(12.0f);
     const float removeWidth = ImGui::CalcTextSize(kGlyphRemove).x + Scaled(10.0f);
-    WrapToLineStart(mMappingLineStart, mLabelStart, editWidth + removeWidth);
+    WrapToLineStart(mMappingLineStart, mLabelStart, wantedEditWidth + removeWidth);
+    const float editWidth = FittedWidth(wantedEditWidth, removeWidth);
 
     const Corran::PhysicalDeviceType type = mapping->GetPhysicalDeviceType();
     DrawEditMappingButton(Format("%s###editStickDirectionMappingButton%s", label.c_str(), id.c_str()),

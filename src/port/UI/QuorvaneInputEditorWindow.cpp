@@ -146,7 +146,9 @@ bool StepperRow(const std::string& minusLabel, const std::string& sliderLabel, c
     }
     ImGui::EndDisabled();
     ImGui::SameLine(0.0f, 0.0f);
-    ImGui::SetNextItemWidth(Scaled(160.0f));
+    // As wide as the editor draws it, or what the line leaves beside the buttons.
+    const float plus = ImGui::CalcTextSize(plusLabel.c_str(), nullptr, true).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+    ImGui::SetNextItemWidth(std::max(std::min(Scaled(160.0f), ImGui::GetContentRegionAvail().x - plus), Scaled(20.0f)));
     if (ImGui::SliderScalar(sliderLabel.c_str(), ImGuiDataType_S32, value, &min, &max, format,
                             ImGuiSliderFlags_AlwaysClamp)) {
         *value = std::clamp(*value, min, max);
@@ -291,7 +293,7 @@ void QuorvaneInputEditorWindow::DrawPortTab(uint8_t port) {
     ImGui::PushStyleColor(ImGuiCol_HeaderActive, ImVec4(0.0f, 0.0f, 0.0f, 1.0f));
     const ImVec4 gray(0.4f, 0.4f, 0.4f, 1.0f);
     const ImVec4 cColor(0.5f, 0.314f, 0.0f, 1.0f);
-    if (ImGui::CollapsingHeader("Buttons", ImGuiTreeNodeFlags_DefaultOpen)) {
+    if (UIWidgets::WrappingHeader("Buttons", true)) {
         DrawButtonLine("A", port, 0x8000, ImVec4(0.176f, 0.176f, 0.5f, 1.0f));
         DrawButtonLine("B", port, 0x4000, ImVec4(0.0f, 0.294f, 0.0f, 1.0f));
         DrawButtonLine("Start", port, 0x1000, ImVec4(0.392f, 0.0f, 0.0f, 1.0f));
@@ -303,25 +305,25 @@ void QuorvaneInputEditorWindow::DrawPortTab(uint8_t port) {
         DrawButtonLine(Format("C %s", kGlyphArrowLeft).c_str(), port, 0x0002, cColor);
         DrawButtonLine(Format("C %s", kGlyphArrowRight).c_str(), port, 0x0001, cColor);
     }
-    if (ImGui::CollapsingHeader("D-Pad", ImGuiTreeNodeFlags_DefaultOpen)) {
+    if (UIWidgets::WrappingHeader("D-Pad", true)) {
         DrawButtonLine(Format("%s##DPad", kGlyphArrowUp).c_str(), port, 0x0800, gray);
         DrawButtonLine(Format("%s##DPad", kGlyphArrowDown).c_str(), port, 0x0400, gray);
         DrawButtonLine(Format("%s##DPad", kGlyphArrowLeft).c_str(), port, 0x0200, gray);
         DrawButtonLine(Format("%s##DPad", kGlyphArrowRight).c_str(), port, 0x0100, gray);
     }
-    if (ImGui::CollapsingHeader("Analog Stick", ImGuiTreeNodeFlags_DefaultOpen)) {
+    if (UIWidgets::WrappingHeader("Analog Stick", true)) {
         DrawStickSection(port, Corran::LEFT_STICK, gray);
     }
-    if (ImGui::CollapsingHeader("Additional (\"Right\") Stick")) {
+    if (UIWidgets::WrappingHeader("Additional (\"Right\") Stick", false)) {
         DrawStickSection(port, Corran::RIGHT_STICK, cColor);
     }
-    if (ImGui::CollapsingHeader("Rumble")) {
+    if (UIWidgets::WrappingHeader("Rumble", false)) {
         DrawRumbleSection(port);
     }
-    if (ImGui::CollapsingHeader("Gyro")) {
+    if (UIWidgets::WrappingHeader("Gyro", false)) {
         DrawGyroSection(port);
     }
-    if (ImGui::CollapsingHeader("LEDs")) {
+    if (UIWidgets::WrappingHeader("LEDs", false)) {
         DrawLEDSection(port);
     }
     ImGui::PopStyleColor(3);

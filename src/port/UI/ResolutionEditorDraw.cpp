@@ -109,9 +109,9 @@ void DrawPixelCounts(ResolutionEditorState& state, int theme) {
 
 void DrawIntegerScaling(const ResolutionEditorState& state, int theme) {
     UIWidgets::PushStyleHeader(theme);
-    // The GUI library honours the default only the first time the header is shown.
+    // The default counts only the first time the header is shown.
     const bool open =
-        ImGui::CollapsingHeader("Integer Scaling Settings", IsOn(kPixelPerfect) ? ImGuiTreeNodeFlags_DefaultOpen : 0);
+        UIWidgets::WrappingHeader("Integer Scaling Settings", IsOn(kPixelPerfect));
     UIWidgets::PopStyleHeader();
     if (!open) {
         return;
@@ -154,7 +154,7 @@ void DrawIntegerScaling(const ResolutionEditorState& state, int theme) {
 
 void DrawAdditionalSettings(ResolutionEditorState& state, int theme) {
     UIWidgets::PushStyleHeader(theme);
-    const bool open = ImGui::CollapsingHeader("Additional Settings");
+    const bool open = UIWidgets::WrappingHeader("Additional Settings", false);
     UIWidgets::PopStyleHeader();
     if (!open) {
         return;

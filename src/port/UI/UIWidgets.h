@@ -215,6 +215,11 @@ bool Button(const char* label, const ButtonOptions& options = {});
 // visibility console variable.
 bool WindowButton(const char* label, const char* consoleVariable, std::shared_ptr<Corran::GuiWindow> window,
                   const WindowButtonOptions& options = {});
+// The library's button in the style's colours, but one narrower than its label's line
+// (a column too narrow, or a width asked) wraps the label's words over as many lines as
+// it needs; one word keeps its line. A size of 0 across takes at most the rest of the
+// line where that holds the label's longest word.
+bool WrappingButton(const char* label, ImVec2 size);
 bool StateButton(const char* id, const char* label, ImVec2 size, const ButtonOptions& options,
                  ImGuiButtonFlags flags = 0);
 bool Checkbox(const char* label, bool* value, const CheckboxOptions& options = {});

@@ -115,18 +115,16 @@ float LongestWordWidth(const char* text, const char* end) {
     return widest;
 }
 
-namespace {
-
-// The GUI's button, but one narrower than its label's line (a column too narrow)
-// wraps the label's words over as many lines as it needs.
 bool WrappingButton(const char* label, ImVec2 size) {
     const ImGuiStyle& style = ImGui::GetStyle();
     const char* end = ImGui::FindRenderedTextEnd(label);
     const float padded = ImGui::CalcTextSize(label, end).x + 2.0f * style.FramePadding.x;
     float width = ImGui::CalcItemSize(size, padded, 0.0f).x;
-    // A button as wide as its label takes no more than the rest of its line.
-    if (size.x == 0.0f) {
-        width = std::min(width, std::max(ImGui::GetContentRegionAvail().x, 1.0f));
+    // A button as wide as its label takes no more than the rest of its line, where that
+    // holds its longest word (one set beside another that leaves less keeps its width).
+    const float available = ImGui::GetContentRegionAvail().x;
+    if (size.x == 0.0f && available >= LongestWordWidth(label, end) + 2.0f * style.FramePadding.x) {
+        width = std::min(width, available);
     }
     // One word is never broken into letters: it keeps its line, clipped by the frame.
     const bool oneWord = std::find(label, end, ' ') == end;
@@ -145,8 +143,6 @@ bool WrappingButton(const char* label, ImVec2 size) {
     ImGui::RenderTextWrapped(ImVec2(min.x + (width - text.x) / 2.0f, min.y + style.FramePadding.y), label, end, room);
     return pressed;
 }
-
-} // namespace
 
 bool Button(const char* label, const ButtonOptions& options) {
     ImGui::BeginDisabled(options.disabled);

@@ -193,8 +193,10 @@ void WrappedTooltip(const std::string& text) {
     // or below it, and cuts one that fits nowhere rather than cover the pointer. The
     // text is one paragraph wrapped to a line of at most kTooltipEms font sizes, or
     // narrower to fit beside the pointer, or as wide as the window to fit above or
-    // below it; one the window cannot hold at all stands at the window's top left.
+    // below it; one the window cannot hold so stands at the window's top left as wide as
+    // the window, in a font as much smaller (down to half) as it needs.
     constexpr float kTooltipEms = 30.0f;
+    constexpr float kLeastScale = 0.5f;
     const ImGuiContext& g = *ImGui::GetCurrentContext();
     const ImGuiStyle& style = g.Style;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -216,14 +218,22 @@ void WrappedTooltip(const std::string& text) {
         width = std::max(std::min(natural, across), 1.0f);
         placed = height(width) <= aboveOrBelow;
     }
+    float scale = 1.0f;
     if (!placed) {
         width = std::max(across, 1.0f);
+        // A font scale times smaller wraps as the font does in a line 1 / scale as wide.
+        while (scale > kLeastScale && scale * height(width / scale) > tallest) {
+            scale -= 0.05f;
+        }
         ImGui::SetNextWindowPos(ImVec2(low.x + style.DisplaySafeAreaPadding.x, low.y + style.DisplaySafeAreaPadding.y));
     }
     ImGui::BeginTooltip();
+    // The library keeps one tooltip window for every tooltip, and its font scale too.
+    ImGui::SetWindowFontScale(scale);
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
     ImGui::TextUnformatted(text.c_str());
     ImGui::PopTextWrapPos();
+    ImGui::SetWindowFontScale(1.0f);
     ImGui::EndTooltip();
 }
 

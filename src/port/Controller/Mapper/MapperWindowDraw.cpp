@@ -88,28 +88,21 @@ void Tooltip(const char* text) {
 
 const ImVec2 kActionPadding(10.0f, 8.0f);
 
-// Keeps the next item of that width on the line when it fits before the window's
-// right edge; otherwise it starts a new line.
-void SameLineIfFits(float width) {
-    const float right = ImGui::GetItemRectMax().x + ImGui::GetStyle().ItemSpacing.x + width;
-    if (right <= ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) {
-        ImGui::SameLine();
-    }
-}
+using UIWidgets::SameLineIfFits;
 
 float ActionButtonWidth(const char* label) {
     return ImGui::CalcTextSize(label, nullptr, true).x + 2.0f * kActionPadding.x;
 }
 
 // A button in the menu's style and the given theme colour that is greyed out and
-// does nothing unless enabled.
+// does nothing unless enabled; its words wrap in a line narrower than its label.
 bool ActionButton(const char* label, bool enabled, int colour = UIWidgets::MenuThemeColor()) {
-    ImGui::BeginDisabled(!enabled);
-    UIWidgets::PushStyleButton(colour, kActionPadding);
-    const bool clicked = ImGui::Button(label);
-    UIWidgets::PopStyleButton();
-    ImGui::EndDisabled();
-    return clicked && enabled;
+    UIWidgets::ButtonOptions options;
+    options.size = ImVec2(0.0f, 0.0f);
+    options.padding = kActionPadding;
+    options.color = colour;
+    options.disabled = !enabled;
+    return UIWidgets::Button(label, options) && enabled;
 }
 
 // The controller picture is filed with the GUI once per run, by the first window
@@ -388,7 +381,7 @@ void MapperWindow::DrawActions() {
     std::array<char, 128> name {};
     mControllerName.copy(name.data(), name.size() - 1);
     // The field's name above it: beside it, a narrow column would push it out.
-    ImGui::TextUnformatted("Controller Name");
+    ImGui::TextWrapped("Controller Name");
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
     ImGui::BeginDisabled(!open || !idle);
     UIWidgets::PushStyleInput(theme);
