@@ -96,7 +96,7 @@ const std::vector<Row> kSettingsTable = {
     { "Graphics", 0, "Renderer API (Needs reload)", T::VideoBackend, nullptr, {}, kExempt },
     { "Graphics", 0, "Enable Vsync", T::CVarCheckbox, "gSettings.VsyncEnabled", 1, kExempt },
     { "Graphics", 0, "Windowed Fullscreen", T::CVarCheckbox, "gSettings.SdlWindowedFullscreen", 0, kExempt },
-    { "Graphics", 0, "Allow multi-windows", T::CVarCheckbox, "gSettings.EnableMultiViewports", 1, kExempt },
+    { "Graphics", 0, "Allow Multiple Windows", T::CVarCheckbox, "gSettings.EnableMultiViewports", 1, kExempt },
     { "Graphics", 0, "Enable Mipmaps", T::CVarCheckbox, "gSettings.Mipmaps", 1, kExempt },
     { "Graphics", 0, "Texture Filter", T::CVarCombobox, "gSettings.TextureFilter", 0, kExempt },
     { "Graphics", 1, "Advanced Graphics Options", T::SeparatorText, nullptr, {}, kLocked },
@@ -308,7 +308,7 @@ TEST_F(SettingsMenuTest, MissingFeaturesHideTheirCheckboxes) {
     const std::pair<const char*, DisableOption> cases[] = {
         { "Enable Vsync", DisableOption::VSyncUnsupported },
         { "Windowed Fullscreen", DisableOption::WindowedFullscreenUnsupported },
-        { "Allow multi-windows", DisableOption::MultiViewportsUnsupported },
+        { "Allow Multiple Windows", DisableOption::MultiViewportsUnsupported },
     };
     for (const auto& [label, reason] : cases) {
         WidgetInfo& info = Find("Graphics", label);

@@ -106,8 +106,8 @@ class WidgetFrames : public testing::Test {
     ImRect mLast;
 };
 
-// Where the words of a label or a button stand: beside a full-width item, in a narrow
-// button, or after a button that leaves the rest of the line too short.
+// Where the words of a label or a button stand: beside an item that leaves too little
+// room, in a narrow button, or in a button narrower than its words.
 TEST_F(WidgetFrames, LabelsKeepTheirWordsWholeWhereTheirRoomIsTooNarrow) {
     float line = 0.0f;
     struct Case {
@@ -118,11 +118,11 @@ TEST_F(WidgetFrames, LabelsKeepTheirWordsWholeWhereTheirRoomIsTooNarrow) {
     };
     bool ticked = false;
     const Case cases[] = {
-        // The checkbox's room beside a full-width button holds no word: its label keeps
+        // The room the checkbox's box leaves on its line holds no word: its label keeps
         // one line instead of a letter a line.
-        { "a checkbox beside a full-width button",
+        { "a checkbox beside an item that leaves it less than a word",
           [&] {
-              ImGui::Button("Full Width", ImVec2(-1.0f, 0.0f));
+              ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x - 50.0f, 1.0f));
               ImGui::SameLine();
               UIWidgets::Checkbox("Hide built-in presets", &ticked);
           },

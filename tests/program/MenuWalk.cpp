@@ -186,12 +186,20 @@ void MenuDriver::Click(int x, int y) {
 }
 
 std::optional<WindowPicture> MenuDriver::ParkedMenu() {
-    const auto shown = mScreen.Capture("Quorvane");
-    const auto layout = shown.has_value() ? MenuOf(*shown) : std::nullopt;
+    auto shown = mScreen.Capture("Quorvane");
+    auto layout = shown.has_value() ? MenuOf(*shown) : std::nullopt;
+    // A tooltip of the control under the pointer may hide what the menu is known by:
+    // the pointer goes where it was last parked first.
+    if (!layout.has_value() && shown.has_value() && mParkedAt.has_value() && shown->width == mParkedAt->width) {
+        EXPECT_TRUE(mScreen.MovePointer("Quorvane", mParkedAt->x, mParkedAt->y));
+        shown = CaptureAfter(3);
+        layout = shown.has_value() ? MenuOf(*shown) : std::nullopt;
+    }
     if (!layout.has_value()) {
         return std::nullopt;
     }
-    EXPECT_TRUE(mScreen.MovePointer("Quorvane", layout->width / 2, (layout->barTop + layout->barBottom) / 2));
+    mParkedAt = ParkingPoint { layout->width, layout->width / 2, (layout->barTop + layout->barBottom) / 2 };
+    EXPECT_TRUE(mScreen.MovePointer("Quorvane", mParkedAt->x, mParkedAt->y));
     return CaptureAfter(3);
 }
 
@@ -289,8 +297,14 @@ void MenuWalkHarness::WalkTheHeader(const std::string& walk, int header, bool ho
         EXPECT_TRUE(page->Save(ScreenshotPath(name + "-top.png")));
         WalkThePage(name, content, holdTooltips, header == kSettingsHeader && number == kPresetsPage);
         ASSERT_FALSE(HasFatalFailure());
-        auto end = CaptureAfter(1);
-        ASSERT_TRUE(end.has_value()) << name << ": the program ended";
+        // Without a tooltip over the sidebar.
+        auto end = ParkedMenu();
+        if (!end.has_value()) {
+            const auto lost = mScreen.Capture("Quorvane");
+            ASSERT_TRUE(lost.has_value()) << name << ": the program ended";
+            EXPECT_TRUE(lost->Save(ScreenshotPath(name + "-no-menu.png")));
+            FAIL() << name << ": no menu shown at the page's end";
+        }
         EXPECT_TRUE(end->Save(ScreenshotPath(name + ".png")));
         // The next entry's button starts a spacing below this one's, less than half the
         // height of a button of one line, as the first entry's is; the sidebar scrolls
@@ -298,13 +312,24 @@ void MenuWalkHarness::WalkTheHeader(const std::string& walk, int header, bool ho
         Box entry = SelectedSidebarEntry(*end);
         ASSERT_GT(entry.Area(), 0) << name << ": the sidebar entry went out of view";
         const int rowHeight = first.bottom - first.top + 1;
-        for (int notch = 0; notch < kMostNotches && entry.bottom + 4 * rowHeight > content.bottom; notch++) {
-            ASSERT_TRUE(mScreen.MovePointer("Quorvane", (entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
+        // The wheel over the sidebar's scroll bar, beside the entry: hovered, the entry
+        // shows another colour.
+        const int sidebarScrollX = MenuOf(*end)->sidebarBarRight - 8;
+        for (int notch = 0; notch < kMostNotches && entry.bottom + 3 * rowHeight > content.bottom; notch++) {
+            ASSERT_TRUE(mScreen.MovePointer("Quorvane", sidebarScrollX, (entry.top + entry.bottom) / 2));
             ASSERT_TRUE(mScreen.TurnWheel(true));
             end = CaptureAfter(1);
             ASSERT_TRUE(end.has_value()) << name << ": the program ended";
-            const Box scrolled = SelectedSidebarEntry(*end);
-            if (scrolled.Area() == 0 || scrolled.top == entry.top) {
+            Box scrolled = SelectedSidebarEntry(*end);
+            // A notch that took the entry out of view is turned back.
+            if (scrolled.Area() == 0) {
+                ASSERT_TRUE(mScreen.TurnWheel(false));
+                end = CaptureAfter(1);
+                ASSERT_TRUE(end.has_value()) << name << ": the program ended";
+                scrolled = SelectedSidebarEntry(*end);
+                ASSERT_GT(scrolled.Area(), 0) << name << ": the sidebar entry went out of view";
+            }
+            if (scrolled.top == entry.top) {
                 break;
             }
             entry = scrolled;
@@ -360,19 +385,23 @@ void MenuWalkHarness::WalkThePage(const std::string& name, const Box& content, b
         OpenThePresetEditor(content, name);
         ASSERT_FALSE(HasFatalFailure());
     }
-    // The tooltips are held in the first column.
+    // Each column from its top (a page keeps where it was left, and a window of another
+    // size or scale ends it elsewhere) to its end, the tooltips held in the first; then
+    // the scrolling region at the foot of the page's end, from its top to its end too.
     const int columns = content.right < kColumnsWidth ? 1 : kMostColumns;
     for (int column = 0; column < columns; column++) {
         const int x = content.left + (2 * column + 1) * (content.right - content.left) / (2 * columns);
-        ScrollToTheEnd(content, x, (content.top + content.bottom) / 2, holdTooltips && column == 0, name);
-        // The scrolling regions in the page's lower half, once the page shows its end.
-        ScrollToTheEnd(content, x, (content.top + 3 * content.bottom) / 4, false, name);
-        ScrollToTheEnd(content, x, content.bottom - 12, false, name);
+        const int middle = (content.top + content.bottom) / 2;
+        const int foot = content.top + 5 * (content.bottom - content.top) / 6;
+        Scroll(content, x, middle, false, false, name);
+        Scroll(content, x, middle, true, holdTooltips && column == 0, name);
+        Scroll(content, x, foot, false, false, name);
+        Scroll(content, x, foot, true, false, name);
         ASSERT_FALSE(HasFatalFailure());
     }
 }
 
-void MenuWalkHarness::ScrollToTheEnd(const Box& content, int x, int y, bool holdTooltips, const std::string& name) {
+void MenuWalkHarness::Scroll(const Box& content, int x, int y, bool down, bool holdTooltips, const std::string& name) {
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
     std::optional<WindowPicture> before = CaptureAfter(1);
     for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
@@ -383,7 +412,7 @@ void MenuWalkHarness::ScrollToTheEnd(const Box& content, int x, int y, bool hold
             ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
             before = CaptureAfter(1);
         }
-        ASSERT_TRUE(mScreen.TurnWheel(true));
+        ASSERT_TRUE(mScreen.TurnWheel(down));
         std::optional<WindowPicture> after = CaptureAfter(1);
         if (!after.has_value() || Differing(*after, *before) * 1000 < after->pixels.size() * kScrolledShare) {
             break;
@@ -404,13 +433,22 @@ void MenuWalkHarness::HoldTheTooltips(const Box& content) {
 
 bool MenuWalkHarness::OpenThePickersShown(const WindowPicture& shown, const Box& content, const std::string& name) {
     bool opened = false;
+    // Each picker is found afresh on the page its last one left, with the pointer parked.
+    std::optional<WindowPicture> page = shown;
     for (const Rgb colour : PickerColours()) {
-        const Box swatch = SwatchIn(shown, colour, content);
-        if (swatch.Area() == 0 || !mPickersOpened.insert(Packed(colour)).second) {
+        if (mPickersOpened.contains(Packed(colour)) || SwatchIn(shown, colour, content).Area() == 0) {
             continue;
         }
+        if (opened) {
+            page = ParkedMenu();
+        }
+        const Box swatch = page.has_value() ? SwatchIn(*page, colour, content) : Box { 0, 0, -1, -1 };
+        if (swatch.Area() == 0) {
+            continue;
+        }
+        mPickersOpened.insert(Packed(colour));
         opened = true;
-        EXPECT_TRUE(OpenAndClose((swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2, shown,
+        EXPECT_TRUE(OpenAndClose((swatch.left + swatch.right) / 2, (swatch.top + swatch.bottom) / 2, *page,
                                  name + "-picker-" + std::to_string(mPickersOpened.size()) + ".png"))
             << name << ": the picker of colour " << int(colour.r) << "," << int(colour.g) << "," << int(colour.b)
             << " opened nothing";
@@ -461,13 +499,15 @@ bool MenuWalkHarness::OpenAndClose(int x, int y, const WindowPicture& before, co
         EXPECT_TRUE(last->Save(ScreenshotPath("end-" + screenshot)));
     }
     // A click beside the window, on the bar under the header row where no control is,
-    // closes it: at the bar's first pixel the window leaves white.
+    // closes it: at the bar's first pixel left or right of the window that it leaves
+    // white.
     const auto layout = MenuOf(before);
     EXPECT_TRUE(layout.has_value());
     const int barY = layout.has_value() ? (layout->barTop + layout->barBottom) / 2 : 0;
     int barX = -1;
     for (int x = 2; x < before.width - 2 && barX < 0 && last.has_value(); x++) {
-        barX = last->At(x, barY) == kWhite ? x : -1;
+        const bool beside = x < window.left - 2 || x > window.right + 2;
+        barX = beside && last->At(x, barY) == kWhite && before.At(x, barY) == kWhite ? x : -1;
     }
     if (barX < 0) {
         ADD_FAILURE() << screenshot << ": the window covers the whole bar under the header row";
@@ -490,7 +530,7 @@ void MenuWalkHarness::ChooseMenuScale(MenuScale scale) {
     const Box content = MenuOf(*top)->Content();
     const int x = (content.left + content.right) / 2;
     // The scale's combo box is the page's last control.
-    ScrollToTheEnd(content, x, (content.top + content.bottom) / 2, false, "scale");
+    Scroll(content, x, (content.top + content.bottom) / 2, true, false, "scale");
     ASSERT_FALSE(HasFatalFailure());
     const auto end = ParkedMenu();
     ASSERT_TRUE(end.has_value()) << "no menu shown";

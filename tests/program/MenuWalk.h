@@ -29,6 +29,13 @@ class MenuDriver : public SizedDisplayHarness {
     // The picture with the pointer parked on the bar under the header row, where it
     // hovers nothing.
     std::optional<WindowPicture> ParkedMenu();
+
+  private:
+    struct ParkingPoint {
+        int width, x, y;
+    };
+    // Where the pointer was last parked, in a window of that width.
+    std::optional<ParkingPoint> mParkedAt;
 };
 
 class MenuWalkHarness : public MenuDriver {
@@ -55,9 +62,10 @@ class MenuWalkHarness : public MenuDriver {
   private:
     void WalkTheHeader(const std::string& walk, int header, bool holdTooltips);
     void WalkThePage(const std::string& name, const Box& content, bool holdTooltips, bool presets);
-    // Turns the wheel with the pointer at (x, y) until the picture stops changing; on
-    // each view, the tooltips held where asked and the colour pickers shown opened.
-    void ScrollToTheEnd(const Box& content, int x, int y, bool holdTooltips, const std::string& name);
+    // Turns the wheel down (or up) with the pointer at (x, y) until the picture stops
+    // changing; on each view, the tooltips held where asked and the colour pickers
+    // shown opened.
+    void Scroll(const Box& content, int x, int y, bool down, bool holdTooltips, const std::string& name);
     void HoldTheTooltips(const Box& content);
     // True when one was opened (the pointer then stands elsewhere).
     bool OpenThePickersShown(const WindowPicture& shown, const Box& content, const std::string& name);

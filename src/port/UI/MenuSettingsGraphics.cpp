@@ -83,7 +83,7 @@ void AddOptions(QuorvaneMenu& menu, WidgetPath& path) {
     AddSettingsEntry(menu, path, "Windowed Fullscreen", WidgetType::CVarCheckbox, "gSettings.SdlWindowedFullscreen")
         .Options(SettingsCheckbox("Enables Windowed Fullscreen Mode."))
         .SetPreDrawFunction(HiddenWhile(menu, DisableOption::WindowedFullscreenUnsupported));
-    AddSettingsEntry(menu, path, "Allow multi-windows", WidgetType::CVarCheckbox, "gSettings.EnableMultiViewports")
+    AddSettingsEntry(menu, path, "Allow Multiple Windows", WidgetType::CVarCheckbox, "gSettings.EnableMultiViewports")
         .Options(
             SettingsCheckbox("Allows multiple windows to be opened at once. Requires a reload to take effect.", true))
         .SetPreDrawFunction(HiddenWhile(menu, DisableOption::MultiViewportsUnsupported));

@@ -343,7 +343,9 @@ bool Combobox(const char* label, int32_t* value, const ComboboxOptions& options,
     const auto current = comboMap.find(*value);
     const std::string preview =
         current != comboMap.end() && current->second != nullptr ? QuorvaneGui::ShownName(current->second) : "";
-    const float width = CalcComboWidth(LongestText(comboMap), options.comboFlags);
+    // As wide as the longest entry needs, within the column.
+    const float width = std::min(CalcComboWidth(LongestText(comboMap), options.comboFlags),
+                                 std::max(ImGui::GetContentRegionAvail().x, ImGui::GetFrameHeight()));
     ImGui::AlignTextToFramePadding();
     DrawLeadingLabel(label, options.alignment, options.labelPosition, width);
     ImGui::SetNextItemWidth(width);

@@ -40,12 +40,13 @@ using Corran::GuiBoundsWatch::Watching;
 
 // An item by what scrolling keeps of it: its id (0 for a text), how many items of that
 // id its window laid out before it in the frame, its left edge in the window's content
-// and its size. (Its rows are not kept: the library rounds them on the screen, so a
-// window scrolled by a fraction of a pixel moves them in its content.)
+// and its height. (Its rows are not kept: the library rounds them on the screen, so a
+// window scrolled by a fraction of a pixel moves them in its content; nor its width: a
+// text that counts something changes it.)
 struct ItemPlace {
     ImGuiID id;
     int ordinal;
-    int left, width, height;
+    int left, height;
     auto operator<=>(const ItemPlace&) const = default;
 };
 
@@ -225,7 +226,6 @@ void Note(const ImRect& box, ImGuiID id) {
     }
     const ItemPlace place { id, items.laidOut[id]++,
                             static_cast<int>(std::lround(box.Min.x - window->Pos.x + window->Scroll.x)),
-                            static_cast<int>(std::lround(box.GetWidth())),
                             static_cast<int>(std::lround(box.GetHeight())) };
     const auto [entry, added] = items.items.try_emplace(place);
     ItemSeen& seen = entry->second;
