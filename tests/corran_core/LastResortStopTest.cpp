@@ -152,6 +152,10 @@ struct EndCase {
     HeldEnd::Kind kind;
 };
 
+void PrintTo(const EndCase& end, std::ostream* out) {
+    *out << end.name;
+}
+
 class WatchedEndTest : public LastResortStopTest, public testing::WithParamInterface<EndCase> {};
 
 const char* ProgressStep(size_t index) {
