@@ -32,6 +32,7 @@
 #include "core2/map/gsworld.h"
 #include "corran/Context.h"
 #include "corran/EarlyLog.h"
+#include "corran/debug/CrashHandler.h"
 #include "corran/utils/EndProgress.h"
 #include "corran/utils/ErrorBox.h"
 #include "corran/utils/LastResortStop.h"
@@ -63,6 +64,7 @@ constexpr int32_t kTitleTurns = 30;
 constexpr milliseconds kIdleTurnSleep { 33 };
 constexpr milliseconds kBlockedTurnSleep { 16 };
 constexpr milliseconds kServiceSleep { 1 };
+constexpr milliseconds kCrashHoldSleep { 100 };
 // The exit status of a start refused because another program runs on its home.
 constexpr int kExitHomeInUse = 3;
 
@@ -216,6 +218,11 @@ void Game_RegisterWithHost() {
 void Game_ThreadMain() {
     GameHost_EnterGameThread();
     while (WindowRunning()) {
+        // A crash's box is up: the game goes no further, and the process ends as the
+        // fault does.
+        while (Corran::CrashHandler::IsReporting()) {
+            std::this_thread::sleep_for(kCrashHoldSleep);
+        }
         ThreadWatchdog_Heartbeat(kWatchdogGameSlot);
         GameHost_ClearFrameDrawn();
         Game_DrainGameThreadTasks();
