@@ -67,6 +67,25 @@ class ThreadWatchdogTest : public testing::Test {
         return text;
     }
 
+    // A fault reported while the game's slot beats; the box exits with 0 when the game's
+    // slot was not found stalled for the 30 s it showed.
+    static void CrashWhileTheGameSlotBeats() {
+        auto* context = Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json");
+        context->InitCrashHandler();
+        ThreadWatchdog_Heartbeat(kWatchdogGameSlotForTest);
+        PassFor(500);
+        Corran::SetErrorBoxHandler([](const char*, const char*) {
+            PassFor(30000);
+            std::_Exit(ThreadWatchdog_IsStalled(kWatchdogGameSlotForTest) ? 1 : 0);
+        });
+        EXCEPTION_RECORD record {};
+        record.ExceptionCode = STATUS_ACCESS_VIOLATION;
+        CONTEXT state {};
+        EXCEPTION_POINTERS pointers { &record, &state };
+        Corran::CrashHandler::ExceptionFilter(&pointers);
+        std::_Exit(2);
+    }
+
     static size_t ReportCount(const qztest::LogCapture& log) {
         return log.CountContaining(spdlog::level::err, "===== Thread Watchdog: STALL DETECTED =====");
     }
@@ -107,24 +126,7 @@ TEST_F(ThreadWatchdogTest, FlagsASlotOnlyOnceItsGapExceedsTheThreshold) {
 // reports nor logs into the log the report has shut.
 TEST_F(ThreadWatchdogTest, WhileACrashsBoxIsUpTheWatchdogStandsStill) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            auto* context = Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json");
-            context->InitCrashHandler();
-            ThreadWatchdog_Heartbeat(kWatchdogGameSlotForTest);
-            PassFor(500);
-            Corran::SetErrorBoxHandler([](const char*, const char*) {
-                PassFor(30000);
-                std::_Exit(ThreadWatchdog_IsStalled(kWatchdogGameSlotForTest) ? 1 : 0);
-            });
-            EXCEPTION_RECORD record {};
-            record.ExceptionCode = STATUS_ACCESS_VIOLATION;
-            CONTEXT state {};
-            EXCEPTION_POINTERS pointers { &record, &state };
-            Corran::CrashHandler::ExceptionFilter(&pointers);
-            std::_Exit(2);
-        },
-        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(CrashWhileTheGameSlotBeats(), testing::ExitedWithCode(0), "");
 }
 
 // The configured stall bound replaces the 5 s one and doubles for the controller and
