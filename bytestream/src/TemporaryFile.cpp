@@ -1,8 +1,35 @@
 #include "bytestream/TemporaryFile.h"
 
+#include "FileSteps.h"
+
+#include <atomic>
 #include <string>
 
 namespace Bytestream {
+
+namespace {
+
+std::atomic<FileStepListener> sListener { nullptr };
+
+void Tell(const char* step) {
+    if (const FileStepListener listener = sListener.load(std::memory_order_acquire)) {
+        listener(step);
+    }
+}
+
+} // namespace
+
+void ListenToFileSteps(FileStepListener listener) {
+    sListener.store(listener, std::memory_order_release);
+}
+
+FileStep::FileStep(const char* step) {
+    Tell(step);
+}
+
+FileStep::~FileStep() {
+    Tell(nullptr);
+}
 
 std::filesystem::path TemporaryNameOf(const std::filesystem::path& target, int index) {
     const std::string name = target.filename().string();

@@ -8,11 +8,15 @@
 #include "TestGameWindow.h"
 #include "core1/init.h"
 #include "corran/Context.h"
+#include "corran/config/Config.h"
 #include "corran/debug/Console.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/utils/ErrorBox.h"
+#include "corran/utils/LastResortStop.h"
+#include "corran/utils/StopRequest.h"
+#include "corran/utils/filesystemtools/DurableFile.h"
 #include "port/Engine.h"
 #include "port/Game.h"
 #include "port/HomeLock.h"
@@ -36,8 +40,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace process_main_test {
@@ -198,6 +204,85 @@ int WindowCloseScenario() {
     findings.Check(code == 0, "exit code 0, not " + std::to_string(code));
     findings.Check(served.load(), "the call posted after the close was served");
     findings.Check(returned.load(), "the game thread's task finished");
+    return findings.ExitCode();
+}
+
+// The disk's own operations, each sync taking a second: a USB stick, a network home.
+class SlowDiskLayer final : public Corran::FileLayer {
+  public:
+    static constexpr auto kSync = std::chrono::seconds(1);
+
+    std::unique_ptr<Corran::WritableFile> CreateBeside(const fs::path& target, fs::path& temporary,
+                                                       std::error_code& error) override {
+        auto file = mDisk.CreateBeside(target, temporary, error);
+        return file != nullptr ? std::make_unique<SlowFile>(*this, std::move(file)) : nullptr;
+    }
+    std::error_code Replace(const fs::path& from, const fs::path& to) override { return mDisk.Replace(from, to); }
+    std::error_code SyncFolder(const fs::path& folder) override {
+        Slow();
+        return mDisk.SyncFolder(folder);
+    }
+    void Remove(const fs::path& path) override { mDisk.Remove(path); }
+    // The syncs made so far.
+    int Syncs() const { return mSyncs.load(); }
+
+  private:
+    void Slow() {
+        mSyncs++;
+        std::this_thread::sleep_for(kSync);
+    }
+
+    class SlowFile final : public Corran::WritableFile {
+      public:
+        SlowFile(SlowDiskLayer& layer, std::unique_ptr<Corran::WritableFile> file)
+            : mLayer(layer), mFile(std::move(file)) {}
+        std::error_code Write(std::string_view bytes) override { return mFile->Write(bytes); }
+        std::error_code Sync() override {
+            mLayer.Slow();
+            return mFile->Sync();
+        }
+        std::error_code Close() override { return mFile->Close(); }
+
+      private:
+        SlowDiskLayer& mLayer;
+        std::unique_ptr<Corran::WritableFile> mFile;
+    };
+
+    Corran::FileLayer& mDisk = Corran::SystemFileLayer();
+    std::atomic<int> mSyncs { 0 };
+};
+
+// The stop on a slow disk, asked by a termination signal or by the window's close: the
+// end writes its files a second per sync, longer in all than the last resort lets a
+// held end stand still, and is never cut while it works. It saves the configuration
+// and exits with 0; the log has no line of the last resort.
+int SlowDiskEndScenario(bool bySignal) {
+    Findings findings;
+    qztest::TempDir dir;
+    qztest::WriteFile("quorvane.cfg.json", R"({"Window": {"Width": 800, "Height": 600}})");
+    auto window = std::make_shared<qztest::TestGameWindow>();
+    SlowDiskLayer disk;
+    const int code = RunProgram(findings, window, {}, [&] {
+        // The player moved the window: the end has its new place to save.
+        Corran::Context::GetInstance()->GetConfig()->SetInt("Window.PositionX", 321);
+        Corran::UseFileLayer(&disk);
+        if (bySignal) {
+            findings.Check(kill(getpid(), SIGTERM) == 0, "the signal is sent");
+        } else {
+            // What the window's close does.
+            Corran::RequestStop();
+            window->Close();
+        }
+    });
+    Corran::UseFileLayer(nullptr);
+    findings.Check(code == 0, "exit code 0, not " + std::to_string(code));
+    findings.Check(disk.Syncs() * SlowDiskLayer::kSync > Corran::StopDeadline::kHeldEnd,
+                   "the end synced for longer than a held end may stand still: " + std::to_string(disk.Syncs()) +
+                       " syncs");
+    const std::string saved = qztest::ReadFile("quorvane.cfg.json");
+    findings.Check(saved.find("\"PositionX\": 321") != std::string::npos, "the window's state is saved: " + saved);
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    findings.Check(log.find("ended the process without") == std::string::npos, "no last resort: " + log);
     return findings.ExitCode();
 }
 
@@ -392,6 +477,14 @@ TEST_F(ProcessMainTest, QuitEndsBothLoopsAndTheProgramInOrder) {
 
 TEST_F(ProcessMainTest, ClosingTheWindowEndsTheProgramEvenWithACallPosted) {
     EXPECT_EXIT(std::exit(WindowCloseScenario()), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ProcessMainTest, ASlowDiskNeverCutsTheEndAfterATerminationSignal) {
+    EXPECT_EXIT(std::exit(SlowDiskEndScenario(true)), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ProcessMainTest, ASlowDiskNeverCutsTheEndAfterTheWindowsClose) {
+    EXPECT_EXIT(std::exit(SlowDiskEndScenario(false)), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ProcessMainTest, AMissingRomhackIsLoggedAndTheModListsStay) {

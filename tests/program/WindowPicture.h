@@ -40,6 +40,9 @@ class XScreen {
     XScreen& operator=(const XScreen&) = delete;
 
     bool IsOpen() const { return mDisplay != nullptr; }
+    // Whether the connection was lost (its server gone, or closing it): every request
+    // since has done nothing.
+    bool Lost() const { return mLost; }
     // Leaves the display for the one named, forgetting what it followed there.
     void Reconnect(const std::string& displayName);
     // Leaves the display; a connection must go before its server does.
@@ -82,6 +85,7 @@ class XScreen {
     void CountPresents();
 
     _XDisplay* mDisplay = nullptr;
+    bool mLost = false;
     long mPid = 0;
     // The window whose damage is followed, the server's damage object on it, and the
     // whole pictures it was given.

@@ -53,6 +53,12 @@ std::error_code MoveFileOver(const std::filesystem::path& from, const std::files
 // whose moves write through.
 std::error_code SyncFolder(const std::filesystem::path& folder);
 
+// Told as each slow step of a replacement on the disk (a sync, a move) begins, with
+// the step's name, and as it ends, with null: the program's watch over its end takes
+// the steps of a slow disk for progress. Any thread; one listener, null for none.
+using FileStepListener = void (*)(const char* step);
+void ListenToFileSteps(FileStepListener listener);
+
 // Removes what stands at a temporary name, unless it is a folder: the name itself goes,
 // so a link is removed and never its target, and nothing is opened. True when something
 // was removed; false with error set when the removal failed.

@@ -2,6 +2,7 @@
 #include "ThreadWatchdog.h"
 
 #include "ThreadWatchdogSlots.h"
+#include "corran/debug/CrashHandler.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/OS/OSThreadId.h"
 
@@ -161,6 +162,11 @@ void ThreadWatchdog_Heartbeat(int32_t slot) {
 }
 
 void ThreadWatchdog_CheckNow(void) {
+    // The crash's box holds a thread up for as long as it shows: no stall to report, and
+    // the log is shut.
+    if (Corran::CrashHandler::IsReporting()) {
+        return;
+    }
     const int64_t now = sClock.load()();
     const int32_t depth = sExpectedDepth.load();
     const bool reset = now - sWatcher.previousPass > kWatcherHeldUpNs || depth > 0 || sWatcher.suppressedBefore;

@@ -46,6 +46,11 @@ class CrashHandler {
     // the reporting thread itself. A fault on another thread during a report waits
     // for that report to end the process.
     static long ExceptionFilter(EXCEPTION_POINTERS* pointers);
+    // Whether a fault is being reported, from the filter's start until the process ends
+    // (its box up): the game and its watchdog then stand still, so that nothing more
+    // runs, logs or faults on the way to the first fault's end. Any thread, a signal
+    // handler too.
+    static bool IsReporting();
 
     // Text beyond the capacity is cut.
     void AppendText(const char* text);
