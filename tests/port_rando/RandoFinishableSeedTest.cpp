@@ -144,6 +144,15 @@ std::string CombinationName(int combination) {
     return name.empty() ? "no shuffle" : name;
 }
 
+// The pictures a player completed, in order.
+std::string OrderText(const std::vector<int32_t>& pictures) {
+    std::string text = "stuck after completing pictures";
+    for (const int32_t picture : pictures) {
+        text += " " + std::to_string(picture);
+    }
+    return text;
+}
+
 class FinishableSeedTest : public GenerationTest, public testing::WithParamInterface<Loadout> {};
 
 TEST_P(FinishableSeedTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTokensSpent) {
@@ -177,8 +186,8 @@ TEST_P(FinishableSeedTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTo
             const RandoGenerationStatus status = Rando_GetGenerationStatus();
             EXPECT_EQ(status.complete, status.totalChecks > 0) << setting << " " << seed;
             const Played played = PlayPlacement(game, Rando_RunState(), loadout.abilities);
-            EXPECT_TRUE(played.goal) << setting << " " << seed;
-            EXPECT_TRUE(played.huntDone) << setting << " " << seed;
+            EXPECT_TRUE(played.goal) << setting << " " << seed << ": " << OrderText(played.deadEnd);
+            EXPECT_TRUE(played.huntDone) << setting << " " << seed << ": " << OrderText(played.deadEnd);
         }
     }
     for (const int32_t ability : loadout.abilities) {
