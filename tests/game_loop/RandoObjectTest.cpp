@@ -133,6 +133,57 @@ TEST(RandoObjectTest, AScriptedPlinketSpawnBringsItsChecksObjectInstead) {
     ShutDown(game);
 }
 
+class RandoBundlePieceTest : public testing::TestWithParam<int32_t> {};
+
+// The piece list spawns a piece through the bundle it gives the piece, bundle 7 to
+// pieces 1 and 9 of the first level, whenever the file's pieces are not shuffled; the
+// run holds both pieces' checks here, so each member comes as the check of its piece.
+TEST_P(RandoBundlePieceTest, APieceOfASharedBundleComesAsItsOwnCheck) {
+    const int32_t piece = GetParam();
+    constexpr int32_t kFirstLevelMap = 2;
+    qztest::GameLoopHarness game;
+    qztest::Seams().gameLevels = true;
+    qztest::Seams().kitMaps[kFirstLevelMap] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    BootRandomized(game);
+    game.OnGameThread([] { qztest::RandoStartFile(); });
+    ASSERT_TRUE(game.EnterMap(kFirstLevelMap));
+
+    const int32_t check = Rando_GetCheckForPiece(piece);
+    bool shuffled = false;
+    game.OnGameThread([&] {
+        ASSERT_EQ(map_level_of(kFirstLevelMap), 1);
+        for (const RandoCheckState& state : Rando_RunState()) {
+            shuffled = shuffled || (state.checkId == check && state.shuffled && !state.obtained);
+        }
+        RandoOptionState plinkets = RandoRecord_GetOption(*Rando_CurrentSlotRecord(), RO_SHUFFLE_PLINKETS);
+        plinkets.value = 0;
+        RandoRecord_SetOption(*Rando_CurrentSlotRecord(), RO_SHUFFLE_PLINKETS, plinkets);
+        const Vec3f at = { 250.0f, 10.0f, 250.0f };
+        fx_piece_spawn(piece, &at);
+    });
+    ASSERT_TRUE(shuffled) << Rando_GetCheck(check).name << " is not in the seed";
+    std::vector<int32_t> checks;
+    for (int32_t turn = 0; turn < 30 && checks.empty(); turn++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread([&] {
+            for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+                const ActorRecord* actor = actor_array_at(slot);
+                if (actor->marker != nullptr && Rando_GetCheck(actor->marker->checkId).kind == RIK_PLINKET) {
+                    checks.push_back(actor->marker->checkId);
+                }
+            }
+        });
+    }
+    EXPECT_EQ(checks, std::vector<int32_t> { check }) << "piece " << piece;
+
+    ShutDown(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(BundleSeven, RandoBundlePieceTest, testing::Values(1, 9),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                             return "Piece" + std::to_string(info.param);
+                         });
+
 // The number of live actors standing for check.
 int32_t ObjectsOfCheck(int32_t check) {
     int32_t count = 0;
