@@ -223,6 +223,9 @@ class Play {
 Played PlayPlacement(qztest::FakeGameServices& game, const std::vector<RandoCheckState>& placement,
                      const std::vector<int32_t>& loadout, const PlayedState& eachState) {
     using namespace seed_playthrough;
+    // What each check hands out is read before the run state, which may be the placement,
+    // is emptied.
+    Play play(game, placement, eachState);
     Rando_RunState().clear();
     game.abilities.clear();
     game.items.clear();
@@ -235,7 +238,7 @@ Played PlayPlacement(qztest::FakeGameServices& game, const std::vector<RandoChec
     const int32_t starts[] = { 117 };
     RandoLogic_ReachFrom(starts);
     Holding holding;
-    const Played played = Play(game, placement, eachState).From(holding);
+    const Played played = play.From(holding);
     RandoLogic_SetPaidInPlay(false);
     return played;
 }
