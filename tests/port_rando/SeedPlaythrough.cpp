@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <set>
-#include <utility>
+#include <span>
 #include <vector>
 
 namespace seed_playthrough {
@@ -109,7 +109,7 @@ class Play {
         holding.collected[check] = true;
         const Handed& item = mHanded[check];
         const RandoCheck& source = Rando_GetCheck(item.sourceCheckId);
-        if (source.kind == RIK_WIMBIT) {
+        if (source.kind == RIK_WIMBIT && source.level >= kFirstRewardLevel && source.level <= kLastRewardLevel) {
             holding.wimbits[source.level]++;
         }
         if (item.kind == RIK_PLINKET) {

@@ -279,8 +279,8 @@ void ReadSharedTokenNumbers(SaveBuffer& record, const json& rando) {
         if (ItemBit(bits, row.from) && !ItemBit(bits, row.to)) {
             SetItemBit(bits, row.from, false);
             SetItemBit(bits, row.to, true);
-            SPDLOG_INFO("[Rando] A file from before token {} had a number of its own: its bit {} is read as {}",
-                        row.to, row.from, row.to);
+            SPDLOG_INFO("[Rando] A file from before token {} had a number of its own: its bit {} is read as {}", row.to,
+                        row.from, row.to);
         }
     }
 }
