@@ -182,7 +182,7 @@ TEST_F(PresetFilesTest, AFailedSaveIsReportedAndARenameKeepsTheOldPreset) {
 TEST_F(PresetFilesTest, DeleteRemovesTheFileAndTheRow) {
     WritePresetFile("Mine.json", R"({"presetName": "Mine"})");
     LoadPresets();
-    DeletePreset(PresetList().at("Mine").fileName, "Mine");
+    DeletePreset("Mine");
     EXPECT_FALSE(PresetFileExists("Mine.json"));
     EXPECT_TRUE(PresetList().empty());
 }

@@ -234,7 +234,7 @@ class LinkedFolderEntriesTest : public testing::Test {
 TEST_F(LinkedFolderEntriesTest, PresetsRefuseLinksAndFilesThatAreNotRegular) {
     SetPresetsFolder("presets");
     LinkOutside("presets/out.json", R"({"presetName": "Outside", "fileType": 2})");
-    fs::create_directory_symlink(mOutside, "presets/folder");
+    fs::create_directory_symlink(mOutside, "presets/folder.json");
     ASSERT_EQ(mkfifo("presets/pipe.json", 0600), 0);
     qztest::WriteFile("presets/own.json", R"({"presetName": "Own", "fileType": 2})");
     LoadPresets();
@@ -243,7 +243,7 @@ TEST_F(LinkedFolderEntriesTest, PresetsRefuseLinksAndFilesThatAreNotRegular) {
     EXPECT_EQ(PresetList().count("Own"), 1u);
     EXPECT_TRUE(mLog.Contains("Refusing preset presets/out.json: it is a link, which is not followed"))
         << mLog.Text();
-    EXPECT_TRUE(mLog.Contains("Refusing preset presets/folder: it is a link, which is not followed"))
+    EXPECT_TRUE(mLog.Contains("Refusing preset presets/folder.json: it is a link, which is not followed"))
         << mLog.Text();
     EXPECT_TRUE(mLog.Contains("Refusing preset presets/pipe.json: it is not a regular file"))
         << mLog.Text();

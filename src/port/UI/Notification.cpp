@@ -125,8 +125,9 @@ void Window::Draw() {
                                    ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMouseInputs |
                                    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNavInputs |
                                    ImGuiWindowFlags_NoNavFocus;
-    for (size_t i = 0; i < queued.size(); i++) {
-        const Options& notification = queued[i];
+    // Each notice stands past the ones before it, however many lines each wraps to.
+    float offset = 0.0f;
+    for (const Options& notification : queued) {
         // In its last second a notification is fully transparent.
         ImGui::PushStyleVar(ImGuiStyleVar_Alpha, std::max(FadeAlpha(notification.remainingTime), 0.0f));
         const std::string name = notification.id == kFoldLineId ? std::string("notification#more")
@@ -134,7 +135,6 @@ void Window::Draw() {
         ImGui::Begin(name.c_str(), nullptr, flags);
         ImGui::SetWindowFontScale(scale);
         const ImVec2 size = ImGui::GetWindowSize();
-        const float offset = (size.y + kStackGap) * static_cast<float>(i);
         ImGui::SetWindowPos(ImVec2(left ? anchor.x : anchor.x - size.x,
                                    top ? anchor.y + offset : anchor.y - offset - size.y));
         ImGui::AlignTextToFramePadding();
@@ -159,6 +159,7 @@ void Window::Draw() {
         ImGui::PopTextWrapPos();
         ImGui::End();
         ImGui::PopStyleVar();
+        offset += size.y + kStackGap;
     }
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(2);
