@@ -3,9 +3,12 @@
 // file outside the home and to a save of the home, and named pipes. The replacement
 // neither writes through nor opens any of them: the linked files keep their bytes and
 // the target becomes a regular file with the new contents. Start-up removes the links
-// and pipes themselves. The folders the program lists and reads refuse links.
+// and pipes themselves, and what writes killed before their move left at each name,
+// and nothing of the player's beside them. The folders the program lists and reads
+// refuse links.
 #include "archive/ZWrapper.h"
 #include "corran/config/Config.h"
+#include "corran/utils/filesystemtools/DurableFile.h"
 #include "corran/window/gui/GuiLayoutFile.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
@@ -13,10 +16,12 @@
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Patches/Presets.h"
 #include "port/Rando/RandoSpoiler.h"
+#include "port/Save/SaveFileNames.h"
 #include "port/Save/SaveManager.h"
 #include "support/ContextFixture.h"
 #include "support/Files.h"
 #include "support/HeadlessGui.h"
+#include "support/KilledWrites.h"
 #include "support/LogCapture.h"
 #include "support/TemporaryNames.h"
 #include "utils/OutputFiles.h"
@@ -57,12 +62,15 @@ struct ReplacedFile {
     std::function<void()> write;
     // What the new contents hold and the old ones do not.
     const char* mark;
-    // The start-up clean-up of the target's temporary names; null where the program
-    // leaves them alone (the writer then only passes them by).
+    // The start-up clean-up of the target's temporary names by their owner; null where
+    // it is not this area's (the writer then only passes them by).
     std::function<void()> startUp;
     // Whether the writer itself removes what stands at the names before writing (the
     // layout's writer is made at start-up).
     bool writerRemoves = false;
+    // Files of the player's beside the target, which look like leftovers of the files
+    // the folder's owner writes there but are none.
+    std::vector<std::string> playersFiles = {};
 };
 
 void PrintTo(const ReplacedFile& file, std::ostream* out) {
@@ -128,7 +136,7 @@ TEST_P(ReplacedFilesTest, TheWriteTakesAFreeTemporaryNameAndGoesThroughNoLinkOrP
 TEST_P(ReplacedFilesTest, StartUpRemovesTheLinksAndPipesAtTheTemporaryNamesThemselves) {
     const ReplacedFile& file = GetParam();
     if (!file.startUp) {
-        GTEST_SKIP() << "the program leaves this file's temporary names alone";
+        GTEST_SKIP() << "its owner's start-up is the extractor's run";
     }
     LayHostileNames(kTemporaryNames);
     file.startUp();
@@ -136,6 +144,60 @@ TEST_P(ReplacedFilesTest, StartUpRemovesTheLinksAndPipesAtTheTemporaryNamesThems
     ExpectLinkedFilesUnchanged();
     for (int index = 1; index <= kTemporaryNames; index++) {
         EXPECT_EQ(fs::symlink_status(TemporaryName(file.target, index)).type(), fs::file_type::not_found) << index;
+    }
+}
+
+TEST_P(ReplacedFilesTest, WritesKilledBeforeTheirMoveAtEachNameLeaveWhatStartUpRemoves) {
+    const ReplacedFile& file = GetParam();
+    if (!file.startUp) {
+        GTEST_SKIP() << "its owner's start-up is the extractor's run";
+    }
+    const std::string before = qztest::ReadFile(file.target);
+    for (int index = 1; index <= kTemporaryNames; index++) {
+        ASSERT_TRUE(qztest::WriteKilledBeforeItsMove(file.write)) << index;
+        // A writer that clears the names first leaves one leftover at a time.
+        const int left = file.writerRemoves ? 1 : index;
+        EXPECT_NE(qztest::ReadFile(TemporaryName(file.target, left)).find(file.mark), std::string::npos) << left;
+        EXPECT_FALSE(fs::exists(TemporaryName(file.target, left + 1))) << left + 1;
+        EXPECT_EQ(qztest::ReadFile(file.target), before);
+    }
+
+    file.startUp();
+    for (int index = 1; index <= kTemporaryNames; index++) {
+        EXPECT_EQ(fs::symlink_status(TemporaryName(file.target, index)).type(), fs::file_type::not_found) << index;
+    }
+    // The archive's start-up is its next write.
+    if (file.target != "qz.v2k") {
+        EXPECT_EQ(qztest::ReadFile(file.target), before);
+    }
+    file.write();
+    EXPECT_NE(qztest::ReadFile(file.target).find(file.mark), std::string::npos) << qztest::ReadFile(file.target);
+    EXPECT_EQ(fs::symlink_status(TemporaryName(file.target, 1)).type(), fs::file_type::not_found);
+}
+
+TEST_P(ReplacedFilesTest, ThePlayersFilesBesideTheLeftoversOutlastStartUp) {
+    const ReplacedFile& file = GetParam();
+    if (!file.startUp) {
+        GTEST_SKIP() << "its owner's start-up is the extractor's run";
+    }
+    const fs::path folder = file.target.parent_path();
+    const std::string name = file.target.filename().string();
+    std::vector<std::string> players = { name + ".17.tmp", name + ".1.tmp",   name + ".02.tmp",
+                                         name + ".bak.tmp", name + ".tmp.bak", "notes.tmp" };
+    players.insert(players.end(), file.playersFiles.begin(), file.playersFiles.end());
+    for (const std::string& player : players) {
+        qztest::WriteFile(folder / player, "the player's " + player);
+    }
+    for (int index = 1; index <= kTemporaryNames; index++) {
+        qztest::WriteFile(TemporaryName(file.target, index), "left by a killed write");
+    }
+    file.startUp();
+
+    for (const std::string& player : players) {
+        EXPECT_EQ(qztest::ReadFile(folder / player), "the player's " + player) << player;
+    }
+    for (int index = 1; index <= kTemporaryNames; index++) {
+        EXPECT_FALSE(fs::exists(TemporaryName(file.target, index))) << index;
     }
 }
 
@@ -168,6 +230,19 @@ void SavePresetFile() {
     ASSERT_TRUE(SavePreset(kNewMark));
 }
 
+void KeepSlotCopy(const std::string& stem) {
+    std::error_code error;
+    ASSERT_FALSE(Corran::KeepCopyDurably("saves", stem, ".json", kNewMark, error).empty()) << error.message();
+}
+
+// Names of the player's in a save folder, none of them a name the saves write.
+const std::vector<std::string> kPlayersSaveFiles = {
+    "file1.json.bak.tmp",       "file4.json.tmp",           "file1_invalid_5.json.tmp",
+    "file1_backup_5.json.tmp",  "mine.json.tmp",            "file1_version9.json.tmp",
+    "file1_before_team_1.json.tmp", "file1_before_team_1001.json.tmp", "copy of file1.json.tmp",
+    "global.json.old.tmp",
+};
+
 const ReplacedFile kReplacedFiles[] = {
     { "Settings", "quorvane.cfg.json", "{}",
       [] {
@@ -178,18 +253,33 @@ const ReplacedFile kReplacedFiles[] = {
     { "GuiLayout", "imgui.ini", "[Window][Old]\nPos=0,0\nSize=10,10\nCollapsed=0\n\n", SaveLayout, kNewMark,
       [] { Corran::GuiLayoutFile layout("imgui.ini"); }, true },
     { "GlobalSave", "saves/global.json", "{}", [] { ASSERT_TRUE(SaveManager_SaveGlobal()); }, "dorrelsBonusCompleted",
-      SaveManager_Init },
-    { "SlotSave", "saves/file1.json", "", SaveSlotOne, "savedItems", SaveManager_Init },
+      SaveManager_Init, false, kPlayersSaveFiles },
+    { "SlotSave", "saves/file1.json", "", SaveSlotOne, "savedItems", SaveManager_Init, false, kPlayersSaveFiles },
+    { "VersionCopy", "saves/file3_version9_1700000000.json", "",
+      [] { KeepSlotCopy(SaveManager_VersionCopyStem("file3", 9, 1700000000)); }, kNewMark, SaveManager_Init, false,
+      kPlayersSaveFiles },
+    { "NumberedTeamCopy", "saves/file2_before_team_2.json", "",
+      [] {
+          qztest::WriteFile("saves/file2_before_team.json", "an earlier copy");
+          KeepSlotCopy(SaveManager_TeamCopyStem("file2"));
+      },
+      kNewMark, SaveManager_Init, false, kPlayersSaveFiles },
     { "GamepadMappings", "usergamepadmappings.txt", "# old\n",
-      [] { ASSERT_TRUE(Mapper::WriteUserMappingLines({ kNewMark })); }, kNewMark, {} },
-    { "Preset", "presets/NewContentsMark.json", "", SavePresetFile, kNewMark, {} },
+      [] { ASSERT_TRUE(Mapper::WriteUserMappingLines({ kNewMark })); }, kNewMark, Mapper::RemoveLeftMappingsFiles },
+    { "Preset", "presets/NewContentsMark.json", "", SavePresetFile, kNewMark,
+      [] {
+          SetPresetsFolder("presets");
+          RemoveLeftPresetFiles();
+      },
+      false, { "a:b.json.tmp", "Mine .json.tmp", "Mine.JSON.tmp", "Mine.txt.tmp" } },
     { "Spoiler", "randomizer/77.json", "",
       [] {
           ASSERT_EQ(Rando_SaveSpoilerFile("77.json", { { "type", kRandoSpoilerType }, { "seed", 77 },
                                                        { "note", kNewMark } }),
                     "77.json");
       },
-      kNewMark, {} },
+      kNewMark, Rando_RemoveLeftSpoilerFiles, false,
+      { "probe.json.3.tmp", "12a.json.tmp", "12_1.json.tmp", "12_101.json.tmp", "12_02.json.tmp", "_2.json.tmp" } },
     { "ExtractedArchive", "qz.v2k", "old archive", WriteArchive, kNewMark, WriteArchive, true },
     { "ExtractionChangeCache", "kindrel.hash.yml", "old: cache",
       [] { QZ64::ReplaceOutputFile("kindrel.hash.yml", std::string("mark: ") + kNewMark); }, kNewMark,
