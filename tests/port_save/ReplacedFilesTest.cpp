@@ -16,6 +16,8 @@
 #include "port/Enhancements/Events/PortEvents.h"
 #include "port/Patches/Presets.h"
 #include "port/Rando/RandoSpoiler.h"
+#include "port/UI/Notification.h"
+#include "port/HomeFolder.h"
 #include "port/Save/SaveFileNames.h"
 #include "port/Save/SaveManager.h"
 #include "support/ContextFixture.h"
@@ -23,6 +25,7 @@
 #include "support/HeadlessGui.h"
 #include "support/KilledWrites.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "support/TemporaryNames.h"
 #include "utils/OutputFiles.h"
 
@@ -32,6 +35,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 
 namespace replaced_files_test {
@@ -365,6 +369,114 @@ TEST_F(LinkedFolderEntriesTest, SpoilersRefuseLinksInTheListingTheLoadAndTheSave
     EXPECT_EQ(Rando_SaveSpoilerFile("out.json", { { "type", kRandoSpoilerType }, { "seed", 5 } }), "out_2.json");
     EXPECT_EQ(qztest::ReadFile(mOutside / "out.json"), outside);
     EXPECT_EQ(fs::symlink_status("randomizer/out.json").type(), fs::file_type::symlink);
+}
+
+// What differs between the files of a folder and expected (names and bytes), one name
+// a line; empty when nothing does.
+std::string ChangesIn(const fs::path& folder, const std::map<std::string, std::string>& expected) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = qztest::ReadFile(entry.path());
+    }
+    std::string changes;
+    for (const auto& [name, bytes] : files) {
+        const auto kept = expected.find(name);
+        changes += kept == expected.end() ? name + " was written\n" : kept->second != bytes ? name + " changed\n" : "";
+    }
+    for (const auto& [name, bytes] : expected) {
+        changes += files.count(name) == 0 ? name + " was removed\n" : "";
+    }
+    return changes;
+}
+
+size_t NoticesHolding(const std::string& text) {
+    size_t count = 0;
+    for (const Notification::Options& notice : Notification::GetQueued()) {
+        count += notice.message.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// A save folder linked into a synced folder, or into another folder of the home, is
+// refused as the mods folder is: told once on the screen, and nothing of the games is
+// read, written or removed through it, however many saves the game makes; once the
+// player makes it a folder of the home again, the games are saved there.
+TEST_F(LinkedFolderEntriesTest, ALinkedSaveFolderIsRefusedAndNothingIsReadWrittenOrRemovedThroughIt) {
+    const std::map<std::string, std::string> players = {
+        { "report.tmp", "the user's report" },
+        { "file1.json.tmp", "the user's draft" },
+        { "global.json.2.tmp", "the user's other draft" },
+        { "file1.json", R"({"savedItems": {"eggs": 2}, "corran": {"fileType": 0}})" },
+        { "global.json", R"({"dorrelsBonusCompleted": [1, 1, 1]})" },
+    };
+    for (const bool inside : { false, true }) {
+        SCOPED_TRACE(inside ? "a link inside the home" : "a link out of the home");
+        const fs::path elsewhere = inside ? fs::absolute("elsewhere") : mOutside;
+        for (const auto& [name, bytes] : players) {
+            qztest::WriteFile(elsewhere / name, bytes);
+        }
+        fs::remove_all("saves");
+        fs::create_directory_symlink(inside ? fs::path("elsewhere") : mOutside, "saves");
+        const std::string fault = "it is a link to " + fs::read_symlink("saves").string();
+
+        SaveManager_Init();
+        SaveBuffer destination {};
+        SaveFileLoadEvent load {};
+        load.slot = 0;
+        load.data = &destination;
+        EventSystemCallEvent(PortEventIds::OnSaveFileLoad, &load, "test", 1, "test:1");
+        EXPECT_EQ(load.result, 2) << "a game was read through the link";
+        SaveSlotOne();
+        SaveSlotOne();
+        EXPECT_FALSE(SaveManager_SaveGlobal());
+
+        EXPECT_EQ(ChangesIn(elsewhere, players), "");
+        EXPECT_EQ(fs::symlink_status("saves").type(), fs::file_type::symlink);
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "SaveManager: refusing the save folder \"./saves\": " +
+                                                               fault + "; games are neither read nor saved"),
+                  1u)
+            << mLog.Text();
+        EXPECT_EQ(NoticesHolding("Games are not saved: the save folder \"./saves\" is refused (" + fault + ")."), 1u);
+        EXPECT_EQ(NoticesHolding("was not saved"), 0u);
+
+        // Mended: a folder of the home.
+        fs::remove("saves");
+        fs::create_directories("saves");
+        SaveSlotOne();
+        EXPECT_NE(qztest::ReadFile("saves/file1.json").find("savedItems"), std::string::npos);
+        EXPECT_EQ(ChangesIn(elsewhere, players), "");
+    }
+}
+
+TEST(SaveFolderFaultTest, ALinkAnywhereBetweenTheHomeAndTheSaveFolderIsNamed) {
+    qztest::TempDir home;
+    const struct {
+        const char* name;
+        std::function<void()> lay;
+        const char* fault;
+    } cases[] = {
+        { "missing", [] {}, "" },
+        { "folders", [] { fs::create_directories("saves/~romhacks/Hack"); }, "" },
+        { "the romhacks' folder a link",
+          [] {
+              fs::create_directories("saves/elsewhere");
+              fs::create_directory_symlink("elsewhere", "saves/~romhacks");
+          },
+          "\"~romhacks\" is a link to elsewhere" },
+        { "the romhack's folder a link",
+          [] {
+              fs::create_directories("saves/~romhacks");
+              fs::create_directory_symlink("/", "saves/~romhacks/Hack");
+          },
+          "it is a link to /" },
+        { "the saves folder a link to nothing", [] { fs::create_directory_symlink("nowhere", "saves"); },
+          "\"saves\" is a link to nowhere" },
+    };
+    for (const auto& entry : cases) {
+        fs::remove_all("saves");
+        entry.lay();
+        EXPECT_EQ(HomeFolder_Fault(".", "./saves/~romhacks/Hack"), entry.fault) << entry.name;
+    }
 }
 
 TEST_F(LinkedFolderEntriesTest, SavesRefuseLinksWhenReadAndWhenSavedOver) {
