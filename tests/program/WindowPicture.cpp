@@ -363,13 +363,16 @@ bool XScreen::MovePointer(const std::string& titlePrefix, int x, int y) {
 }
 
 bool XScreen::MaximizeWindow(const std::string& titlePrefix) {
+    const int screen = DefaultScreen(mDisplay);
+    return ResizeWindow(titlePrefix, DisplayWidth(mDisplay, screen), DisplayHeight(mDisplay, screen));
+}
+
+bool XScreen::ResizeWindow(const std::string& titlePrefix, int width, int height) {
     const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);
     if (window == 0) {
         return false;
     }
-    const int screen = DefaultScreen(mDisplay);
-    XMoveResizeWindow(mDisplay, window, 0, 0, static_cast<unsigned>(DisplayWidth(mDisplay, screen)),
-                      static_cast<unsigned>(DisplayHeight(mDisplay, screen)));
+    XMoveResizeWindow(mDisplay, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(mDisplay, False);
     return true;
 }
