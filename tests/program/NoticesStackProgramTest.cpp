@@ -122,7 +122,8 @@ TEST_F(ProgramNoticesStackTest, NoticesThatStandAtOnceStandWholeOneUnderAnotherA
     fs::create_directory_symlink(synced.Path(), "saves");
     // The longest the menu allows, fully opaque: the three sizes are seen while the
     // notices stand.
-    qztest::WriteFile("quorvane.cfg.json", R"({"Window": {"Width": 640, "Height": 480}, "CVars": {"gSettings":
+    qztest::WriteFile("quorvane.cfg.json", R"({"Window": {"Width": 640, "Height": 480, "PositionX": 0,
+        "PositionY": 0}, "CVars": {"gSettings":
         {"Notifications": {"Duration": 30.0, "BgOpacity": 1.0}}}})");
 
     Start();

@@ -363,8 +363,15 @@ bool XScreen::MovePointer(const std::string& titlePrefix, int x, int y) {
 }
 
 bool XScreen::MaximizeWindow(const std::string& titlePrefix) {
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);
+    if (window == 0) {
+        return false;
+    }
     const int screen = DefaultScreen(mDisplay);
-    return ResizeWindow(titlePrefix, DisplayWidth(mDisplay, screen), DisplayHeight(mDisplay, screen));
+    XMoveResizeWindow(mDisplay, window, 0, 0, static_cast<unsigned>(DisplayWidth(mDisplay, screen)),
+                      static_cast<unsigned>(DisplayHeight(mDisplay, screen)));
+    XSync(mDisplay, False);
+    return true;
 }
 
 bool XScreen::ResizeWindow(const std::string& titlePrefix, int width, int height) {
@@ -372,7 +379,7 @@ bool XScreen::ResizeWindow(const std::string& titlePrefix, int width, int height
     if (window == 0) {
         return false;
     }
-    XMoveResizeWindow(mDisplay, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XResizeWindow(mDisplay, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(mDisplay, False);
     return true;
 }

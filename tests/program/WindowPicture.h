@@ -66,8 +66,8 @@ class XScreen {
     // Fills the screen with that window, as a window manager does when the player
     // maximizes it; false when there is no such window.
     bool MaximizeWindow(const std::string& titlePrefix);
-    // Gives that window the size, at the screen's top left, as a player dragging its
-    // edges does; false when there is no such window.
+    // Gives that window the size where it stands, as a player dragging its lower right
+    // corner does; false when there is no such window.
     bool ResizeWindow(const std::string& titlePrefix, int width, int height);
     // Asks that window to close, as a window manager does when the player clicks its
     // close button; false when there is no such window.
