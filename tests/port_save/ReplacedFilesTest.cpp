@@ -349,6 +349,10 @@ TEST_F(LinkedFolderEntriesTest, PresetsRefuseLinksAndFilesThatAreNotRegular) {
     EXPECT_EQ(PresetList().count("Outside"), 0u);
     EXPECT_TRUE(mLog.Contains("Refusing the presets folder presets: it is a link, which is not followed"))
         << mLog.Text();
+    // Nor is a preset saved through it.
+    EXPECT_FALSE(SavePreset("Through"));
+    EXPECT_FALSE(fs::exists(mOutside / "Through.json"));
+    EXPECT_TRUE(mLog.Contains("Failed to save preset 'Through': the presets folder presets is a link")) << mLog.Text();
 }
 
 TEST_F(LinkedFolderEntriesTest, SpoilersRefuseLinksInTheListingTheLoadAndTheSave) {
@@ -369,6 +373,13 @@ TEST_F(LinkedFolderEntriesTest, SpoilersRefuseLinksInTheListingTheLoadAndTheSave
     EXPECT_EQ(Rando_SaveSpoilerFile("out.json", { { "type", kRandoSpoilerType }, { "seed", 5 } }), "out_2.json");
     EXPECT_EQ(qztest::ReadFile(mOutside / "out.json"), outside);
     EXPECT_EQ(fs::symlink_status("randomizer/out.json").type(), fs::file_type::symlink);
+
+    // The folder itself a link out of the home: no spoiler is written through it.
+    fs::remove_all("randomizer");
+    fs::create_directory_symlink(mOutside, "randomizer");
+    EXPECT_EQ(Rando_SaveSpoilerFile("6.json", { { "type", kRandoSpoilerType }, { "seed", 6 } }), "");
+    EXPECT_FALSE(fs::exists(mOutside / "6.json"));
+    EXPECT_TRUE(mLog.Contains("[Rando] Not writing the spoiler 6.json: the folder ./randomizer is a link")) << mLog.Text();
 }
 
 // What differs between the files of a folder and expected (names and bytes), one name

@@ -88,8 +88,8 @@ void ExtractionFlow::Enter(int argc, char** argv) {
         }
     }
 
-    // What an extraction cut short left beside the game archive goes before anything
-    // looks at the archive; the extractor itself writes it again only after this.
+    // What an extraction cut short left beside the game archive goes at start, before
+    // anything looks at the archive.
     for (const std::string& name : GameEngine::GetBaseArchiveNames()) {
         Corran::RemoveStaleTemporaryFilesOf(Corran::Context::MakePathInAppDirectory(name));
     }

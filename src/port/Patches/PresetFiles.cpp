@@ -298,8 +298,14 @@ void LoadPresets() {
 }
 
 bool SavePreset(const std::string& name) {
-    Preset& preset = PresetList()[name];
     std::error_code error;
+    // Not written through what the listing does not follow either.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(sPresetsFolder, error))) {
+        SPDLOG_ERROR("Failed to save preset '{}': the presets folder {} is a link, which is not followed",
+                     Corran::EscapeForLog(name), Corran::EscapeForLog(sPresetsFolder.string()));
+        return false;
+    }
+    Preset& preset = PresetList()[name];
     std::filesystem::create_directories(sPresetsFolder, error);
     preset.data["presetName"] = name;
     preset.data["fileType"] = 2;

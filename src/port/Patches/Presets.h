@@ -75,7 +75,8 @@ void LoadPresets();
 void AddPreset(const nlohmann::json& document, const std::string& fileName, const std::filesystem::path& file = {});
 // Completes the entry of the name ("presetName", "fileType" 2) and writes its file
 // through a new temporary file beside it and a rename, then reloads the list. False,
-// logged, when the file could not be written; the list then keeps the entry as built.
+// logged, when the file could not be written (nor through a presets folder that is a
+// link); the list then keeps the entry as built.
 bool SavePreset(const std::string& name);
 // Removes the list entry of name and the file it was read from.
 void DeletePreset(const std::string& name);

@@ -390,6 +390,13 @@ std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::order
         NotifyOpenFailure();
         return {};
     }
+    // Not written through what the chooser does not follow either.
+    if (fs::is_symlink(fs::symlink_status(folder, error))) {
+        SPDLOG_ERROR("[Rando] Not writing the spoiler {}: the folder {} is a link, which is not followed",
+                     Corran::EscapeForLog(name), Corran::EscapeForLog(folder.string()));
+        NotifyOpenFailure();
+        return {};
+    }
     const int32_t seed = spoiler.contains("seed") && spoiler["seed"].is_number_integer()
                              ? static_cast<int32_t>(spoiler["seed"].get<int64_t>())
                              : 0;

@@ -40,7 +40,8 @@ nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler);
 // Writes spoiler under name in the folder (through a new temporary file beside it) and refreshes the
 // list. A file of that name holding another seed is kept: the spoiler goes to the
 // first free "<stem>_2.json", "<stem>_3.json", ... instead (logged). Answers the name
-// written, empty on failure (a notification says so).
+// written, empty on failure (a notification says so), a folder that is a link among
+// them.
 std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::ordered_json& spoiler);
 // The parsed spoiler of name; null when the file does not exist or cannot be opened,
 // with the reason (also logged) in refusal when given.
