@@ -25,7 +25,8 @@ bool IsTemporaryNameOf(const std::string& name, const std::string& target) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string name(reinterpret_cast<const char*>(data), size);
     // A file name: one part, no folder.
-    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
         return 0;
     }
     for (const std::string& target : Bytestream::TargetsOfTemporaryName(name)) {

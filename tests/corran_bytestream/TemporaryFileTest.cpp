@@ -72,9 +72,7 @@ void PrintTo(Held held, std::ostream* out) {
 
 class HeldNameTest : public testing::TestWithParam<Held> {
   protected:
-    void SetUp() override {
-        qztest::WriteFile(mOutside.Path() / "outside.txt", kOutsideBytes);
-    }
+    void SetUp() override { qztest::WriteFile(mOutside.Path() / "outside.txt", kOutsideBytes); }
     void TearDown() override {
         if (mReader != -1) {
             close(mReader);
@@ -205,7 +203,7 @@ TEST(LeftTemporaryNameTest, AnOwnerRemovesWhatStandsAtItsNamesAndNothingBeside) 
                 break;
         }
     }
-    const std::vector<std::string> beside = { "file1.json.17.tmp", "file1.json.1.tmp", "file1.json.02.tmp",
+    const std::vector<std::string> beside = { "file1.json.17.tmp",  "file1.json.1.tmp",   "file1.json.02.tmp",
                                               "file1.json.tmp.bak", "file1.json.bak.tmp", "notes.tmp" };
     for (const std::string& name : beside) {
         qztest::WriteFile(name, "the player's " + name);
@@ -294,20 +292,30 @@ TEST_P(ReplaceStepsTest, EachStepInTurnAndAFailureLeavesTheTargetAsItWas) {
 using Fault = qztest::RecordingFileLayer::Fault;
 using Failure = Bytestream::ReplaceFailure;
 const StepFault kStepFaults[] = {
-    { "None", Fault::None, Failure::None,
+    { "None",
+      Fault::None,
+      Failure::None,
       { "create file1.json.tmp", "write file1.json.tmp", "sync file1.json.tmp", "close file1.json.tmp",
         "replace file1.json.tmp file1.json", "sync folder ." } },
     { "Create", Fault::Create, Failure::Open, { "create file1.json.tmp" } },
-    { "Write", Fault::Write, Failure::Write,
+    { "Write",
+      Fault::Write,
+      Failure::Write,
       { "create file1.json.tmp", "write file1.json.tmp", "close file1.json.tmp", "remove file1.json.tmp" } },
-    { "Sync", Fault::Sync, Failure::Write,
+    { "Sync",
+      Fault::Sync,
+      Failure::Write,
       { "create file1.json.tmp", "write file1.json.tmp", "sync file1.json.tmp", "close file1.json.tmp",
         "remove file1.json.tmp" } },
-    { "Replace", Fault::Replace, Failure::Replace,
+    { "Replace",
+      Fault::Replace,
+      Failure::Replace,
       { "create file1.json.tmp", "write file1.json.tmp", "sync file1.json.tmp", "close file1.json.tmp",
         "replace file1.json.tmp file1.json", "remove file1.json.tmp" } },
     // The new contents are in place: a folder that cannot be flushed is told, no failure.
-    { "SyncFolder", Fault::SyncFolder, Failure::None,
+    { "SyncFolder",
+      Fault::SyncFolder,
+      Failure::None,
       { "create file1.json.tmp", "write file1.json.tmp", "sync file1.json.tmp", "close file1.json.tmp",
         "replace file1.json.tmp file1.json", "sync folder ." } },
 };

@@ -190,8 +190,11 @@ const char* const kKilledWrites[] = { "qz.v2k",
                                       "saves/file2_before_team.json",
                                       "presets/Mine.json",
                                       "randomizer/5.json" };
-const char* const kPlayersFiles[] = { "notes.tmp",           "qz.v2k.bak.tmp",         "saves/notes.tmp",
-                                      "saves/file1.json.bak.tmp", "presets/Mine.json.bak.tmp",
+const char* const kPlayersFiles[] = { "notes.tmp",
+                                      "qz.v2k.bak.tmp",
+                                      "saves/notes.tmp",
+                                      "saves/file1.json.bak.tmp",
+                                      "presets/Mine.json.bak.tmp",
                                       "randomizer/probe.json.3.tmp" };
 
 // The start's every owner removes what the killed writes left at its files' names, and

@@ -535,8 +535,8 @@ TEST_F(SpoilerTest, ListingFollowsTheChosenFile) {
 // the names seeds are written under, nothing else.
 TEST_F(SpoilerTest, TheChooserOffersNoLeftoverAndStartUpRemovesOnlyTheSeedsOwn) {
     const std::vector<std::string> own = { "5.json.tmp", "5.json.16.tmp", "5_2.json.3.tmp", "5_100.json.tmp" };
-    const std::vector<std::string> players = { "probe.json.3.tmp", "notes.tmp", "5.json.17.tmp", "5_1.json.tmp",
-                                               "5_101.json.tmp",   "5_02.json.tmp", "x5.json.tmp", "5.json.bak" };
+    const std::vector<std::string> players = { "probe.json.3.tmp", "notes.tmp",     "5.json.17.tmp", "5_1.json.tmp",
+                                               "5_101.json.tmp",   "5_02.json.tmp", "x5.json.tmp",   "5.json.bak" };
     WriteRaw("5.json", SmallSpoiler().dump());
     WriteRaw("probe.json", SmallSpoiler().dump());
     for (const std::string& name : own) {

@@ -14,12 +14,12 @@
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Controller/Mapper/UserMappingsFile.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "port/HomeFolder.h"
 #include "port/Patches/Presets.h"
 #include "port/Rando/RandoSpoiler.h"
-#include "port/UI/Notification.h"
-#include "port/HomeFolder.h"
 #include "port/Save/SaveFileNames.h"
 #include "port/Save/SaveManager.h"
+#include "port/UI/Notification.h"
 #include "support/ContextFixture.h"
 #include "support/Files.h"
 #include "support/HeadlessGui.h"
@@ -186,7 +186,7 @@ TEST_P(ReplacedFilesTest, ThePlayersFilesBesideTheLeftoversOutlastStartUp) {
     }
     const fs::path folder = file.target.parent_path();
     const std::string name = file.target.filename().string();
-    std::vector<std::string> players = { name + ".17.tmp", name + ".1.tmp",   name + ".02.tmp",
+    std::vector<std::string> players = { name + ".17.tmp",  name + ".1.tmp",   name + ".02.tmp",
                                          name + ".bak.tmp", name + ".tmp.bak", "notes.tmp" };
     players.insert(players.end(), file.playersFiles.begin(), file.playersFiles.end());
     for (const std::string& player : players) {
@@ -241,9 +241,15 @@ void KeepSlotCopy(const std::string& stem) {
 
 // Names of the player's in a save folder, none of them a name the saves write.
 const std::vector<std::string> kPlayersSaveFiles = {
-    "file1.json.bak.tmp",       "file4.json.tmp",           "file1_invalid_5.json.tmp",
-    "file1_backup_5.json.tmp",  "mine.json.tmp",            "file1_version9.json.tmp",
-    "file1_before_team_1.json.tmp", "file1_before_team_1001.json.tmp", "copy of file1.json.tmp",
+    "file1.json.bak.tmp",
+    "file4.json.tmp",
+    "file1_invalid_5.json.tmp",
+    "file1_backup_5.json.tmp",
+    "mine.json.tmp",
+    "file1_version9.json.tmp",
+    "file1_before_team_1.json.tmp",
+    "file1_before_team_1001.json.tmp",
+    "copy of file1.json.tmp",
     "global.json.old.tmp",
 };
 

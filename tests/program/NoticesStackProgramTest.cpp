@@ -79,7 +79,8 @@ std::vector<NoticeBox> NoticeBoxes(const WindowPicture& picture) {
         }
     }
     std::erase_if(boxes, [&](const NoticeBox& box) {
-        return box.textRows == 0 || picture.At(picture.width - kCornerMargin + 5, (box.top + box.bottom) / 2) != kYellow;
+        return box.textRows == 0 ||
+               picture.At(picture.width - kCornerMargin + 5, (box.top + box.bottom) / 2) != kYellow;
     });
     return boxes;
 }
@@ -145,8 +146,8 @@ TEST_F(ProgramNoticesStackTest, NoticesThatStandAtOnceStandWholeOneUnderAnotherA
             const auto seen = mScreen.Capture("Quorvane");
             ASSERT_TRUE(seen.has_value());
             EXPECT_TRUE(seen->Save(qztest::ScreenshotPath(name + "-not-laid-out.png")));
-            FAIL() << "the notices never stood whole, clear of each other, at " << name << ": " << NoticeBoxes(*seen).size()
-                   << " boxes; " << WaitFailure();
+            FAIL() << "the notices never stood whole, clear of each other, at " << name << ": "
+                   << NoticeBoxes(*seen).size() << " boxes; " << WaitFailure();
         }
         EXPECT_TRUE(shown->Save(qztest::ScreenshotPath(name + ".png")));
     }

@@ -40,7 +40,8 @@ std::string Preset(const std::string& name, int mark) {
 // none when the picture shows no menu.
 std::vector<qztest::RowBand> PresetRows(const WindowPicture& picture) {
     const auto menu = qztest::MenuOf(picture);
-    return menu.has_value() ? qztest::RowBandsIn(picture, kRowButton, menu->Content()) : std::vector<qztest::RowBand> {};
+    return menu.has_value() ? qztest::RowBandsIn(picture, kRowButton, menu->Content())
+                            : std::vector<qztest::RowBand> {};
 }
 
 // The runs of the row buttons' colour along one row of the picture, left to right.
@@ -63,7 +64,8 @@ class ProgramPresetsPageTest : public qztest::SizedDisplayHarness {
     qztest::ScreenSize Size() const override { return { 1920, 1080 }; }
 
     void StartOnThePage() {
-        qztest::WriteFile("quorvane.cfg.json", R"({"Window": {"Width": 640, "Height": 480, "PositionX": 0, "PositionY": 0},
+        qztest::WriteFile("quorvane.cfg.json",
+                          R"({"Window": {"Width": 640, "Height": 480, "PositionX": 0, "PositionY": 0},
             "CVars": {"gOpenWindows": {"Menu": 1}, "gSettings": {"Menu": {"ActiveHeader": "Settings",
             "SettingsSidebarSection": "Presets"}}}})");
         Start();
@@ -73,8 +75,8 @@ class ProgramPresetsPageTest : public qztest::SizedDisplayHarness {
     // The page at the window's size once it shows that many rows of presets.
     std::optional<WindowPicture> WaitForRows(qztest::ScreenSize size, size_t rows) {
         return WaitForPicture([&](const WindowPicture& picture) {
-            return picture.width == size.width && picture.height == size.height && qztest::MenuOf(picture).has_value() &&
-                   PresetRows(picture).size() == rows;
+            return picture.width == size.width && picture.height == size.height &&
+                   qztest::MenuOf(picture).has_value() && PresetRows(picture).size() == rows;
         });
     }
 };
@@ -90,10 +92,10 @@ TEST_F(ProgramPresetsPageTest, OnlyTheSavedPresetIsListedAppliedAndDeletedForGoo
         }
         const auto page = WaitForRows(size, 1);
         ASSERT_GT(mPid, 0) << "the program ended";
-        ASSERT_TRUE(page.has_value()) << "the page never showed one row at " << size.width << "x" << size.height
-                                      << ": " << WaitFailure();
-        EXPECT_TRUE(page->Save(qztest::ScreenshotPath(std::to_string(size.width) + "x" + std::to_string(size.height) +
-                                                      "-one-row.png")));
+        ASSERT_TRUE(page.has_value()) << "the page never showed one row at " << size.width << "x" << size.height << ": "
+                                      << WaitFailure();
+        EXPECT_TRUE(page->Save(
+            qztest::ScreenshotPath(std::to_string(size.width) + "x" + std::to_string(size.height) + "-one-row.png")));
     }
     EXPECT_FALSE(fs::exists("presets/Mine.json.2.tmp")) << "the cut save's leftover was kept";
 

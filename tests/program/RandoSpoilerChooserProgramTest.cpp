@@ -127,7 +127,8 @@ size_t ThemeBelow(const WindowPicture& picture, const Box& arrow) {
 // The height of the popup list's grey below the chooser, down its right edge.
 int ListHeight(const WindowPicture& picture, const Box& arrow) {
     const auto isListGrey = [](Rgb colour) {
-        return colour.r >= 10 && colour.r <= 45 && std::abs(colour.r - colour.g) <= 3 && std::abs(colour.r - colour.b) <= 3;
+        return colour.r >= 10 && colour.r <= 45 && std::abs(colour.r - colour.g) <= 3 &&
+               std::abs(colour.r - colour.b) <= 3;
     };
     int y = arrow.bottom + 2;
     while (y < picture.height && isListGrey(picture.At(arrow.right - 2, y))) {

@@ -194,8 +194,7 @@ int32_t ZWrapper::Close() {
     }
     // On the device before it takes the archive's name: a power loss after the move must
     // not leave a "qz.v2k" that is short of its entries.
-    const Bytestream::ReplaceResult committed =
-        Bytestream::CommitReplacement(*mLayer, *mTemp, mTempPath, mPath);
+    const Bytestream::ReplaceResult committed = Bytestream::CommitReplacement(*mLayer, *mTemp, mTempPath, mPath);
     if (committed.failure == Bytestream::ReplaceFailure::Write) {
         throw std::runtime_error("[ZWrapper] Could not write '" + mTempPath +
                                  "' to the disk: " + committed.error.message());

@@ -94,7 +94,7 @@ void RemoveLeftTemporaryNames(const std::filesystem::path& target,
 // touched, and nothing at all when folder is itself a link (too_many_symbolic_link_levels);
 // the error is the listing's.
 std::error_code RemoveLeftTemporaryNamesIn(const std::filesystem::path& folder,
-                                const std::function<bool(const std::string& target)>& isOwn,
-                                const std::function<void(const LeftTemporaryName&)>& tell);
+                                           const std::function<bool(const std::string& target)>& isOwn,
+                                           const std::function<void(const LeftTemporaryName&)>& tell);
 
 } // namespace Bytestream

@@ -1,6 +1,6 @@
+#include "HomeFolder.h"
 #include "ModFiles.h"
 #include "ModLeftOut.h"
-#include "HomeFolder.h"
 
 #include "corran/Context.h"
 #include "corran/utils/LogText.h"

@@ -51,9 +51,8 @@ bool SaveManager_IsSaveFolderFile(const std::string& name) {
     for (size_t slot = 0; slot < kSlotFileNumbers.size(); slot++) {
         const std::string slotName = SaveManager_SlotFileName(static_cast<int32_t>(slot));
         const std::string slotStem = std::filesystem::path(slotName).stem().string();
-        if (name == slotName || std::any_of(stems.begin(), stems.end(), [&](const std::string& stem) {
-                return IsCopyStemOf(stem, slotStem);
-            })) {
+        if (name == slotName || std::any_of(stems.begin(), stems.end(),
+                                            [&](const std::string& stem) { return IsCopyStemOf(stem, slotStem); })) {
             return true;
         }
     }

@@ -57,9 +57,8 @@ bool SaveManager_PrepareToReplace(const std::filesystem::path& path, std::string
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::error_code error;
-    const std::filesystem::path copy =
-        Corran::KeepCopyDurably(path.parent_path(), SaveManager_VersionCopyStem(path.stem().string(), version, seconds),
-                                ".json", text, error);
+    const std::filesystem::path copy = Corran::KeepCopyDurably(
+        path.parent_path(), SaveManager_VersionCopyStem(path.stem().string(), version, seconds), ".json", text, error);
     if (copy.empty()) {
         SPDLOG_ERROR("SaveManager: could not keep a copy of \"{}\" (version {}): {}",
                      Corran::EscapeForLog(path.string()), version,
