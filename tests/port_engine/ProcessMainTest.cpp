@@ -248,7 +248,7 @@ class SlowDiskLayer final : public Corran::FileLayer {
         std::unique_ptr<Corran::WritableFile> mFile;
     };
 
-    Corran::FileLayer& mDisk = Corran::SystemFileLayer();
+    Corran::FileLayer& mDisk = Bytestream::DiskFileLayer();
     std::atomic<int> mSyncs { 0 };
 };
 
