@@ -56,8 +56,10 @@ class SteadyClock final : public WatchClock {
 } // namespace
 
 WatchClock& SteadyWatchClock() {
-    static SteadyClock clock;
-    return clock;
+    // Never destroyed: a start-up ended by std::exit runs the static destructors while
+    // the watch still looks.
+    static SteadyClock* const clock = new SteadyClock();
+    return *clock;
 }
 
 StopDeadline::StopDeadline(Clock clock, EndProcess endProcess)
