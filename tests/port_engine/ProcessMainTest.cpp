@@ -296,6 +296,11 @@ int SlowDiskEndScenario(bool bySignal) {
 // way the box ends.
 enum class CrashEnd { BoxClosed, TerminationSignal, WindowClosed };
 
+struct CrashEndCase {
+    CrashEnd end;
+    const char* name;
+};
+
 constexpr int32_t kGameSlot = 2;
 // Under the 2 s past which the watchdog takes itself for held up and counts anew; four
 // steps pass the game slot's 5 s.
@@ -624,25 +629,17 @@ TEST_F(ProcessMainTest, ASlowDiskNeverCutsTheEndAfterTheWindowsClose) {
     EXPECT_EXIT(std::exit(SlowDiskEndScenario(false)), testing::ExitedWithCode(0), "");
 }
 
-class ProcessMainCrashTest : public ProcessMainTest, public testing::WithParamInterface<CrashEnd> {};
+class ProcessMainCrashTest : public ProcessMainTest, public testing::WithParamInterface<CrashEndCase> {};
 
 TEST_P(ProcessMainCrashTest, ACrashsBoxHoldsTheGameAndTheWatchdogAndTheProcessEndsByTheFirstFault) {
-    EXPECT_EXIT(CrashBoxScenario(GetParam()), testing::KilledBySignal(SIGFPE), "");
+    EXPECT_EXIT(CrashBoxScenario(GetParam().end), testing::KilledBySignal(SIGFPE), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ProcessMainCrashTest,
-                         testing::Values(CrashEnd::BoxClosed, CrashEnd::TerminationSignal, CrashEnd::WindowClosed),
-                         [](const testing::TestParamInfo<CrashEnd>& info) {
-                             switch (info.param) {
-                                 case CrashEnd::BoxClosed:
-                                     return std::string("BoxClosed");
-                                 case CrashEnd::TerminationSignal:
-                                     return std::string("TerminationSignal");
-                                 case CrashEnd::WindowClosed:
-                                     return std::string("WindowClosed");
-                             }
-                             return std::string();
-                         });
+                         testing::Values(CrashEndCase { CrashEnd::BoxClosed, "BoxClosed" },
+                                         CrashEndCase { CrashEnd::TerminationSignal, "TerminationSignal" },
+                                         CrashEndCase { CrashEnd::WindowClosed, "WindowClosed" }),
+                         [](const testing::TestParamInfo<CrashEndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProcessMainTest, AMissingRomhackIsLoggedAndTheModListsStay) {
     EXPECT_EXIT(std::exit(MissingRomhackScenario()), testing::ExitedWithCode(0), "");

@@ -26,6 +26,11 @@ namespace fs = std::filesystem;
 
 enum class BoxEnd { TerminationSignal, BoxClosed, WindowClosed };
 
+struct BoxEndCase {
+    BoxEnd end;
+    const char* name;
+};
+
 constexpr const char* kBoxTitle = "Crash";
 // The fault's signal, one no other fault of the program would raise; reported as an
 // invalid floating-point operation.
@@ -66,7 +71,7 @@ int64_t WaitsOf(pid_t pid, pid_t thread) {
     return field == std::string::npos ? -1 : std::stoll(status.substr(field + kField.size()));
 }
 
-class ProgramCrashBoxTest : public qztest::ProgramHarness, public testing::WithParamInterface<BoxEnd> {
+class ProgramCrashBoxTest : public qztest::ProgramHarness, public testing::WithParamInterface<BoxEndCase> {
   protected:
     void TearDown() override {
         mBoxScreen.Close();
@@ -118,7 +123,7 @@ TEST_P(ProgramCrashBoxTest, TheBoxHoldsTheGameAndTheProgramEndsByTheFaultsSignal
     EXPECT_TRUE(box->Save(qztest::ScreenshotPath("box.png")));
     EXPECT_LE(FramesPresented() - framesAtBox, kFramesUnderWay) << "the game went on under the box";
 
-    switch (GetParam()) {
+    switch (GetParam().end) {
         case BoxEnd::TerminationSignal:
             ASSERT_EQ(kill(mPid, SIGTERM), 0);
             break;
@@ -141,18 +146,10 @@ TEST_P(ProgramCrashBoxTest, TheBoxHoldsTheGameAndTheProgramEndsByTheFaultsSignal
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ProgramCrashBoxTest,
-                         testing::Values(BoxEnd::TerminationSignal, BoxEnd::BoxClosed, BoxEnd::WindowClosed),
-                         [](const testing::TestParamInfo<BoxEnd>& info) {
-                             switch (info.param) {
-                                 case BoxEnd::TerminationSignal:
-                                     return std::string("TerminationSignal");
-                                 case BoxEnd::BoxClosed:
-                                     return std::string("BoxClosed");
-                                 case BoxEnd::WindowClosed:
-                                     return std::string("WindowClosed");
-                             }
-                             return std::string();
-                         });
+                         testing::Values(BoxEndCase { BoxEnd::TerminationSignal, "TerminationSignal" },
+                                         BoxEndCase { BoxEnd::BoxClosed, "BoxClosed" },
+                                         BoxEndCase { BoxEnd::WindowClosed, "WindowClosed" }),
+                         [](const testing::TestParamInfo<BoxEndCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 
