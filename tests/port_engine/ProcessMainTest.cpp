@@ -40,8 +40,8 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <csignal>
 #include <fcntl.h>

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,8 +33,8 @@ struct BoxEndCase {
 };
 
 constexpr const char* kBoxTitle = "Crash";
-// The fault's signal, one no other fault of the program would raise; reported as an
-// invalid floating-point operation.
+// The fault's signal, not the SIGSEGV a second fault would most likely raise; a signal
+// sent from outside is reported as an invalid floating-point operation.
 constexpr int kFault = SIGFPE;
 constexpr const char* kReportedFault = "Exception: 0xc0000090";
 // The shortest stall bound a player may set: the watchdog flags the held game thread
