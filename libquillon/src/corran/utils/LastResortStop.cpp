@@ -56,9 +56,9 @@ class SteadyClock final : public WatchClock {
 } // namespace
 
 WatchClock& SteadyWatchClock() {
-    // Never destroyed: a start-up ended by std::exit runs the static destructors while
-    // the watch still looks.
-    static SteadyClock* const clock = new SteadyClock();
+    // Never destroyed: an exit from within the program's run (std::exit) destroys the
+    // statics while the watch still looks.
+    static SteadyClock* const clock = new SteadyClock;
     return *clock;
 }
 
