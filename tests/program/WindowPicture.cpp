@@ -130,6 +130,14 @@ void XScreen::Reconnect(const std::string& displayName) {
     // A window that goes away between finding and reading it is not an error of the
     // test: the capture simply finds nothing.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // A connection lost is this screen's, and the case's failure (the harness tells
+    // it): Xlib's own handlers would print and end the whole test process, its other
+    // cases unrun and its servers left running.
+    XSetIOErrorHandler([](Display*) { return 0; });
+    if (mDisplay != nullptr) {
+        XSetIOErrorExitHandler(
+            mDisplay, [](Display*, void* screen) { static_cast<XScreen*>(screen)->mLost = true; }, this);
+    }
 }
 
 XScreen::~XScreen() {
@@ -137,6 +145,7 @@ XScreen::~XScreen() {
 }
 
 void XScreen::Close() {
+    mLost = false;
     if (mDisplay != nullptr) {
         XCloseDisplay(mDisplay);
         mDisplay = nullptr;
