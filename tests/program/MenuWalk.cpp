@@ -44,6 +44,9 @@ constexpr int kTooltipStep = 32;
 // change on their own (a frame counter) changes less.
 constexpr size_t kOpenedShare = 15;
 constexpr size_t kScrolledShare = 5;
+// A list of rows alike may look as it did a notch on: its end is two notches that
+// changed no more than that.
+constexpr int kStillNotchesAtTheEnd = 2;
 // A window narrower than this shows a page's columns one below the other.
 constexpr int kColumnsWidth = 800;
 
@@ -358,6 +361,7 @@ void MenuWalkHarness::ReturnToTheFirstPage(const Box& first) {
     const Box entry = SelectedSidebarEntry(*shown);
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", (first.left + first.right) / 2, (first.top + first.bottom) / 2));
     std::optional<WindowPicture> before = CaptureAfter(1);
+    int stillNotches = 0;
     for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
         ASSERT_TRUE(mScreen.TurnWheel(false));
         std::optional<WindowPicture> after = CaptureAfter(1);
@@ -404,6 +408,7 @@ void MenuWalkHarness::WalkThePage(const std::string& name, const Box& content, b
 void MenuWalkHarness::Scroll(const Box& content, int x, int y, bool down, bool holdTooltips, const std::string& name) {
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
     std::optional<WindowPicture> before = CaptureAfter(1);
+    int stillNotches = 0;
     for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
         if (holdTooltips) {
             HoldTheTooltips(content);
@@ -414,7 +419,10 @@ void MenuWalkHarness::Scroll(const Box& content, int x, int y, bool down, bool h
         }
         ASSERT_TRUE(mScreen.TurnWheel(down));
         std::optional<WindowPicture> after = CaptureAfter(1);
-        if (!after.has_value() || Differing(*after, *before) * 1000 < after->pixels.size() * kScrolledShare) {
+        const bool moved =
+            after.has_value() && Differing(*after, *before) * 1000 >= after->pixels.size() * kScrolledShare;
+        stillNotches = moved ? 0 : stillNotches + 1;
+        if (!after.has_value() || stillNotches == kStillNotchesAtTheEnd) {
             break;
         }
         before = std::move(after);
@@ -470,12 +478,17 @@ void MenuWalkHarness::OpenThePresetEditor(const Box& content, const std::string&
 
 bool MenuWalkHarness::OpenAndClose(int x, int y, const WindowPicture& before, const std::string& screenshot) {
     Click(x, y);
-    const auto opened = WaitForPicture(
+    auto opened = WaitForPicture(
         [&](const WindowPicture& shown) {
             return shown.pixels.size() == before.pixels.size() &&
                    Differing(shown, before) * 1000 >= before.pixels.size() * kOpenedShare;
         },
         kLooksForAPage);
+    if (!opened.has_value()) {
+        return false;
+    }
+    // The button shows its press a frame or more before the window it opens.
+    opened = CaptureAfter(3);
     if (!opened.has_value()) {
         return false;
     }
@@ -551,6 +564,7 @@ void MenuWalkHarness::ChooseMenuScale(MenuScale scale) {
     LetLooksPass(3);
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, (content.top + content.bottom) / 2));
     std::optional<WindowPicture> before = CaptureAfter(1);
+    int stillNotches = 0;
     for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
         ASSERT_TRUE(mScreen.TurnWheel(false));
         std::optional<WindowPicture> after = CaptureAfter(1);

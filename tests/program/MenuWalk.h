@@ -62,8 +62,8 @@ class MenuWalkHarness : public MenuDriver {
   private:
     void WalkTheHeader(const std::string& walk, int header, bool holdTooltips);
     void WalkThePage(const std::string& name, const Box& content, bool holdTooltips, bool presets);
-    // Turns the wheel down (or up) with the pointer at (x, y) until the picture stops
-    // changing; on each view, the tooltips held where asked and the colour pickers
+    // Turns the wheel down (or up) with the pointer at (x, y) until two notches running
+    // leave the picture as it was; on each view, the tooltips held where asked and the colour pickers
     // shown opened.
     void Scroll(const Box& content, int x, int y, bool down, bool holdTooltips, const std::string& name);
     void HoldTheTooltips(const Box& content);

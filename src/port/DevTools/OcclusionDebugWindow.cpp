@@ -53,7 +53,7 @@ void DrawTable(const OcclusionSnapshot& snapshot) {
     ImGui::TableSetupColumn("Part", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("Offset", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("Type", ImGuiTableColumnFlags_WidthFixed);
-    ImGui::TableSetupColumn("Detail", ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableSetupColumn("Detail", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("Drawn", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("Force Draw", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableHeadersRow();
