@@ -72,6 +72,32 @@ TEST_F(GuiBoundsWatchTest, AControlPushedWhollyPastTheWindowsEdgeIsToldWithTheCo
     EXPECT_EQ(Told(), "[GuiTextBounds] 1 of 2 items never shown whole in Pushed: \"Pushed Out\"\n");
 }
 
+// A table wider than its window, its cells within it: the table's own box is no name
+// and no control; a cell pushed past the edge is.
+TEST_F(GuiBoundsWatchTest, ATablesBoxIsNotToldButItsCellsAre) {
+    const auto table = [](const char* second) {
+        return [second] {
+            if (ImGui::BeginTable("Wide", 2, ImGuiTableFlags_SizingFixedFit, ImVec2(900.0f, 0.0f))) {
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted("First");
+                ImGui::TableNextColumn();
+                ImGui::Dummy(ImVec2(second != nullptr ? 400.0f : 0.0f, 1.0f));
+                if (second != nullptr) {
+                    ImGui::SameLine();
+                    ImGui::TextUnformatted(second);
+                }
+                ImGui::EndTable();
+            }
+        };
+    };
+    Frames(3, "Table", table(nullptr));
+    CloseAll();
+    EXPECT_EQ(Told(), "");
+    Frames(3, "Pushed Cell", table("Past"));
+    CloseAll();
+    EXPECT_EQ(Told(), "[GuiTextBounds] 1 of 2 items never shown whole in Pushed Cell: \"Past\"\n");
+}
+
 TEST_F(GuiBoundsWatchTest, AWindowThatScrollsSidewaysShowsWhatLiesPastItsEdge) {
     Frames(3, "Sideways", [] {
         ImGui::Button("Full Width", ImVec2(-1.0f, 0.0f));

@@ -208,9 +208,14 @@ void FollowContext(ImGuiContext& context) {
 void Note(const ImRect& box, ImGuiID id) {
     ImGuiContext& context = *ImGui::GetCurrentContext();
     ImGuiWindow* window = context.CurrentWindow;
-    // A separator or a spacer holds no name and no control.
+    // A separator or a spacer holds no name and no control, nor does a table's own box:
+    // its cells are judged each.
+    const ImGuiTable* table = context.CurrentTable;
+    const bool tableBox = table != nullptr && table->OuterWindow == window && box.Min.x == table->OuterRect.Min.x &&
+                          box.Min.y == table->OuterRect.Min.y && box.Max.x == table->OuterRect.Max.x &&
+                          box.Max.y == table->OuterRect.Max.y;
     if (window == nullptr || Corran::GuiBoundsWatch::LaysOutUnseen(window) || box.GetWidth() < 1.0f ||
-        box.GetHeight() < context.FontSize * 0.5f) {
+        box.GetHeight() < context.FontSize * 0.5f || tableBox) {
         return;
     }
     FollowContext(context);
@@ -236,7 +241,6 @@ void Note(const ImRect& box, ImGuiID id) {
     }
     seen.lastFrame = context.FrameCount;
     // A table's cell lays its heading's and its selectables' boxes over its padding.
-    const ImGuiTable* table = context.CurrentTable;
     const float slack = 1.0f + (table != nullptr && table->InnerWindow == window ? table->CellPaddingX : 0.0f);
     const ImRect& clip = window->ClipRect;
     const float top = std::max(box.Min.y, clip.Min.y);
