@@ -536,11 +536,13 @@ TEST_F(CVarWidgetTest, AWindowButtonShowsWhetherItsWindowIsOpen) {
 }
 
 // The colour's name, then Reset and Random, each as wide as its text: where the line
-// does not hold a button beside the name, it starts the next; none is pushed past the
-// window's edge.
+// does not hold a button beside the name, it starts the next; a name longer than the
+// line wraps; none is pushed past the window's edge.
 TEST_F(CVarWidgetTest, AColourPickersNameAndButtonsStayInsideItsWindow) {
     mShell.Gui().AddGuiWindow(std::make_shared<DrawingWindow>(&mDraw, &mStart));
-    for (const char* name : { "Tint", "A Colour Named At Such Length That Its Buttons Go Below It" }) {
+    for (const char* name : { "Tint", "A Colour Named At Such Length That Its Buttons Go Below It",
+                              "A Colour Named At Such Length That Its Name Alone Runs Past The Edge Of The Window "
+                              "It Stands In Unless It Wraps" }) {
         std::vector<ImRect> items;
         mDraw = [&] {
             items.clear();
@@ -558,6 +560,7 @@ TEST_F(CVarWidgetTest, AColourPickersNameAndButtonsStayInsideItsWindow) {
         // The last item is Random.
         ASSERT_EQ(items.size(), 1u);
         EXPECT_LE(items[0].Max.x, window->WorkRect.Max.x + 1.0f) << name;
+        EXPECT_LE(window->DC.CursorMaxPos.x, window->WorkRect.Max.x + 1.0f) << name << ": laid out past the edge";
         EXPECT_LT(items[0].GetWidth(), 0.5f * window->WorkRect.GetWidth()) << name << ": Random fills its line";
     }
     mDraw = nullptr;

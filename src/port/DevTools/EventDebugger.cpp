@@ -111,7 +111,7 @@ void EventDebuggerWindow::DrawElement() {
         sExpandAll = true;
         sCollapseAll = false;
     }
-    ImGui::SameLine();
+    UIWidgets::SameLineIfItFits("Collapse All");
     if (UIWidgets::Button("Collapse All", button)) {
         sCollapseAll = true;
         sExpandAll = false;

@@ -75,19 +75,22 @@ void OcclusionDebugWindow::DrawElement() {
                        snapshot.rows.size());
 
     bool forceAll = snapshot.forceAll;
-    if (ImGui::Checkbox("Force draw all (enumerate)", &forceAll)) {
+    if (UIWidgets::Checkbox("Force draw all (enumerate)", &forceAll)) {
         OcclusionDebug_SetForceAll(forceAll);
     }
+    // Each as wide as its words, wrapping them where the window is narrower.
+    UIWidgets::ButtonOptions button;
+    button.size = ImVec2(0.0f, 0.0f);
     UIWidgets::SameLineIfItFits("Clear list");
-    if (ImGui::Button("Clear list")) {
+    if (UIWidgets::Button("Clear list", button)) {
         OcclusionDebug_ClearList();
     }
     UIWidgets::SameLineIfItFits("Clear force-draw");
-    if (ImGui::Button("Clear force-draw")) {
+    if (UIWidgets::Button("Clear force-draw", button)) {
         OcclusionDebug_ClearForceDraw();
     }
     UIWidgets::SameLineIfItFits("Dump force-draw set to log");
-    if (ImGui::Button("Dump force-draw set to log")) {
+    if (UIWidgets::Button("Dump force-draw set to log", button)) {
         OcclusionDebug_DumpForceDrawSet();
     }
     DrawTable(snapshot);

@@ -44,15 +44,21 @@ bool IsOn(const char* key) {
     return CVarGetInteger(key, 0) != 0;
 }
 
-UIWidgets::CheckboxOptions ThemedCheckbox(bool disabled = false) {
+// What a greyed setting waits for.
+constexpr const char* kWaitsForTotal = "Tick \"Display Total Collected Checks\" first.";
+constexpr const char* kWaitsForSeparate =
+    "Tick \"Display Total Collected Checks\" and \"Separate Total Collected Checks\" first.";
+
+UIWidgets::CheckboxOptions ThemedCheckbox(bool disabled = false, const char* waitsFor = "") {
     UIWidgets::CheckboxOptions options;
     options.color = UIWidgets::MenuThemeColor();
     options.disabled = disabled;
+    options.disabledTooltip = waitsFor;
     return options;
 }
 
 UIWidgets::FloatSliderOptions Slider(const char* format, float min, float max, float step, float defaultValue,
-                                     bool disabled) {
+                                     bool disabled, const char* waitsFor = "") {
     UIWidgets::FloatSliderOptions options;
     options.format = format;
     options.min = min;
@@ -60,6 +66,7 @@ UIWidgets::FloatSliderOptions Slider(const char* format, float min, float max, f
     options.step = step;
     options.defaultValue = defaultValue;
     options.disabled = disabled;
+    options.disabledTooltip = waitsFor;
     options.color = UIWidgets::MenuThemeColor();
     return options;
 }
@@ -80,12 +87,12 @@ void DrawWindowSettings() {
     }
     const bool total = IsOn("gRando.CheckTracker.ShowCollectedChecks");
     UIWidgets::CVarCheckbox("Separate Total Collected Checks", "gRando.CheckTracker.SeparateCollectedChecks",
-                            ThemedCheckbox(!total));
+                            ThemedCheckbox(!total, kWaitsForTotal));
     const bool separate = total && IsOn("gRando.CheckTracker.SeparateCollectedChecks");
     bool changed = UIWidgets::CVarSliderFloat("Total Window Opacity", "gRando.CheckTracker.CollectedChecksOpacity",
-                                              Slider("%.1f", 0.0f, 1.0f, 0.01f, 0.5f, !separate));
+                                              Slider("%.1f", 0.0f, 1.0f, 0.01f, 0.5f, !separate, kWaitsForSeparate));
     changed |= UIWidgets::CVarSliderFloat("Total Window Scale", "gRando.CheckTracker.CollectedChecksScale",
-                                          Slider("%.1f", 0.7f, 2.5f, 0.1f, 1.0f, !separate));
+                                          Slider("%.1f", 0.7f, 2.5f, 0.1f, 1.0f, !separate, kWaitsForSeparate));
     UIWidgets::CVarCheckbox("Toggle Floating Window", "gRando.CheckTracker.Floating", ThemedCheckbox());
 
     UIWidgets::ButtonOptions expand;

@@ -388,7 +388,9 @@ void SetDefaultsModal(const char* title, const char* deviceName, uint8_t port,
 void QuorvaneInputEditorWindow::DrawSetDefaultsButton(uint8_t port) {
     const ImVec2 text = ImGui::CalcTextSize("Set Defaults");
     const std::string popupId = Format("setDefaultsPopup##%d", port);
-    if (ImGui::Button(Format("Set Defaults##%d", port).c_str(), ImVec2(text.x * 2.0f, text.y * 2.0f))) {
+    // Twice its text's size where the column holds that; its words wrap where not.
+    const float width = std::min(text.x * 2.0f, std::max(ImGui::GetContentRegionAvail().x, ImGui::GetFrameHeight()));
+    if (UIWidgets::WrappingButton(Format("Set Defaults##%d", port).c_str(), ImVec2(width, text.y * 2.0f))) {
         ImGui::OpenPopup(popupId.c_str());
     }
     if (!ImGui::BeginPopup(popupId.c_str())) {

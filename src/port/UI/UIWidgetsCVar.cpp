@@ -89,9 +89,17 @@ bool ColorSwatch(const char* label, float color[4], bool useAlpha) {
         ImGui::EndPopup();
     }
     ImGui::PopID();
+    // The name beside the swatch, wrapped in what the swatch leaves of the line; below it
+    // where that holds not even its longest word.
     if (labelEnd != label) {
-        ImGui::SameLine(0.0f, g.Style.ItemInnerSpacing.x);
+        const float room = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - ImGui::GetItemRectMax().x -
+                           g.Style.ItemInnerSpacing.x;
+        if (room >= LongestWordWidth(label, labelEnd)) {
+            ImGui::SameLine(0.0f, g.Style.ItemInnerSpacing.x);
+        }
+        ImGui::PushTextWrapPos(0.0f);
         ImGui::TextUnformatted(label, labelEnd);
+        ImGui::PopTextWrapPos();
     }
     return edited;
 }

@@ -231,6 +231,7 @@ void DrawWindowSettings() {
     }
     UIWidgets::CheckboxOptions separate = check;
     separate.disabled = !IsOn("gRando.WorldTracker.ShowTotalCollected");
+    separate.disabledTooltip = "Tick \"Display Game Total\" first.";
     UIWidgets::CVarCheckbox("Separate Total Collected Checks", "gRando.WorldTracker.SeparateTotalCollected", separate);
 }
 

@@ -16,7 +16,7 @@ void StatsWindow::DrawElement() {
 #else
     ImGui::Text("Platform: Linux");
 #endif
-    ImGui::Text("Status: %0.3f ms/frame (%0.1f FPS)", io.DeltaTime * 1000.0f, io.Framerate);
+    ImGui::TextWrapped("Status: %0.3f ms/frame (%0.1f FPS)", io.DeltaTime * 1000.0f, io.Framerate);
     ImGui::PopStyleColor();
 }
 
