@@ -1,8 +1,8 @@
 // The error box process: the message it is handed, a program that cannot start, and
 // its ends, by its parent's death and by a termination signal its parent ignores. A
 // stand-in of the box program (support/errorbox) records what reaches it.
-#include "corran/utils/ErrorBoxMessage.h"
 #include "corran/utils/ErrorBoxProcess.h"
+#include "corran/utils/ErrorBoxMessage.h"
 #include "support/Files.h"
 #include "support/ProjectPaths.h"
 #include "support/TempDir.h"
@@ -39,7 +39,8 @@ struct BoxRecord {
 
 // Turns a box process that never comes or never goes into a failure.
 bool WaitFor(const std::function<bool()>& condition) {
-    return qztest::WaitUntil(condition, [] { return int64_t { 0 }; }, std::chrono::milliseconds(5));
+    return qztest::WaitUntil(
+        condition, [] { return int64_t { 0 }; }, std::chrono::milliseconds(5));
 }
 
 class ErrorBoxProcessTest : public testing::Test {

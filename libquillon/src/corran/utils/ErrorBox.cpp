@@ -41,9 +41,10 @@ char sBoxProgramPath[PATH_MAX] = {};
     return true;
 }();
 
-// Where the box program cannot be started, SDL's own box: on X11 SDL shows it from a child process that it forks and waits for. The box
-// goes when the program does (a stop's last resort, a crash box that a stop ends) and
-// on a termination signal of its own; other children of the program are left alone.
+// Where the box program cannot be started, SDL's own box: on X11 SDL shows it from a
+// child process that it forks and waits for. The box goes when the program does (a
+// stop's last resort, a crash box that a stop ends) and on a termination signal of its
+// own; other children of the program are left alone.
 thread_local bool tShowingBox = false;
 std::atomic<pid_t> sBoxProgram { 0 };
 
