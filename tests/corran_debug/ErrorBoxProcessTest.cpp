@@ -1,6 +1,6 @@
 // The error box process: the message it is handed, a program that cannot start, and
 // its ends, by its parent's death and by a termination signal its parent ignores. A
-// stand-in of the box program (support/errorbox) records what reaches it.
+// recording box program (support/errorbox) tells what reached it.
 #include "corran/utils/ErrorBoxProcess.h"
 #include "corran/utils/ErrorBoxMessage.h"
 #include "support/Files.h"
@@ -29,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kStandIn = qztest::BuildPath("tests/qz-error-box-stand-in");
+const std::string kRecordingBox = qztest::BuildPath("tests/qz-recording-error-box");
 
 struct BoxRecord {
     pid_t pid;
@@ -92,7 +92,7 @@ class ErrorBoxMessageTest : public ErrorBoxProcessTest, public testing::WithPara
 
 TEST_P(ErrorBoxMessageTest, TheTitleAndTheTextReachTheBoxProcessWithinTheirLimits) {
     const MessageCase& message = GetParam();
-    ASSERT_TRUE(Corran::ShowErrorBoxProcess(kStandIn.c_str(), message.title.c_str(), message.text.c_str()));
+    ASSERT_TRUE(Corran::ShowErrorBoxProcess(kRecordingBox.c_str(), message.title.c_str(), message.text.c_str()));
     const auto record = Record();
     ASSERT_TRUE(record.has_value()) << "the box process was handed no whole message";
     EXPECT_EQ(record->title, message.shownTitle);
@@ -132,7 +132,7 @@ TEST_F(ErrorBoxProcessTest, TheBoxProcessEndsWhenItsParentIsKilledOutright) {
     std::fflush(nullptr);
     const pid_t parent = fork();
     if (parent == 0) {
-        Corran::ShowErrorBoxProcess(kStandIn.c_str(), "Crash", "held");
+        Corran::ShowErrorBoxProcess(kRecordingBox.c_str(), "Crash", "held");
         _exit(0);
     }
     std::optional<BoxRecord> record;
@@ -164,7 +164,7 @@ TEST_F(ErrorBoxProcessTest, TheBoxProcessEndsOnATerminationSignalThatItsParentBl
         sigemptyset(&blocked);
         sigaddset(&blocked, SIGTERM);
         pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
-        started = Corran::ShowErrorBoxProcess(kStandIn.c_str(), "Crash", "held");
+        started = Corran::ShowErrorBoxProcess(kRecordingBox.c_str(), "Crash", "held");
         returned = true;
     });
     std::optional<BoxRecord> record;
