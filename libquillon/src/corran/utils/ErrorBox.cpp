@@ -22,7 +22,8 @@ namespace {
 constexpr char kBoxProgramName[] = "quillon-error-box";
 
 // The box program beside this executable, found once at start-up so that a fault
-// needs no look for it; empty when the executable's path cannot be read.
+// needs no look for it; empty when the executable's path cannot be read or nothing
+// runnable stands there, so that no short-lived child is spawned only to fail.
 char sBoxProgramPath[PATH_MAX] = {};
 
 [[maybe_unused]] const bool sBoxProgramFound = [] {
@@ -38,6 +39,10 @@ char sBoxProgramPath[PATH_MAX] = {};
     }
     std::memcpy(sBoxProgramPath, path, folder);
     std::memcpy(sBoxProgramPath + folder, kBoxProgramName, sizeof(kBoxProgramName));
+    if (access(sBoxProgramPath, X_OK) != 0) {
+        sBoxProgramPath[0] = '\0';
+        return false;
+    }
     return true;
 }();
 
