@@ -6,6 +6,7 @@
 #include "ProgramHarness.h"
 
 #include "support/Files.h"
+#include "support/ProjectPaths.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,13 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace crash_box_program_test {
 
@@ -33,6 +36,9 @@ struct BoxEndCase {
 };
 
 constexpr const char* kBoxTitle = "Crash";
+// The box's own program, started beside the program: a box shown by a fork of the
+// program could wait for a lock another thread held at the fault.
+constexpr const char* kBoxProgram = "src/quillon-error-box";
 // The fault's signal, not the SIGSEGV a second fault would most likely raise; a signal
 // sent from outside is reported as an invalid floating-point operation.
 constexpr int kFault = SIGFPE;
@@ -70,6 +76,19 @@ int64_t WaitsOf(pid_t pid, pid_t thread) {
         qztest::ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(thread) + "/status");
     const size_t field = status.find(kField);
     return field == std::string::npos ? -1 : std::stoll(status.substr(field + kField.size()));
+}
+
+// What each child process of the program runs.
+std::vector<std::string> ChildPrograms(pid_t pid) {
+    std::vector<std::string> programs;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream children(task.path() / "children");
+        for (pid_t child = 0; children >> child;) {
+            programs.push_back(fs::read_symlink("/proc/" + std::to_string(child) + "/exe", error).string());
+        }
+    }
+    return programs;
 }
 
 class ProgramCrashBoxTest : public qztest::ProgramHarness, public testing::WithParamInterface<BoxEndCase> {
@@ -113,6 +132,8 @@ TEST_P(ProgramCrashBoxTest, TheBoxHoldsTheGameAndTheProgramEndsByTheFaultsSignal
     ASSERT_TRUE(boxUp && !Ended() && mBoxScreen.Capture(kBoxTitle).has_value())
         << "no box; status " << mStatus << "\n"
         << qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_EQ(ChildPrograms(mPid), std::vector<std::string> { fs::canonical(qztest::BuildPath(kBoxProgram)).string() })
+        << "the box is not up in a process of its own program";
     const int64_t framesAtBox = FramesPresented();
     const int64_t waitsAtBox = WaitsOf(mPid, watchdog);
     const bool passed = qztest::WaitUntil(
