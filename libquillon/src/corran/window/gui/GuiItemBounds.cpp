@@ -240,8 +240,12 @@ void Note(const ImRect& box, ImGuiID id) {
         seen.height = box.GetHeight();
     }
     seen.lastFrame = context.FrameCount;
-    // A table's cell lays its heading's and its selectables' boxes over its padding.
-    const float slack = 1.0f + (table != nullptr && table->InnerWindow == window ? table->CellPaddingX : 0.0f);
+    // A table's cell lays its heading's and its selectables' boxes over its padding, and
+    // those of its outer columns over the spacing at the table's edges too.
+    const float slack =
+        1.0f + (table != nullptr && table->InnerWindow == window
+                    ? table->CellPaddingX + std::max(table->CellSpacingX1, table->CellSpacingX2)
+                    : 0.0f);
     const ImRect& clip = window->ClipRect;
     const float top = std::max(box.Min.y, clip.Min.y);
     const float bottom = std::min(box.Max.y, clip.Max.y);
