@@ -1,12 +1,13 @@
 // Every page of the port menu whole, walked as a player walks it (MenuWalk.h): at the
 // default menu scale in one start whose window the X server gives the three sizes a
 // player meets, and at each other scale at 640 by 480, where the menu is tightest, in
-// a start of its own with the scale chosen through its combo box. No label, line or
-// button text is cut by its window, its column or its frame, none is shortened to an
+// one start too, each scale chosen through its combo box. No label, line or button
+// text is cut by its window, its column or its frame, none is shortened to an
 // ellipsis, and no name or control the menu lays out stays out of view once its page
-// is scrolled (the program's watch of the GUI's bounds tells each one); the tooltips,
-// the preset editor and the colour pickers are held open on the way. Choosing the
-// default scale again shows the menu as the start did.
+// is scrolled (the program's watch of the GUI's bounds tells each one); the preset
+// editor and the colour pickers are held open on the way, the tooltips at the largest
+// scale, where they have the least room. Choosing the default scale again after each
+// other shows the menu as the start did.
 #include "MenuWalk.h"
 
 #include <string>
@@ -45,8 +46,7 @@ TEST_F(ProgramMenuDefaultScaleTest, EveryPageShowsEveryNameWholeAtEachWindowSize
             SelectTheFirstHeader();
             ASSERT_FALSE(HasFatalFailure());
         }
-        // The smallest window is where a tooltip has the least room.
-        WalkEveryPage(walk, size.width == qztest::kPlayerScreenSizes[0].width);
+        WalkEveryPage(walk, false);
         ASSERT_FALSE(HasFatalFailure());
     }
     Stop();
@@ -54,43 +54,44 @@ TEST_F(ProgramMenuDefaultScaleTest, EveryPageShowsEveryNameWholeAtEachWindowSize
     EXPECT_TRUE(told.empty()) << Joined(told);
 }
 
-class ProgramMenuScaleTest : public qztest::MenuWalkHarness, public testing::WithParamInterface<MenuScale> {
+class ProgramMenuScalesTest : public qztest::MenuWalkHarness {
   protected:
     ScreenSize Size() const override { return qztest::kPlayerScreenSizes[0]; }
 };
 
-TEST_P(ProgramMenuScaleTest, TheDefaultScaleComesBackAsItStartedAndEveryPageShowsEveryNameWholeAtTheScale) {
+TEST_F(ProgramMenuScalesTest, EachScaleGivesBackTheDefaultAsItStartedAndShowsEveryNameWholeOnEveryPage) {
     StartWithTheMenuOpen(Size());
     ASSERT_FALSE(HasFatalFailure());
     const auto atStart = ParkedMenu();
     ASSERT_TRUE(atStart.has_value()) << "no menu shown";
     EXPECT_TRUE(atStart->Save(qztest::ScreenshotPath("0-start.png")));
-    ChooseMenuScale(GetParam());
-    ASSERT_FALSE(HasFatalFailure());
-    ChooseMenuScale(MenuScale::Normal);
-    ASSERT_FALSE(HasFatalFailure());
-    const auto again = ParkedMenu();
-    ASSERT_TRUE(again.has_value()) << "no menu shown";
-    EXPECT_TRUE(again->Save(qztest::ScreenshotPath("1-default-again.png")));
-    EXPECT_TRUE(again->pixels == atStart->pixels) << "the default scale chosen again shows another menu than the start";
+    struct Walk {
+        MenuScale scale;
+        const char* name;
+    };
+    for (const Walk walk : { Walk { MenuScale::Small, "small" }, Walk { MenuScale::Large, "large" },
+                             Walk { MenuScale::XLarge, "xlarge" } }) {
+        ChooseMenuScale(walk.scale);
+        ASSERT_FALSE(HasFatalFailure());
+        ChooseMenuScale(MenuScale::Normal);
+        ASSERT_FALSE(HasFatalFailure());
+        const auto again = ParkedMenu();
+        ASSERT_TRUE(again.has_value()) << "no menu shown";
+        EXPECT_TRUE(again->Save(qztest::ScreenshotPath(std::string(walk.name) + "-default-again.png")));
+        EXPECT_TRUE(again->pixels == atStart->pixels)
+            << "the default scale chosen again after " << walk.name << " shows another menu than the start";
 
-    ChooseMenuScale(GetParam());
-    ASSERT_FALSE(HasFatalFailure());
-    // The largest scale is where a tooltip has the least room.
-    WalkEveryPage("scaled", GetParam() == MenuScale::XLarge);
-    ASSERT_FALSE(HasFatalFailure());
+        ChooseMenuScale(walk.scale);
+        ASSERT_FALSE(HasFatalFailure());
+        WalkEveryPage(walk.name, walk.scale == MenuScale::XLarge);
+        ASSERT_FALSE(HasFatalFailure());
+        SelectTheFirstHeader();
+        ASSERT_FALSE(HasFatalFailure());
+    }
     Stop();
     const std::vector<std::string> told = WatchLines();
     EXPECT_TRUE(told.empty()) << Joined(told);
 }
-
-std::string ScaleName(const testing::TestParamInfo<MenuScale>& info) {
-    constexpr const char* kNames[] = { "Small", "Normal", "Large", "XLarge" };
-    return kNames[static_cast<int>(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(MenuScales, ProgramMenuScaleTest,
-                         testing::Values(MenuScale::Small, MenuScale::Large, MenuScale::XLarge), ScaleName);
 
 } // namespace
 

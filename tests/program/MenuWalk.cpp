@@ -49,6 +49,9 @@ constexpr size_t kScrolledShare = 5;
 constexpr int kStillNotchesAtTheEnd = 2;
 // A window narrower than this shows a page's columns one below the other.
 constexpr int kColumnsWidth = 800;
+// A notch of the wheel shows in the program's next frame; one more lets a frame that
+// was under way when it came pass.
+constexpr int kFramesPerNotch = 2;
 
 Box Empty() {
     return { 0, 0, -1, -1 };
@@ -109,6 +112,21 @@ size_t Differing(const WindowPicture& one, const WindowPicture& other) {
         differing += one.pixels[i] == other.pixels[i] ? 0 : 1;
     }
     return differing;
+}
+
+bool DiffersIn(const WindowPicture& one, const WindowPicture& other, const Box& region) {
+    for (int y = region.top; y <= region.bottom; y++) {
+        for (int x = region.left; x <= region.right; x++) {
+            if (one.At(x, y) != other.At(x, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool SameRows(const Box& one, const Box& other) {
+    return one.top == other.top && one.bottom == other.bottom;
 }
 
 // The smallest box around the pixels that differ.
@@ -337,6 +355,18 @@ void MenuWalkHarness::WalkTheHeader(const std::string& walk, int header, bool ho
             }
             entry = scrolled;
         }
+        // The sidebar may show its last notch a frame late: the click waits for two
+        // pictures in a row that show the entry at one place.
+        for (int look = 0; look < kLooksForAPage; look++) {
+            const auto settled = CaptureAfter(1);
+            ASSERT_TRUE(settled.has_value()) << name << ": the program ended";
+            const Box shown = SelectedSidebarEntry(*settled);
+            ASSERT_GT(shown.Area(), 0) << name << ": the sidebar entry went out of view";
+            if (SameRows(shown, entry)) {
+                break;
+            }
+            entry = shown;
+        }
         Click((entry.left + entry.right) / 2, entry.bottom + rowHeight / 2);
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", (content.left + content.right) / 2, content.bottom - 2));
         page = WaitForPicture(
@@ -359,17 +389,7 @@ void MenuWalkHarness::ReturnToTheFirstPage(const Box& first) {
     const auto shown = ParkedMenu();
     ASSERT_TRUE(shown.has_value()) << "no menu shown";
     const Box entry = SelectedSidebarEntry(*shown);
-    ASSERT_TRUE(mScreen.MovePointer("Quorvane", (first.left + first.right) / 2, (first.top + first.bottom) / 2));
-    std::optional<WindowPicture> before = CaptureAfter(1);
-    int stillNotches = 0;
-    for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
-        ASSERT_TRUE(mScreen.TurnWheel(false));
-        std::optional<WindowPicture> after = CaptureAfter(1);
-        if (!after.has_value() || after->pixels == before->pixels) {
-            break;
-        }
-        before = std::move(after);
-    }
+    TurnUntilStill((first.left + first.right) / 2, (first.top + first.bottom) / 2, false);
     // The sidebar's scroll bar, where it comes and goes, moves the entries' middle.
     const auto isFirst = [&](const Box& box) { return box.Area() > 0 && std::abs(box.top - first.top) <= 2; };
     if (isFirst(entry)) {
@@ -391,23 +411,43 @@ void MenuWalkHarness::WalkThePage(const std::string& name, const Box& content, b
     }
     // Each column from its top (a page keeps where it was left, and a window of another
     // size or scale ends it elsewhere) to its end, the tooltips held in the first; then
-    // the scrolling region at the foot of the page's end, from its top to its end too.
+    // a scrolling region at the foot of the page's end, from its top to its end too.
     const int columns = content.right < kColumnsWidth ? 1 : kMostColumns;
+    const int columnWidth = (content.right - content.left + 1) / columns;
     for (int column = 0; column < columns; column++) {
-        const int x = content.left + (2 * column + 1) * (content.right - content.left) / (2 * columns);
+        const Box box { content.left + column * columnWidth + 4, content.top, content.left + (column + 1) * columnWidth - 5,
+                        content.bottom };
+        const int x = (box.left + box.right) / 2;
         const int middle = (content.top + content.bottom) / 2;
-        const int foot = content.top + 5 * (content.bottom - content.top) / 6;
         Scroll(content, x, middle, false, false, name);
         Scroll(content, x, middle, true, holdTooltips && column == 0, name);
-        Scroll(content, x, foot, false, false, name);
-        Scroll(content, x, foot, true, false, name);
+        ScrollTheRegionAtTheFoot(content, box, name);
         ASSERT_FALSE(HasFatalFailure());
     }
 }
 
+void MenuWalkHarness::ScrollTheRegionAtTheFoot(const Box& content, const Box& column, const std::string& name) {
+    const int x = (column.left + column.right) / 2;
+    const int foot = content.top + 5 * (content.bottom - content.top) / 6;
+    ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, foot));
+    const auto before = CaptureAfterFrames(kFramesPerNotch);
+    ASSERT_TRUE(mScreen.TurnWheel(false));
+    const auto after = CaptureAfterFrames(kFramesPerNotch);
+    ASSERT_TRUE(before.has_value() && after.has_value()) << name << ": the program ended";
+    // Where no region of its own stands there, the notch moved the page, its top too:
+    // the page, seen to its end already, goes back there.
+    const Box top { column.left, column.top, column.right, column.top + (column.bottom - column.top) / 3 };
+    if (DiffersIn(*before, *after, top)) {
+        TurnUntilStill(x, foot, true);
+        return;
+    }
+    Scroll(content, x, foot, false, false, name);
+    Scroll(content, x, foot, true, false, name);
+}
+
 void MenuWalkHarness::Scroll(const Box& content, int x, int y, bool down, bool holdTooltips, const std::string& name) {
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
-    std::optional<WindowPicture> before = CaptureAfter(1);
+    std::optional<WindowPicture> before = CaptureAfterFrames(kFramesPerNotch);
     int stillNotches = 0;
     for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
         if (holdTooltips) {
@@ -415,10 +455,10 @@ void MenuWalkHarness::Scroll(const Box& content, int x, int y, bool down, bool h
         }
         if (OpenThePickersShown(*before, content, name) || holdTooltips) {
             ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
-            before = CaptureAfter(1);
+            before = CaptureAfterFrames(kFramesPerNotch);
         }
         ASSERT_TRUE(mScreen.TurnWheel(down));
-        std::optional<WindowPicture> after = CaptureAfter(1);
+        std::optional<WindowPicture> after = CaptureAfterFrames(kFramesPerNotch);
         const bool moved =
             after.has_value() && Differing(*after, *before) * 1000 >= after->pixels.size() * kScrolledShare;
         stillNotches = moved ? 0 : stillNotches + 1;
@@ -562,12 +602,15 @@ void MenuWalkHarness::ChooseMenuScale(MenuScale scale) {
             (chosen.top + chosen.bottom) / 2 + (static_cast<int>(scale) - static_cast<int>(mScale)) * pitch);
     mScale = scale;
     LetLooksPass(3);
-    ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, (content.top + content.bottom) / 2));
-    std::optional<WindowPicture> before = CaptureAfter(1);
-    int stillNotches = 0;
+    TurnUntilStill(x, (content.top + content.bottom) / 2, false);
+}
+
+void MenuWalkHarness::TurnUntilStill(int x, int y, bool down) {
+    ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
+    std::optional<WindowPicture> before = CaptureAfterFrames(kFramesPerNotch);
     for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
-        ASSERT_TRUE(mScreen.TurnWheel(false));
-        std::optional<WindowPicture> after = CaptureAfter(1);
+        ASSERT_TRUE(mScreen.TurnWheel(down));
+        std::optional<WindowPicture> after = CaptureAfterFrames(kFramesPerNotch);
         if (!after.has_value() || after->pixels == before->pixels) {
             break;
         }

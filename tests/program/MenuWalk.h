@@ -66,6 +66,11 @@ class MenuWalkHarness : public MenuDriver {
     // leave the picture as it was; on each view, the tooltips held where asked and the colour pickers
     // shown opened.
     void Scroll(const Box& content, int x, int y, bool down, bool holdTooltips, const std::string& name);
+    // At the column's foot, after the page's end: a region scrolling on its own there
+    // is scrolled up and down.
+    void ScrollTheRegionAtTheFoot(const Box& content, const Box& column, const std::string& name);
+    // Turns the wheel with the pointer at (x, y) until a notch leaves the picture as it was.
+    void TurnUntilStill(int x, int y, bool down);
     void HoldTheTooltips(const Box& content);
     // True when one was opened (the pointer then stands elsewhere).
     bool OpenThePickersShown(const WindowPicture& shown, const Box& content, const std::string& name);

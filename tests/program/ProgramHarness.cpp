@@ -195,6 +195,11 @@ std::optional<WindowPicture> ProgramHarness::CaptureAfter(int looks) {
     return mScreen.Capture("Quorvane");
 }
 
+std::optional<WindowPicture> ProgramHarness::CaptureAfterFrames(int frames) {
+    WaitForFrames(frames);
+    return mScreen.Capture("Quorvane");
+}
+
 void ProgramHarness::LetLooksPass(int looks) {
     WaitForFrames(int64_t { looks } * kFramesPerLook);
 }

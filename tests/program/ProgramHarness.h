@@ -167,6 +167,9 @@ class ProgramHarness : public testing::Test {
     // The same wait without the picture: lets the program present the frames of that
     // many looks.
     void LetLooksPass(int looks);
+    // The picture once the program has presented that many more frames: a step whose
+    // input the program's next frame shows needs no whole look.
+    std::optional<WindowPicture> CaptureAfterFrames(int frames);
 
     // Holds the key down while the program presents that many frames, then lets it go,
     // looking at no picture meanwhile: a short press for a control that repeats while a

@@ -158,16 +158,10 @@ bool IsTracked(const Snapshot& snapshot, int32_t level) {
     return false;
 }
 
-} // namespace
-
-ImTextureID GetIconTextureId(const char* iconName) {
-    auto* context = Corran::Context::GetInstance();
-    const auto window = context != nullptr ? context->GetWindow() : nullptr;
-    const auto gui = window != nullptr ? window->GetGui() : nullptr;
-    return gui != nullptr ? gui->GetTextureId(iconName) : nullptr;
-}
-
-void DrawTrackerContents() {
+// In the tracker's own window the levels scroll in a region of their own below the
+// totals; embedded in a page they scroll with the page, so the wheel never stops in
+// them short of the page's end.
+void DrawContents(bool levelsScrollApart) {
     const auto snapshot = PublishedSnapshot();
     if (snapshot == nullptr || snapshot->currentMap == kFileSelectMap) {
         ImGui::TextColored(WidgetColor(ThemeColorId::Orange), "No File Selected...");
@@ -176,7 +170,9 @@ void DrawTrackerContents() {
     if (IsOn("gRando.WorldTracker.ShowTotalCollected")) {
         DrawTotals(*snapshot);
     }
-    ImGui::BeginChild("WorldTrackerChild", ImVec2(0.0f, 0.0f), false);
+    if (levelsScrollApart) {
+        ImGui::BeginChild("WorldTrackerChild", ImVec2(0.0f, 0.0f), false);
+    }
     if (IsOn("gRando.WorldTracker.ShowCurrentLevel")) {
         if (IsTracked(*snapshot, snapshot->currentLevel)) {
             DrawLevel(*snapshot, snapshot->currentLevel);
@@ -188,7 +184,22 @@ void DrawTrackerContents() {
             DrawLevel(*snapshot, level);
         }
     }
-    ImGui::EndChild();
+    if (levelsScrollApart) {
+        ImGui::EndChild();
+    }
+}
+
+} // namespace
+
+ImTextureID GetIconTextureId(const char* iconName) {
+    auto* context = Corran::Context::GetInstance();
+    const auto window = context != nullptr ? context->GetWindow() : nullptr;
+    const auto gui = window != nullptr ? window->GetGui() : nullptr;
+    return gui != nullptr ? gui->GetTextureId(iconName) : nullptr;
+}
+
+void DrawTrackerContents() {
+    DrawContents(true);
 }
 
 void WorldTrackerWindow::Draw() {
@@ -217,8 +228,6 @@ namespace {
 // The tracker and its settings stand side by side where the page is this wide, and
 // the settings above the tracker where it is narrower: a level's name keeps its line.
 constexpr float kSideBySideWidth = 700.0f;
-// The least lines the embedded tracker shows.
-constexpr float kTrackerLines = 10.0f;
 
 void DrawWindowSettings() {
     ImGui::SeparatorText("Window Settings");
@@ -240,11 +249,7 @@ void DrawEmbeddedTracker(bool poppedOut) {
     if (poppedOut) {
         ImGui::TextColored(WidgetColor(UIWidgets::MenuThemeColor()), "Tracker popped out");
     } else {
-        // Below settings taller than the window, the rest of the view would leave it no room.
-        const float least = kTrackerLines * ImGui::GetTextLineHeightWithSpacing();
-        ImGui::BeginChild("EmbeddedWorldTrackerChild", ImVec2(0.0f, std::max(ImGui::GetContentRegionAvail().y, least)));
-        DrawTrackerContents();
-        ImGui::EndChild();
+        DrawContents(false);
     }
 }
 
