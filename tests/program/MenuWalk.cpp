@@ -45,8 +45,10 @@ constexpr int kTooltipStep = 32;
 constexpr size_t kOpenedShare = 15;
 constexpr size_t kScrolledShare = 5;
 // A list of rows alike may look as it did a notch on: its end is two notches that
-// changed no more than that.
+// changed no more than that. The way up only brings the top into view for the way
+// down, which would see a top never reached as names never shown: one notch tells it.
 constexpr int kStillNotchesAtTheEnd = 2;
+constexpr int kStillNotchesAtTheTop = 1;
 // A window narrower than this shows a page's columns one below the other.
 constexpr int kColumnsWidth = 800;
 // A notch of the wheel shows in the program's next frame; one more lets a frame that
@@ -285,6 +287,9 @@ bool MenuWalkHarness::SelectTheNextHeader() {
 void MenuWalkHarness::SelectTheFirstHeader() {
     const auto shown = ParkedMenu();
     ASSERT_TRUE(shown.has_value()) << "no menu shown";
+    // The header row's buttons keep their height as it scrolls, the selected one out of view.
+    const Box selected = SelectedHeader(*shown);
+    ASSERT_GT(selected.Area(), 0) << "no header selected";
     const Box grab = HeaderGrab(*shown);
     if (grab.Area() > 0) {
         const int y = (grab.top + grab.bottom) / 2;
@@ -292,8 +297,6 @@ void MenuWalkHarness::SelectTheFirstHeader() {
     }
     const auto start = ParkedMenu();
     ASSERT_TRUE(start.has_value()) << "no menu shown";
-    const Box selected = SelectedHeader(*start);
-    ASSERT_GT(selected.Area(), 0) << "no header selected";
     const Box bar = BoxOfIn(*start, kWhite, { 0, MenuOf(*start)->barTop, start->width - 1,
                                                         MenuOf(*start)->barBottom });
     Click(bar.left + 16, (selected.top + selected.bottom) / 2);
@@ -414,13 +417,30 @@ void MenuWalkHarness::WalkThePage(const std::string& name, const Box& content, b
     // a scrolling region at the foot of the page's end, from its top to its end too.
     const int columns = content.right < kColumnsWidth ? 1 : kMostColumns;
     const int columnWidth = (content.right - content.left + 1) / columns;
+    // A page of one column scrolls under the wheel at each.
+    std::vector<Box> scrolledAlong;
     for (int column = 0; column < columns; column++) {
         const Box box { content.left + column * columnWidth + 4, content.top, content.left + (column + 1) * columnWidth - 5,
                         content.bottom };
+        if (std::find_if(scrolledAlong.begin(), scrolledAlong.end(), [&](const Box& along) {
+                return along.left == box.left;
+            }) != scrolledAlong.end()) {
+            continue;
+        }
         const int x = (box.left + box.right) / 2;
         const int middle = (content.top + content.bottom) / 2;
         Scroll(content, x, middle, false, false, name);
+        const auto top = mScreen.Capture("Quorvane");
         Scroll(content, x, middle, true, holdTooltips && column == 0, name);
+        const auto end = mScreen.Capture("Quorvane");
+        ASSERT_TRUE(top.has_value() && end.has_value()) << name << ": the program ended";
+        for (int next = column + 1; next < columns; next++) {
+            const Box nextBox { content.left + next * columnWidth + 4, content.top,
+                                content.left + (next + 1) * columnWidth - 5, content.bottom };
+            if (DiffersIn(*top, *end, nextBox)) {
+                scrolledAlong.push_back(nextBox);
+            }
+        }
         ScrollTheRegionAtTheFoot(content, box, name);
         ASSERT_FALSE(HasFatalFailure());
     }
@@ -435,13 +455,16 @@ void MenuWalkHarness::ScrollTheRegionAtTheFoot(const Box& content, const Box& co
     const auto after = CaptureAfterFrames(kFramesPerNotch);
     ASSERT_TRUE(before.has_value() && after.has_value()) << name << ": the program ended";
     // Where no region of its own stands there, the notch moved the page, its top too:
-    // the page, seen to its end already, goes back there.
+    // the page, seen to its end already, goes back there. A notch that moved nothing
+    // found a region at its top, or none.
     const Box top { column.left, column.top, column.right, column.top + (column.bottom - column.top) / 3 };
     if (DiffersIn(*before, *after, top)) {
         TurnUntilStill(x, foot, true);
         return;
     }
-    Scroll(content, x, foot, false, false, name);
+    if (after->pixels != before->pixels) {
+        Scroll(content, x, foot, false, false, name);
+    }
     Scroll(content, x, foot, true, false, name);
 }
 
@@ -462,7 +485,7 @@ void MenuWalkHarness::Scroll(const Box& content, int x, int y, bool down, bool h
         const bool moved =
             after.has_value() && Differing(*after, *before) * 1000 >= after->pixels.size() * kScrolledShare;
         stillNotches = moved ? 0 : stillNotches + 1;
-        if (!after.has_value() || stillNotches == kStillNotchesAtTheEnd) {
+        if (!after.has_value() || stillNotches == (down ? kStillNotchesAtTheEnd : kStillNotchesAtTheTop)) {
             break;
         }
         before = std::move(after);
@@ -481,15 +504,13 @@ void MenuWalkHarness::HoldTheTooltips(const Box& content) {
 
 bool MenuWalkHarness::OpenThePickersShown(const WindowPicture& shown, const Box& content, const std::string& name) {
     bool opened = false;
-    // Each picker is found afresh on the page its last one left, with the pointer parked.
-    std::optional<WindowPicture> page = shown;
+    // Each picker is found afresh, with the pointer parked: on the page as the last one
+    // left it, or as the last notch of the wheel did, which may have shown a frame late.
     for (const Rgb colour : PickerColours()) {
         if (mPickersOpened.contains(Packed(colour)) || SwatchIn(shown, colour, content).Area() == 0) {
             continue;
         }
-        if (opened) {
-            page = ParkedMenu();
-        }
+        const std::optional<WindowPicture> page = ParkedMenu();
         const Box swatch = page.has_value() ? SwatchIn(*page, colour, content) : Box { 0, 0, -1, -1 };
         if (swatch.Area() == 0) {
             continue;
