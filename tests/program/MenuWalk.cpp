@@ -45,10 +45,8 @@ constexpr int kTooltipStep = 32;
 constexpr size_t kOpenedShare = 15;
 constexpr size_t kScrolledShare = 5;
 // A list of rows alike may look as it did a notch on: its end is two notches that
-// changed no more than that. The way up only brings the top into view for the way
-// down, which would see a top never reached as names never shown: one notch tells it.
+// changed no more than that.
 constexpr int kStillNotchesAtTheEnd = 2;
-constexpr int kStillNotchesAtTheTop = 1;
 // A window narrower than this shows a page's columns one below the other.
 constexpr int kColumnsWidth = 800;
 // A notch of the wheel shows in the program's next frame; one more lets a frame that
@@ -417,30 +415,13 @@ void MenuWalkHarness::WalkThePage(const std::string& name, const Box& content, b
     // a scrolling region at the foot of the page's end, from its top to its end too.
     const int columns = content.right < kColumnsWidth ? 1 : kMostColumns;
     const int columnWidth = (content.right - content.left + 1) / columns;
-    // A page of one column scrolls under the wheel at each.
-    std::vector<Box> scrolledAlong;
     for (int column = 0; column < columns; column++) {
         const Box box { content.left + column * columnWidth + 4, content.top, content.left + (column + 1) * columnWidth - 5,
                         content.bottom };
-        if (std::find_if(scrolledAlong.begin(), scrolledAlong.end(), [&](const Box& along) {
-                return along.left == box.left;
-            }) != scrolledAlong.end()) {
-            continue;
-        }
         const int x = (box.left + box.right) / 2;
         const int middle = (content.top + content.bottom) / 2;
         Scroll(content, x, middle, false, false, name);
-        const auto top = mScreen.Capture("Quorvane");
         Scroll(content, x, middle, true, holdTooltips && column == 0, name);
-        const auto end = mScreen.Capture("Quorvane");
-        ASSERT_TRUE(top.has_value() && end.has_value()) << name << ": the program ended";
-        for (int next = column + 1; next < columns; next++) {
-            const Box nextBox { content.left + next * columnWidth + 4, content.top,
-                                content.left + (next + 1) * columnWidth - 5, content.bottom };
-            if (DiffersIn(*top, *end, nextBox)) {
-                scrolledAlong.push_back(nextBox);
-            }
-        }
         ScrollTheRegionAtTheFoot(content, box, name);
         ASSERT_FALSE(HasFatalFailure());
     }
@@ -485,7 +466,7 @@ void MenuWalkHarness::Scroll(const Box& content, int x, int y, bool down, bool h
         const bool moved =
             after.has_value() && Differing(*after, *before) * 1000 >= after->pixels.size() * kScrolledShare;
         stillNotches = moved ? 0 : stillNotches + 1;
-        if (!after.has_value() || stillNotches == (down ? kStillNotchesAtTheEnd : kStillNotchesAtTheTop)) {
+        if (!after.has_value() || stillNotches == kStillNotchesAtTheEnd) {
             break;
         }
         before = std::move(after);
