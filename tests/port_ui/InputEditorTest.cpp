@@ -1,8 +1,11 @@
 // The controller mapping editor drawn by the headless GUI over the console deck: what
 // its popups capture becomes the deck's mappings, which the game then receives; the
 // game gets no pad input while a popup is open; the stick options, "Clear All", the
-// device list and port 1's ignored gamepads in the configuration.
+// device list, a mapping's buttons kept inside a narrow column at a large scale, and
+// port 1's ignored gamepads in the configuration.
 #include "InputEditorFixture.h"
+
+#include "port/UI/UIWidgets.h"
 
 #include "support/LogCapture.h"
 #include "support/VirtualGamepad.h"
@@ -13,6 +16,7 @@
 #include "corran/controller/controldevice/controller/Controller.h"
 #include "corran/controller/controldevice/controller/ControllerButton.h"
 #include "corran/controller/controldevice/controller/ControllerStick.h"
+#include "corran/controller/controldevice/controller/mapping/sdl/SDLAxisDirectionToButtonMapping.h"
 #include "corran/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
 #include "libquillon/qln/ConsoleButtons.h"
 #include "libquillon/qln/ControlDeck.h"
@@ -115,6 +119,43 @@ TEST_F(InputEditorTest, MappingButtonsThatDoNotFitContinueUnderTheFirstOne) {
     const ImRect narrow = Locate(kWindow, add);
     EXPECT_FLOAT_EQ(narrow.Min.x, window->Pos.x + 86.0f) << "aligned with the first mapping button";
     EXPECT_GT(narrow.Min.y, wide.Min.y);
+}
+
+TEST_F(InputEditorTest, AMappingsGlyphButtonsGoOnBelowItWhereTheColumnCannotHoldThemBeside) {
+    OpenEditor();
+    // The largest menu scale: twice the sizes, a 20-pixel font twice as large.
+    ImGui::GetStyle().ScaleAllSizes(2.0f);
+    ImGui::GetIO().FontGlobalScale = 40.0f / ImGui::GetFont()->FontSize;
+    const auto button = [&](const std::string& label) {
+        return Locate(kWindow, Id({ std::string(kWindow), std::string("##ControllerConfigPortTabs"),
+                                    std::string("###port0"), label }));
+    };
+    // About as wide as the menu's column of the page at 640 by 480, and narrower.
+    for (const float width : { 300.0f, 270.0f }) {
+        ImGui::SetWindowSize(kWindow, ImVec2(width, 2300.0f));
+        mShell.Step();
+        const float columnEnd = ImGui::FindWindowByName(kWindow)->InnerClipRect.Max.x;
+        int axisMappings = 0;
+        for (const auto& [bitmask, controllerButton] : ControllerOf(0)->GetAllButtons()) {
+            for (const auto& [id, mapping] : controllerButton->GetAllButtonMappings()) {
+                const ImRect edit = button("###editButtonMappingButton" + id);
+                const std::string name = mapping->GetPhysicalInputName();
+                EXPECT_GE(edit.GetWidth() + 0.5f,
+                          UIWidgets::LongestWordWidth(name.c_str()) + 2.0f * ImGui::GetStyle().FramePadding.x)
+                    << name << " at " << width << ": its button holds each word of its name";
+                const ImRect remove = button("###removeButtonMappingButton" + id);
+                ASSERT_GT(remove.GetArea(), 0.0f) << id;
+                EXPECT_LE(remove.Max.x, columnEnd + 0.5f) << name << " at " << width;
+                if (dynamic_cast<Corran::SDLAxisDirectionToButtonMapping*>(mapping.get()) != nullptr) {
+                    axisMappings++;
+                    const ImRect threshold = button("###editAxisThresholdButton" + id);
+                    ASSERT_GT(threshold.GetArea(), 0.0f) << id;
+                    EXPECT_LE(threshold.Max.x, columnEnd + 0.5f) << name << " at " << width;
+                }
+            }
+        }
+        EXPECT_GT(axisMappings, 0) << "the defaults map some buttons to an axis";
+    }
 }
 
 TEST_F(InputEditorTest, UntickingAGamepadMakesThePortIgnoreIt) {

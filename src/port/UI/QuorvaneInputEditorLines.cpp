@@ -45,9 +45,15 @@ void WrapToLineStart(float& lineStart, float labelStart, float needed) {
 }
 
 // A mapping's edit button as wide as it wants, or as the line's rest leaves beside the
-// buttons after it (its words then wrap).
-float FittedWidth(float wanted, float after) {
-    return std::max(std::min(wanted, ImGui::GetContentRegionAvail().x - after), Scaled(20.0f));
+// buttons after it (its words then wrap); where that cannot hold the label's longest
+// word, it takes the line's rest and the buttons after it go on below (WrapToLineStart).
+float FittedWidth(const std::string& label, float wanted, float after) {
+    const float available = ImGui::GetContentRegionAvail().x;
+    const float word = UIWidgets::LongestWordWidth(label.c_str()) + 2.0f * ImGui::GetStyle().FramePadding.x;
+    if (available - after >= std::max(word, Scaled(20.0f))) {
+        return std::min(wanted, available - after);
+    }
+    return std::max(std::min(wanted, available), Scaled(20.0f));
 }
 
 // The room beside a stick's preview that its direction lines need: a direction's
@@ -116,13 +122,14 @@ void QuorvaneInputEditorWindow::DrawButtonLineEditMappingButton(uint8_t port, ui
     const float thresholdWidth = axis != nullptr ? ImGui::CalcTextSize(kGlyphThreshold).x + Scaled(10.0f) : 0.0f;
     const float removeWidth = ImGui::CalcTextSize(kGlyphRemove).x + Scaled(10.0f);
     WrapToLineStart(mMappingLineStart, mLabelStart, wantedEditWidth + thresholdWidth + removeWidth);
-    const float editWidth = FittedWidth(wantedEditWidth, thresholdWidth + removeWidth);
+    const float editWidth = FittedWidth(label, wantedEditWidth, thresholdWidth + removeWidth);
 
     const Corran::PhysicalDeviceType type = mapping->GetPhysicalDeviceType();
     DrawEditMappingButton(Format("%s###editButtonMappingButton%s", label.c_str(), id.c_str()),
                           Format("editButtonMappingPopup##%s", id.c_str()), type, mapping->GetPhysicalDeviceName(),
                           editWidth, [&] { return button->AddOrEditButtonMappingFromRawPress(bitmask, id); });
     if (axis != nullptr) {
+        WrapToLineStart(mMappingLineStart, mLabelStart, thresholdWidth);
         if (MappingGlyphButton(Format("%s###editAxisThresholdButton%s", kGlyphThreshold, id.c_str()), type,
                                thresholdWidth)) {
             ImGui::OpenPopup(Format("editAxisThresholdPopup##%s", id.c_str()).c_str());
@@ -133,6 +140,7 @@ void QuorvaneInputEditorWindow::DrawButtonLineEditMappingButton(uint8_t port, ui
         DrawAxisThresholdPopup(id, axis->AxisIsStick(), axis->AxisIsTrigger());
         ImGui::SameLine(0.0f, 0.0f);
     }
+    WrapToLineStart(mMappingLineStart, mLabelStart, removeWidth);
     if (MappingGlyphButton(Format("%s###removeButtonMappingButton%s", kGlyphRemove, id.c_str()), type, removeWidth)) {
         button->ClearButtonMapping(id);
     }
@@ -284,13 +292,14 @@ void QuorvaneInputEditorWindow::DrawStickDirectionLineEditMappingButton(uint8_t 
     const float wantedEditWidth = ImGui::CalcTextSize(label.c_str()).x + Scaled(12.0f);
     const float removeWidth = ImGui::CalcTextSize(kGlyphRemove).x + Scaled(10.0f);
     WrapToLineStart(mMappingLineStart, mLabelStart, wantedEditWidth + removeWidth);
-    const float editWidth = FittedWidth(wantedEditWidth, removeWidth);
+    const float editWidth = FittedWidth(label, wantedEditWidth, removeWidth);
 
     const Corran::PhysicalDeviceType type = mapping->GetPhysicalDeviceType();
     DrawEditMappingButton(Format("%s###editStickDirectionMappingButton%s", label.c_str(), id.c_str()),
                           Format("editStickDirectionMappingPopup##%s", id.c_str()), type,
                           mapping->GetPhysicalDeviceName(), editWidth,
                           [&] { return part->AddOrEditAxisDirectionMappingFromRawPress(direction, id); });
+    WrapToLineStart(mMappingLineStart, mLabelStart, removeWidth);
     if (MappingGlyphButton(Format("%s###removeStickDirectionMappingButton%s", kGlyphRemove, id.c_str()), type,
                            removeWidth)) {
         part->ClearAxisDirectionMapping(direction, id);
