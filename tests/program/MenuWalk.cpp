@@ -39,6 +39,9 @@ constexpr int kPresetsPage = 9;
 // The pointer's steps down a view while it holds the tooltips: less than a control's
 // height.
 constexpr int kTooltipStep = 32;
+// The share of a view, in hundredths, that a notch of the wheel may bring into it, and
+// a row more.
+constexpr int kNewShareOfAView = 72;
 // A window opened over the page changes at least this share of the picture, in
 // thousandths; a page scrolled on changes more than the other: a page whose numbers
 // change on their own (a frame counter) changes less.
@@ -52,6 +55,9 @@ constexpr int kColumnsWidth = 800;
 // A notch of the wheel shows in the program's next frame; one more lets a frame that
 // was under way when it came pass.
 constexpr int kFramesPerNotch = 2;
+// A tooltip's window is laid out unseen in the first frame that sees the pointer over
+// its control and shows in the next; one more lets a frame under way pass.
+constexpr int kFramesForATooltip = 3;
 
 Box Empty() {
     return { 0, 0, -1, -1 };
@@ -125,6 +131,18 @@ bool DiffersIn(const WindowPicture& one, const WindowPicture& other, const Box& 
     return false;
 }
 
+bool OfOneColour(const WindowPicture& picture, const Box& region) {
+    const Rgb colour = picture.At(region.left, region.top);
+    for (int y = region.top; y <= region.bottom; y++) {
+        for (int x = region.left; x <= region.right; x++) {
+            if (picture.At(x, y) != colour) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool SameRows(const Box& one, const Box& other) {
     return one.top == other.top && one.bottom == other.bottom;
 }
@@ -161,6 +179,28 @@ std::vector<Rgb> PickerColours() {
         colours.push_back({ rule.reference.r, rule.reference.g, rule.reference.b });
     }
     return colours;
+}
+
+// The colours among those that the region shows, read in one pass over it: a page
+// holds a picker seldom, and the walk asks at every notch.
+std::vector<Rgb> ColoursShownIn(const WindowPicture& picture, const std::vector<Rgb>& colours, const Box& region) {
+    std::vector<bool> shown(colours.size(), false);
+    for (int y = std::max(region.top, 0); y <= std::min(region.bottom, picture.height - 1); y++) {
+        const Rgb* row = picture.pixels.data() + static_cast<size_t>(y) * picture.width;
+        for (int x = std::max(region.left, 0); x <= std::min(region.right, picture.width - 1); x++) {
+            const auto found = std::find(colours.begin(), colours.end(), row[x]);
+            if (found != colours.end()) {
+                shown[found - colours.begin()] = true;
+            }
+        }
+    }
+    std::vector<Rgb> present;
+    for (size_t i = 0; i < colours.size(); i++) {
+        if (shown[i]) {
+            present.push_back(colours[i]);
+        }
+    }
+    return present;
 }
 
 // A picker's swatch of the colour inside the region: a filled square of it.
@@ -221,7 +261,7 @@ std::optional<WindowPicture> MenuDriver::ParkedMenu() {
     }
     mParkedAt = ParkingPoint { layout->width, layout->width / 2, (layout->barTop + layout->barBottom) / 2 };
     EXPECT_TRUE(mScreen.MovePointer("Quorvane", mParkedAt->x, mParkedAt->y));
-    return CaptureAfter(3);
+    return CaptureAfterFrames(kFramesForATooltip);
 }
 
 void MenuWalkHarness::StartWithTheMenuOpen(ScreenSize window) {
@@ -359,14 +399,18 @@ void MenuWalkHarness::WalkTheHeader(const std::string& walk, int header, bool ho
         // The sidebar may show its last notch a frame late: the click waits for two
         // pictures in a row that show the entry at one place.
         for (int look = 0; look < kLooksForAPage; look++) {
-            const auto settled = CaptureAfter(1);
-            ASSERT_TRUE(settled.has_value()) << name << ": the program ended";
-            const Box shown = SelectedSidebarEntry(*settled);
+            end = CaptureAfter(1);
+            ASSERT_TRUE(end.has_value()) << name << ": the program ended";
+            const Box shown = SelectedSidebarEntry(*end);
             ASSERT_GT(shown.Area(), 0) << name << ": the sidebar entry went out of view";
             if (SameRows(shown, entry)) {
                 break;
             }
             entry = shown;
+        }
+        // The last page: no entry's white name below the selected one.
+        if (BoxOfIn(*end, kWhite, { first.left, entry.bottom + 2, first.right, content.bottom }).Area() == 0) {
+            break;
         }
         Click((entry.left + entry.right) / 2, entry.bottom + rowHeight / 2);
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", (content.left + content.right) / 2, content.bottom - 2));
@@ -376,11 +420,7 @@ void MenuWalkHarness::WalkTheHeader(const std::string& walk, int header, bool ho
                 return next.Area() > 0 && next.top > entry.bottom;
             },
             kLooksForAPage);
-        // The last page: no entry's white name below the selected one.
-        const auto last = page.has_value() ? page : CaptureAfter(1);
-        ASSERT_TRUE(last.has_value()) << name << ": the program ended";
-        const Box below = BoxOfIn(*last, kWhite, { first.left, entry.bottom + 2, first.right, content.bottom });
-        ASSERT_TRUE(page.has_value() || below.Area() == 0) << name << ": the next page was never shown";
+        ASSERT_TRUE(page.has_value()) << name << ": the next page was never shown: " << WaitFailure();
     }
     ASSERT_GT(mPid, 0) << "the program ended";
     ReturnToTheFirstPage(first);
@@ -418,6 +458,13 @@ void MenuWalkHarness::WalkThePage(const std::string& name, const Box& content, b
     for (int column = 0; column < columns; column++) {
         const Box box { content.left + column * columnWidth + 4, content.top, content.left + (column + 1) * columnWidth - 5,
                         content.bottom };
+        // A column that shows nothing holds nothing: a window scrolls no further than
+        // its content's end. (Columns that scroll together were seen with the first.)
+        const auto shown = mScreen.Capture("Quorvane");
+        ASSERT_TRUE(shown.has_value()) << name << ": the program ended";
+        if (column > 0 && OfOneColour(*shown, box)) {
+            continue;
+        }
         const int x = (box.left + box.right) / 2;
         const int middle = (content.top + content.bottom) / 2;
         Scroll(content, x, middle, false, false, name);
@@ -430,10 +477,14 @@ void MenuWalkHarness::WalkThePage(const std::string& name, const Box& content, b
 void MenuWalkHarness::ScrollTheRegionAtTheFoot(const Box& content, const Box& column, const std::string& name) {
     const int x = (column.left + column.right) / 2;
     const int foot = content.top + 5 * (content.bottom - content.top) / 6;
+    // Both pictures are taken with the pointer parked: the tooltip of a control at the
+    // foot, shown over the page above it, would pass for the page moving.
+    const auto before = ParkedMenu();
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, foot));
-    const auto before = CaptureAfterFrames(kFramesPerNotch);
+    WaitForFrames(kFramesPerNotch);
     ASSERT_TRUE(mScreen.TurnWheel(false));
-    const auto after = CaptureAfterFrames(kFramesPerNotch);
+    WaitForFrames(kFramesPerNotch);
+    const auto after = ParkedMenu();
     ASSERT_TRUE(before.has_value() && after.has_value()) << name << ": the program ended";
     // Where no region of its own stands there, the notch moved the page, its top too:
     // the page, seen to its end already, goes back there. A notch that moved nothing
@@ -450,19 +501,22 @@ void MenuWalkHarness::ScrollTheRegionAtTheFoot(const Box& content, const Box& co
 }
 
 void MenuWalkHarness::Scroll(const Box& content, int x, int y, bool down, bool holdTooltips, const std::string& name) {
+    // Where the tooltips are held, the pointer comes back to (x, y) before each notch:
+    // the tooltip there has shown when the picture is taken.
+    const int frames = holdTooltips ? kFramesForATooltip : kFramesPerNotch;
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
-    std::optional<WindowPicture> before = CaptureAfterFrames(kFramesPerNotch);
+    std::optional<WindowPicture> before = CaptureAfterFrames(frames);
     int stillNotches = 0;
     for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
         if (holdTooltips) {
-            HoldTheTooltips(content);
+            HoldTheTooltips(content, notch == 0);
         }
         if (OpenThePickersShown(*before, content, name) || holdTooltips) {
             ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
-            before = CaptureAfterFrames(kFramesPerNotch);
+            before = CaptureAfterFrames(frames);
         }
         ASSERT_TRUE(mScreen.TurnWheel(down));
-        std::optional<WindowPicture> after = CaptureAfterFrames(kFramesPerNotch);
+        std::optional<WindowPicture> after = CaptureAfterFrames(frames);
         const bool moved =
             after.has_value() && Differing(*after, *before) * 1000 >= after->pixels.size() * kScrolledShare;
         stillNotches = moved ? 0 : stillNotches + 1;
@@ -474,12 +528,16 @@ void MenuWalkHarness::Scroll(const Box& content, int x, int y, bool down, bool h
     ASSERT_GT(mPid, 0) << name << ": the program ended";
 }
 
-void MenuWalkHarness::HoldTheTooltips(const Box& content) {
+void MenuWalkHarness::HoldTheTooltips(const Box& content, bool wholeView) {
+    // A notch of the wheel scrolls a window at most two thirds of its view (the GUI
+    // library's rule): after one, what came into view stands in the view's lower part.
+    const int height = content.bottom - content.top;
+    const int from = wholeView ? content.top : content.bottom - height * kNewShareOfAView / 100;
     // The pointer over the left part of the column: the box of a checkbox, the first
     // button of a slider, the start of a combo box or a button.
-    for (int y = content.top + kTooltipStep / 2; y < content.bottom; y += kTooltipStep) {
+    for (int y = from + kTooltipStep / 2; y < content.bottom; y += kTooltipStep) {
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", content.left + 20, y));
-        LetLooksPass(1);
+        WaitForFrames(kFramesForATooltip);
     }
 }
 
@@ -487,7 +545,8 @@ bool MenuWalkHarness::OpenThePickersShown(const WindowPicture& shown, const Box&
     bool opened = false;
     // Each picker is found afresh, with the pointer parked: on the page as the last one
     // left it, or as the last notch of the wheel did, which may have shown a frame late.
-    for (const Rgb colour : PickerColours()) {
+    static const std::vector<Rgb> kPickerColours = PickerColours();
+    for (const Rgb colour : ColoursShownIn(shown, kPickerColours, content)) {
         if (mPickersOpened.contains(Packed(colour)) || SwatchIn(shown, colour, content).Area() == 0) {
             continue;
         }
@@ -610,10 +669,12 @@ void MenuWalkHarness::ChooseMenuScale(MenuScale scale) {
 void MenuWalkHarness::TurnUntilStill(int x, int y, bool down) {
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, y));
     std::optional<WindowPicture> before = CaptureAfterFrames(kFramesPerNotch);
+    int stillNotches = 0;
     for (int notch = 0; notch < kMostNotches && before.has_value(); notch++) {
         ASSERT_TRUE(mScreen.TurnWheel(down));
         std::optional<WindowPicture> after = CaptureAfterFrames(kFramesPerNotch);
-        if (!after.has_value() || after->pixels == before->pixels) {
+        stillNotches = after.has_value() && after->pixels == before->pixels ? stillNotches + 1 : 0;
+        if (!after.has_value() || stillNotches == kStillNotchesAtTheEnd) {
             break;
         }
         before = std::move(after);

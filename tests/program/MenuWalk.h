@@ -69,9 +69,12 @@ class MenuWalkHarness : public MenuDriver {
     // At the column's foot, after the page's end: a region scrolling on its own there
     // is scrolled up and down.
     void ScrollTheRegionAtTheFoot(const Box& content, const Box& column, const std::string& name);
-    // Turns the wheel with the pointer at (x, y) until a notch leaves the picture as it was.
+    // Turns the wheel with the pointer at (x, y) until two notches running leave the
+    // picture as it was.
     void TurnUntilStill(int x, int y, bool down);
-    void HoldTheTooltips(const Box& content);
+    // Holds the pointer over each control of the view, or of the part of it a notch of
+    // the wheel brought in, until its tooltip shows.
+    void HoldTheTooltips(const Box& content, bool wholeView);
     // True when one was opened (the pointer then stands elsewhere).
     bool OpenThePickersShown(const WindowPicture& shown, const Box& content, const std::string& name);
     void OpenThePresetEditor(const Box& content, const std::string& name);

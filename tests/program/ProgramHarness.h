@@ -170,6 +170,8 @@ class ProgramHarness : public testing::Test {
     // The picture once the program has presented that many more frames: a step whose
     // input the program's next frame shows needs no whole look.
     std::optional<WindowPicture> CaptureAfterFrames(int frames);
+    // Waits until the program has presented that many frames more (or ended).
+    void WaitForFrames(int64_t frames);
 
     // Holds the key down while the program presents that many frames, then lets it go,
     // looking at no picture meanwhile: a short press for a control that repeats while a
@@ -232,8 +234,6 @@ class ProgramHarness : public testing::Test {
     void NoteWaitFailure(bool answered, int64_t frames, const std::optional<WindowPicture>& last);
     // Sleeps a little between looks; without damage reports each look counts as a frame.
     void NextLook();
-    // Waits until the program has presented that many frames more (or ended).
-    void WaitForFrames(int64_t frames);
 
     std::string mWaitFailure;
     // Whether the server reports damage, and the looks counted in its place otherwise.
