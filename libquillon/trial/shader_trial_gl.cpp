@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
         return kNoContext;
     }
     Answer({ ShaderTrialAnswerKind::Driver,
-             GlText(GL_VENDOR) + " | " + GlText(GL_RENDERER) + " | " + GlText(GL_VERSION) });
+             Yarro::ShaderTrialDriverName({ GlText(GL_VENDOR), GlText(GL_RENDERER), GlText(GL_VERSION) }) });
     if (!LimitMemory()) {
         std::fputs("quillon-shader-trial: the address space cannot be limited\n", stderr);
         return kNoContext;

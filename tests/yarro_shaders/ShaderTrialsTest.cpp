@@ -130,13 +130,15 @@ TEST_F(ShaderTrialsTest, EachEndOfATrialGivesItsVerdictAndARefusalIsToldOnceNami
         const auto trials = Make();
         EXPECT_EQ(Tried(*trials, Doing(entry.word), origin), entry.standing) << log.Text();
         if (entry.standing == Standing::Refused) {
-            const std::vector<std::string> told = { "The shader \"shaders/opengl/default.shader.glsl\" of \"" +
-                                                    origin.archive + "\" is refused: its trial " + entry.fault +
-                                                    ". The game draws with its own shaders." };
+            const std::vector<std::string> told = { "The shaders of \"" + origin.archive +
+                                                    "\" are refused: their trial " + entry.fault + "." };
             EXPECT_EQ(Told(), told);
             EXPECT_TRUE(trials->Refuses(origin));
-            // Every other program of the template is refused without a trial, and told no more.
+            // Every other program of the template is refused without a trial, and the mod
+            // is told of no more, another template of it refused too.
             EXPECT_EQ(trials->Consider(origin, Doing("pass", "another pair"), ShaderTrialUse::Drawn),
+                      Standing::Refused);
+            EXPECT_EQ(Tried(*trials, Doing("crash", "another template"), { origin.archive, "shaders/other.glsl" }),
                       Standing::Refused);
             EXPECT_EQ(Told().size(), 1u);
         } else {
@@ -148,6 +150,31 @@ TEST_F(ShaderTrialsTest, EachEndOfATrialGivesItsVerdictAndARefusalIsToldOnceNami
             EXPECT_TRUE(Gone(pid)) << pid;
         }
     }
+}
+
+TEST_F(ShaderTrialsTest, TheTrialsAfterOneThatEndsItsProcessRunInAFreshOne) {
+    const auto trials = Make();
+    const ShaderTemplateOrigin other { "./mods/other.v2k", kOrigin.path };
+    const ShaderTemplateOrigin third { "./mods/third.v2k", kOrigin.path };
+    EXPECT_EQ(trials->Consider(kOrigin, Doing("crash"), ShaderTrialUse::Drawn), Standing::Waiting);
+    EXPECT_EQ(trials->Consider(other, Doing("spin"), ShaderTrialUse::Drawn), Standing::Waiting);
+    EXPECT_EQ(Tried(*trials, Doing("pass"), third), Standing::Passed) << log.Text();
+    EXPECT_TRUE(trials->Refuses(kOrigin));
+    EXPECT_TRUE(trials->Refuses(other));
+    EXPECT_EQ(Started().size(), 3u) << log.Text();
+}
+
+TEST_F(ShaderTrialsTest, TheSameSourcesOfTwoTemplatesAreTriedOnceAndTheVerdictRefusesBoth) {
+    const auto trials = Make();
+    const ShaderTemplateOrigin pack { "./mods/~lang/waves.v2k", kOrigin.path };
+    EXPECT_EQ(trials->Consider(kOrigin, Doing("crash"), ShaderTrialUse::Foreseen), Standing::Waiting);
+    EXPECT_EQ(trials->Consider(pack, Doing("crash"), ShaderTrialUse::Foreseen), Standing::Waiting);
+    ASSERT_TRUE(qztest::WaitUntil([&] { return trials->Idle(); }, [this] { return Progress(); }, 1ms));
+    // Neither asks again: the one verdict refuses both.
+    EXPECT_TRUE(trials->Refuses(kOrigin));
+    EXPECT_TRUE(trials->Refuses(pack));
+    EXPECT_EQ(Told().size(), 2u);
+    EXPECT_EQ(log.CountContaining(spdlog::level::info, "Trying the shader template"), 1u) << log.Text();
 }
 
 TEST_F(ShaderTrialsTest, ATrialHeldWithoutWorkingIsEndedWhenItsClockRunsOut) {

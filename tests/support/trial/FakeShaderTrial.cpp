@@ -1,5 +1,6 @@
 // A stand-in for the shader trial process (libquillon/trial/) that does, for each
-// request, what the first word of its fragment source says: "pass", "fail", "crash"
+// request, what its fragment source says: the word after "trial:" in it, else its
+// first word: "pass", "fail", "crash"
 // (a fault), "spin" (works forever), "sleep" (waits forever), "memory" (says it ran
 // out), "vanish" (ends without a word), "chatter" (writes a megabyte to each stream,
 // then passes). It says it is on the driver its environment's QZ_FAKE_TRIAL_DRIVER
@@ -41,7 +42,10 @@ int main(int argc, char** argv) {
         if (!request.has_value()) {
             return error.empty() ? 0 : 2;
         }
-        const std::string& word = request->fragmentSource.substr(0, request->fragmentSource.find(' '));
+        const std::string& source = request->fragmentSource;
+        const size_t marked = source.find("trial:");
+        const size_t start = marked == std::string::npos ? 0 : marked + 6;
+        const std::string word = source.substr(start, source.find_first_of(" \n", start) - start);
         if (word == "fail") {
             Say(Yarro::FormatShaderTrialAnswer({ Yarro::ShaderTrialAnswerKind::Failed, "0:1: no such thing" }));
         } else if (word == "crash") {

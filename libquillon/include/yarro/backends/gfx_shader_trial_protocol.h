@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,11 @@ struct ShaderTrialRequest {
 
     bool operator==(const ShaderTrialRequest&) const = default;
 };
+
+// A driver's name as the program and its trial process both give it: its parts (the
+// vendor, renderer and version of an OpenGL context; "Direct3D 11" and the adapter's
+// description) joined by " | ".
+std::string ShaderTrialDriverName(std::initializer_list<std::string_view> parts);
 
 // The bytes of a request.
 std::string EncodeShaderTrialRequest(const ShaderTrialRequest& request);

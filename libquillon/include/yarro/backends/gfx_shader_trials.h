@@ -6,7 +6,7 @@
 // memory (kShaderTrialMemoryBytes past what its context takes) and what it writes.
 // A trial that crashes, is held past its time, passes its memory or fails to compile
 // refuses the template: every program of it is built from the framework's own
-// templates instead, and one line on the screen names the template and the mod.
+// templates instead, and one line on the screen names the mod.
 //
 // The trials run one at a time on a thread of their own, all of a start within one
 // budget of time; a stop of the program (or of this object) ends the one running at
@@ -144,8 +144,11 @@ class ShaderTrials {
     // The drawn requests are tried before the foreseen ones.
     std::deque<Pending> mDrawnQueue;
     std::deque<Pending> mForeseenQueue;
-    std::set<ShaderSourceHash> mQueued;
+    // The templates waiting on the trial of each sources queued or running: the same
+    // sources from another template are tried once, and their verdict is theirs too.
+    std::map<ShaderSourceHash, std::set<std::pair<ShaderTemplateOrigin, ShaderTrialUse>>> mWaiting;
     std::set<ShaderTemplateOrigin> mRefused;
+    std::set<std::string> mToldArchives;
     uint64_t mGeneration = 0;
     bool mRunning = false;
     bool mStopping = false;

@@ -66,6 +66,14 @@ std::string OneLine(std::string text, size_t most) {
 
 } // namespace
 
+std::string ShaderTrialDriverName(std::initializer_list<std::string_view> parts) {
+    std::string name;
+    for (std::string_view part : parts) {
+        name += (name.empty() ? "" : " | ") + std::string(part);
+    }
+    return name;
+}
+
 std::string EncodeShaderTrialRequest(const ShaderTrialRequest& request) {
     std::string out;
     PutU32(out, kRequestMagic);

@@ -96,10 +96,15 @@ ShaderTrials::Standing ShaderTrials::Consider(const ShaderTemplateOrigin& origin
         }
         return *verdict == ShaderVerdict::Passed ? Standing::Passed : Standing::Waiting;
     }
-    if (!mLeftOut && !mStopping && mQueued.insert(hash).second) {
+    if (mLeftOut || mStopping) {
+        return Standing::Waiting;
+    }
+    auto& waiting = mWaiting[hash];
+    if (waiting.empty()) {
         (use == ShaderTrialUse::Drawn ? mDrawnQueue : mForeseenQueue).push_back({ origin, sources, use, hash });
         mWake.notify_one();
     }
+    waiting.insert({ origin, use });
     return Standing::Waiting;
 }
 
@@ -147,9 +152,11 @@ std::optional<ShaderTrials::Pending> ShaderTrials::Next() {
         if (!queue.empty()) {
             Pending pending = std::move(queue.front());
             queue.pop_front();
-            // The other programs of a template refused meanwhile need no trial.
-            if (mRefused.contains(pending.origin)) {
-                mQueued.erase(pending.hash);
+            // Sources that only templates refused meanwhile wait on need no trial.
+            auto& waiting = mWaiting[pending.hash];
+            std::erase_if(waiting, [this](const auto& waiter) { return mRefused.contains(waiter.first); });
+            if (waiting.empty()) {
+                mWaiting.erase(pending.hash);
                 continue;
             }
             mRunning = true;
@@ -200,10 +207,15 @@ ShaderTrials::Outcome ShaderTrials::Try(const Pending& pending) {
         }
         // A helper that no longer reads its input crashed or holds on the one before.
         const auto end = mProcess->Ended();
-        mProcess->Kill();
+        EndSession();
         return { end.has_value() ? ShaderVerdict::Crashed : ShaderVerdict::Held, "it took no request" };
     }
-    return AwaitAnswer(pending);
+    Outcome outcome = AwaitAnswer(pending);
+    // A helper that crashed or was killed tries nothing more: the next starts afresh.
+    if (mProcess->Ended().has_value()) {
+        EndSession();
+    }
+    return outcome;
 }
 
 bool ShaderTrials::StartSession() {
@@ -270,7 +282,11 @@ std::optional<ShaderTrialAnswer> ShaderTrials::NextAnswer() {
         }
         return std::nullopt;
     }
-    ShaderTrialAnswer answer = ParseShaderTrialAnswer(std::string_view(mAnswers).substr(0, end));
+    std::string_view line = std::string_view(mAnswers).substr(0, end);
+    if (line.ends_with('\r')) {
+        line.remove_suffix(1);
+    }
+    ShaderTrialAnswer answer = ParseShaderTrialAnswer(line);
     mAnswers.erase(0, end + 1);
     return answer;
 }
@@ -324,7 +340,7 @@ ShaderTrials::Outcome ShaderTrials::AwaitAnswer(const Pending& pending) {
 
 void ShaderTrials::Record(const Pending& pending, const Outcome& outcome) {
     std::lock_guard lock(mMutex);
-    mQueued.erase(pending.hash);
+    const auto waiting = mWaiting.extract(pending.hash);
     if (!outcome.verdict.has_value()) {
         return;
     }
@@ -335,10 +351,17 @@ void ShaderTrials::Record(const Pending& pending, const Outcome& outcome) {
     if (Refusing(verdict, pending.use)) {
         SPDLOG_ERROR("The trial of the shader template {} {}{}", Shown(pending.origin), TrialFault(verdict, mSettings),
                      detail);
-        RefuseOrigin(pending.origin, verdict);
     } else {
         SPDLOG_INFO("The trial of the shader template {} {}{}", Shown(pending.origin),
                     verdict == ShaderVerdict::Passed ? "passed" : "did not compile with sample features", detail);
+    }
+    if (waiting.empty()) {
+        return;
+    }
+    for (const auto& [origin, use] : waiting.mapped()) {
+        if (Refusing(verdict, use)) {
+            RefuseOrigin(origin, verdict);
+        }
     }
 }
 
@@ -350,11 +373,10 @@ void ShaderTrials::RefuseOrigin(const ShaderTemplateOrigin& origin, ShaderVerdic
     SPDLOG_ERROR("Refusing the shader template {}: its trial {}; its programs are built from the framework's own "
                  "templates",
                  Shown(origin), TrialFault(verdict, mSettings));
-    if (mSettings.tell) {
-        mSettings.tell(fmt::format("The shader \"{}\" of \"{}\" is refused: its trial {}. The game draws with its own "
-                                   "shaders.",
-                                   Corran::EscapeForLog(origin.path), Corran::EscapeForLog(origin.archive),
-                                   TrialFault(verdict, mSettings)));
+    // The player is told once of each mod, however many of its templates are refused.
+    if (mSettings.tell && mToldArchives.insert(origin.archive).second) {
+        mSettings.tell(fmt::format("The shaders of \"{}\" are refused: their trial {}.",
+                                   Corran::EscapeForLog(origin.archive), TrialFault(verdict, mSettings)));
     }
 }
 
