@@ -102,6 +102,24 @@ TEST_F(NotificationTest, ThreeNotificationsStackUpFromTheBottomRightCorner) {
     }
 }
 
+// Notifications of one line and of several lines stack without covering each other.
+TEST_F(NotificationTest, NotificationsOfDifferentHeightsStackWithoutOverlapping) {
+    const std::string wrapped(400, 'w');
+    for (const char* message : { "one line", wrapped.c_str(), "another line", wrapped.c_str() }) {
+        Notification::Emit(Toast(message, 5.0f));
+    }
+    mShell.Steps(3);
+    const auto queued = Notification::GetQueued();
+    ASSERT_EQ(queued.size(), 4u);
+    float below = kHeight - 30.0f;
+    for (size_t i = 0; i < queued.size(); i++) {
+        ImGuiWindow* window = ImGui::FindWindowByName(("notification#" + std::to_string(queued[i].id)).c_str());
+        ASSERT_NE(window, nullptr);
+        EXPECT_NEAR(window->Pos.y + window->Size.y, below, 1.0f) << i;
+        below = window->Pos.y - 10.0f;
+    }
+}
+
 // A failed save's whole reason stays readable: the text wraps inside the screen.
 TEST_F(NotificationTest, ALongMessageWrapsInsideTheScreen) {
     const std::string message = "The shared save data was not saved: No space left on device. The previous shared "

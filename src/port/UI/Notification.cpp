@@ -125,6 +125,8 @@ void Window::Draw() {
                                    ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMouseInputs |
                                    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNavInputs |
                                    ImGuiWindowFlags_NoNavFocus;
+    // Each notification stands past those before it, whatever their heights.
+    float offset = 0.0f;
     for (size_t i = 0; i < queued.size(); i++) {
         const Options& notification = queued[i];
         // In its last second a notification is fully transparent.
@@ -134,9 +136,9 @@ void Window::Draw() {
         ImGui::Begin(name.c_str(), nullptr, flags);
         ImGui::SetWindowFontScale(scale);
         const ImVec2 size = ImGui::GetWindowSize();
-        const float offset = (size.y + kStackGap) * static_cast<float>(i);
         ImGui::SetWindowPos(ImVec2(left ? anchor.x : anchor.x - size.x,
                                    top ? anchor.y + offset : anchor.y - offset - size.y));
+        offset += size.y + kStackGap;
         ImGui::AlignTextToFramePadding();
         // Long texts (a failed save's reason) wrap inside the screen instead of running
         // past its edge.
