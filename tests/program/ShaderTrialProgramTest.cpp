@@ -32,6 +32,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace shader_trial_program_test {
@@ -187,6 +188,21 @@ template <int Width, int Height> class OnDisplayOf : public qztest::SizedDisplay
         fs::create_directories("mods/~lang");
     }
 
+    // Whether the log comes to hold text while the program presents the frames of
+    // looks looks (trials held past their time take some hundreds); false as well when
+    // the program ends first.
+    bool LoggedWithin(const std::string& text, int looks = 3 * kMaxLooks) {
+        const int64_t start = FramesPresented();
+        bool logged = false;
+        (void)qztest::WaitUntil(
+            [&] {
+                logged = Log().find(text) != std::string::npos;
+                return logged || Ended() || FramesPresented() - start >= int64_t { looks } * kFramesPerLook;
+            },
+            [&] { return qztest::CpuTicks(mPid); }, kPollInterval);
+        return logged;
+    }
+
     // Starts the program again, the log of the start before kept beside the screenshots
     // under its name: the log read then is this start's alone.
     void StartAfresh(const std::string& before) {
@@ -261,7 +277,7 @@ class ProgramShaderTrialTest : public OnDisplayOf<1920, 1080> {
     void SeeRefused(const std::string& folder) {
         for (const HostileTemplate& hostile : mHostile) {
             const std::string line = RefusalLine(folder + hostile.name + ".v2k", hostile.fault);
-            EXPECT_TRUE(WaitForLog(line)) << line << "\n" << Log();
+            EXPECT_TRUE(LoggedWithin(line)) << line << "\n" << Log();
         }
     }
 
@@ -293,7 +309,7 @@ TEST_F(ProgramShaderTrialTest, TemplatesThatCrashOrHoldTheDriverAreRefusedOnceAn
     SeeRefused("mods/");
     SeeRefused("mods/~lang/");
     ASSERT_TRUE(
-        WaitForLog(fmt::format("The trial of the shader template \"{}\" of \"mods/tint.v2k\" passed", kTemplatePath)))
+        LoggedWithin(fmt::format("The trial of the shader template \"{}\" of \"mods/tint.v2k\" passed", kTemplatePath)))
         << Log();
     const auto told = Showing(kYellow, "2-640x480-told.png",
                               [](const WindowPicture& shown) { return qztest::NoticesShown(shown) > 0; });
@@ -370,7 +386,7 @@ class ProgramHeldShaderTrialTest : public OnDisplayOf<640, 480> {
             Start();
         }
         EXPECT_TRUE(Showing(kYellow, "drawn-while-trying.png").has_value());
-        EXPECT_TRUE(WaitForLog("Trying the shader template")) << Log();
+        EXPECT_TRUE(LoggedWithin("Trying the shader template")) << Log();
         const auto trials = TrialProcesses(Log());
         EXPECT_FALSE(trials.empty()) << Log();
         return trials.empty() ? 0 : trials.back();
@@ -391,9 +407,15 @@ TEST_F(ProgramHeldShaderTrialTest, ATrialHeldWhenTheProgramEndsEndsWithItAndIsTr
     ASSERT_GT(again, 0);
     ASSERT_EQ(kill(mPid, SIGKILL), 0);
     EXPECT_NE(WaitForExit(), -1);
-    EXPECT_TRUE(qztest::WaitUntil([&] { return Gone(again); }, [&] { return qztest::CpuTicks(again); },
-                                  std::chrono::milliseconds(5)))
-        << "the trial process outlived the program";
+    // A trial that outlived the program would work on: past a few seconds of it, it did.
+    const int64_t ticksAtEnd = qztest::CpuTicks(again);
+    const int64_t ticksLeft = 5 * sysconf(_SC_CLK_TCK);
+    (void)qztest::WaitUntil([&] { return Gone(again) || qztest::CpuTicks(again) - ticksAtEnd > ticksLeft; },
+                            [&] { return qztest::CpuTicks(again); }, std::chrono::milliseconds(5));
+    EXPECT_TRUE(Gone(again)) << "the trial process outlived the program";
+    if (!Gone(again)) {
+        kill(again, SIGKILL);
+    }
 }
 
 } // namespace
