@@ -101,6 +101,24 @@ class ShaderTrialsTest : public testing::Test {
 
     static bool Gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
+    // Leaves the trials writing a request far larger than a pipe holds to a process that
+    // answered the one before and reads no more: a trial held until the clock moves
+    // keeps both queued behind it, so that one process takes them one after the other.
+    void WriteToADeafProcess(ShaderTrials& trials) {
+        EXPECT_EQ(trials.Consider(kOrigin, Doing("sleep"), ShaderTrialUse::Drawn), Standing::Waiting);
+        ASSERT_TRUE(qztest::WaitUntil([&] { return log.Contains("Trying the shader template"); },
+                                      [this] { return Progress(); }, 1ms));
+        EXPECT_EQ(trials.Consider(kDeaf, Doing("deaf"), ShaderTrialUse::Drawn), Standing::Waiting);
+        EXPECT_EQ(trials.Consider(kLarge, Doing("pass", std::string(size_t { 8 } << 20, 'x')), ShaderTrialUse::Drawn),
+                  Standing::Waiting);
+        mClock.milliseconds += 10001;
+        ASSERT_TRUE(qztest::WaitUntil([&] { return log.Contains("of \"" + kLarge.archive + "\" in process"); },
+                                      [this] { return Progress(); }, 1ms));
+    }
+
+    const ShaderTemplateOrigin kDeaf { "./mods/deaf.v2k", kOrigin.path };
+    const ShaderTemplateOrigin kLarge { "./mods/large.v2k", kOrigin.path };
+
     qztest::TempDir dir;
     qztest::LogCapture log;
     MovedClock mClock;
@@ -209,6 +227,32 @@ TEST_F(ShaderTrialsTest, AStopEndsTheTrialRunningAndLeavesNoVerdictOfIt) {
     const auto next = Make();
     EXPECT_EQ(Tried(*next, Doing("pass")), Standing::Passed);
     EXPECT_EQ(Started().size(), 1u);
+}
+
+TEST_F(ShaderTrialsTest, AStopEndsTheWriteOfARequestThatTheTrialProcessDoesNotRead) {
+    ShaderTrialSettings settings = Settings();
+    settings.processorLimit = 3600s;
+    auto trials = Make(settings);
+    ASSERT_NO_FATAL_FAILURE(WriteToADeafProcess(*trials));
+    auto stopped = std::async(std::launch::async, [&] { trials->Stop(); });
+    ASSERT_EQ(stopped.wait_for(qztest::kStallGuard), std::future_status::ready) << "the stop waited on the write";
+    for (pid_t pid : Started()) {
+        EXPECT_TRUE(Gone(pid)) << pid;
+    }
+    EXPECT_FALSE(trials->Refuses(kLarge));
+}
+
+TEST_F(ShaderTrialsTest, ARequestTheTrialProcessDoesNotTakeWithinTheClocksLimitIsHeld) {
+    const auto trials = Make();
+    ASSERT_NO_FATAL_FAILURE(WriteToADeafProcess(*trials));
+    ASSERT_TRUE(qztest::WaitUntil(
+        [&] {
+            mClock.milliseconds += 10001;
+            return trials->Idle();
+        },
+        [this] { return Progress(); }, 1ms));
+    EXPECT_TRUE(trials->Refuses(kLarge));
+    EXPECT_TRUE(log.Contains("took longer than 0.2 s (it took no request)")) << log.Text();
 }
 
 TEST_F(ShaderTrialsTest, AVerdictKeptSparesTheNextStartItsTrialAndChangedSourcesAreTriedAgain) {

@@ -3,7 +3,7 @@
 // first word: "pass", "fail", "crash"
 // (a fault), "spin" (works forever), "sleep" (waits forever), "memory" (says it ran
 // out), "vanish" (ends without a word), "chatter" (writes a megabyte to each stream,
-// then passes). It says it is on the driver its environment's QZ_FAKE_TRIAL_DRIVER
+// then passes), "deaf" (passes, then reads no more). It says it is on the driver its environment's QZ_FAKE_TRIAL_DRIVER
 // names ("fake driver" without one), and answers as the helper does
 // (gfx_shader_trial_protocol.h).
 #include "yarro/backends/gfx_shader_trial_protocol.h"
@@ -62,6 +62,11 @@ int main(int argc, char** argv) {
             return 3;
         } else if (word == "vanish") {
             return 0;
+        } else if (word == "deaf") {
+            Say(Yarro::FormatShaderTrialAnswer({ Yarro::ShaderTrialAnswerKind::Passed, {} }));
+            for (;;) {
+                pause();
+            }
         } else {
             if (word == "chatter") {
                 const std::string noise(size_t { 1 } << 20, 'x');

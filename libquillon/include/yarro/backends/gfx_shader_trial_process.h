@@ -6,6 +6,7 @@
 // when the program ends however it ends (on POSIX hosts the helper asks for that
 // itself; on Windows a job object holds it). A crash of the helper leaves no core file.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -27,9 +28,9 @@ class TrialProcess {
   public:
     virtual ~TrialProcess() = default;
 
-    // Writes bytes to its standard input, waiting at most timeout for it to take them;
-    // false when it took them not all (it ended, or holds).
-    virtual bool Write(std::string_view bytes, std::chrono::milliseconds timeout) = 0;
+    // Writes what it takes of bytes to its standard input within timeout: how many bytes
+    // it took; nothing once it reads no more (it ended).
+    virtual std::optional<size_t> Write(std::string_view bytes, std::chrono::milliseconds timeout) = 0;
     // Closes its standard input: it reads the end of its requests.
     virtual void CloseInput() = 0;
     // Waits at most timeout for it to write; appends what its standard output brought to

@@ -27,6 +27,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace Yarro {
@@ -125,6 +126,9 @@ class ShaderTrials {
     // unavailable for this start) when it cannot.
     bool StartSession();
     void EndSession();
+    // Writes a request to the helper; false when it took it not whole: it ended, held
+    // it past the clock's limit, or a stop came.
+    bool SendRequest(std::string_view bytes);
     // Reads answer lines until one answers the request, the helper ends, its time is
     // up or a stop comes.
     Outcome AwaitAnswer(const Pending& pending);

@@ -196,7 +196,8 @@ GfxRenderingAPIOGL::Built GfxRenderingAPIOGL::BuildFromArchives(const ProgramKey
             case ShaderTrials::Standing::Refused:
                 return Built::Failed;
             case ShaderTrials::Standing::Waiting:
-                SPDLOG_INFO("OpenGL: {} is built from the framework's own templates until its template's trial ends",
+                SPDLOG_INFO("OpenGL: building {} from the framework's own templates instead until its template's trial "
+                            "ends",
                             name);
                 mAwaited[key] = { features, *origin, std::move(*sources), name };
                 return Built::Waiting;

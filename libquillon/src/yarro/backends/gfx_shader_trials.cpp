@@ -4,6 +4,7 @@
 #include "corran/utils/StopRequest.h"
 #include "yarro/backends/gfx_shader_trial_process.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <openssl/evp.h>
 #include <spdlog/spdlog.h>
@@ -103,6 +104,14 @@ ShaderTrials::Standing ShaderTrials::Consider(const ShaderTemplateOrigin& origin
     if (waiting.empty()) {
         (use == ShaderTrialUse::Drawn ? mDrawnQueue : mForeseenQueue).push_back({ origin, sources, use, hash });
         mWake.notify_one();
+    } else if (use == ShaderTrialUse::Drawn) {
+        // Sources a pair now draws with go before the templates tried ahead of need.
+        const auto foreseen = std::find_if(mForeseenQueue.begin(), mForeseenQueue.end(),
+                                           [&](const Pending& pending) { return pending.hash == hash; });
+        if (foreseen != mForeseenQueue.end()) {
+            mDrawnQueue.push_back(std::move(*foreseen));
+            mForeseenQueue.erase(foreseen);
+        }
     }
     waiting.insert({ origin, use });
     return Standing::Waiting;
@@ -201,8 +210,9 @@ ShaderTrials::Outcome ShaderTrials::Try(const Pending& pending) {
     }
     mSessionTrials++;
     SPDLOG_INFO("Trying the shader template {} in process {}", Shown(pending.origin), mProcess->Id());
-    if (!mProcess->Write(EncodeShaderTrialRequest(pending.sources), mSettings.clockLimit)) {
+    if (!SendRequest(EncodeShaderTrialRequest(pending.sources))) {
         if (Stopping()) {
+            mProcess->Kill();
             return {};
         }
         // A helper that no longer reads its input crashed or holds on the one before.
@@ -216,6 +226,21 @@ ShaderTrials::Outcome ShaderTrials::Try(const Pending& pending) {
         EndSession();
     }
     return outcome;
+}
+
+bool ShaderTrials::SendRequest(std::string_view bytes) {
+    const auto deadline = mSettings.now() + mSettings.clockLimit;
+    while (!bytes.empty()) {
+        const auto taken = mProcess->Write(bytes, kLook);
+        if (!taken.has_value()) {
+            return false;
+        }
+        bytes.remove_prefix(*taken);
+        if (!bytes.empty() && (Stopping() || mSettings.now() > deadline)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ShaderTrials::StartSession() {

@@ -90,27 +90,28 @@ class PosixTrialProcess : public TrialProcess {
         CloseEnd(mError);
     }
 
-    bool Write(std::string_view bytes, std::chrono::milliseconds timeout) override {
+    std::optional<size_t> Write(std::string_view bytes, std::chrono::milliseconds timeout) override {
         const SigpipeHeld held;
         const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!bytes.empty() && mInput >= 0) {
-            const ssize_t written = write(mInput, bytes.data(), bytes.size());
+        size_t taken = 0;
+        while (taken < bytes.size()) {
+            const ssize_t written = mInput >= 0 ? write(mInput, bytes.data() + taken, bytes.size() - taken) : -1;
             if (written > 0) {
-                bytes.remove_prefix(static_cast<size_t>(written));
+                taken += static_cast<size_t>(written);
                 continue;
             }
-            if (written < 0 && errno != EAGAIN && errno != EINTR) {
-                return false;
+            if (mInput < 0 || (errno != EAGAIN && errno != EINTR)) {
+                return std::nullopt;
             }
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
-                return false;
+                break;
             }
             pollfd writable { mInput, POLLOUT, 0 };
-            poll(&writable, 1, static_cast<int>(std::min<int64_t>(Milliseconds(left), 100)));
+            poll(&writable, 1, static_cast<int>(Milliseconds(left)));
         }
-        return bytes.empty();
+        return taken;
     }
 
     void CloseInput() override { CloseEnd(mInput); }

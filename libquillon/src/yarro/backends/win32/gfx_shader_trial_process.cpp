@@ -141,30 +141,39 @@ class WindowsTrialProcess : public TrialProcess {
 
     ~WindowsTrialProcess() override { Kill(); }
 
-    bool Write(std::string_view bytes, std::chrono::milliseconds timeout) override {
+    std::optional<size_t> Write(std::string_view bytes, std::chrono::milliseconds timeout) override {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         Handle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-        while (!bytes.empty() && mInput && event) {
+        size_t taken = 0;
+        while (taken < bytes.size()) {
+            if (!mInput || !event) {
+                return std::nullopt;
+            }
             OVERLAPPED overlapped {};
             overlapped.hEvent = event.Get();
-            const DWORD size = static_cast<DWORD>(std::min<size_t>(bytes.size(), kPipeBytes));
-            if (!WriteFile(mInput.Get(), bytes.data(), size, nullptr, &overlapped) &&
+            const DWORD size = static_cast<DWORD>(std::min<size_t>(bytes.size() - taken, kPipeBytes));
+            if (!WriteFile(mInput.Get(), bytes.data() + taken, size, nullptr, &overlapped) &&
                 GetLastError() != ERROR_IO_PENDING) {
-                return false;
+                return std::nullopt;
             }
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            DWORD written = 0;
-            if (WaitForSingleObject(event.Get(), static_cast<DWORD>(std::max<int64_t>(0, left.count()))) !=
-                    WAIT_OBJECT_0 ||
-                !GetOverlappedResult(mInput.Get(), &overlapped, &written, FALSE)) {
+            const bool done = WaitForSingleObject(
+                                  event.Get(), static_cast<DWORD>(std::max<int64_t>(0, left.count()))) == WAIT_OBJECT_0;
+            if (!done) {
+                // What the write took before it was cancelled counts.
                 CancelIoEx(mInput.Get(), &overlapped);
-                GetOverlappedResult(mInput.Get(), &overlapped, &written, TRUE);
-                return false;
             }
-            bytes.remove_prefix(written);
+            DWORD written = 0;
+            if (!GetOverlappedResult(mInput.Get(), &overlapped, &written, TRUE) && done) {
+                return std::nullopt;
+            }
+            taken += written;
+            if (!done) {
+                break;
+            }
         }
-        return bytes.empty();
+        return taken;
     }
 
     void CloseInput() override { mInput.Close(); }
