@@ -116,9 +116,11 @@ std::optional<OglProgramSources> GfxRenderingAPIOGL::MakeSources(const CCFeature
                                                                  const std::optional<std::string>& customName,
                                                                  const std::string& name, TemplateReader reader) {
     OglProgramSources sources;
+    std::vector<std::string> vertexRead;
     auto fragment = BuildFsShader(features, mFilter, srgb_mode, customName, reader, &sources.read);
-    auto vertex = BuildVsShader(features, customName, reader);
+    auto vertex = BuildVsShader(features, customName, reader, &vertexRead);
     sources.floats = GetVsShaderFloatCount();
+    sources.read.insert(sources.read.end(), vertexRead.begin(), vertexRead.end());
     if (!fragment.has_value() || !vertex.has_value()) {
         SPDLOG_ERROR("OpenGL: no shader source for {}", name);
         return std::nullopt;
