@@ -77,9 +77,10 @@ class ShaderTrialsTest : public testing::Test {
         return trials.Consider(origin, sources, use);
     }
 
-    // The progress of the trials: their thread's and the stand-in's processor time, and
-    // what they logged.
-    int64_t Progress() const { return qztest::OtherThreadsCpuUs() + static_cast<int64_t>(log.Messages().size()); }
+    // The progress of the trials: what they logged, each start of a process, trial and
+    // verdict one step. A trial held on (its limits not kept) makes none, however long
+    // the trials' thread keeps looking at it.
+    int64_t Progress() const { return static_cast<int64_t>(log.Messages().size()); }
 
     std::vector<std::string> Told() {
         std::lock_guard lock(mToldMutex);
