@@ -44,6 +44,8 @@ constexpr int32_t kTokenCopyCounter = 37;
 constexpr int32_t kFirstForm = 2;
 constexpr int32_t kLastForm = 6;
 constexpr int32_t kPictures = 11;
+// A room of each world whose shaman sells a form.
+constexpr int32_t kShamanSkullRegions[] = { 99, 90, 43, 3, 24 };
 
 
 // The seven shuffles, each one bit of a combination.
@@ -147,11 +149,11 @@ std::string CombinationName(int combination) {
     return name.empty() ? "no shuffle" : name;
 }
 
-// The pictures a player completed, in order.
-std::string OrderText(const std::vector<int32_t>& pictures) {
-    std::string text = "stuck after completing pictures";
-    for (const int32_t picture : pictures) {
-        text += " " + std::to_string(picture);
+// What a player bought, in order.
+std::string OrderText(const std::vector<std::string>& purchases) {
+    std::string text = "stuck after buying";
+    for (const std::string& purchase : purchases) {
+        text += " " + purchase + ",";
     }
     return text;
 }
@@ -232,8 +234,12 @@ TEST_F(GenerationTest, PiecesSpentOnEarlierPicturesDoNotOpenALaterOne) {
 
 TEST_F(GenerationTest, TokensPaidForCheaperFormsDoNotPayADearerOne) {
     // 25 tokens cover the bee alone; paid cheapest first they buy the termite and the
-    // crocodile, and the 10 left cover neither the walrus nor the bee.
+    // crocodile, and the 10 left cover neither the walrus nor the bee. Each shaman sells
+    // once a room of his world is reached.
     RandoLogic_SetPaidInPlay(true);
+    for (const int32_t skull : kShamanSkullRegions) {
+        Rando_LogicState().regions[skull].reached = true;
+    }
     game.items[kTokenCounter] = game.items[kTokenCopyCounter] = 25;
     EXPECT_FALSE(RandoLogic_CanUseTransformation(TRANSFORM_6_BEE)) << "not paid yet";
     EXPECT_EQ(Rando_PayAffordableTransformations(), 15);
@@ -249,6 +255,20 @@ TEST_F(GenerationTest, TokensPaidForCheaperFormsDoNotPayADearerOne) {
     RandoLogic_SetPaidInPlay(false);
     game.items[kTokenCounter] = 25;
     EXPECT_TRUE(RandoLogic_CanUseTransformation(TRANSFORM_6_BEE)) << "in play the player may still go and pay";
+}
+
+TEST_F(GenerationTest, AShamanSellsAFormOnlyOnceARoomOfHisWorldIsReached) {
+    // With tokens for every form, only the bee's world is reached: the termite's and the
+    // crocodile's, cheaper, are not for sale yet.
+    RandoLogic_SetPaidInPlay(true);
+    game.items[kTokenCounter] = game.items[kTokenCopyCounter] = 75;
+    Rando_LogicState().regions[24].reached = true;
+    EXPECT_EQ(Rando_PayAffordableTransformations(), 25);
+    EXPECT_TRUE(RandoLogic_CanUseTransformation(TRANSFORM_6_BEE));
+    EXPECT_FALSE(RandoLogic_CanUseTransformation(TRANSFORM_2_TERMITE));
+    EXPECT_FALSE(RandoLogic_CanUseTransformation(TRANSFORM_5_CROC));
+    EXPECT_EQ(game.items[kTokenCounter], 50);
+    RandoLogic_SetPaidInPlay(false);
 }
 
 TEST_F(GenerationTest, PaidWorldsOpenByTheirFlagAloneAndTheFinalDoorByPiecesInHand) {
