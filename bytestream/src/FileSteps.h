@@ -1,5 +1,5 @@
 #pragma once
-// The platforms' replacements tell the listener (TemporaryFile.h) of their slow steps.
+// A replacement (ReplaceFile.h) tells the listener (TemporaryFile.h) of its slow steps.
 
 namespace Bytestream {
 

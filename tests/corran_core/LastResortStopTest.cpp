@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -62,6 +63,20 @@ TEST_F(LastResortStopTest, AnEndThatNeverProgressesIsEndedOnceTheHeldTimeHasPass
     mNow += seconds(10);
     EXPECT_TRUE(mDeadline.Look());
     EXPECT_EQ(mEnds.size(), 1u);
+}
+
+// An exit from within the program's run (std::exit, as the extraction's end does)
+// destroys the statics while the watch on the steady clock still looks.
+TEST_F(LastResortStopTest, TheWatchLooksOnWhileAnExitDestroysTheStatics) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Runs once the statics made from here on are gone, for many of the watch's looks.
+            std::atexit([] { std::this_thread::sleep_for(StopDeadline::kLookInterval * 10); });
+            const Corran::LastResortStop watch;
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LastResortStopTest, EachLineSaysWhatHappenedAndWhere) {

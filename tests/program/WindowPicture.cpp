@@ -383,6 +383,16 @@ bool XScreen::MaximizeWindow(const std::string& titlePrefix) {
     return true;
 }
 
+bool XScreen::ResizeWindow(const std::string& titlePrefix, int width, int height) {
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);
+    if (window == 0) {
+        return false;
+    }
+    XResizeWindow(mDisplay, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(mDisplay, False);
+    return true;
+}
+
 bool XScreen::CloseWindow(const std::string& titlePrefix) {
     const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);
     if (window == 0) {

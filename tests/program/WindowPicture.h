@@ -69,6 +69,9 @@ class XScreen {
     // Fills the screen with that window, as a window manager does when the player
     // maximizes it; false when there is no such window.
     bool MaximizeWindow(const std::string& titlePrefix);
+    // Gives that window the size where it stands, as a player dragging its lower right
+    // corner does; false when there is no such window.
+    bool ResizeWindow(const std::string& titlePrefix, int width, int height);
     // Asks that window to close, as a window manager does when the player clicks its
     // close button; false when there is no such window.
     bool CloseWindow(const std::string& titlePrefix);

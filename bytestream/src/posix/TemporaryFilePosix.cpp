@@ -5,8 +5,6 @@
 
 #include "bytestream/TemporaryFile.h"
 
-#include "../FileSteps.h"
-
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -50,7 +48,6 @@ std::error_code TemporaryFile::Write(std::string_view bytes) {
 }
 
 std::error_code TemporaryFile::Sync() {
-    const FileStep step("forcing a file to the disk");
     return ::fsync(static_cast<int>(mHandle)) == 0 ? std::error_code() : LastError();
 }
 
@@ -64,12 +61,10 @@ std::error_code TemporaryFile::Close() {
 }
 
 std::error_code MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const FileStep step("moving a file into place");
     return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : LastError();
 }
 
 std::error_code SyncFolder(const std::filesystem::path& folder) {
-    const FileStep step("forcing a folder to the disk");
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
         return LastError();

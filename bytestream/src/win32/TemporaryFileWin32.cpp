@@ -4,8 +4,6 @@
 // the new name, so the folder needs no flush of its own.
 #include "bytestream/TemporaryFile.h"
 
-#include "../FileSteps.h"
-
 #include <windows.h>
 
 namespace Bytestream {
@@ -54,7 +52,6 @@ std::error_code TemporaryFile::Write(std::string_view bytes) {
 }
 
 std::error_code TemporaryFile::Sync() {
-    const FileStep step("forcing a file to the disk");
     return FlushFileBuffers(HandleOf(mHandle)) ? std::error_code() : LastError();
 }
 
@@ -68,7 +65,6 @@ std::error_code TemporaryFile::Close() {
 }
 
 std::error_code MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const FileStep step("moving a file into place");
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? std::error_code()
                : LastError();

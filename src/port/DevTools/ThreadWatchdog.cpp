@@ -15,6 +15,9 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#ifdef __linux__
+#include <pthread.h>
+#endif
 
 namespace {
 
@@ -117,6 +120,10 @@ void LogReportIfDue(const bool* stalled, int64_t now) {
 }
 
 void Watch() {
+#ifdef __linux__
+    // Named for the tests, which count its passes.
+    pthread_setname_np(pthread_self(), "watchdog");
+#endif
     sWatcher.previousPass = sClock.load()();
     while (sRunning.load()) {
         {

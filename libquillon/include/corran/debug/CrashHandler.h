@@ -61,7 +61,7 @@ class CrashHandler {
     // One traceback line: symbol, source line, address and module.
     void PrintFrame(const CrashFrame& frame);
     // Registers and the traceback walked from a copy of context, then the report is
-    // logged and logging is shut down.
+    // logged and every logger is turned off.
     void PrintCommon(const CONTEXT& context);
     // Writes GetMinidumpPath(); true and the path on success. Never succeeds on a
     // host without a minidump format.

@@ -47,7 +47,7 @@ class WatchClock {
                       std::chrono::milliseconds interval) = 0;
 };
 
-// The steady clock.
+// The steady clock; it lives until the process ends.
 WatchClock& SteadyWatchClock();
 
 // The watch over the request and the end's progress, one look at a time.

@@ -183,7 +183,10 @@ void CrashHandler::LogReport() {
         fallback->log(location, spdlog::level::critical, report);
         fallback->flush();
     }
-    spdlog::shutdown();
+    // The log ends with the report. The loggers stay, every one of them off: a log call
+    // on another thread meanwhile does nothing, where a library shut down would leave it
+    // no logger to call and a second fault.
+    spdlog::set_level(spdlog::level::off);
 }
 
 const char* CrashHandler::GetReport() const {

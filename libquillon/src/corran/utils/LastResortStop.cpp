@@ -56,8 +56,10 @@ class SteadyClock final : public WatchClock {
 } // namespace
 
 WatchClock& SteadyWatchClock() {
-    static SteadyClock clock;
-    return clock;
+    // Never destroyed: an exit from within the program's run (std::exit) destroys the
+    // statics while the watch still looks.
+    static SteadyClock* const clock = new SteadyClock;
+    return *clock;
 }
 
 StopDeadline::StopDeadline(Clock clock, EndProcess endProcess)
