@@ -1,12 +1,13 @@
 // Seeds over every starting loadout (none, each ability alone, all) and every on/off
 // combination of the seven shuffles, each played forward afterwards as players would,
-// in every order of completing the pictures, on the game's own picture and
+// in every order of buying pictures and forms, on the game's own picture and
 // transformation costs: the pieces placed on a picture are spent, so are the tokens paid
 // for a transformation, a note door opens on the notes collected, a molehill teaches
 // what it holds, a level's wimbit reward comes only with its five wimbits in hand, and
 // a check play does not find hands out its own item, whatever the seed put there. A seed
 // reported complete can be finished, with every hunt item collected, from every state a
-// player reaches by paying the podiums in reach, and making it leaves the game as it was.
+// player reaches by paying the podiums and the shaman, and making it leaves the game as
+// it was.
 #include "GenerationFixture.h"
 #include "SeedPlaythrough.h"
 
@@ -47,14 +48,13 @@ constexpr int32_t kPictures = 11;
 // A room of each world whose shaman sells a form.
 constexpr int32_t kShamanSkullRegions[] = { 99, 90, 43, 3, 24 };
 
-
 // The seven shuffles, each one bit of a combination.
 constexpr RandoOptionId kShuffles[] = { RO_SHUFFLE_EMPTY_HONEYCOMBS, RO_SHUFFLE_PLINKETS,     RO_SHUFFLE_WIMBITS,
                                         RO_SHUFFLE_MOLEHILLS,        RO_SHUFFLE_ZORBLE_TOKENS, RO_SHUFFLE_MUSIC_NOTES,
                                         RO_SHUFFLE_STOP_N_JUBB };
 constexpr int kCombinations = 1 << std::size(kShuffles);
 // One seed per combination and loadout, each loadout's seeds their own: a generation
-// and its play over every paying order take about 40 ms here (unoptimised, with the
+// and its play over every paying order take about 70 ms here (unoptimised, with the
 // sanitizers).
 constexpr int kSeedsPerCombination = 1;
 
@@ -67,7 +67,7 @@ constexpr int kEveryPairOfShuffles[] = { 0, 127, 15, 113, 18, 36, 72 };
 // A starting loadout: none, one ability alone, or all of them; its seeds are numbered
 // from its first. No loadout and all of them are played with every combination of
 // the shuffles; one ability alone with every pair, unless QZ_WHOLE_SEED_GRID=1 asks
-// for the whole grid (the 22 loadouts' 2,816 seeds take a minute and a half on one
+// for the whole grid (the 22 loadouts' 2,816 seeds take about three minutes on one
 // core).
 struct Loadout {
     const char* name;
