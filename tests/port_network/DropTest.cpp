@@ -85,7 +85,7 @@ class DropTest : public CoopTest {
     // `answers` of them, a frame having dispatched it. While the client sleeps in the
     // pause after a failed connection attempt, its clock moves on a step at each look.
     bool AwaitAnswer(size_t answers) {
-        return WaitUntil([&] {
+        return WaitWithin([&] {
             GameTurn();
             if (mClock->Waiting() > 0) {
                 static_cast<void>(mClock->Advance(Network::kRetrySleepMs * 1'000'000LL, 0));
@@ -146,9 +146,9 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
               }
               SendMarked("stalled");
               // The stall is in effect: what the client wrote waits at the server unread.
-              ASSERT_TRUE(WaitUntil([&] { return server.UnreadBytes() > 0; }));
+              ASSERT_TRUE(WaitWithin([&] { return server.UnreadBytes() > 0; }));
               server.SetFault(KelstoTestServer::Fault::None);
-              ASSERT_TRUE(WaitUntil([&] { return Marked("stalled") == 1; }));
+              ASSERT_TRUE(WaitWithin([&] { return Marked("stalled") == 1; }));
           },
           true },
     };
@@ -158,7 +158,7 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
         const std::string after = "after " + std::to_string(n);
         const std::string whole = "whole " + std::to_string(n);
         SendMarked(before);
-        ASSERT_TRUE(WaitUntil([&] { return Marked(before) == 1; })) << c.name;
+        ASSERT_TRUE(WaitWithin([&] { return Marked(before) == 1; })) << c.name;
         if (!c.keepsConnection) {
             // Half a message, whose end never comes.
             mServer.SendRaw("{\"type\":\"SERVER_MESSAGE\",\"message\":\"partial " + std::to_string(n));
@@ -198,13 +198,13 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
 
         // The partial message is gone; a whole one after it is taken alone.
         mServer.SendRaw("{\"type\":\"SERVER_MESSAGE\",\"message\":\"" + whole + "\"}\0"s);
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWithin([&] {
             GameTurn();
             return Toasts(whole, toasts) == 1;
         })) << c.name;
         EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "Failed to parse json"), 0u) << c.name;
         SendMarked(after);
-        ASSERT_TRUE(WaitUntil([&] { return Marked(after) == 1; })) << c.name;
+        ASSERT_TRUE(WaitWithin([&] { return Marked(after) == 1; })) << c.name;
         EXPECT_EQ(Marked(before), 1u) << c.name;
     }
 
@@ -216,7 +216,7 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
     mClient->SetRoomState(room);
     GameServices_Get()->flagSet(GAME_FLAG_PROGRESS, 41, 1);
     SendMarked("after the flag");
-    ASSERT_TRUE(WaitUntil([&] { return Marked("after the flag") == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return Marked("after the flag") == 1; }));
     size_t flags = 0;
     for (const json& packet : mServer.Received()) {
         flags += packet.value("type", "") == "SET_FLAG" && packet.value("flag", -1) == 41 ? 1 : 0;

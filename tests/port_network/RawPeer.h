@@ -91,7 +91,7 @@ class RawPeer {
     // server closed the connection before it came).
     json WaitFor(const std::string& type) {
         json found;
-        const bool came = WaitUntil([&] {
+        const bool came = WaitWithin([&] {
             Pump();
             for (size_t i = 0; i < mPackets.size(); i++) {
                 if (!mTaken[i] && mPackets[i].value("type", "") == type) {
