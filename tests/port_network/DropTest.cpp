@@ -6,7 +6,8 @@
 // to be let into the room again, the client comes back with its own id after at
 // most one pause between attempts (on the client's clock, which the test moves), a
 // partial message from before the loss is gone, what was queued goes out once, the
-// game's hooks keep one listener each, and Disable leaves no thread behind.
+// game's hooks keep one listener each, and Disable returns with no thread of the
+// client's left.
 #include "CoopFixture.h"
 #include "port/Enhancements/GameServices.h"
 #include "support/Files.h"
@@ -226,12 +227,10 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
 
     mClient->Disable();
     EXPECT_FALSE(mClient->IsEnabled());
-    // A host lookup's thread, let go once it answered, may still be on its way out; a
-    // thread left behind keeps the count where it is, while the client's and the
-    // server's threads would keep the process's CPU moving.
-    EXPECT_TRUE(WaitUntil([&] { return ProcessThreads() == threadsBefore; },
-                          [] { return static_cast<int64_t>(ProcessThreads()); }))
-        << ThreadNames();
+    // Disable has waited for the client's threads: none is left once it returns. (The
+    // host lookup's thread, let go once it answered, ended long before: the address is
+    // kept across every reconnection.)
+    EXPECT_EQ(ProcessThreads(), threadsBefore) << ThreadNames();
 }
 
 } // namespace

@@ -139,12 +139,12 @@ class SlowLinkTest : public TeamTest {
         return mClient->outgoingPackets.Size();
     }
 
-    // One frame: the clock moves a frame, the game turns (its player update goes to each
+    // One frame (or a longer step): the clock moves a frame, the game turns (its player update goes to each
     // teammate on the map), each teammate sends the client its own, and the link carries
     // what the new time allows. The client's writer, a thread of its own, may write a
     // frame's packets after the link's pass: the link's bucket keeps the time unused.
-    void Frame() {
-        ASSERT_TRUE(Clock()->Advance(kFrameNs, 0));
+    void Frame(int64_t ns = kFrameNs) {
+        ASSERT_TRUE(Clock()->Advance(ns, 0));
         GameTurn();
         std::vector<json> sentUpdates;
         for (const auto& mate : mMates) {
@@ -163,21 +163,21 @@ class SlowLinkTest : public TeamTest {
         ASSERT_TRUE(!mAwaitReads || WaitWithin([&] {
             return std::all_of(sentUpdates.begin(), sentUpdates.end(),
                                [&](const json& update) { return IsQueued(*mClient, update); });
-        }));
+        })) << "the client did not read what its teammates sent";
         for (const auto& mate : mMates) {
             mate->Packets();
         }
     }
 
-    // Frames until done holds, for at most limitNs of the clock; the clock's time it
-    // took, or -1 when it did not hold.
-    int64_t FramesUntil(const std::function<bool()>& done, int64_t limitNs) {
+    // Frames (of stepNs) until done holds, for at most limitNs of the clock; the clock's
+    // time it took, or -1 when it did not hold.
+    int64_t FramesUntil(const std::function<bool()>& done, int64_t limitNs, int64_t stepNs = kFrameNs) {
         const int64_t start = Now();
         while (!done()) {
             if (Now() - start > limitNs) {
                 return -1;
             }
-            Frame();
+            Frame(stepNs);
             if (testing::Test::HasFatalFailure()) {
                 return -1;
             }
@@ -231,12 +231,14 @@ TEST_F(SlowLinkTest, AnUploadSlowerThanTheGameStillCarriesFlagsAndMessagesBothWa
     Seat(7);
     const uint64_t accepted = mServer.AcceptedCount();
     mLink->SetRates(kSlowUpload, ThrottledLink::kUnlimited);
-    constexpr int kRounds = 4;
-    constexpr int64_t kRoundFrames = 90;
+    // A flag each way every two seconds: a queue that grows behind the link holds one
+    // back past the bound within three.
+    constexpr int kRounds = 3;
+    constexpr int64_t kRoundFrames = 60;
     for (int round = 0; round < kRounds; round++) {
         SCOPED_TRACE("round " + std::to_string(round));
         for (int64_t frame = 0; frame < kRoundFrames / 2; frame++) {
-            Frame();
+            ASSERT_NO_FATAL_FAILURE(Frame());
         }
         const int32_t own = 100 + round;
         const int32_t theirs = 150 + round;
@@ -260,15 +262,14 @@ TEST_F(SlowLinkTest, AnUploadSlowerThanTheGameStillCarriesFlagsAndMessagesBothWa
         int64_t sent = -1;
         int64_t heard = -1;
         while ((sent < 0 || heard < 0) && Now() - start <= kMostDelayNs) {
-            Frame();
-            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_NO_FATAL_FAILURE(Frame());
             sent = sent < 0 && mLink->CarriedAt(flagText) >= 0 && mLink->CarriedAt(loadText) >= 0 ? carried() : sent;
             heard = heard < 0 && clientHas() ? Now() - start : heard;
         }
         EXPECT_GE(sent, 0) << "the client's flag and map load were late";
         EXPECT_GE(heard, 0) << "the teammate's flag and name were late";
         // Every teammate gets them from the room.
-        EXPECT_TRUE(WaitWithin([&] {
+        EXPECT_TRUE(sent < 0 || WaitWithin([&] {
             for (const auto& other : mMates) {
                 bool loaded = false;
                 for (const json& packet : other->FromClient("MAP_LOAD", Self())) {
@@ -281,7 +282,7 @@ TEST_F(SlowLinkTest, AnUploadSlowerThanTheGameStillCarriesFlagsAndMessagesBothWa
             return true;
         }));
         while (Now() - start < kRoundFrames / 2 * kFrameNs) {
-            Frame();
+            ASSERT_NO_FATAL_FAILURE(Frame());
         }
     }
     for (const auto& mate : mMates) {
@@ -303,7 +304,7 @@ TEST_F(SlowLinkTest, TheRoomIsHeardWhileTheUploadStandsStill) {
     mLink->SetRates(0, ThrottledLink::kUnlimited);
     // More updates than the link and the client's socket hold: the writer waits.
     for (int frame = 0; frame < 45; frame++) {
-        Frame();
+        ASSERT_NO_FATAL_FAILURE(Frame());
     }
     ASSERT_GT(Waiting(), 0u);
     SetFlag(120);
@@ -391,7 +392,7 @@ TEST_F(SlowLinkTest, NothingMeantForOneRoomReachesTheNext) {
     ASSERT_NE(elsewhere.id, 0u);
     mLink->SetRates(0, ThrottledLink::kUnlimited);
     for (int frame = 0; frame < 45; frame++) {
-        Frame();
+        ASSERT_NO_FATAL_FAILURE(Frame());
     }
     for (int32_t flag = 200; flag < 210; flag++) {
         SetFlag(flag);
@@ -449,20 +450,23 @@ TEST_F(SlowLinkTest, AnOverflowsCatchUpLosesNothing) {
         mClient->SendJsonToRemote(std::move(packet));
     }
     EXPECT_EQ(Toasts(Kelsto::kBacklogToast, toasts), 1u);
-    const auto markers = [&] {
-        std::vector<size_t> found;
-        for (const json& packet : mate.FromClient("SET_FLAG", Self())) {
-            if (packet.contains("n")) {
-                found.push_back(packet["n"].get<size_t>());
+    // The markers that came, in order, read as they come.
+    std::vector<size_t> markers;
+    size_t read = 0;
+    const auto allCame = [&] {
+        const std::vector<json>& packets = mate.Packets();
+        for (; read < packets.size(); read++) {
+            if (packets[read].value("type", "") == "SET_FLAG" && packets[read].contains("n")) {
+                markers.push_back(packets[read]["n"].get<size_t>());
             }
         }
-        return found;
+        return markers.size() >= kProgress;
     };
-    ASSERT_GE(FramesUntil([&] { return markers().size() >= kProgress; }, 60 * kSecondNs), 0)
-        << markers().size() << " of " << kProgress << " came";
+    // Steps of the link's bucket, a tenth of a second.
+    ASSERT_GE(FramesUntil(allCame, 60 * kSecondNs, kSecondNs / 10), 0) << markers.size() << " of " << kProgress << " came";
     std::vector<size_t> inOrder(kProgress);
     std::iota(inOrder.begin(), inOrder.end(), size_t { 0 });
-    EXPECT_EQ(markers(), inOrder);
+    EXPECT_EQ(markers, inOrder);
     EXPECT_EQ(Toasts(kBack, toasts), 1u);
 }
 

@@ -6,6 +6,7 @@
 #include "support/ManualClock.h"
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -207,6 +208,29 @@ TEST_F(TransportTest, SendWritesCompactTextEndedByNul) {
 
 TEST_F(TransportTest, SendWithoutAConnectionFails) {
     EXPECT_FALSE(mNetwork.SendDataToRemote({ { "type", "MAP_LOAD" } }));
+}
+
+// Its last callback on the receive thread takes a while before it is told.
+class SlowToEndNetwork : public RecordingNetwork {
+  public:
+    using RecordingNetwork::RecordingNetwork;
+    ~SlowToEndNetwork() override { Disable(); }
+
+  protected:
+    void OnDisconnected() override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        RecordingNetwork::OnDisconnected();
+    }
+};
+
+// Disable returns once both threads have ended, however long the receive thread's last
+// callback takes: nothing of the transport runs on behind the caller's back.
+TEST_F(TransportTest, DisableReturnsOnceTheReceiveThreadHasEnded) {
+    SlowToEndNetwork network;
+    network.Enable("127.0.0.1", mServer.Port());
+    ASSERT_TRUE(WaitWithin([&] { return network.IsConnected(); }));
+    network.Disable();
+    EXPECT_EQ(network.Count("disconnected"), 1u);
 }
 
 TEST_F(TransportTest, EnableWhileEnabledKeepsTheFirstServer) {
