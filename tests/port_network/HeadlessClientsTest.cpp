@@ -4,7 +4,8 @@
 // the server stood still reaches the other client once; each sees one puppet of the
 // other follow where the other player walks; a progress flag set and a puzzle piece
 // collected by one appear on the other once, with the teammate's toast; a client that
-// joins late takes the team's save, keeping its own earlier file beside it.
+// joins late takes the team's save, keeping its own earlier file beside it; and one
+// changes rooms as the Network page does.
 #include "HeadlessClient.h"
 #include "support/KelstoTestServer.h"
 #include "support/TempDir.h"
@@ -23,6 +24,33 @@ namespace qztest {
 namespace headless_clients_test {
 
 namespace {
+
+// "disable", "room NAME" and "enable" do what the Network page's Disable, room field and
+// Enable do: the client leaves its room, takes another name only while off (as the
+// field, greyed out while co-op is on, does), and joins the room it names.
+TEST(HeadlessClientsTest, DisableRoomAndEnableTakeTheClientToAnotherRoom) {
+    KelstoTestServer server;
+    ASSERT_TRUE(server.Start());
+    HeadlessClient mover(server.Port(), "Ysolde", "first");
+    HeadlessClient stayer(server.Port(), "Brannoc", "second");
+    ASSERT_TRUE(mover.Started() && stayer.Started());
+    ASSERT_TRUE(WaitWithin([&] { return server.OnlineClients("ZQVfirst") == 1 && server.OnlineClients("ZQVsecond") == 1; }));
+
+    mover.Command("room third");
+    ASSERT_TRUE(WaitWithin([&] { return mover.LinesWith("the room changes only while co-op is off") == 1; }))
+        << mover.Output();
+    mover.Command("disable");
+    ASSERT_TRUE(WaitWithin([&] { return server.OnlineClients("ZQVfirst") == 0; })) << mover.Output();
+    mover.Command("room");
+    mover.Command("room second");
+    mover.Command("enable");
+    ASSERT_TRUE(WaitWithin([&] {
+        return server.OnlineClients("ZQVsecond") == 2 && stayer.LinesWith(" name=Ysolde team=default online=1 ") >= 1;
+    })) << mover.Output() << stayer.Output();
+    EXPECT_EQ(mover.LinesWith("kelsto-headless: room needs a name"), 1u);
+    EXPECT_EQ(server.OnlineClients("ZQVthird"), 0u);
+    EXPECT_EQ(mover.Quit(), 0);
+}
 
 TEST(HeadlessClientsTest, TwoClientsListEachOtherAndTheOwnersRoomSettingsReachTheOther) {
     KelstoTestServer server;
