@@ -139,10 +139,9 @@ class SlowLinkTest : public TeamTest {
         return mClient->outgoingPackets.Size();
     }
 
-    // One frame (or a longer step): the clock moves a frame, the game turns (its player update goes to each
-    // teammate on the map), each teammate sends the client its own, and the link carries
-    // what the new time allows. The client's writer, a thread of its own, may write a
-    // frame's packets after the link's pass: the link's bucket keeps the time unused.
+    // One frame (or a longer step): the clock moves a frame, the game turns (its player
+    // update goes to each teammate on the map), each teammate sends the client its own,
+    // and the link carries what the new time allows.
     void Frame(int64_t ns = kFrameNs) {
         ASSERT_TRUE(Clock()->Advance(ns, 0));
         GameTurn();
@@ -157,7 +156,12 @@ class SlowLinkTest : public TeamTest {
             sentUpdates.push_back(std::move(update));
         }
         mFrames++;
+        // The link has carried what the time allows, or the client has nothing more to
+        // write now (its writer, a thread of its own, may be a moment behind).
         ASSERT_TRUE(mLink->Settle());
+        ASSERT_TRUE(WaitWithin([&] {
+            return mLink->UploadSpent() || (Waiting() == 0 && mLink->WaitingUpload() == 0);
+        })) << "the client wrote nothing more";
         // The client has read what the teammates sent up to now: the frame's last
         // updates wait for its next game frame.
         ASSERT_TRUE(!mAwaitReads || WaitWithin([&] {
@@ -192,7 +196,7 @@ class SlowLinkTest : public TeamTest {
         for (int64_t spent = 0; spent <= limitNs; spent += kSecondNs) {
             if (!Clock()->Advance(kSecondNs, 0) || !WaitWithin([&] {
                     GameTurn();
-                    return done() || Clock()->Waiting() > 0;
+                    return done() || Clock()->WaitingSinceTheMove() > 0;
                 })) {
                 return false;
             }
@@ -268,19 +272,25 @@ TEST_F(SlowLinkTest, AnUploadSlowerThanTheGameStillCarriesFlagsAndMessagesBothWa
         }
         EXPECT_GE(sent, 0) << "the client's flag and map load were late";
         EXPECT_GE(heard, 0) << "the teammate's flag and name were late";
-        // Every teammate gets them from the room.
-        EXPECT_TRUE(sent < 0 || WaitWithin([&] {
+        // Every teammate gets them from the room, once.
+        const auto teammatesLacking = [&] {
+            std::string lacking;
             for (const auto& other : mMates) {
-                bool loaded = false;
+                size_t loads = 0;
                 for (const json& packet : other->FromClient("MAP_LOAD", Self())) {
-                    loaded |= packet.value("exit", -1) == exit;
+                    loads += packet.value("exit", -1) == exit ? 1 : 0;
                 }
-                if (other->FlagsFrom(Self(), own) != 1 || !loaded) {
-                    return false;
+                const size_t flags = other->FlagsFrom(Self(), own);
+                if (flags != 1 || loads != 1) {
+                    lacking += " teammate " + std::to_string(other->id) + ": " + std::to_string(flags) + " flags, " +
+                               std::to_string(loads) + " map loads;";
                 }
             }
-            return true;
-        }));
+            return lacking;
+        };
+        EXPECT_TRUE(sent < 0 || WaitWithin([&] { return teammatesLacking().empty(); }, kHangGuard,
+                                           std::chrono::milliseconds(5)))
+            << teammatesLacking();
         while (Now() - start < kRoundFrames / 2 * kFrameNs) {
             ASSERT_NO_FATAL_FAILURE(Frame());
         }
@@ -350,20 +360,21 @@ TEST_F(SlowLinkTest, ProgressSetWhileTheLinkIsDownReachesTheTeamOnceAfterTheNext
             << "the flag was written";
         const int32_t toasts = NewestToastId();
         mLink->Cut();
+        // Lost, tried again and reset: the client waits out a pause.
         ASSERT_TRUE(WaitWithin([&] {
             GameTurn();
-            return !mClient->IsConnected();
+            return !mClient->IsConnected() && Clock()->Waiting() > 0;
         }));
         SetFlag(meanwhile);
         mate.Send(FlagPacket(theirs));
-        // The client tries again after each pause, refused while the link is down.
+        // The client tries again after each pause, reset while the link is down.
         const int64_t down = Now();
         while (Now() - down < 40 * kSecondNs) {
             ASSERT_TRUE(Clock()->Advance(kSecondNs, 1));
             GameTurn();
         }
         EXPECT_FALSE(mClient->IsConnected());
-        ASSERT_TRUE(mLink->Restore());
+        mLink->Restore();
         mLink->SetRates(ThrottledLink::kUnlimited, ThrottledLink::kUnlimited);
         const size_t states = mate.FromClient("UPDATE_TEAM_STATE", Self()).size();
         ASSERT_TRUE(SecondsUntil([&] { return Toasts(kBack, toasts) == 1; }, 60 * kSecondNs));
@@ -372,7 +383,8 @@ TEST_F(SlowLinkTest, ProgressSetWhileTheLinkIsDownReachesTheTeamOnceAfterTheNext
             GameTurn();
             return flags_progress_get(theirs) && mate.FlagsFrom(Self(), meanwhile) >= 1 &&
                    mate.FromClient("UPDATE_TEAM_STATE", Self()).size() > states;
-        }));
+        })) << "the teammate's flag came: " << flags_progress_get(theirs)
+             << ", the client's flags that came: " << mate.FlagsFrom(Self(), meanwhile);
         EXPECT_TRUE(HoldsFlag(StoredTeamState()["state"], inFlight));
         EXPECT_TRUE(HoldsFlag(StoredTeamState()["state"], meanwhile));
         EXPECT_EQ(mate.FlagsFrom(Self(), meanwhile), 1u);

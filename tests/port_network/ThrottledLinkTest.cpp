@@ -1,7 +1,7 @@
 // The tests' own link between a client and a server, on a clock the case moves: it
 // carries no more than its rate allows for the time that passed, nothing while it
 // stands still, a half-close once the bytes before it have passed, and after a cut
-// refuses connections until it is restored.
+// resets each new connection until it is restored.
 #include "support/LoopbackAddress.h"
 #include "support/ManualClock.h"
 #include "support/ThrottledLink.h"
@@ -134,15 +134,17 @@ TEST_F(ThrottledLinkTest, ItCarriesWhatTheRateAllowsForTheTimeThatPassed) {
     }));
 }
 
-TEST_F(ThrottledLinkTest, ACutResetsBothEndsAndRefusesUntilRestored) {
+TEST_F(ThrottledLinkTest, ACutResetsBothEndsAndEachNewConnectionUntilRestored) {
     Socket client;
     Socket server;
     Open(client, server);
     mLink->Cut();
     std::string ignored;
     EXPECT_TRUE(WaitWithin([&] { return Drain(client.fd, ignored) < 0 && Drain(server.fd, ignored) < 0; }));
-    EXPECT_EQ(Connect(mLink->Port()), -1);
-    ASSERT_TRUE(mLink->Restore());
+    Socket refused(Connect(mLink->Port()));
+    ASSERT_GE(refused.fd, 0);
+    EXPECT_TRUE(WaitWithin([&] { return Drain(refused.fd, ignored) < 0; })) << "a new connection was carried";
+    mLink->Restore();
     Socket again;
     Socket served;
     Open(again, served);

@@ -154,8 +154,9 @@ class ProgramCoopFreezeTest : public CoopProgramHarness, public testing::WithPar
                 PlayerUpdatePacket(kStartMap, 100.0 * static_cast<double>(i), static_cast<uint64_t>(frame)));
         }
         const int64_t presented = FramesPresented();
+        // A program that presents no frame for the guard fails the wait, whatever it spends.
         EXPECT_TRUE(WaitUntil([&] { return PumpAll() && (Ended() || FramesPresented() > presented); },
-                              [&] { return CpuTicks(mPid); }));
+                              [&] { return FramesPresented(); }));
         EXPECT_TRUE(mClock->Advance(kFrameNs, 0));
     }
 

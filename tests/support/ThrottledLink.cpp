@@ -80,7 +80,9 @@ ThrottledLink::~ThrottledLink() {
         ::close(connection->client);
         ::close(connection->server);
     }
-    CloseListener();
+    if (mListener >= 0) {
+        ::close(mListener);
+    }
 }
 
 bool ThrottledLink::Listen() {
@@ -89,24 +91,18 @@ bool ThrottledLink::Listen() {
     ::setsockopt(mListener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
     // Taken on by every connection accepted.
     SmallBuffers(mListener);
-    sockaddr_in address = LoopbackAddress(mPort);
+    sockaddr_in address = LoopbackAddress(0);
     socklen_t length = sizeof(address);
     if (::bind(mListener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(mListener, 16) != 0 ||
         ::getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        std::fprintf(stderr, "throttled link: cannot listen on port %u: %s\n", mPort, std::strerror(errno));
-        CloseListener();
+        std::fprintf(stderr, "throttled link: cannot listen: %s\n", std::strerror(errno));
+        ::close(mListener);
+        mListener = -1;
         return false;
     }
     NonBlocking(mListener);
     mPort = ntohs(address.sin_port);
     return true;
-}
-
-void ThrottledLink::CloseListener() {
-    if (mListener >= 0) {
-        ::close(mListener);
-        mListener = -1;
-    }
 }
 
 bool ThrottledLink::Start() {
@@ -133,12 +129,12 @@ void ThrottledLink::Cut() {
         Reset(connection->server);
     }
     mConnections.clear();
-    CloseListener();
+    mCut = true;
 }
 
-bool ThrottledLink::Restore() {
+void ThrottledLink::Restore() {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mListener >= 0 || Listen();
+    mCut = false;
 }
 
 uint64_t ThrottledLink::Uploaded() {
@@ -164,6 +160,11 @@ size_t ThrottledLink::WaitingUpload() {
     return waiting;
 }
 
+bool ThrottledLink::UploadSpent() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mUploadRate == kUnlimited || mUpTokens < 1.0;
+}
+
 bool ThrottledLink::HoldsUpload(const std::string& text) {
     std::lock_guard<std::mutex> lock(mMutex);
     for (const auto& connection : mConnections) {
@@ -179,22 +180,32 @@ bool ThrottledLink::HoldsUpload(const std::string& text) {
 
 void ThrottledLink::Watch(const std::string& text) {
     std::lock_guard<std::mutex> lock(mMutex);
-    mWatched.emplace(text, -1);
+    mWatched.emplace(text, Watched {});
 }
 
 int64_t ThrottledLink::CarriedAt(const std::string& text) {
     std::lock_guard<std::mutex> lock(mMutex);
     const auto found = mWatched.find(text);
-    return found != mWatched.end() ? found->second : -1;
+    return found != mWatched.end() ? found->second.carriedAt : -1;
 }
 
 void ThrottledLink::LookForWatched(Direction& way, const std::string& read) {
-    std::string seen = way.tail + read;
+    const std::string seen = way.tail + read;
     size_t longest = 0;
-    for (auto& [text, at] : mWatched) {
+    for (auto& [text, watched] : mWatched) {
         longest = std::max(longest, text.size());
-        if (at < 0 && seen.find(text) != std::string::npos) {
-            at = mLastNs;
+        if (watched.carriedAt >= 0) {
+            continue;
+        }
+        // Where the message's end may lie: after the text, or anywhere in what was read.
+        size_t from = seen.size() - read.size();
+        if (!watched.found) {
+            const size_t at = seen.find(text);
+            watched.found = at != std::string::npos;
+            from = at + text.size();
+        }
+        if (watched.found && seen.find('\0', from) != std::string::npos) {
+            watched.carriedAt = mLastNs;
         }
     }
     way.tail = seen.substr(seen.size() - std::min(seen.size(), longest));
@@ -221,9 +232,7 @@ void ThrottledLink::Run() {
         std::vector<pollfd> entries;
         {
             std::lock_guard<std::mutex> lock(mMutex);
-            if (mListener >= 0) {
-                entries.push_back({ mListener, POLLIN, 0 });
-            }
+            entries.push_back({ mListener, POLLIN, 0 });
             for (const auto& connection : mConnections) {
                 entries.push_back({ connection->client, POLLIN, 0 });
                 entries.push_back({ connection->server, POLLIN, 0 });
@@ -267,10 +276,14 @@ void ThrottledLink::Pass() {
 }
 
 void ThrottledLink::AcceptNew() {
-    while (mListener >= 0) {
+    for (;;) {
         const int client = ::accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (client < 0) {
             return;
+        }
+        if (mCut) {
+            Reset(client);
+            continue;
         }
         const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         SmallBuffers(server);

@@ -5,9 +5,9 @@
 // (a token bucket holding a tenth of a second). It keeps the system's buffers at its
 // ends small, so that what a slow link has not carried waits in the client, as behind
 // a slow home link, and it carries a connection's end (the half-close of either side)
-// once the bytes before it have passed. It can stand still (a rate of 0), cut every
-// connection with a reset and refuse new ones until it is restored, as a lost link
-// and its return would. Its thread passes over the connections in short real-time
+// once the bytes before it have passed. It can stand still (a rate of 0), and cut every
+// connection with a reset and reset each new one at once until it is restored, as a
+// lost link and its return would (it keeps listening, so that its port stays its own). Its thread passes over the connections in short real-time
 // slices; Settle returns once it has made a whole pass after the call.
 #include "OS/OSClock.h"
 
@@ -43,20 +43,21 @@ class ThrottledLink {
 
     // Bytes a second from the clients to the server, and back (kUnlimited by default).
     void SetRates(uint64_t upload, uint64_t download);
-    // Resets every connection at both ends and refuses new ones until Restore listens
-    // again on the same port.
+    // Resets every connection at both ends, and each new one at once until Restore.
     void Cut();
-    bool Restore();
+    void Restore();
 
     // Bytes carried from the clients to the server, and back, since Start.
     uint64_t Uploaded();
     uint64_t Downloaded();
     // Bytes the clients wrote that wait in the system at the link's end, unread.
     size_t WaitingUpload();
+    // The upload has carried all the time that passed allows (or is unlimited).
+    bool UploadSpent();
     // Whether what the clients wrote and the link has not carried holds the text.
     bool HoldsUpload(const std::string& text);
     // Watches the upload for a text: the clock's time of the pass that first carried the
-    // whole of it, -1 before.
+    // whole message holding it (up to its NUL), -1 before.
     void Watch(const std::string& text);
     int64_t CarriedAt(const std::string& text);
     // Waits until the thread has made a whole pass begun after the call; false when it
@@ -76,7 +77,6 @@ class ThrottledLink {
     // Notes the watched texts that the bytes just read from a client complete.
     void LookForWatched(Direction& way, const std::string& read);
     bool Listen();
-    void CloseListener();
 
     const uint16_t mServerPort;
     std::shared_ptr<HostOs::Clock> mClock;
@@ -87,6 +87,7 @@ class ThrottledLink {
     std::mutex mMutex;
     std::condition_variable mPassed;
     bool mStopping = false;
+    bool mCut = false;
     uint64_t mPasses = 0;
     uint64_t mUploadRate = kUnlimited;
     uint64_t mDownloadRate = kUnlimited;
@@ -97,7 +98,11 @@ class ThrottledLink {
     uint64_t mUploaded = 0;
     uint64_t mDownloaded = 0;
     std::vector<std::unique_ptr<Connection>> mConnections;
-    std::map<std::string, int64_t> mWatched;
+    struct Watched {
+        bool found = false; // its message's end is still to come
+        int64_t carriedAt = -1;
+    };
+    std::map<std::string, Watched> mWatched;
 };
 
 } // namespace qztest

@@ -86,6 +86,11 @@ void Network::WakeSender() {
     mWriterWake.notify_all();
 }
 
+void Network::MarkJoined() {
+    mJoined.store(true);
+    WakeSender();
+}
+
 void Network::EndConnection() {
     mEndRequested.store(true);
     mSocket.Wake();
@@ -104,7 +109,7 @@ void Network::ReceiveFromServer() {
             SPDLOG_TRACE("[Network] Attempting to make connection to server...");
             if (TryConnect()) {
                 mFramer.Clear();
-                mJoined = false;
+                mJoined.store(false);
                 SPDLOG_INFO("[Network] Connection to server established!");
                 OnConnected();
                 mWritable.store(true);
@@ -300,7 +305,7 @@ void Network::WriteToServer() {
 
 void Network::WriteOutgoing() {
     std::lock_guard<std::mutex> writing(mWriterMutex);
-    while (mWritable.load() && !mWriteFailed.load() && AwaitWritable()) {
+    while (mWritable.load() && mJoined.load() && !mWriteFailed.load() && AwaitWritable()) {
         std::optional<nlohmann::json> packet = TakeOutgoing();
         if (!packet.has_value()) {
             return;

@@ -88,9 +88,11 @@ class Network {
     // The clock the transport waits by, for the derived class's own timing.
     HostOs::Clock& Clock() const { return *mClock; }
     // Receive thread: the open connection is a working one (the server let the client
-    // in); losing it is no failed attempt.
-    void MarkJoined() { mJoined = true; }
-    bool HasJoined() const { return mJoined; }
+    // in); losing it is no failed attempt, and the writer begins: nothing but what
+    // OnConnected wrote goes to a connection that was never let in, where it would be
+    // lost with it.
+    void MarkJoined();
+    bool HasJoined() const { return mJoined.load(); }
     // After each lookup of the host, on the receive thread: error is empty once it was
     // found, else the reason it was not.
     virtual void OnHostLookup(const std::string& error) { (void)error; }
@@ -187,8 +189,9 @@ class Network {
     std::mutex mWriterWakeMutex;
     std::condition_variable mWriterWake;
     bool mSendWanted = false; // under mWriterWakeMutex
-    // Receive thread only: the open connection joined; attempts failed in a row.
-    bool mJoined = false;
+    // The open connection joined (set by the receive thread, read by the writer too).
+    std::atomic<bool> mJoined { false };
+    // Receive thread only: attempts failed in a row.
     int mFailures = 0;
     std::mutex mWakeMutex;
     std::condition_variable mWake; // Disable cuts the retry pause and a held read's wait short
