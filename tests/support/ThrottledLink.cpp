@@ -1,12 +1,12 @@
 #include "support/ThrottledLink.h"
 #include "support/LoopbackAddress.h"
+#include "support/SocketEnds.h"
 #include "support/WaitUntil.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -33,17 +33,6 @@ void SmallBuffers(int fd) {
     ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof(bytes));
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-}
-
-void NonBlocking(int fd) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
-}
-
-// Closes with a reset: the peer's reads fail and what it had not read is gone.
-void Reset(int fd) {
-    const linger hard { 1, 0 };
-    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof(hard));
-    ::close(fd);
 }
 
 } // namespace
@@ -100,7 +89,7 @@ bool ThrottledLink::Listen() {
         mListener = -1;
         return false;
     }
-    NonBlocking(mListener);
+    SetNonBlocking(mListener);
     mPort = ntohs(address.sin_port);
     return true;
 }
@@ -125,8 +114,8 @@ void ThrottledLink::SetRates(uint64_t upload, uint64_t download) {
 void ThrottledLink::Cut() {
     std::lock_guard<std::mutex> lock(mMutex);
     for (const auto& connection : mConnections) {
-        Reset(connection->client);
-        Reset(connection->server);
+        CloseWithReset(connection->client);
+        CloseWithReset(connection->server);
     }
     mConnections.clear();
     mCut = true;
@@ -265,8 +254,8 @@ void ThrottledLink::Pass() {
                 ::close(connection.client);
                 ::close(connection.server);
             } else {
-                Reset(connection.client);
-                Reset(connection.server);
+                CloseWithReset(connection.client);
+                CloseWithReset(connection.server);
             }
             at = mConnections.erase(at);
         } else {
@@ -282,7 +271,7 @@ void ThrottledLink::AcceptNew() {
             return;
         }
         if (mCut) {
-            Reset(client);
+            CloseWithReset(client);
             continue;
         }
         const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -290,10 +279,10 @@ void ThrottledLink::AcceptNew() {
         const sockaddr_in address = LoopbackAddress(mServerPort);
         if (::connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
             ::close(server);
-            Reset(client);
+            CloseWithReset(client);
             continue;
         }
-        NonBlocking(server);
+        SetNonBlocking(server);
         auto connection = std::make_unique<Connection>();
         connection->client = client;
         connection->server = server;
