@@ -236,13 +236,23 @@ TEST_F(TeamSaveTest, LaterTeamStatesMergeIntoTheFileAndARejoinTellsTheRoomWhatIt
     notes[2] = 9;
     const size_t sent = SentOfType("UPDATE_TEAM_STATE");
 
+    // The team's stores keep the file's entries too: the later egg toll's stage, an
+    // object the file alone broke.
+    EggToll_LoadFromVector({ kMap, 1, 3 });
+    BreakObject_LoadFromVector({ kMap, 611, 1, 2, 3 });
+
     json mate = Team(StateWithFlag(42));
     mate["state"]["noteScores"] = { 0, 0, 5, 7 };
+    mate["state"]["eggTolls"] = { kMap, 1, 2, kMap, 2, 1 };
+    mate["state"]["brokenObjects"] = { kMap, 612, 4, 5, 6 };
     mate["clientId"] = kTeammate;
     Deliver(mate);
     EXPECT_TRUE(flags_progress_get(12) && flags_progress_get(41) && flags_progress_get(42));
     EXPECT_EQ(notes[2], 9) << "the higher score stays";
     EXPECT_EQ(notes[3], 7);
+    EXPECT_EQ(EggToll_GetStage(kMap, 1), 3);
+    EXPECT_EQ(EggToll_GetStage(kMap, 2), 1);
+    EXPECT_TRUE(BreakObject_IsBroken(kMap, 611, 1, 2, 3) && BreakObject_IsBroken(kMap, 612, 4, 5, 6));
     EXPECT_EQ(SentOfType("UPDATE_TEAM_STATE"), sent) << "a teammate's save is not answered";
 
     DeliverFromRoom(Team(StateWithFlag(43)));

@@ -7,10 +7,10 @@
 // writer thread writes the queued packets; the game thread dispatches and owns the
 // client table, the room record and the held packets; the main thread calls Enable and
 // Disable. The two packet queues have a mutex each, never held together nor while a
-// handler runs or a packet is written. roomState is read on any thread, so it is read and written under
-// roomMutex (GetRoomState, SetRoomState). Other threads read the local game and the
-// client table through the copies the game thread publishes (GetLocalGame,
-// GetPublishedClients).
+// handler runs or a packet is written. roomState is read on any thread, so it is read
+// and written under roomMutex (GetRoomState, SetRoomState). Other threads read the
+// local game and the client table through the copies the game thread publishes
+// (GetLocalGame, GetPublishedClients).
 //
 // Everything read from peers is bounded where it is read: at most kMaxClients entries
 // of a client list, texts cut to kMaxPeerTextBytes, numbers within their field's range;
@@ -128,8 +128,8 @@ class Kelsto : public Network {
     // (Re)installs the client's game-event listeners, one per hook, those that only
     // matter while connected (among them the frame listener that dispatches packets)
     // only then, those of the team's progress while enabled; a repeated call leaves no
-    // duplicate. The listeners serve this client
-    // until another registers or this one unregisters. Game thread.
+    // duplicate. The listeners serve this client until another registers or this one
+    // unregisters. Game thread.
     void RegisterHooks();
     void UnregisterHooks();
 

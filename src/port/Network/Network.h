@@ -3,8 +3,9 @@
 // receive thread connects, reconnects after a loss, and reads and frames the NUL-ended
 // JSON messages; it never waits on a write, so the room is heard however slowly the
 // link takes what is sent. The writer thread writes the derived class's outgoing
-// packets one at a time, taking the next only once the socket takes more
-// (NetSocket::kUnsentBytes), so that what waits, waits in the derived class's queue.
+// packets one at a time once the connection joined (MarkJoined), taking the next only
+// once the socket takes more (NetSocket::kUnsentBytes), so that what waits, waits in
+// the derived class's queue.
 // The derived class answers the virtual operations; it calls Disable in its own
 // destructor, before its members go. Enable and Disable come from one thread at a time
 // (never the transport's threads); SendDataToRemote only from the writer thread and

@@ -240,7 +240,8 @@ void Kelsto::SendJsonToRemote(nlohmann::json packet) {
         std::lock_guard<std::mutex> lock(outgoingMutex);
         admission = outgoingPackets.Push(std::move(packet), bytes, IsConnected());
     }
-    if (admission == KelstoOutgoingQueue::Admission::Overflowed) {
+    // While reconnecting there is no connection to end: the next join catches up.
+    if (admission == KelstoOutgoingQueue::Admission::Overflowed && IsConnected()) {
         Kelsto_Notify("", kBacklogToast);
         EndConnection();
         return;
