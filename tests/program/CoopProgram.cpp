@@ -114,7 +114,7 @@ void CoopProgramHarness::StartWithTheCoopPage(const std::string& room, std::shar
               R"({"CVars": {)" + mMoreCVars + R"("gOpenWindows": {"Menu": 1}, "gSettings": {)" + mMoreSettings +
                   R"("Menu": {"ActiveHeader": "Network", "NetworkSidebarSection": "Kelsto"}},
                 "gRemote": {"Kelsto": {"Host": ")" +
-                  host + R"(", "Port": )" + std::to_string(mServer->Port()) + R"(, "RoomId": ")" + room +
+                  host + R"(", "Port": )" + std::to_string(ClientPort()) + R"(, "RoomId": ")" + room +
                   R"(", "Name": "Tester"}}}, )" + WindowMember() + "}");
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << ReadFile("logs/Quorvane.log");

@@ -128,9 +128,12 @@ class CoopProgramHarness : public SizedDisplayHarness {
 
     // Starts the room server on the clock (which times its joins), then the program with
     // the menu on its co-op page, the server's address (or the host given instead, on
-    // the server's port) and the room filled in.
+    // the ClientPort) and the room filled in.
     void StartWithTheCoopPage(const std::string& room, std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock(),
                               const std::string& host = "127.0.0.1");
+    // The port the program connects to, once the server has started: the server's own,
+    // unless a case puts a link between.
+    virtual uint16_t ClientPort() { return mServer->Port(); }
 
     // Presses "Enable" (or "Disable") on the co-op page, turning the wheel over the page
     // until it is in view; the page as it showed before the click.
