@@ -1,8 +1,13 @@
 // A whole glitchless generation with every shuffle on for a fresh file (goal: under
-// 200 ms), and the live reachability the tracker and the custom objects refresh after
-// every collection (goal: under 1 ms).
+// 200 ms), the search over every order of completing the pictures that it ends with, and
+// the live reachability the tracker and the custom objects refresh after every
+// collection (goal: under 1 ms).
 #include "port/Rando/Logic/RandoFill.h"
 #include "port/Rando/Logic/RandoGenerate.h"
+#include "port/Rando/Logic/RandoPayingOrders.h"
+#include "port/Rando/Logic/RandoSimulatedGame.h"
+#include "port/Rando/RandoCheck.h"
+#include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoLogicRules.h"
 #include "port/Rando/RandoOptions.h"
 #include "port/Rando/RandoRegion.h"
@@ -96,6 +101,44 @@ void BM_GenerateManySeeds(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(milliseconds.size()));
 }
 BENCHMARK(BM_GenerateManySeeds)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What the generated seed hands out at each check.
+RandoHandout HandoutOfRun() {
+    RandoHandout handout {};
+    for (const RandoCheck& check : Rando_CheckTable()) {
+        handout[check.id] = { check.objectId, check.subId, check.id };
+    }
+    for (const RandoCheckState& entry : Rando_RunState()) {
+        if (entry.shuffled && entry.checkId > 0 && entry.checkId < kRandoCheckCount) {
+            handout[entry.checkId] = { Rando_GetItem(entry.itemId).objectId, entry.sourceSubId, entry.sourceCheckId };
+        }
+    }
+    return handout;
+}
+
+// The finishing search alone, over every order of completing the pictures, on the
+// placement of seed 12345; its states per search are a counter.
+void BM_SearchPayingOrders(benchmark::State& state) {
+    FreshFile file;
+    *file.record = {};
+    Rando_ResetSlotRecord(file.record.get());
+    if (!Rando::Logic::GenerateShufflePool(file.record.get())) {
+        state.SkipWithError("seed 12345 could not be made");
+        return;
+    }
+    const RandoHandout handout = HandoutOfRun();
+    RandoLogic_SetPaidInPlay(true);
+    RandoSimulatedGame simulation;
+    int32_t states = 0;
+    for (auto _ : state) {
+        const RandoPayingOrders orders = Rando_SearchPayingOrders(simulation, handout);
+        states = orders.states;
+        benchmark::DoNotOptimize(orders.finishable);
+    }
+    RandoLogic_SetPaidInPlay(false);
+    state.counters["states"] = states;
+}
+BENCHMARK(BM_SearchPayingOrders)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshReachability(benchmark::State& state) {
     FreshFile file;

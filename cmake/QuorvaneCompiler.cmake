@@ -14,21 +14,24 @@ endif()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 # GCC collects its garbage from a heap size fit for machines of little memory. Given
-# room, the large batches compile 5 to 12% faster (with a third to a half more memory):
-# the collector waits for a quarter of each parallel compile's share of the memory, up
-# to 1 GiB.
+# room, the large batches compile 5 to 12% faster (with a third to a half more memory).
+# The collector waits for the largest power of two within a 32nd of the memory (a
+# quarter of each compile's share when eight run at once), at least 128 MiB and at most
+# 1 GiB. It is taken from the memory alone, in steps that a few MiB more or less do not
+# cross, so that machines of one memory size compile with the same options whatever
+# their cores, and a compiler cache warmed on a wide machine serves a narrow one.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   cmake_host_system_information(RESULT memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
-  # The processors this process may run on, which a parallel build takes by default.
-  execute_process(COMMAND nproc OUTPUT_VARIABLE cores OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(NOT cores MATCHES "^[1-9][0-9]*$")
-    cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
-  endif()
-  math(EXPR collector_heap_kib "${memory_mib} * 1024 / ${cores} / 4")
-  if(collector_heap_kib GREATER 1048576)
-    set(collector_heap_kib 1048576)
-  endif()
-  if(collector_heap_kib GREATER 131072)
+  math(EXPR share_kib "${memory_mib} * 1024 / 32")
+  set(collector_heap_kib 131072)
+  while(collector_heap_kib LESS 1048576)
+    math(EXPR doubled "${collector_heap_kib} * 2")
+    if(doubled GREATER share_kib)
+      break()
+    endif()
+    set(collector_heap_kib ${doubled})
+  endwhile()
+  if(share_kib GREATER_EQUAL 131072)
     add_compile_options(--param=ggc-min-heapsize=${collector_heap_kib})
   endif()
 endif()

@@ -2,6 +2,7 @@
 
 #include "utils/ExtractorLog.h"
 #include "utils/ModdingFiles.h"
+#include "utils/OutputFiles.h"
 #include "utils/Sha1.h"
 
 #include <fstream>
@@ -60,6 +61,7 @@ bool Companion::NodeHasChanges(const std::string& path) {
 
 void Companion::LoadHashCache() {
     const std::filesystem::path path = mDestination / kHashCacheName;
+    RemoveLeftOutputFiles(path);
     mHashCache = YAML::Node();
     if (!std::filesystem::exists(path)) {
         return;

@@ -26,6 +26,7 @@
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/utils/DmaRegion.h"
+#include "corran/utils/EndProgress.h"
 #include "corran/utils/LogText.h"
 #include "corran/utils/StopRequest.h"
 #include "libquillon/bridge/consolevariablebridge.h"
@@ -214,7 +215,9 @@ void GameEngine::MountBaseArchives() {
 
 void GameEngine::Shutdown() {
     // A ROM extraction still running is waited for: it writes into the program's folder.
+    Corran::MarkEndProgress("waiting for an extraction");
     ModMenu_FinishExtraction();
+    Corran::MarkEndProgress("closing the menus and the window");
     Corran::Context* context = sEngine != nullptr ? sEngine->context : nullptr;
     if (context != nullptr && context->GetControlDeck() != nullptr) {
         StopAllRumble(context->GetControlDeck());
@@ -222,6 +225,7 @@ void GameEngine::Shutdown() {
     QuorvaneGui::Destroy();
     sWindow.reset();
 
+    Corran::MarkEndProgress("freeing the game's resources");
     ResourceHelpers_ClearCache();
     dma_regions_clear();
     AudioSoundFont_FreeAll();

@@ -32,6 +32,8 @@
 #include "core2/map/gsworld.h"
 #include "corran/Context.h"
 #include "corran/EarlyLog.h"
+#include "corran/debug/CrashHandler.h"
+#include "corran/utils/EndProgress.h"
 #include "corran/utils/ErrorBox.h"
 #include "corran/utils/LastResortStop.h"
 #include "corran/utils/LogText.h"
@@ -46,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -61,6 +64,7 @@ constexpr int32_t kTitleTurns = 30;
 constexpr milliseconds kIdleTurnSleep { 33 };
 constexpr milliseconds kBlockedTurnSleep { 16 };
 constexpr milliseconds kServiceSleep { 1 };
+constexpr milliseconds kCrashHoldSleep { 100 };
 // The exit status of a start refused because another program runs on its home.
 constexpr int kExitHomeInUse = 3;
 
@@ -117,24 +121,37 @@ void EnterDirectory(const fs::path& directory) {
 }
 
 // After both loops: every thread is stopped or joined in this order, then the engine
-// goes down.
+// goes down. Each step marks the end's progress for the last resort, which names the
+// step a held end stands in.
 void ExitProcess(std::thread& gameThread) {
-    OS_RequestThreadsExit();
-    RenderServiceSlot::Process().Stop();
-    OS_CloseAllQueues();
-    gameThread.join();
-    Game_DrainGameThreadTasks();
-    OS_JoinDecompThreads();
-    ThreadWatchdog_Stop();
-    OS_VI_StopRetraceThread();
-    OS_StopAllTimers();
-    FramePacing_Shutdown();
-    if (Kelsto* coop = Kelsto_GetInstance()) {
-        coop->Disable();
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        { "asking the game's threads to end",
+          [] {
+              OS_RequestThreadsExit();
+              RenderServiceSlot::Process().Stop();
+              OS_CloseAllQueues();
+          } },
+        { "joining the game thread", [&] { gameThread.join(); } },
+        { "the game thread's last tasks", Game_DrainGameThreadTasks },
+        { "joining the game's threads", OS_JoinDecompThreads },
+        { "stopping the thread watchdog", ThreadWatchdog_Stop },
+        { "stopping the retrace thread", OS_VI_StopRetraceThread },
+        { "stopping the timers", OS_StopAllTimers },
+        { "stopping the frame pacing", FramePacing_Shutdown },
+        { "leaving co-op",
+          [] {
+              if (Kelsto* coop = Kelsto_GetInstance()) {
+                  coop->Disable();
+              }
+              SDLNet_Quit();
+              Process_EndTimerResolution();
+          } },
+        { "shutting the engine down", GameEngine::Shutdown },
+    };
+    for (const auto& [step, run] : steps) {
+        Corran::MarkEndProgress(step);
+        run();
     }
-    SDLNet_Quit();
-    Process_EndTimerResolution();
-    GameEngine::Shutdown();
 }
 
 // A termination signal came while the program started: what start-up made goes down
@@ -143,6 +160,7 @@ int ExitStoppedStartUp() {
     SPDLOG_INFO("Start-up was stopped by a termination signal");
     SDLNet_Quit();
     Process_EndTimerResolution();
+    Corran::MarkEndProgress("shutting the engine down");
     GameEngine::Shutdown();
     Corran::Context::DestroyInstance();
     return 0;
@@ -200,6 +218,11 @@ void Game_RegisterWithHost() {
 void Game_ThreadMain() {
     GameHost_EnterGameThread();
     while (WindowRunning()) {
+        // A crash's box is up: the game goes no further, and the process ends as the
+        // fault does.
+        while (Corran::CrashHandler::IsReporting()) {
+            std::this_thread::sleep_for(kCrashHoldSleep);
+        }
         ThreadWatchdog_Heartbeat(kWatchdogGameSlot);
         GameHost_ClearFrameDrawn();
         Game_DrainGameThreadTasks();
@@ -342,11 +365,13 @@ int Game_ProcessMain(int argc, char** argv) {
     ThreadWatchdog_Start();
 
     std::thread gameThread(Game_ThreadMain);
+    Corran::MarkEndProgress("the game's run");
     Game_RunServiceLoop();
     ExitProcess(gameThread);
     // Destroying the context saves the configuration; the home is let go after the
     // last write, so that a relaunched program finds it free.
     Corran::Context::DestroyInstance();
+    Corran::MarkEndProgress("letting the home go");
     HomeLock_Release();
     GameEngine::RelaunchIfRequested();
     return 0;

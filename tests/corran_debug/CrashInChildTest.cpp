@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -157,6 +158,32 @@ TEST_F(CrashInChildTest, TheFilterReportsASyntheticExceptionToTheLogAndTheUser) 
     EXPECT_NE(report.find("    RIP: 0x00007FF612345678\n    EFLAGS: 0x00000202\nTraceback:\n    "), std::string::npos)
         << report;
     EXPECT_EQ(qztest::ReadFile("box.txt"), std::string("Crash|") + kCrashMessage);
+}
+
+// The log ends with the report, and a thread that logs after it carries on.
+TEST_F(CrashInChildTest, ALogCallAfterTheReportDoesNothing) {
+    const int status = RunInChild([] {
+        StartApplication();
+        EXCEPTION_RECORD record {};
+        record.ExceptionCode = STATUS_ACCESS_VIOLATION;
+        CONTEXT context {};
+        EXCEPTION_POINTERS pointers { &record, &context };
+        CrashHandler::ExceptionFilter(&pointers);
+        static std::atomic<bool> logged { false };
+        std::thread([] {
+            SPDLOG_ERROR("logged after the report");
+            logged = true;
+        }).detach();
+        const bool carriedOn = WaitWithin(kHangGuard, [] { return logged.load(); });
+        // Whatever was queued is written.
+        Corran::Context::DestroyInstance();
+        _exit(carriedOn ? 42 : 1);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 42);
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    EXPECT_EQ(LoggedReport().rfind("Exception: 0xc0000005\n", 0), 0u) << log;
+    EXPECT_EQ(log.find("logged after the report"), std::string::npos) << log;
 }
 
 struct FaultCase {

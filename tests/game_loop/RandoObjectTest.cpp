@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace rando_object_test {
 
 namespace {
@@ -129,6 +133,57 @@ TEST(RandoObjectTest, AScriptedPlinketSpawnBringsItsChecksObjectInstead) {
     ShutDown(game);
 }
 
+class RandoBundlePieceTest : public testing::TestWithParam<int32_t> {};
+
+// The piece list spawns a piece through the bundle it gives the piece, bundle 7 to
+// pieces 1 and 9 of the first level, whenever the file's pieces are not shuffled; the
+// run holds both pieces' checks here, so each member comes as the check of its piece.
+TEST_P(RandoBundlePieceTest, APieceOfASharedBundleComesAsItsOwnCheck) {
+    const int32_t piece = GetParam();
+    constexpr int32_t kFirstLevelMap = 2;
+    qztest::GameLoopHarness game;
+    qztest::Seams().gameLevels = true;
+    qztest::Seams().kitMaps[kFirstLevelMap] = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    BootRandomized(game);
+    game.OnGameThread([] { qztest::RandoStartFile(); });
+    ASSERT_TRUE(game.EnterMap(kFirstLevelMap));
+
+    const int32_t check = Rando_GetCheckForPiece(piece);
+    bool shuffled = false;
+    game.OnGameThread([&] {
+        ASSERT_EQ(map_level_of(kFirstLevelMap), 1);
+        for (const RandoCheckState& state : Rando_RunState()) {
+            shuffled = shuffled || (state.checkId == check && state.shuffled && !state.obtained);
+        }
+        RandoOptionState plinkets = RandoRecord_GetOption(*Rando_CurrentSlotRecord(), RO_SHUFFLE_PLINKETS);
+        plinkets.value = 0;
+        RandoRecord_SetOption(*Rando_CurrentSlotRecord(), RO_SHUFFLE_PLINKETS, plinkets);
+        const Vec3f at = { 250.0f, 10.0f, 250.0f };
+        fx_piece_spawn(piece, &at);
+    });
+    ASSERT_TRUE(shuffled) << Rando_GetCheck(check).name << " is not in the seed";
+    std::vector<int32_t> checks;
+    for (int32_t turn = 0; turn < 30 && checks.empty(); turn++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread([&] {
+            for (int32_t slot = 0; slot < actor_array_count(); slot++) {
+                const ActorRecord* actor = actor_array_at(slot);
+                if (actor->marker != nullptr && Rando_GetCheck(actor->marker->checkId).kind == RIK_PLINKET) {
+                    checks.push_back(actor->marker->checkId);
+                }
+            }
+        });
+    }
+    EXPECT_EQ(checks, std::vector<int32_t> { check }) << "piece " << piece;
+
+    ShutDown(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(BundleSeven, RandoBundlePieceTest, testing::Values(1, 9),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                             return "Piece" + std::to_string(info.param);
+                         });
+
 // The number of live actors standing for check.
 int32_t ObjectsOfCheck(int32_t check) {
     int32_t count = 0;
@@ -185,6 +240,104 @@ TEST(RandoObjectTest, ACustomObjectLeftOnAMapComesBackOnceWhereItStoodWhenTheMap
     EXPECT_EQ(at.x, static_cast<float>(run->at.x));
     EXPECT_EQ(at.y, static_cast<float>(run->at.y));
     EXPECT_EQ(at.z, static_cast<float>(run->at.z));
+
+    ShutDown(game);
+}
+
+constexpr int32_t kMansionMap = 27;
+constexpr int32_t kMansionLevel = 10;
+
+bool IsWimbitItem(int32_t item) {
+    return item >= RI_WIMBIT_BLUE && item <= RI_WIMBIT_YELLOW;
+}
+
+// The run entry of check, or null.
+RandoCheckState* EntryOf(int32_t check) {
+    for (RandoCheckState& state : Rando_RunState()) {
+        if (state.checkId == check) {
+            return &state;
+        }
+    }
+    return nullptr;
+}
+
+// Stores a run entry in the slot record as the file keeps it.
+void Store(const RandoCheckState& state) {
+    RandoRecord_SetCheck(*Rando_CurrentSlotRecord(), state.checkId, state);
+}
+
+bool Obtained(int32_t check) {
+    return RandoRecord_GetCheck(*Rando_CurrentSlotRecord(), check).obtained;
+}
+
+// World 10's wimbit reward does not wait for the reward marker, which hands out only
+// the rewards of worlds 1 to 9: with four of the world's five wimbit items in hand, the
+// fifth, lying at a plinket check of world 10, is taken there; the reward's item comes
+// at once and is collected where it lands.
+TEST(RandoObjectTest, TheFifthWimbitOfWorldTenTakenInWorldTenBringsItsRewardWhichIsCollected) {
+    qztest::GameLoopHarness game;
+    qztest::Seams().gameLevels = true;
+    auto mansion = std::make_shared<qztest::WorldKitMap>(qztest::WorldKitMap::Flat());
+    mansion->Node(qztest::KitEntryPoint(qztest::kRandoKitEntrance, { 0, 0, 0 }, 0));
+    qztest::Seams().kitMaps[kMansionMap] = mansion;
+    BootRandomized(game);
+    game.OnGameThread([] { qztest::RandoStartFile(); });
+    ASSERT_TRUE(game.EnterMap(kMansionMap));
+
+    const int32_t reward = Rando_GetWimbitPieceCheck(kMansionLevel);
+    int32_t fifthAt = RC_UNKNOWN;
+    ActorRecord* fifth = nullptr;
+    bool rewardInRun = false;
+    game.OnGameThread([&] {
+        ASSERT_EQ(map_level_of(kMansionMap), kMansionLevel);
+        rewardInRun = EntryOf(reward) != nullptr && EntryOf(reward)->shuffled && !Obtained(reward);
+        // Four of world 10's wimbit items obtained; the fifth moves onto a plinket check of
+        // world 10, which the game spawns before the player.
+        std::vector<RandoCheckState*> wimbits;
+        RandoCheckState* plinket = nullptr;
+        for (RandoCheckState& state : Rando_RunState()) {
+            const RandoCheck& row = Rando_GetCheck(state.checkId);
+            if (IsWimbitItem(state.itemId) && Rando_GetCheck(state.sourceCheckId).level == kMansionLevel) {
+                wimbits.push_back(&state);
+            } else if (plinket == nullptr && state.shuffled && state.checkId != reward && row.kind == RIK_PLINKET &&
+                       row.level == kMansionLevel) {
+                plinket = &state;
+            }
+        }
+        ASSERT_EQ(wimbits.size(), 5u);
+        ASSERT_NE(plinket, nullptr);
+        for (size_t k = 0; k + 1 < wimbits.size(); k++) {
+            wimbits[k]->obtained = true;
+            Store(*wimbits[k]);
+        }
+        std::swap(plinket->itemId, wimbits.back()->itemId);
+        std::swap(plinket->sourceCheckId, wimbits.back()->sourceCheckId);
+        std::swap(plinket->sourceSubId, wimbits.back()->sourceSubId);
+        Store(*plinket);
+        Store(*wimbits.back());
+        fifthAt = plinket->checkId;
+        ObjectBehavior_LearnCheckPosition(fifthAt, 0, 0, 150);
+        const Vec3i at = { 0, 0, 150 };
+        fifth = spawnable_spawn_ex(70, &at, 0, 0);
+    });
+    ASSERT_TRUE(rewardInRun) << "world 10's reward is not in the seed";
+    ASSERT_NE(fifth, nullptr);
+    ASSERT_NE(fifth->marker, nullptr);
+    ASSERT_EQ(fifth->marker->checkId, fifthAt);
+
+    game.OnGameThread([&] { player_marker_collide(fifth->marker->prop); });
+    bool came = false;
+    bool collected = false;
+    for (int32_t turn = 0; turn < 300 && !collected; turn++) {
+        ASSERT_TRUE(game.RunTurns(1));
+        game.OnGameThread([&] {
+            came = came || ObjectsOfCheck(reward) > 0;
+            collected = Obtained(reward);
+        });
+    }
+    EXPECT_TRUE(Obtained(fifthAt));
+    EXPECT_TRUE(came) << "the reward's item never came";
+    EXPECT_TRUE(collected) << "the reward's item was not collected";
 
     ShutDown(game);
 }

@@ -309,7 +309,7 @@ TEST(ZWrapper, TheArchiveIsOnTheDiskBeforeItsMove) {
     writer.CreateArchive();
     writer.AddFile("top", std::vector<char> { 'T' });
     writer.Close();
-    EXPECT_TRUE(log.Has(spdlog::level::info, "[ZWrapper] 'qz.v2k.tmp' is on the disk")) << log.Text();
+    EXPECT_TRUE(log.Has(spdlog::level::info, "[ZWrapper] 'qz.v2k.tmp' is on the disk as 'qz.v2k'")) << log.Text();
     EXPECT_FALSE(std::filesystem::exists("qz.v2k.tmp"));
     EXPECT_TRUE(std::filesystem::exists("qz.v2k"));
 }

@@ -4,6 +4,7 @@
 #include "utils/ModdingFiles.h"
 #include "utils/Sha1.h"
 
+#include "support/KilledWrites.h"
 #include "support/TemporaryNames.h"
 
 #include <algorithm>
@@ -130,6 +131,40 @@ TEST_F(ExtractionRun, TheChangeCacheIsReplacedThroughATemporaryFile) {
     scope.Renew();
     EXPECT_NE(Thrown(ExportType::Modding), "no error");
     EXPECT_EQ(qztest::ReadFile("out/kindrel.hash.yml"), before);
+}
+
+// Runs killed before the cache's move leave it at its temporary names: the next run
+// starts by removing them, and nothing beside them.
+TEST_F(ExtractionRun, ARunRemovesWhatKilledRunsLeftAtTheCachesNamesAndNothingBeside) {
+    WriteDefault();
+    scope.Driver().Init(ExportType::Modding, nullptr, true);
+    const std::string before = qztest::ReadFile("out/kindrel.hash.yml");
+    for (int index = 1; index <= qztest::kTemporaryNameCount; index++) {
+        ASSERT_TRUE(qztest::WriteKilledBeforeItsMove([&] {
+            scope.Renew();
+            scope.Driver().Init(ExportType::Modding, nullptr, true);
+        }));
+        // Each killed run removed the one before it.
+        ASSERT_TRUE(std::filesystem::exists(qztest::TemporaryName("out/kindrel.hash.yml", 1))) << index;
+        EXPECT_EQ(qztest::ReadFile("out/kindrel.hash.yml"), before);
+    }
+    for (int index = 2; index <= qztest::kTemporaryNameCount; index++) {
+        qztest::WriteFile(qztest::TemporaryName("out/kindrel.hash.yml", index), "left by a killed run");
+    }
+    for (const char* mine : { "out/kindrel.hash.yml.bak.tmp", "out/notes.tmp", "out/kindrel.hash.yml.17.tmp" }) {
+        qztest::WriteFile(mine, "the user's");
+    }
+    scope.Renew();
+    scope.Driver().Init(ExportType::Modding, nullptr, true);
+    for (int index = 1; index <= qztest::kTemporaryNameCount; index++) {
+        EXPECT_FALSE(std::filesystem::exists(qztest::TemporaryName("out/kindrel.hash.yml", index))) << index;
+    }
+    for (const char* mine : { "out/kindrel.hash.yml.bak.tmp", "out/notes.tmp", "out/kindrel.hash.yml.17.tmp" }) {
+        EXPECT_EQ(qztest::ReadFile(mine), "the user's") << mine;
+    }
+    EXPECT_TRUE(log.Has(spdlog::level::info,
+                        "Removed 'out/kindrel.hash.yml.tmp', left at a temporary name of a file this run writes"))
+        << log.Text();
 }
 
 TEST_F(ExtractionRun, ABinaryRunProcessesUnchangedFilesAgain) {

@@ -5,6 +5,9 @@
 #include "core1/graphics_thread.h"
 #include "port/OS/OSMesg.h"
 #include "port/OS/OSThreadId.h"
+#include "corran/Context.h"
+#include "corran/debug/CrashHandler.h"
+#include "corran/utils/ErrorBox.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "support/ContextFixture.h"
 #include "support/LogCapture.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -24,6 +28,8 @@ namespace {
 
 constexpr int64_t kMs = 1000000;
 constexpr int64_t kStart = 1000000 * kMs;
+// The game thread's slot.
+constexpr int32_t kWatchdogGameSlotForTest = 2;
 
 std::atomic<int64_t> sNow { kStart };
 
@@ -61,6 +67,25 @@ class ThreadWatchdogTest : public testing::Test {
         return text;
     }
 
+    // A fault reported while the game's slot beats; the box exits with 0 when the game's
+    // slot was not found stalled for the 30 s it showed.
+    static void CrashWhileTheGameSlotBeats() {
+        auto* context = Corran::Context::CreateUninitializedInstance("Quorvane", "qz", "quorvane.cfg.json");
+        context->InitCrashHandler();
+        ThreadWatchdog_Heartbeat(kWatchdogGameSlotForTest);
+        PassFor(500);
+        Corran::SetErrorBoxHandler([](const char*, const char*) {
+            PassFor(30000);
+            std::_Exit(ThreadWatchdog_IsStalled(kWatchdogGameSlotForTest) ? 1 : 0);
+        });
+        EXCEPTION_RECORD record {};
+        record.ExceptionCode = STATUS_ACCESS_VIOLATION;
+        CONTEXT state {};
+        EXCEPTION_POINTERS pointers { &record, &state };
+        Corran::CrashHandler::ExceptionFilter(&pointers);
+        std::_Exit(2);
+    }
+
     static size_t ReportCount(const qztest::LogCapture& log) {
         return log.CountContaining(spdlog::level::err, "===== Thread Watchdog: STALL DETECTED =====");
     }
@@ -94,6 +119,14 @@ TEST_F(ThreadWatchdogTest, FlagsASlotOnlyOnceItsGapExceedsTheThreshold) {
         PassFor(500);
         EXPECT_FALSE(ThreadWatchdog_IsStalled(c.slot)) << "beating again, slot " << c.slot;
     }
+}
+
+// While a crash's box is up (here in a process of its own, the box a stand-in that
+// looks), the thread it holds is no stall: the watchdog stands still, and neither
+// reports nor logs into the log the report has shut.
+TEST_F(ThreadWatchdogTest, WhileACrashsBoxIsUpTheWatchdogStandsStill) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CrashWhileTheGameSlotBeats(), testing::ExitedWithCode(0), "");
 }
 
 // The configured stall bound replaces the 5 s one and doubles for the controller and

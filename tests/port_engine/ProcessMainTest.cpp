@@ -8,11 +8,17 @@
 #include "TestGameWindow.h"
 #include "core1/init.h"
 #include "corran/Context.h"
+#include "corran/config/Config.h"
 #include "corran/debug/Console.h"
 #include "corran/resource/ResourceManager.h"
 #include "corran/resource/archive/Archive.h"
 #include "corran/resource/archive/ArchiveManager.h"
 #include "corran/utils/ErrorBox.h"
+#include "corran/utils/LastResortStop.h"
+#include "corran/utils/StopRequest.h"
+#include "corran/utils/filesystemtools/DurableFile.h"
+#include "port/DevTools/ThreadWatchdog.h"
+#include "port/DevTools/ThreadWatchdogReport.h"
 #include "port/Engine.h"
 #include "port/Game.h"
 #include "port/HomeLock.h"
@@ -35,9 +41,12 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace process_main_test {
@@ -198,6 +207,224 @@ int WindowCloseScenario() {
     findings.Check(code == 0, "exit code 0, not " + std::to_string(code));
     findings.Check(served.load(), "the call posted after the close was served");
     findings.Check(returned.load(), "the game thread's task finished");
+    return findings.ExitCode();
+}
+
+// The disk's own operations, each sync taking a second: a USB stick, a network home.
+class SlowDiskLayer final : public Corran::FileLayer {
+  public:
+    static constexpr auto kSync = std::chrono::seconds(1);
+
+    std::unique_ptr<Corran::WritableFile> CreateBeside(const fs::path& target, fs::path& temporary,
+                                                       std::error_code& error) override {
+        auto file = mDisk.CreateBeside(target, temporary, error);
+        return file != nullptr ? std::make_unique<SlowFile>(*this, std::move(file)) : nullptr;
+    }
+    std::error_code Replace(const fs::path& from, const fs::path& to) override { return mDisk.Replace(from, to); }
+    std::error_code SyncFolder(const fs::path& folder) override {
+        Slow();
+        return mDisk.SyncFolder(folder);
+    }
+    void Remove(const fs::path& path) override { mDisk.Remove(path); }
+    // The syncs made so far.
+    int Syncs() const { return mSyncs.load(); }
+
+  private:
+    void Slow() {
+        mSyncs++;
+        std::this_thread::sleep_for(kSync);
+    }
+
+    class SlowFile final : public Corran::WritableFile {
+      public:
+        SlowFile(SlowDiskLayer& layer, std::unique_ptr<Corran::WritableFile> file)
+            : mLayer(layer), mFile(std::move(file)) {}
+        std::error_code Write(std::string_view bytes) override { return mFile->Write(bytes); }
+        std::error_code Sync() override {
+            mLayer.Slow();
+            return mFile->Sync();
+        }
+        std::error_code Close() override { return mFile->Close(); }
+
+      private:
+        SlowDiskLayer& mLayer;
+        std::unique_ptr<Corran::WritableFile> mFile;
+    };
+
+    Corran::FileLayer& mDisk = Bytestream::DiskFileLayer();
+    std::atomic<int> mSyncs { 0 };
+};
+
+// The stop on a slow disk, asked by a termination signal or by the window's close: the
+// end writes its files a second per sync, longer in all than the last resort lets a
+// held end stand still, and is never cut while it works. It saves the configuration
+// and exits with 0; the log has no line of the last resort.
+int SlowDiskEndScenario(bool bySignal) {
+    Findings findings;
+    qztest::TempDir dir;
+    qztest::WriteFile("quorvane.cfg.json", R"({"Window": {"Width": 800, "Height": 600}})");
+    auto window = std::make_shared<qztest::TestGameWindow>();
+    SlowDiskLayer disk;
+    const int code = RunProgram(findings, window, {}, [&] {
+        // The player moved the window: the end has its new place to save.
+        Corran::Context::GetInstance()->GetConfig()->SetInt("Window.PositionX", 321);
+        Corran::UseFileLayer(&disk);
+        if (bySignal) {
+            findings.Check(kill(getpid(), SIGTERM) == 0, "the signal is sent");
+        } else {
+            // What the window's close does.
+            Corran::RequestStop();
+            window->Close();
+        }
+    });
+    Corran::UseFileLayer(nullptr);
+    findings.Check(code == 0, "exit code 0, not " + std::to_string(code));
+    findings.Check(disk.Syncs() * SlowDiskLayer::kSync > Corran::StopDeadline::kHeldEnd,
+                   "the end synced for longer than a held end may stand still: " + std::to_string(disk.Syncs()) +
+                       " syncs");
+    const std::string saved = qztest::ReadFile("quorvane.cfg.json");
+    findings.Check(saved.find("\"PositionX\": 321") != std::string::npos, "the window's state is saved: " + saved);
+    const std::string log = qztest::ReadFile("logs/Quorvane.log");
+    findings.Check(log.find("ended the process without") == std::string::npos, "no last resort: " + log);
+    return findings.ExitCode();
+}
+
+// A fault on a thread of neither loop: its box (a stand-in on the faulting thread) stays
+// up while the watchdog's clock, which the case moves, passes the game thread's stall
+// bound and a second fault comes on another thread. The game makes no further turn, the
+// watchdog flags no stall, and the process ends by the first fault's signal whichever
+// way the box ends.
+enum class CrashEnd { BoxClosed, TerminationSignal, WindowClosed };
+
+struct CrashEndCase {
+    CrashEnd end;
+    const char* name;
+};
+
+constexpr int32_t kGameSlot = 2;
+// Under the 2 s past which the watchdog takes itself for held up and counts anew; four
+// steps pass the game slot's 5 s.
+constexpr int64_t kWatchdogStepNs = 1900 * 1000000LL;
+constexpr int kWatchdogSteps = 4;
+// Only turns a process that does not end into a failure.
+constexpr auto kEndGuard = std::chrono::seconds(30);
+
+std::atomic<int64_t> sWatchdogNow { 1000 * 1000000000LL };
+std::shared_ptr<qztest::TestGameWindow> sCrashWindow;
+CrashEnd sCrashEnd = CrashEnd::BoxClosed;
+std::atomic<bool> sSecondFaultDue { false };
+// Set as the second fault comes: the thread sleeps after it only in its handler.
+std::atomic<pid_t> sSecondFaultThread { 0 };
+int* volatile sNowhere = nullptr;
+volatile int sZero = 0;
+volatile int sSink = 0;
+
+int64_t CaseWatchdogClock() {
+    return sWatchdogNow.load();
+}
+
+__attribute__((no_sanitize("undefined"), noinline)) void DivideByZero() {
+    sSink = sSink / sZero;
+}
+
+__attribute__((no_sanitize("address", "undefined"), noinline)) void WriteNull() {
+    *sNowhere = 1;
+}
+
+[[noreturn]] void FailCrashScene(const std::string& what) {
+    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+    std::_Exit(1);
+}
+
+// The "status" file of a thread of this process; empty once it is gone.
+std::string ThreadStatus(pid_t thread) {
+    return qztest::ReadFile("/proc/self/task/" + std::to_string(thread) + "/status");
+}
+
+// How often the thread has waited (its voluntary switches); -1 once it is gone.
+int64_t WaitsOf(pid_t thread) {
+    constexpr std::string_view kField = "\nvoluntary_ctxt_switches:";
+    const std::string status = ThreadStatus(thread);
+    const size_t field = status.find(kField);
+    return field == std::string::npos ? -1 : std::stoll(status.substr(field + kField.size()));
+}
+
+bool Sleeping(pid_t thread) {
+    return ThreadStatus(thread).find("\nState:\tS") != std::string::npos;
+}
+
+pid_t ThreadNamed(const std::string& name) {
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        if (qztest::ReadFile(task.path() / "comm") == name + "\n") {
+            return std::stoi(task.path().filename().string());
+        }
+    }
+    return 0;
+}
+
+void HoldCrashBox(const char*, const char*) {
+    const int32_t framesAtBox = game_frame_count();
+    const pid_t watchdog = ThreadNamed("watchdog");
+    if (watchdog == 0) {
+        FailCrashScene("the watchdog's thread runs");
+    }
+    for (int step = 0; step < kWatchdogSteps; step++) {
+        sWatchdogNow += kWatchdogStepNs;
+        // Two of its waits end: a whole pass came after the clock moved.
+        const int64_t waits = WaitsOf(watchdog);
+        if (!qztest::WaitUntil(
+                [&] { return WaitsOf(watchdog) >= waits + 2 || ThreadWatchdog_IsStalled(kGameSlot); })) {
+            FailCrashScene("the watchdog's thread makes its passes");
+        }
+    }
+    if (ThreadWatchdog_IsStalled(kGameSlot)) {
+        FailCrashScene("the watchdog flagged the held game thread");
+    }
+    // A turn under way at the fault may end.
+    if (game_frame_count() > framesAtBox + 1) {
+        FailCrashScene("the game turned on from frame " + std::to_string(framesAtBox) + " to " +
+                       std::to_string(game_frame_count()) + " under the box");
+    }
+    sSecondFaultDue = true;
+    // The second fault waits in its handler.
+    if (!qztest::WaitUntil([] { return sSecondFaultThread != 0 && Sleeping(sSecondFaultThread); })) {
+        FailCrashScene("the second fault waits in its handler");
+    }
+    switch (sCrashEnd) {
+        case CrashEnd::BoxClosed:
+            return;
+        case CrashEnd::TerminationSignal:
+            kill(getpid(), SIGTERM);
+            break;
+        case CrashEnd::WindowClosed:
+            // What the window's close does.
+            Corran::RequestStop();
+            sCrashWindow->Close();
+            break;
+    }
+    std::this_thread::sleep_for(kEndGuard);
+    FailCrashScene("the process outlived its crash's end");
+}
+
+int CrashBoxScenario(CrashEnd end) {
+    Findings findings;
+    qztest::TempDir dir;
+    sCrashWindow = std::make_shared<qztest::TestGameWindow>();
+    sCrashEnd = end;
+    ThreadWatchdog_SetClock(CaseWatchdogClock);
+    Corran::SetErrorBoxHandler(HoldCrashBox);
+    RunProgram(findings, sCrashWindow, {}, [] {
+        // A thread of the program's time, not one the box's handler started.
+        std::thread([] {
+            while (!sSecondFaultDue) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            sSecondFaultThread = gettid();
+            WriteNull();
+        }).detach();
+        DivideByZero();
+    });
+    findings.Check(false, "the program ran on after its crash");
     return findings.ExitCode();
 }
 
@@ -393,6 +620,26 @@ TEST_F(ProcessMainTest, QuitEndsBothLoopsAndTheProgramInOrder) {
 TEST_F(ProcessMainTest, ClosingTheWindowEndsTheProgramEvenWithACallPosted) {
     EXPECT_EXIT(std::exit(WindowCloseScenario()), testing::ExitedWithCode(0), "");
 }
+
+TEST_F(ProcessMainTest, ASlowDiskNeverCutsTheEndAfterATerminationSignal) {
+    EXPECT_EXIT(std::exit(SlowDiskEndScenario(true)), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ProcessMainTest, ASlowDiskNeverCutsTheEndAfterTheWindowsClose) {
+    EXPECT_EXIT(std::exit(SlowDiskEndScenario(false)), testing::ExitedWithCode(0), "");
+}
+
+class ProcessMainCrashTest : public ProcessMainTest, public testing::WithParamInterface<CrashEndCase> {};
+
+TEST_P(ProcessMainCrashTest, ACrashsBoxHoldsTheGameAndTheWatchdogAndTheProcessEndsByTheFirstFault) {
+    EXPECT_EXIT(CrashBoxScenario(GetParam().end), testing::KilledBySignal(SIGFPE), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ProcessMainCrashTest,
+                         testing::Values(CrashEndCase { CrashEnd::BoxClosed, "BoxClosed" },
+                                         CrashEndCase { CrashEnd::TerminationSignal, "TerminationSignal" },
+                                         CrashEndCase { CrashEnd::WindowClosed, "WindowClosed" }),
+                         [](const testing::TestParamInfo<CrashEndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProcessMainTest, AMissingRomhackIsLoggedAndTheModListsStay) {
     EXPECT_EXIT(std::exit(MissingRomhackScenario()), testing::ExitedWithCode(0), "");

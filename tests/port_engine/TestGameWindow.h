@@ -1,6 +1,7 @@
 #pragma once
 // A game window without a screen: it runs until closed and counts what the engine
 // asks of it. Any thread may read the counters and close it.
+#include "corran/utils/StopRequest.h"
 #include "corran/window/gui/Gui.h"
 #include "support/HeadlessGameWindow.h"
 #include "yarro/YarroMouseStateManager.h"
@@ -22,7 +23,8 @@ class TestGameWindow : public HeadlessGameWindow {
     void EndFrame() override { presents++; }
     bool StartFrame() override { return startFrameAnswer; }
     void HandleEvents() override { eventTurns++; }
-    bool IsRunning() override { return running; }
+    // Until closed, or until a stop is requested (a termination signal), as the real window.
+    bool IsRunning() override { return running && !Corran::IsStopRequested(); }
 
     void SetTargetFps(int32_t fps) override { targetFps = fps; }
     void SetMaxFrameLatency(int32_t frames) override { maxFrameLatency = frames; }

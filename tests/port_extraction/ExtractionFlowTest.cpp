@@ -11,6 +11,7 @@
 #include "support/GameInstall.h"
 #include "support/SyntheticRom.h"
 #include "support/TempDir.h"
+#include "support/TemporaryNames.h"
 #include "support/ZipFixture.h"
 
 #include "corran/Context.h"
@@ -176,6 +177,58 @@ TEST_F(ExtractionFlowTest, ACurrentArchiveIsTakenWithoutAQuestion) {
             scenario.StartUp();
         },
         testing::ExitedWithCode(0), "lang folder: 0\n.*questions: \\[\\]\narchive: 1.2.7\n.*file choices: 0");
+}
+
+// The files a start replaces or may replace (but the GUI layout, which a start without
+// a screen has none of), each left by writes killed before their move at every
+// temporary name, and files of the player's beside them.
+const char* const kKilledWrites[] = { "qz.v2k",
+                                      "quorvane.cfg.json",
+                                      "usergamepadmappings.txt",
+                                      "saves/global.json",
+                                      "saves/file1.json",
+                                      "saves/file2_before_team.json",
+                                      "presets/Mine.json",
+                                      "randomizer/5.json" };
+const char* const kPlayersFiles[] = { "notes.tmp",
+                                      "qz.v2k.bak.tmp",
+                                      "saves/notes.tmp",
+                                      "saves/file1.json.bak.tmp",
+                                      "presets/Mine.json.bak.tmp",
+                                      "randomizer/probe.json.3.tmp" };
+
+// The start's every owner removes what the killed writes left at its files' names, and
+// nothing of the player's.
+TEST_F(ExtractionFlowTest, AStartRemovesWhatWritesKilledBeforeTheirMoveLeftAndNothingElse) {
+    EXPECT_EXIT(
+        {
+            FlowScenario scenario;
+            qztest::WriteZip("qz.v2k", { { "portVersion", qztest::PortVersionBytes(1, 2, 7) } });
+            for (const char* target : kKilledWrites) {
+                for (int index = 1; index <= qztest::kTemporaryNameCount; index++) {
+                    qztest::WriteFile(qztest::TemporaryName(target, index), "left by a killed write");
+                }
+            }
+            for (const char* file : kPlayersFiles) {
+                qztest::WriteFile(file, "the player's");
+            }
+            std::atexit([] {
+                std::string left;
+                for (const char* target : kKilledWrites) {
+                    for (int index = 1; index <= qztest::kTemporaryNameCount; index++) {
+                        const fs::path at = qztest::TemporaryName(target, index);
+                        left += fs::exists(at) ? " " + at.string() : "";
+                    }
+                }
+                int kept = 0;
+                for (const char* file : kPlayersFiles) {
+                    kept += qztest::ReadFile(file) == "the player's" ? 1 : 0;
+                }
+                std::fprintf(stderr, "left:%s\nthe player's files kept: %d\n", left.c_str(), kept);
+            });
+            scenario.StartUp();
+        },
+        testing::ExitedWithCode(0), "left:\nthe player's files kept: 6\n");
 }
 
 struct OutdatedCase {

@@ -7,7 +7,9 @@
 
 #include "support/DeckFixtures.h"
 #include "support/HeadlessGui.h"
+#include "support/KilledWrites.h"
 #include "support/LogCapture.h"
+#include "support/TemporaryNames.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -408,6 +410,27 @@ INSTANTIATE_TEST_SUITE_P(Widths, MapperWidthTest,
                          [](const testing::TestParamInfo<WidthCase>& info) {
                              return std::to_string(static_cast<int>(info.param.width));
                          });
+
+// Saves of the mappings killed before their move, sixteen times, hold every temporary
+// name: a save then fails. The mapper's start removes them, and the next save succeeds.
+TEST_F(MapperWindowTest, SavesSucceedOnceTheWindowsStartRemovedSixteenKilledSavesLeftovers) {
+    const std::string line = PadLine("a:b0,platform:Linux,");
+    for (int kill = 1; kill <= qztest::kTemporaryNameCount; kill++) {
+        ASSERT_TRUE(qztest::WriteKilledBeforeItsMove([&] { Mapper::WriteUserMappingLines({ line }); })) << kill;
+        ASSERT_TRUE(std::filesystem::exists(qztest::TemporaryName(Mapper::GetUserMappingsPath(), kill))) << kill;
+    }
+    {
+        qztest::LogCapture log;
+        EXPECT_FALSE(Mapper::SaveUserMapping(line));
+        EXPECT_TRUE(log.Contains("File exists")) << log.Text();
+    }
+    Open();
+    for (int index = 1; index <= qztest::kTemporaryNameCount; index++) {
+        EXPECT_FALSE(std::filesystem::exists(qztest::TemporaryName(Mapper::GetUserMappingsPath(), index))) << index;
+    }
+    EXPECT_TRUE(Mapper::SaveUserMapping(line));
+    EXPECT_EQ(Mapper::FindUserMappingLine(mPad->GuidText()), line);
+}
 
 } // namespace
 

@@ -182,9 +182,67 @@ TEST_F(PresetFilesTest, AFailedSaveIsReportedAndARenameKeepsTheOldPreset) {
 TEST_F(PresetFilesTest, DeleteRemovesTheFileAndTheRow) {
     WritePresetFile("Mine.json", R"({"presetName": "Mine"})");
     LoadPresets();
-    DeletePreset(PresetList().at("Mine").fileName, "Mine");
+    DeletePreset("Mine");
     EXPECT_FALSE(PresetFileExists("Mine.json"));
     EXPECT_TRUE(PresetList().empty());
+}
+
+// A save of "Mine" cut before its move leaves the old value under a temporary name: the
+// list takes only the "*.json" file, Delete removes it, and the preset stays deleted;
+// the next start removes the leftovers and nothing else of the folder.
+TEST_F(PresetFilesTest, ALeftoverOfACutSaveIsNoPresetAndADeletedPresetStaysDeleted) {
+    WritePresetFile("Mine.json", R"({"presetName": "Mine", "blocks": {"cosmetics": {"gCosmetics": {"A": 2}}}})");
+    for (const char* left : { "Mine.json.tmp", "Mine.json.2.tmp" }) {
+        WritePresetFile(left, R"({"presetName": "Mine", "blocks": {"cosmetics": {"gCosmetics": {"A": 1}}}})");
+    }
+    WritePresetFile("Notes.json.txt", R"({"presetName": "Notes"})");
+    LogCapture log;
+    LoadPresets();
+    ASSERT_EQ(PresetList().size(), 1u) << log.Text();
+    const Preset& mine = PresetList().at("Mine");
+    EXPECT_EQ(mine.data["blocks"]["cosmetics"]["gCosmetics"]["A"], 2);
+    EXPECT_EQ(mine.file, PresetsFolder() / "Mine.json");
+    EXPECT_EQ(mine.fileName, "Mine");
+    EXPECT_EQ(log.Text(), "") << "a file that is no preset's is not read";
+
+    DeletePreset("Mine");
+    EXPECT_FALSE(PresetFileExists("Mine.json"));
+    LoadPresets();
+    EXPECT_TRUE(PresetList().empty()) << "the deleted preset came back";
+
+    RemoveLeftPresetFiles();
+    EXPECT_FALSE(PresetFileExists("Mine.json.tmp"));
+    EXPECT_FALSE(PresetFileExists("Mine.json.2.tmp"));
+    EXPECT_TRUE(PresetFileExists("Notes.json.txt"));
+}
+
+// The file a row was read from goes, whatever the preset's name makes of a file name.
+TEST_F(PresetFilesTest, DeleteRemovesTheFileTheRowWasReadFrom) {
+    WritePresetFile("saved by hand.json", R"({"presetName": "Other Name"})");
+    WritePresetFile("a?b.json", R"({"presetName": "Asked"})");
+    WritePresetFile("a_b.json", R"({"presetName": "Underscored"})");
+    LoadPresets();
+    DeletePreset("Other Name");
+    DeletePreset("Asked");
+    EXPECT_FALSE(PresetFileExists("saved by hand.json"));
+    EXPECT_FALSE(PresetFileExists("a?b.json"));
+    EXPECT_TRUE(PresetFileExists("a_b.json")) << "another preset's file was deleted";
+    LoadPresets();
+    EXPECT_EQ(PresetList().size(), 1u);
+    EXPECT_EQ(PresetList().count("Underscored"), 1u);
+}
+
+// A rename to a name whose file is the edited preset's own keeps the saved preset.
+TEST_F(PresetFilesTest, ARenameOntoTheEditedPresetsOwnFileKeepsIt) {
+    SetConfig("gCosmetics", { { "A", 1 } });
+    std::array<bool, kPresetSectionCount> cosmetics {};
+    cosmetics[2] = true;
+    ASSERT_TRUE(SavePresetFromSettings("a:b", cosmetics, ""));
+    ASSERT_TRUE(PresetFileExists("a_b.json"));
+    ASSERT_TRUE(SavePresetFromSettings("a_b", cosmetics, "a:b"));
+    EXPECT_TRUE(PresetFileExists("a_b.json"));
+    LoadPresets();
+    EXPECT_EQ(PresetList().count("a_b"), 1u);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 // Seeds over every starting loadout (none, each ability alone, all) and every on/off
-// combination of the seven shuffles, each played forward afterwards as a player would,
-// on the game's own picture and transformation costs: the pieces placed on a picture
-// are spent, so are the tokens paid for a transformation, a note door opens on the notes
-// collected, a molehill teaches what it holds, a level's wimbit reward comes only with
-// its five wimbits in hand, and a check play does not find hands out its own item,
-// whatever the seed put there. A seed reported complete can be finished with every hunt
-// item collected, and making it leaves the game as it was.
+// combination of the seven shuffles, each played forward afterwards as players would,
+// in every order of completing the pictures, on the game's own picture and
+// transformation costs: the pieces placed on a picture are spent, so are the tokens paid
+// for a transformation, a note door opens on the notes collected, a molehill teaches
+// what it holds, a level's wimbit reward comes only with its five wimbits in hand, and
+// a check play does not find hands out its own item, whatever the seed put there. A seed
+// reported complete can be finished, with every hunt item collected, from every state a
+// player reaches by paying the podiums in reach, and making it leaves the game as it was.
 #include "GenerationFixture.h"
 #include "SeedPlaythrough.h"
 
@@ -51,7 +52,8 @@ constexpr RandoOptionId kShuffles[] = { RO_SHUFFLE_EMPTY_HONEYCOMBS, RO_SHUFFLE_
                                         RO_SHUFFLE_STOP_N_JUBB };
 constexpr int kCombinations = 1 << std::size(kShuffles);
 // One seed per combination and loadout, each loadout's seeds their own: a generation
-// takes about 40 ms here (unoptimised, with the sanitizers).
+// and its play over every paying order take about 40 ms here (unoptimised, with the
+// sanitizers).
 constexpr int kSeedsPerCombination = 1;
 
 // Every pair of shuffles in each of its four on/off settings: all off, and the rows of
@@ -63,7 +65,8 @@ constexpr int kEveryPairOfShuffles[] = { 0, 127, 15, 113, 18, 36, 72 };
 // A starting loadout: none, one ability alone, or all of them; its seeds are numbered
 // from its first. No loadout and all of them are played with every combination of
 // the shuffles; one ability alone with every pair, unless QZ_WHOLE_SEED_GRID=1 asks
-// for the whole grid (the 22 loadouts' 2,816 seeds take two minutes on one core).
+// for the whole grid (the 22 loadouts' 2,816 seeds take a minute and a half on one
+// core).
 struct Loadout {
     const char* name;
     std::vector<int32_t> abilities;
@@ -144,6 +147,15 @@ std::string CombinationName(int combination) {
     return name.empty() ? "no shuffle" : name;
 }
 
+// The pictures a player completed, in order.
+std::string OrderText(const std::vector<int32_t>& pictures) {
+    std::string text = "stuck after completing pictures";
+    for (const int32_t picture : pictures) {
+        text += " " + std::to_string(picture);
+    }
+    return text;
+}
+
 class FinishableSeedTest : public GenerationTest, public testing::WithParamInterface<Loadout> {};
 
 TEST_P(FinishableSeedTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTokensSpent) {
@@ -177,8 +189,8 @@ TEST_P(FinishableSeedTest, EverySeedReportedCompleteCanBeFinishedWithPiecesAndTo
             const RandoGenerationStatus status = Rando_GetGenerationStatus();
             EXPECT_EQ(status.complete, status.totalChecks > 0) << setting << " " << seed;
             const Played played = PlayPlacement(game, Rando_RunState(), loadout.abilities);
-            EXPECT_TRUE(played.goal) << setting << " " << seed;
-            EXPECT_TRUE(played.huntDone) << setting << " " << seed;
+            EXPECT_TRUE(played.goal) << setting << " " << seed << ": " << OrderText(played.deadEnd);
+            EXPECT_TRUE(played.huntDone) << setting << " " << seed << ": " << OrderText(played.deadEnd);
         }
     }
     for (const int32_t ability : loadout.abilities) {

@@ -166,6 +166,84 @@ TEST_F(RandoSaveFileTest, AFileWhoseStatesNameWhatTheTablesLackIsRefusedAndKeptA
     }
 }
 
+// The token bits of a record, by token number (the record keeps token n at bit n % 8 of
+// byte (n - 1) / 8 from offset 18).
+constexpr int32_t kTokenBits = 18;
+
+bool TokenTaken(const SaveBuffer& record, int32_t n) {
+    return (reinterpret_cast<const uint8_t*>(&record)[kTokenBits + (n - 1) / 8] >> (n % 8) & 1) != 0;
+}
+
+void TakeToken(SaveBuffer& record, int32_t n) {
+    reinterpret_cast<uint8_t*>(&record)[kTokenBits + (n - 1) / 8] |= static_cast<uint8_t>(1u << (n % 8));
+}
+
+struct SharedNumberCase {
+    const char* world;
+    // The number the game gives the token at the renumbered place and its own.
+    int32_t shared;
+    int32_t own;
+};
+
+// A randomizer file saved while the twice-numbered tokens shared their numbers, its token
+// taken at the renumbered place (Klonko's, or the spring wood's by the frog) under the
+// shared number: the file loads with that token taken under its own number and the
+// other token of the shared number still there to take once; saved again, it keeps both.
+TEST_F(RandoSaveFileTest, AFileFromBeforeTheTokensHadTheirOwnNumbersReadsTheSharedBitForTheTokenTaken) {
+    for (const SharedNumberCase& c : { SharedNumberCase { "ZWM", 61, 116 }, SharedNumberCase { "ZZW", 94, 93 } }) {
+        SCOPED_TRACE(c.world);
+        std::memset(reinterpret_cast<uint8_t*>(mRecord.get()) + kTokenBits, 0, 16);
+        TakeToken(*mRecord, c.shared);
+        Commit();
+        json doc = json::parse(qztest::ReadFile(kSlotFile));
+        ASSERT_TRUE(doc["corran"]["rando"].erase("ownTokenNumbers")) << "the file says nothing of its tokens";
+        doc["worlds"]["ZWM"].erase("zorbleTokensOwnNumbers");
+        qztest::WriteFile(kSlotFile, doc.dump());
+
+        auto loaded = std::make_unique<SaveBuffer>();
+        std::memset(loaded.get(), 0, sizeof(SaveBuffer));
+        qztest::LogCapture log;
+        ASSERT_EQ(Load(loaded.get()), 0);
+        EXPECT_TRUE(TokenTaken(*loaded, c.own)) << "the token taken stands again";
+        EXPECT_FALSE(TokenTaken(*loaded, c.shared)) << "the other token never comes";
+        EXPECT_EQ(log.CountContaining(spdlog::level::info, "its bit " + std::to_string(c.shared)), 1u) << log.Text();
+
+        std::memcpy(mRecord.get(), loaded.get(), sizeof(SaveBuffer));
+        Commit();
+        std::memset(loaded.get(), 0, sizeof(SaveBuffer));
+        ASSERT_EQ(Load(loaded.get()), 0);
+        EXPECT_TRUE(TokenTaken(*loaded, c.own));
+        EXPECT_FALSE(TokenTaken(*loaded, c.shared));
+    }
+}
+
+// A file written now keeps each token under its own number: the other token taken under
+// the shared number stays that token's, and Klonko's own number outside the mansion's
+// range of tokens is kept too.
+TEST_F(RandoSaveFileTest, AFileOfOwnTokenNumbersKeepsEachTokensBit) {
+    TakeToken(*mRecord, 61);
+    TakeToken(*mRecord, 94);
+    Commit();
+    const json doc = json::parse(qztest::ReadFile(kSlotFile));
+    EXPECT_EQ(doc["corran"]["rando"]["ownTokenNumbers"], true);
+    EXPECT_EQ(doc["worlds"]["ZWM"]["zorbleTokensOwnNumbers"], json::parse(R"({"116": 0})"));
+
+    auto loaded = std::make_unique<SaveBuffer>();
+    std::memset(loaded.get(), 0, sizeof(SaveBuffer));
+    ASSERT_EQ(Load(loaded.get()), 0);
+    EXPECT_TRUE(TokenTaken(*loaded, 61));
+    EXPECT_TRUE(TokenTaken(*loaded, 94));
+    EXPECT_FALSE(TokenTaken(*loaded, 116));
+    EXPECT_FALSE(TokenTaken(*loaded, 93));
+
+    TakeToken(*mRecord, 116);
+    Commit();
+    std::memset(loaded.get(), 0, sizeof(SaveBuffer));
+    ASSERT_EQ(Load(loaded.get()), 0);
+    EXPECT_TRUE(TokenTaken(*loaded, 116)) << "Klonko's token stands again after a reload";
+    EXPECT_TRUE(TokenTaken(*loaded, 61));
+}
+
 } // namespace
 
 }  // namespace rando_save_file_test

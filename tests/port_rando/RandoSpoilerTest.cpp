@@ -530,6 +530,37 @@ TEST_F(SpoilerTest, ListingFollowsTheChosenFile) {
     EXPECT_STREQ(CVarGetString("gRandoSettings.SpoilerFile", "x"), "");
 }
 
+// A spoiler save cut before its move leaves its temporary file: the chooser offers only
+// what a spoiler is written as, "*.json", and the next start removes the leftovers of
+// the names seeds are written under, nothing else.
+TEST_F(SpoilerTest, TheChooserOffersNoLeftoverAndStartUpRemovesOnlyTheSeedsOwn) {
+    const std::vector<std::string> own = { "5.json.tmp", "5.json.16.tmp", "5_2.json.3.tmp", "5_100.json.tmp" };
+    const std::vector<std::string> players = { "probe.json.3.tmp", "notes.tmp",     "5.json.17.tmp", "5_1.json.tmp",
+                                               "5_101.json.tmp",   "5_02.json.tmp", "x5.json.tmp",   "5.json.bak" };
+    WriteRaw("5.json", SmallSpoiler().dump());
+    WriteRaw("probe.json", SmallSpoiler().dump());
+    for (const std::string& name : own) {
+        WriteRaw(name, SmallSpoiler().dump());
+    }
+    for (const std::string& name : players) {
+        WriteRaw(name, "the player's");
+    }
+    Rando_ListSpoilerFiles();
+    std::vector<std::string> offered = Rando_SpoilerFiles();
+    std::sort(offered.begin() + 1, offered.end());
+    EXPECT_EQ(offered, (std::vector<std::string> { "Generate New Seed", "5.json", "probe.json" }));
+
+    Rando_RemoveLeftSpoilerFiles();
+    const fs::path folder = Rando_SpoilerDirectory();
+    for (const std::string& name : own) {
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    }
+    for (const std::string& name : players) {
+        EXPECT_EQ(ReadRaw(name), "the player's") << name;
+    }
+    EXPECT_TRUE(fs::exists(folder / "5.json"));
+}
+
 } // namespace
 
 }  // namespace rando_spoiler_test

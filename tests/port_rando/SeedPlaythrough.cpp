@@ -1,6 +1,5 @@
 #include "SeedPlaythrough.h"
 
-#include "port/Rando/Logic/RandoPayments.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoFoundInPlay.h"
 #include "port/Rando/RandoItems.h"
@@ -10,6 +9,8 @@
 #include "port/Rando/RandoState.h"
 
 #include <algorithm>
+#include <set>
+#include <span>
 #include <vector>
 
 namespace seed_playthrough {
@@ -22,6 +23,8 @@ constexpr int32_t kTokenCopyCounter = 37;
 constexpr int32_t kFirstForm = 2;
 constexpr int32_t kLastForm = 6;
 constexpr int32_t kFirstPaidFormFlag = 142;
+constexpr int32_t kFirstRewardLevel = 1;
+constexpr int32_t kLastRewardLevel = 10;
 
 void Learn(qztest::FakeGameServices& game, int32_t ability) {
     game.abilities[ability] = 1;
@@ -39,24 +42,16 @@ struct Handed {
     int32_t sourceCheckId;
 };
 
-// A player at the podiums: every picture whose podium is reached and whose cost the
-// pieces in hand cover is paid, cheapest first, and its world stays open.
-void PayPodiums(qztest::FakeGameServices& game, int32_t& pieces) {
-    std::vector<RandoWorldEntry> worlds(RandoLogic_WorldEntries().begin(), RandoLogic_WorldEntries().end());
-    std::sort(worlds.begin(), worlds.end(), [&game](const RandoWorldEntry& a, const RandoWorldEntry& b) {
-        const int32_t costA = game.pictureCosts[a.picture];
-        const int32_t costB = game.pictureCosts[b.picture];
-        return costA != costB ? costA < costB : a.picture < b.picture;
-    });
-    for (const RandoWorldEntry& world : worlds) {
-        int32_t& open = game.flags[{ GAME_FLAG_PROGRESS, world.openFlag }];
-        const int32_t cost = game.pictureCosts[world.picture];
-        if (world.openFlag != 0 && open == 0 && Rando_LogicState().events[world.event].set && pieces >= cost) {
-            pieces -= cost;
-            open = 1;
-        }
-    }
-}
+// What a player holds at a state.
+struct Holding {
+    std::array<bool, kRandoCheckCount> collected {};
+    std::array<int32_t, kLastRewardLevel + 1> wimbits {};
+    int32_t pieces = 0;
+    int32_t tokens = 0;
+    int32_t notes = 0;
+    // The world entries (by their place in the table) whose picture is complete.
+    uint32_t completed = 0;
+};
 
 // A player at the shaman: every form not yet his whose cost the tokens in hand cover is
 // paid, cheapest first, and stays his.
@@ -80,31 +75,157 @@ void PayShaman(qztest::FakeGameServices& game, int32_t& tokens) {
     }
 }
 
+class Play {
+  public:
+    Play(qztest::FakeGameServices& game, const std::vector<RandoCheckState>& placement, const PlayedState& eachState)
+        : mGame(game), mEachState(eachState) {
+        for (const RandoCheck& check : Rando_CheckTable()) {
+            mHanded[check.id] = { check.kind, check.subId, check.id };
+        }
+        for (const RandoCheckState& state : placement) {
+            if (state.shuffled && state.checkId > 0 && Rando_CheckIsFoundInPlay(state.checkId)) {
+                mHanded[state.checkId] = { Rando_GetItem(state.itemId).kind, state.sourceSubId, state.sourceCheckId };
+            }
+            if (state.shuffled && state.checkId > 0 && Rando_GetCheck(state.sourceCheckId).kind == RIK_SNJ_ITEM) {
+                mHunt.push_back(state.checkId);
+            }
+        }
+        // The levels with wimbits: the lair has none, and its first plinket no such rule.
+        for (const RandoCheck& check : Rando_CheckTable()) {
+            if (check.kind == RIK_WIMBIT && check.level >= kFirstRewardLevel && check.level <= kLastRewardLevel) {
+                mReward[check.level] = Rando_GetWimbitPieceCheck(static_cast<int16_t>(check.level));
+                mIsReward[mReward[check.level]] = true;
+            }
+        }
+    }
+
+    Played From(Holding& holding) {
+        Explore(holding);
+        return { mGoal, mHuntDone, static_cast<int32_t>(mSeen.size()), mDeadEnd };
+    }
+
+  private:
+    void Collect(Holding& holding, int32_t check) {
+        holding.collected[check] = true;
+        const Handed& item = mHanded[check];
+        const RandoCheck& source = Rando_GetCheck(item.sourceCheckId);
+        if (source.kind == RIK_WIMBIT && source.level >= kFirstRewardLevel && source.level <= kLastRewardLevel) {
+            holding.wimbits[source.level]++;
+        }
+        if (item.kind == RIK_PLINKET) {
+            holding.pieces++;
+        } else if (item.kind == RIK_ZORBLE_TOKEN) {
+            holding.tokens++;
+        } else if (item.kind == RIK_NOTE) {
+            holding.notes++;
+        } else if (item.kind == RIK_MOLEHILL) {
+            Learn(mGame, item.subId);
+        }
+    }
+
+    void StoreCounters(const Holding& holding) {
+        mGame.items[kNoteCounter] = holding.notes;
+        mGame.items[kPieceCounter] = holding.pieces;
+        mGame.items[kTokenCounter] = mGame.items[kTokenCopyCounter] = holding.tokens;
+    }
+
+    // Collects what is in reach and pays the shaman until nothing more comes.
+    void Settle(Holding& holding) {
+        bool progress = true;
+        while (progress) {
+            if (mEachState) {
+                mEachState(holding.collected);
+            }
+            progress = false;
+            for (int32_t check = 1; check < kRandoCheckCount; check++) {
+                if (!holding.collected[check] && !mIsReward[check] && Rando_LogicState().checks[check].reachable) {
+                    Collect(holding, check);
+                    progress = true;
+                }
+            }
+            for (int32_t level = kFirstRewardLevel; level <= kLastRewardLevel; level++) {
+                const int32_t reward = mReward[level];
+                if (holding.wimbits[level] == 5 && reward != RC_UNKNOWN && !holding.collected[reward]) {
+                    Collect(holding, reward);
+                    progress = true;
+                }
+            }
+            const int32_t tokens = holding.tokens;
+            PayShaman(mGame, holding.tokens);
+            progress = progress || holding.tokens != tokens;
+            StoreCounters(holding);
+            RandoLogic_Walk(Rando_LogicState());
+        }
+    }
+
+    void Explore(Holding& holding) {
+        if (!mSeen.insert(holding.completed).second) {
+            return;
+        }
+        Settle(holding);
+        const std::span<const RandoWorldEntry> worlds = RandoLogic_WorldEntries();
+        bool final = true;
+        for (size_t i = 0; i < worlds.size(); i++) {
+            const RandoWorldEntry& world = worlds[i];
+            const int32_t cost = mGame.pictureCosts[world.picture];
+            if (world.openFlag == 0 || (holding.completed >> i & 1) != 0 ||
+                !Rando_LogicState().events[world.event].set || holding.pieces < cost) {
+                continue;
+            }
+            final = false;
+            const Holding held = holding;
+            const auto abilities = mGame.abilities;
+            const auto items = mGame.items;
+            const auto flags = mGame.flags;
+            const RandoLogicState logic = Rando_LogicState();
+            holding.pieces -= cost;
+            holding.completed |= 1u << i;
+            mGame.flags[{ GAME_FLAG_PROGRESS, world.openFlag }] = 1;
+            StoreCounters(holding);
+            RandoLogic_Walk(Rando_LogicState());
+            mOrder.push_back(world.picture);
+            Explore(holding);
+            mOrder.pop_back();
+            holding = held;
+            mGame.abilities = abilities;
+            mGame.items = items;
+            mGame.flags = flags;
+            Rando_LogicState() = logic;
+        }
+        if (!final) {
+            return;
+        }
+        const bool goal = Rando_LogicState().events[kGoalEvent].set;
+        const bool huntDone =
+            std::all_of(mHunt.begin(), mHunt.end(), [&holding](int32_t check) { return holding.collected[check]; });
+        if ((!goal || !huntDone) && mGoal && mHuntDone) {
+            mDeadEnd = mOrder;
+        }
+        mGoal = mGoal && goal;
+        mHuntDone = mHuntDone && huntDone;
+    }
+
+    qztest::FakeGameServices& mGame;
+    const PlayedState& mEachState;
+    std::array<Handed, kRandoCheckCount> mHanded {};
+    std::array<bool, kRandoCheckCount> mIsReward {};
+    std::array<int32_t, kLastRewardLevel + 1> mReward {};
+    std::vector<int32_t> mHunt;
+    std::set<uint32_t> mSeen;
+    std::vector<int32_t> mOrder;
+    std::vector<int32_t> mDeadEnd;
+    bool mGoal = true;
+    bool mHuntDone = true;
+};
+
 } // namespace seed_playthrough
 
 Played PlayPlacement(qztest::FakeGameServices& game, const std::vector<RandoCheckState>& placement,
                      const std::vector<int32_t>& loadout, const PlayedState& eachState) {
     using namespace seed_playthrough;
-    std::array<Handed, kRandoCheckCount> handed {};
-    for (const RandoCheck& check : Rando_CheckTable()) {
-        handed[check.id] = { check.kind, check.subId, check.id };
-    }
-    std::vector<int32_t> hunt;
-    for (const RandoCheckState& state : placement) {
-        if (state.shuffled && state.checkId > 0 && Rando_CheckIsFoundInPlay(state.checkId)) {
-            handed[state.checkId] = { Rando_GetItem(state.itemId).kind, state.sourceSubId, state.sourceCheckId };
-        }
-        if (state.shuffled && state.checkId > 0 && Rando_GetCheck(state.sourceCheckId).kind == RIK_SNJ_ITEM) {
-            hunt.push_back(state.checkId);
-        }
-    }
-    // The levels with wimbits: the lair has none, and its first plinket no such rule.
-    std::array<bool, kRandoCheckCount> isReward {};
-    for (const RandoCheck& check : Rando_CheckTable()) {
-        if (check.kind == RIK_WIMBIT && check.level >= 1 && check.level <= 9) {
-            isReward[Rando_GetWimbitPieceCheck(static_cast<int16_t>(check.level))] = true;
-        }
-    }
+    // What each check hands out is read before the run state, which may be the placement,
+    // is emptied.
+    Play play(game, placement, eachState);
     Rando_RunState().clear();
     game.abilities.clear();
     game.items.clear();
@@ -113,60 +234,11 @@ Played PlayPlacement(qztest::FakeGameServices& game, const std::vector<RandoChec
     for (const int32_t ability : loadout) {
         game.abilities[ability] = 1;
     }
-    std::array<bool, kRandoCheckCount> collected {};
-    std::array<int32_t, 12> wimbits {};
-    int32_t pieces = 0;
-    int32_t tokens = 0;
-    int32_t notes = 0;
-    const auto collect = [&](int32_t check) {
-        collected[check] = true;
-        const Handed& item = handed[check];
-        const RandoCheck& source = Rando_GetCheck(item.sourceCheckId);
-        if (source.kind == RIK_WIMBIT) {
-            wimbits[source.level]++;
-        }
-        if (item.kind == RIK_PLINKET) {
-            pieces++;
-        } else if (item.kind == RIK_ZORBLE_TOKEN) {
-            tokens++;
-        } else if (item.kind == RIK_NOTE) {
-            notes++;
-        } else if (item.kind == RIK_MOLEHILL) {
-            Learn(game, item.subId);
-        }
-    };
     RandoLogic_SetPaidInPlay(true);
     const int32_t starts[] = { 117 };
     RandoLogic_ReachFrom(starts);
-    bool progress = true;
-    while (progress) {
-        if (eachState) {
-            eachState(collected);
-        }
-        progress = false;
-        for (int32_t check = 1; check < kRandoCheckCount; check++) {
-            if (!collected[check] && !isReward[check] && Rando_LogicState().checks[check].reachable) {
-                collect(check);
-                progress = true;
-            }
-        }
-        for (int16_t level = 1; level <= 9; level++) {
-            const int32_t reward = Rando_GetWimbitPieceCheck(level);
-            if (wimbits[level] == 5 && isReward[reward] && !collected[reward]) {
-                collect(reward);
-                progress = true;
-            }
-        }
-        const int32_t before = pieces + tokens;
-        PayPodiums(game, pieces);
-        PayShaman(game, tokens);
-        progress = progress || pieces + tokens != before;
-        game.items[kNoteCounter] = notes;
-        game.items[kPieceCounter] = pieces;
-        game.items[kTokenCounter] = game.items[kTokenCopyCounter] = tokens;
-        RandoLogic_Walk(Rando_LogicState());
-    }
+    Holding holding;
+    const Played played = play.From(holding);
     RandoLogic_SetPaidInPlay(false);
-    const bool huntDone = std::all_of(hunt.begin(), hunt.end(), [&collected](int32_t check) { return collected[check]; });
-    return { Rando_LogicState().events[kGoalEvent].set, huntDone };
+    return played;
 }

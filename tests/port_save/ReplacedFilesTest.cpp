@@ -3,21 +3,29 @@
 // file outside the home and to a save of the home, and named pipes. The replacement
 // neither writes through nor opens any of them: the linked files keep their bytes and
 // the target becomes a regular file with the new contents. Start-up removes the links
-// and pipes themselves. The folders the program lists and reads refuse links.
+// and pipes themselves, and what writes killed before their move left at each name,
+// and nothing of the player's beside them. The folders the program lists and reads
+// refuse links.
 #include "archive/ZWrapper.h"
 #include "corran/config/Config.h"
+#include "corran/utils/filesystemtools/DurableFile.h"
 #include "corran/window/gui/GuiLayoutFile.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "libquillon/bridge/eventbridge.h"
 #include "port/Controller/Mapper/UserMappingsFile.h"
 #include "port/Enhancements/Events/PortEvents.h"
+#include "port/HomeFolder.h"
 #include "port/Patches/Presets.h"
 #include "port/Rando/RandoSpoiler.h"
+#include "port/Save/SaveFileNames.h"
 #include "port/Save/SaveManager.h"
+#include "port/UI/Notification.h"
 #include "support/ContextFixture.h"
 #include "support/Files.h"
 #include "support/HeadlessGui.h"
+#include "support/KilledWrites.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "support/TemporaryNames.h"
 #include "utils/OutputFiles.h"
 
@@ -27,6 +35,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 
 namespace replaced_files_test {
@@ -57,12 +66,15 @@ struct ReplacedFile {
     std::function<void()> write;
     // What the new contents hold and the old ones do not.
     const char* mark;
-    // The start-up clean-up of the target's temporary names; null where the program
-    // leaves them alone (the writer then only passes them by).
+    // The start-up clean-up of the target's temporary names by their owner; null where
+    // it is not this area's (the writer then only passes them by).
     std::function<void()> startUp;
     // Whether the writer itself removes what stands at the names before writing (the
     // layout's writer is made at start-up).
     bool writerRemoves = false;
+    // Files of the player's beside the target, which look like leftovers of the files
+    // the folder's owner writes there but are none.
+    std::vector<std::string> playersFiles = {};
 };
 
 void PrintTo(const ReplacedFile& file, std::ostream* out) {
@@ -128,7 +140,7 @@ TEST_P(ReplacedFilesTest, TheWriteTakesAFreeTemporaryNameAndGoesThroughNoLinkOrP
 TEST_P(ReplacedFilesTest, StartUpRemovesTheLinksAndPipesAtTheTemporaryNamesThemselves) {
     const ReplacedFile& file = GetParam();
     if (!file.startUp) {
-        GTEST_SKIP() << "the program leaves this file's temporary names alone";
+        GTEST_SKIP() << "its owner's start-up is the extractor's run";
     }
     LayHostileNames(kTemporaryNames);
     file.startUp();
@@ -136,6 +148,60 @@ TEST_P(ReplacedFilesTest, StartUpRemovesTheLinksAndPipesAtTheTemporaryNamesThems
     ExpectLinkedFilesUnchanged();
     for (int index = 1; index <= kTemporaryNames; index++) {
         EXPECT_EQ(fs::symlink_status(TemporaryName(file.target, index)).type(), fs::file_type::not_found) << index;
+    }
+}
+
+TEST_P(ReplacedFilesTest, WritesKilledBeforeTheirMoveAtEachNameLeaveWhatStartUpRemoves) {
+    const ReplacedFile& file = GetParam();
+    if (!file.startUp) {
+        GTEST_SKIP() << "its owner's start-up is the extractor's run";
+    }
+    const std::string before = qztest::ReadFile(file.target);
+    for (int index = 1; index <= kTemporaryNames; index++) {
+        ASSERT_TRUE(qztest::WriteKilledBeforeItsMove(file.write)) << index;
+        // A writer that clears the names first leaves one leftover at a time.
+        const int left = file.writerRemoves ? 1 : index;
+        EXPECT_NE(qztest::ReadFile(TemporaryName(file.target, left)).find(file.mark), std::string::npos) << left;
+        EXPECT_FALSE(fs::exists(TemporaryName(file.target, left + 1))) << left + 1;
+        EXPECT_EQ(qztest::ReadFile(file.target), before);
+    }
+
+    file.startUp();
+    for (int index = 1; index <= kTemporaryNames; index++) {
+        EXPECT_EQ(fs::symlink_status(TemporaryName(file.target, index)).type(), fs::file_type::not_found) << index;
+    }
+    // The archive's start-up is its next write.
+    if (file.target != "qz.v2k") {
+        EXPECT_EQ(qztest::ReadFile(file.target), before);
+    }
+    file.write();
+    EXPECT_NE(qztest::ReadFile(file.target).find(file.mark), std::string::npos) << qztest::ReadFile(file.target);
+    EXPECT_EQ(fs::symlink_status(TemporaryName(file.target, 1)).type(), fs::file_type::not_found);
+}
+
+TEST_P(ReplacedFilesTest, ThePlayersFilesBesideTheLeftoversOutlastStartUp) {
+    const ReplacedFile& file = GetParam();
+    if (!file.startUp) {
+        GTEST_SKIP() << "its owner's start-up is the extractor's run";
+    }
+    const fs::path folder = file.target.parent_path();
+    const std::string name = file.target.filename().string();
+    std::vector<std::string> players = { name + ".17.tmp",  name + ".1.tmp",   name + ".02.tmp",
+                                         name + ".bak.tmp", name + ".tmp.bak", "notes.tmp" };
+    players.insert(players.end(), file.playersFiles.begin(), file.playersFiles.end());
+    for (const std::string& player : players) {
+        qztest::WriteFile(folder / player, "the player's " + player);
+    }
+    for (int index = 1; index <= kTemporaryNames; index++) {
+        qztest::WriteFile(TemporaryName(file.target, index), "left by a killed write");
+    }
+    file.startUp();
+
+    for (const std::string& player : players) {
+        EXPECT_EQ(qztest::ReadFile(folder / player), "the player's " + player) << player;
+    }
+    for (int index = 1; index <= kTemporaryNames; index++) {
+        EXPECT_FALSE(fs::exists(TemporaryName(file.target, index))) << index;
     }
 }
 
@@ -168,6 +234,25 @@ void SavePresetFile() {
     ASSERT_TRUE(SavePreset(kNewMark));
 }
 
+void KeepSlotCopy(const std::string& stem) {
+    std::error_code error;
+    ASSERT_FALSE(Corran::KeepCopyDurably("saves", stem, ".json", kNewMark, error).empty()) << error.message();
+}
+
+// Names of the player's in a save folder, none of them a name the saves write.
+const std::vector<std::string> kPlayersSaveFiles = {
+    "file1.json.bak.tmp",
+    "file4.json.tmp",
+    "file1_invalid_5.json.tmp",
+    "file1_backup_5.json.tmp",
+    "mine.json.tmp",
+    "file1_version9.json.tmp",
+    "file1_before_team_1.json.tmp",
+    "file1_before_team_1001.json.tmp",
+    "copy of file1.json.tmp",
+    "global.json.old.tmp",
+};
+
 const ReplacedFile kReplacedFiles[] = {
     { "Settings", "quorvane.cfg.json", "{}",
       [] {
@@ -178,18 +263,33 @@ const ReplacedFile kReplacedFiles[] = {
     { "GuiLayout", "imgui.ini", "[Window][Old]\nPos=0,0\nSize=10,10\nCollapsed=0\n\n", SaveLayout, kNewMark,
       [] { Corran::GuiLayoutFile layout("imgui.ini"); }, true },
     { "GlobalSave", "saves/global.json", "{}", [] { ASSERT_TRUE(SaveManager_SaveGlobal()); }, "dorrelsBonusCompleted",
-      SaveManager_Init },
-    { "SlotSave", "saves/file1.json", "", SaveSlotOne, "savedItems", SaveManager_Init },
+      SaveManager_Init, false, kPlayersSaveFiles },
+    { "SlotSave", "saves/file1.json", "", SaveSlotOne, "savedItems", SaveManager_Init, false, kPlayersSaveFiles },
+    { "VersionCopy", "saves/file3_version9_1700000000.json", "",
+      [] { KeepSlotCopy(SaveManager_VersionCopyStem("file3", 9, 1700000000)); }, kNewMark, SaveManager_Init, false,
+      kPlayersSaveFiles },
+    { "NumberedTeamCopy", "saves/file2_before_team_2.json", "",
+      [] {
+          qztest::WriteFile("saves/file2_before_team.json", "an earlier copy");
+          KeepSlotCopy(SaveManager_TeamCopyStem("file2"));
+      },
+      kNewMark, SaveManager_Init, false, kPlayersSaveFiles },
     { "GamepadMappings", "usergamepadmappings.txt", "# old\n",
-      [] { ASSERT_TRUE(Mapper::WriteUserMappingLines({ kNewMark })); }, kNewMark, {} },
-    { "Preset", "presets/NewContentsMark.json", "", SavePresetFile, kNewMark, {} },
+      [] { ASSERT_TRUE(Mapper::WriteUserMappingLines({ kNewMark })); }, kNewMark, Mapper::RemoveLeftMappingsFiles },
+    { "Preset", "presets/NewContentsMark.json", "", SavePresetFile, kNewMark,
+      [] {
+          SetPresetsFolder("presets");
+          RemoveLeftPresetFiles();
+      },
+      false, { "a:b.json.tmp", "Mine .json.tmp", "Mine.JSON.tmp", "Mine.txt.tmp" } },
     { "Spoiler", "randomizer/77.json", "",
       [] {
           ASSERT_EQ(Rando_SaveSpoilerFile("77.json", { { "type", kRandoSpoilerType }, { "seed", 77 },
                                                        { "note", kNewMark } }),
                     "77.json");
       },
-      kNewMark, {} },
+      kNewMark, Rando_RemoveLeftSpoilerFiles, false,
+      { "probe.json.3.tmp", "12a.json.tmp", "12_1.json.tmp", "12_101.json.tmp", "12_02.json.tmp", "_2.json.tmp" } },
     { "ExtractedArchive", "qz.v2k", "old archive", WriteArchive, kNewMark, WriteArchive, true },
     { "ExtractionChangeCache", "kindrel.hash.yml", "old: cache",
       [] { QZ64::ReplaceOutputFile("kindrel.hash.yml", std::string("mark: ") + kNewMark); }, kNewMark,
@@ -234,7 +334,7 @@ class LinkedFolderEntriesTest : public testing::Test {
 TEST_F(LinkedFolderEntriesTest, PresetsRefuseLinksAndFilesThatAreNotRegular) {
     SetPresetsFolder("presets");
     LinkOutside("presets/out.json", R"({"presetName": "Outside", "fileType": 2})");
-    fs::create_directory_symlink(mOutside, "presets/folder");
+    fs::create_directory_symlink(mOutside, "presets/folder.json");
     ASSERT_EQ(mkfifo("presets/pipe.json", 0600), 0);
     qztest::WriteFile("presets/own.json", R"({"presetName": "Own", "fileType": 2})");
     LoadPresets();
@@ -243,7 +343,7 @@ TEST_F(LinkedFolderEntriesTest, PresetsRefuseLinksAndFilesThatAreNotRegular) {
     EXPECT_EQ(PresetList().count("Own"), 1u);
     EXPECT_TRUE(mLog.Contains("Refusing preset presets/out.json: it is a link, which is not followed"))
         << mLog.Text();
-    EXPECT_TRUE(mLog.Contains("Refusing preset presets/folder: it is a link, which is not followed"))
+    EXPECT_TRUE(mLog.Contains("Refusing preset presets/folder.json: it is a link, which is not followed"))
         << mLog.Text();
     EXPECT_TRUE(mLog.Contains("Refusing preset presets/pipe.json: it is not a regular file"))
         << mLog.Text();
@@ -255,6 +355,10 @@ TEST_F(LinkedFolderEntriesTest, PresetsRefuseLinksAndFilesThatAreNotRegular) {
     EXPECT_EQ(PresetList().count("Outside"), 0u);
     EXPECT_TRUE(mLog.Contains("Refusing the presets folder presets: it is a link, which is not followed"))
         << mLog.Text();
+    // Nor is a preset saved through it.
+    EXPECT_FALSE(SavePreset("Through"));
+    EXPECT_FALSE(fs::exists(mOutside / "Through.json"));
+    EXPECT_TRUE(mLog.Contains("Failed to save preset 'Through': the presets folder presets is a link")) << mLog.Text();
 }
 
 TEST_F(LinkedFolderEntriesTest, SpoilersRefuseLinksInTheListingTheLoadAndTheSave) {
@@ -275,6 +379,121 @@ TEST_F(LinkedFolderEntriesTest, SpoilersRefuseLinksInTheListingTheLoadAndTheSave
     EXPECT_EQ(Rando_SaveSpoilerFile("out.json", { { "type", kRandoSpoilerType }, { "seed", 5 } }), "out_2.json");
     EXPECT_EQ(qztest::ReadFile(mOutside / "out.json"), outside);
     EXPECT_EQ(fs::symlink_status("randomizer/out.json").type(), fs::file_type::symlink);
+
+    // The folder itself a link out of the home: no spoiler is written through it.
+    fs::remove_all("randomizer");
+    fs::create_directory_symlink(mOutside, "randomizer");
+    EXPECT_EQ(Rando_SaveSpoilerFile("6.json", { { "type", kRandoSpoilerType }, { "seed", 6 } }), "");
+    EXPECT_FALSE(fs::exists(mOutside / "6.json"));
+    EXPECT_TRUE(mLog.Contains("[Rando] Not writing the spoiler 6.json: the folder ./randomizer is a link")) << mLog.Text();
+}
+
+// What differs between the files of a folder and expected (names and bytes), one name
+// a line; empty when nothing does.
+std::string ChangesIn(const fs::path& folder, const std::map<std::string, std::string>& expected) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = qztest::ReadFile(entry.path());
+    }
+    std::string changes;
+    for (const auto& [name, bytes] : files) {
+        const auto kept = expected.find(name);
+        changes += kept == expected.end() ? name + " was written\n" : kept->second != bytes ? name + " changed\n" : "";
+    }
+    for (const auto& [name, bytes] : expected) {
+        changes += files.count(name) == 0 ? name + " was removed\n" : "";
+    }
+    return changes;
+}
+
+size_t NoticesHolding(const std::string& text) {
+    size_t count = 0;
+    for (const Notification::Options& notice : Notification::GetQueued()) {
+        count += notice.message.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// A save folder linked into a synced folder, or into another folder of the home, is
+// refused as the mods folder is: told once on the screen, and nothing of the games is
+// read, written or removed through it, however many saves the game makes; once the
+// player makes it a folder of the home again, the games are saved there.
+TEST_F(LinkedFolderEntriesTest, ALinkedSaveFolderIsRefusedAndNothingIsReadWrittenOrRemovedThroughIt) {
+    const std::map<std::string, std::string> players = {
+        { "report.tmp", "the user's report" },
+        { "file1.json.tmp", "the user's draft" },
+        { "global.json.2.tmp", "the user's other draft" },
+        { "file1.json", R"({"savedItems": {"eggs": 2}, "corran": {"fileType": 0}})" },
+        { "global.json", R"({"dorrelsBonusCompleted": [1, 1, 1]})" },
+    };
+    for (const bool inside : { false, true }) {
+        SCOPED_TRACE(inside ? "a link inside the home" : "a link out of the home");
+        const fs::path elsewhere = inside ? fs::absolute("elsewhere") : mOutside;
+        for (const auto& [name, bytes] : players) {
+            qztest::WriteFile(elsewhere / name, bytes);
+        }
+        fs::remove_all("saves");
+        fs::create_directory_symlink(inside ? fs::path("elsewhere") : mOutside, "saves");
+        const std::string fault = "it is a link to " + fs::read_symlink("saves").string();
+
+        SaveManager_Init();
+        SaveBuffer destination {};
+        SaveFileLoadEvent load {};
+        load.slot = 0;
+        load.data = &destination;
+        EventSystemCallEvent(PortEventIds::OnSaveFileLoad, &load, "test", 1, "test:1");
+        EXPECT_EQ(load.result, 2) << "a game was read through the link";
+        SaveSlotOne();
+        SaveSlotOne();
+        EXPECT_FALSE(SaveManager_SaveGlobal());
+
+        EXPECT_EQ(ChangesIn(elsewhere, players), "");
+        EXPECT_EQ(fs::symlink_status("saves").type(), fs::file_type::symlink);
+        EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "SaveManager: refusing the save folder \"./saves\": " +
+                                                               fault + "; games are neither read nor saved"),
+                  1u)
+            << mLog.Text();
+        EXPECT_EQ(NoticesHolding("Games are not saved: the save folder \"./saves\" is refused (" + fault + ")."), 1u);
+        EXPECT_EQ(NoticesHolding("was not saved"), 0u);
+
+        // Mended: a folder of the home.
+        fs::remove("saves");
+        fs::create_directories("saves");
+        SaveSlotOne();
+        EXPECT_NE(qztest::ReadFile("saves/file1.json").find("savedItems"), std::string::npos);
+        EXPECT_EQ(ChangesIn(elsewhere, players), "");
+    }
+}
+
+TEST(SaveFolderFaultTest, ALinkAnywhereBetweenTheHomeAndTheSaveFolderIsNamed) {
+    qztest::TempDir home;
+    const struct {
+        const char* name;
+        std::function<void()> lay;
+        const char* fault;
+    } cases[] = {
+        { "missing", [] {}, "" },
+        { "folders", [] { fs::create_directories("saves/~romhacks/Hack"); }, "" },
+        { "the romhacks' folder a link",
+          [] {
+              fs::create_directories("saves/elsewhere");
+              fs::create_directory_symlink("elsewhere", "saves/~romhacks");
+          },
+          "\"~romhacks\" is a link to elsewhere" },
+        { "the romhack's folder a link",
+          [] {
+              fs::create_directories("saves/~romhacks");
+              fs::create_directory_symlink("/", "saves/~romhacks/Hack");
+          },
+          "it is a link to /" },
+        { "the saves folder a link to nothing", [] { fs::create_directory_symlink("nowhere", "saves"); },
+          "\"saves\" is a link to nowhere" },
+    };
+    for (const auto& entry : cases) {
+        fs::remove_all("saves");
+        entry.lay();
+        EXPECT_EQ(HomeFolder_Fault(".", "./saves/~romhacks/Hack"), entry.fault) << entry.name;
+    }
 }
 
 TEST_F(LinkedFolderEntriesTest, SavesRefuseLinksWhenReadAndWhenSavedOver) {

@@ -102,6 +102,63 @@ TEST_F(NotificationTest, ThreeNotificationsStackUpFromTheBottomRightCorner) {
     }
 }
 
+ImGuiWindow* NoticeWindow(const Notification::Options& notification) {
+    return ImGui::FindWindowByName(("notification#" + std::to_string(notification.id)).c_str());
+}
+
+// Notices that wrap to different heights stand one past another with the gap between
+// them, the oldest in the corner.
+TEST_F(NotificationTest, NoticesOfDifferentHeightsStandOneUnderAnother) {
+    const std::string wrapping(400, 'w');
+    for (const std::string& message : { std::string("short"), wrapping, std::string("short again"), wrapping }) {
+        Notification::Emit(Toast(message.c_str(), 5.0f));
+    }
+    mShell.Steps(3);
+    const auto queued = Notification::GetQueued();
+    ASSERT_EQ(queued.size(), 4u);
+    float bottom = kHeight - 30.0f;
+    for (const Notification::Options& notification : queued) {
+        const ImGuiWindow* window = NoticeWindow(notification);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->LastFrameActive, ImGui::GetFrameCount()) << notification.message.substr(0, 20);
+        EXPECT_NEAR(window->Pos.y + window->Size.y, bottom, 1.0f) << notification.message.substr(0, 20);
+        bottom = window->Pos.y - 10.0f;
+    }
+    EXPECT_GT(NoticeWindow(queued[1])->Size.y, 2.0f * NoticeWindow(queued[0])->Size.y);
+}
+
+// Notices that would pass the screen's far edge wait, without ageing, and show once
+// the ones shown go.
+TEST_F(NotificationTest, NoticesPastTheScreensEdgeWaitForRoomWithoutAgeing) {
+    const std::string wrapping(900, 'w');
+    Notification::Emit(Toast(wrapping.c_str(), 1.0f));
+    for (int i = 0; i < 5; i++) {
+        Notification::Emit(Toast(wrapping.c_str(), 3.0f));
+    }
+    mShell.Steps(3);
+    auto queued = Notification::GetQueued();
+    ASSERT_EQ(queued.size(), 6u);
+    size_t shown = 0;
+    for (const Notification::Options& notification : queued) {
+        const ImGuiWindow* window = NoticeWindow(notification);
+        if (window != nullptr && window->LastFrameActive == ImGui::GetFrameCount()) {
+            EXPECT_EQ(shown, &notification - queued.data()) << "the oldest are shown";
+            EXPECT_GE(window->Pos.y, 30.0f - 1.0f) << "past the top edge";
+            shown++;
+        }
+    }
+    ASSERT_GE(shown, 1u);
+    ASSERT_LT(shown, queued.size()) << "every notice fits: make them taller";
+    const float waitingTime = queued.back().remainingTime;
+
+    // The first goes after its second: the next one takes the room it leaves.
+    mShell.Steps(62);
+    queued = Notification::GetQueued();
+    ASSERT_EQ(queued.size(), 5u);
+    EXPECT_FLOAT_EQ(queued.back().remainingTime, waitingTime) << "a waiting notice aged";
+    EXPECT_EQ(NoticeWindow(queued[shown - 1])->LastFrameActive, ImGui::GetFrameCount());
+}
+
 // A failed save's whole reason stays readable: the text wraps inside the screen.
 TEST_F(NotificationTest, ALongMessageWrapsInsideTheScreen) {
     const std::string message = "The shared save data was not saved: No space left on device. The previous shared "

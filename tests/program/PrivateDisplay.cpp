@@ -1,8 +1,10 @@
 #include "PrivateDisplay.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
-#include <spawn.h>
+#include <string_view>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -10,6 +12,26 @@
 extern char** environ;
 
 namespace qztest {
+
+namespace {
+
+// The server's executable as the search path finds it; empty when it finds none.
+std::string FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "";
+    while (!folders.empty()) {
+        const size_t end = folders.find(':');
+        const std::string folder(folders.substr(0, end));
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        folders = end == std::string_view::npos ? "" : folders.substr(end + 1);
+    }
+    return {};
+}
+
+} // namespace
 
 PrivateDisplay::PrivateDisplay(int width, int height) {
     int report[2];
@@ -33,9 +55,7 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
         }
         return;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, report[1], 3);
+    const std::string server = FindOnPath("Xvfb");
     std::vector<std::string> arguments = { "Xvfb",      "-displayfd",
                                            "3",         "-screen",
                                            "0",         std::to_string(width) + "x" + std::to_string(height) + "x24",
@@ -46,10 +66,22 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    const int spawned = posix_spawnp(&mServer, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // Everything the child needs is made before the fork: the test process has threads,
+    // so between fork and exec the child makes only async-signal-safe calls.
+    const pid_t parent = getpid();
+    mServer = server.empty() ? -1 : fork();
+    if (mServer == 0) {
+        // The server ends with the test's process, one killed outright or crashed too:
+        // the system signals it once the thread that started it is gone. One gone
+        // before the request is seen in the parent's change.
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent || dup2(report[1], 3) != 3) {
+            _exit(127);
+        }
+        execve(server.c_str(), argv.data(), environ);
+        _exit(127);
+    }
     close(report[1]);
-    if (spawned != 0) {
+    if (mServer < 0) {
         mServer = 0;
         close(report[0]);
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // An Xvfb of the test's own, on a display number it picks itself, with one screen of
 // the size asked: the program's window can be as large as a screen the shared test
-// server does not have.
+// server does not have. The server ends with the thread that started it, so that none
+// outlives a test process killed outright or crashed: start it on the case's thread.
 #include <string>
 #include <sys/types.h>
 

@@ -111,14 +111,17 @@ void ProgramHarness::TearDown() {
 }
 
 void ProgramHarness::EndDisplay() {
+    EXPECT_FALSE(mScreen.Lost()) << "the connection to the case's X server " << mDisplayName << " was lost";
     mScreen.Close();
     mPrivate.reset();
 }
 
 void ProgramHarness::Start(std::vector<std::string> arguments) {
     // SDL's dummy audio driver stands for a sound card the test machine may lack.
-    std::vector<std::string> environment = { "CORRAN_HOME=" + mDir.Path().string(), "LSAN_OPTIONS=detect_leaks=0",
-                                             "SDL_AUDIODRIVER=dummy" };
+    // The case's own entries come first: a name's first entry is the one the program reads.
+    std::vector<std::string> environment = mEnvironment;
+    environment.insert(environment.end(), { "CORRAN_HOME=" + mDir.Path().string(), "LSAN_OPTIONS=detect_leaks=0",
+                                            "SDL_AUDIODRIVER=dummy" });
     if (!mDisplayName.empty()) {
         environment.push_back("DISPLAY=" + mDisplayName);
     }

@@ -74,6 +74,9 @@ class ProgramHarness : public testing::Test {
     // When set before Start, the file in the test's folder that the program's standard
     // output and error go to (what it logs before its log file exists).
     std::string mConsoleFile;
+    // Entries ("NAME=value") the program's environment gets before the harness's own
+    // and the test's, when set before Start.
+    std::vector<std::string> mEnvironment;
 
     // True once the program's log holds text; false when the program ended first or
     // stood still (used no CPU time) for the guard.

@@ -4,7 +4,8 @@
 // ticked, the chooser beside the greyed manual seed field opens at a click, a click on
 // the spoiler chooses it, and the next new file is started from it, making no seed. A
 // spoiler that cannot be read is refused on the screen, and the "Starting Loadout"
-// page shows its labels whole.
+// page shows its labels whole. The list offers spoilers only: no leftover of a cut
+// save, no file of the player's that is none.
 #include "GameSelectRoom.h"
 #include "MenuPicture.h"
 #include "SizedScreen.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -122,6 +124,19 @@ size_t ThemeBelow(const WindowPicture& picture, const Box& arrow) {
     return count;
 }
 
+// The height of the popup list's grey below the chooser, down its right edge.
+int ListHeight(const WindowPicture& picture, const Box& arrow) {
+    const auto isListGrey = [](Rgb colour) {
+        return colour.r >= 10 && colour.r <= 45 && std::abs(colour.r - colour.g) <= 3 &&
+               std::abs(colour.r - colour.b) <= 3;
+    };
+    int y = arrow.bottom + 2;
+    while (y < picture.height && isListGrey(picture.At(arrow.right - 2, y))) {
+        y++;
+    }
+    return y - (arrow.bottom + 2);
+}
+
 class ProgramRandoSpoilerChooserTest : public qztest::SizedScreenHarness {
   protected:
     // The game select screen's archive, and the configuration: the randomizer on, a
@@ -183,6 +198,13 @@ TEST_P(ProgramRandoSpoilerChooserTest, TheChooserOpensAtAClickAndItsSpoilerStart
     const std::vector<std::string> written = SpoilerFiles();
     ASSERT_EQ(written.size(), 1u);
     fs::remove_all("saves");
+    // What a later save of the spoiler cut short left, and files of the player's beside
+    // it that are no spoilers.
+    const std::vector<std::string> players = { "randomizer/probe.json.3.tmp", "randomizer/notes.txt" };
+    qztest::WriteFile("randomizer/" + written[0] + ".tmp", qztest::ReadFile("randomizer/" + written[0]));
+    for (const std::string& player : players) {
+        qztest::WriteFile(player, qztest::ReadFile("randomizer/" + written[0]));
+    }
 
     // Started again with another manual seed: a seed made now would be written beside.
     Prepare({ { "Enable", 1 }, { "ManualInput", 1 }, { "InputSeed", "another" }, { "UseExistingLog", 1 } });
@@ -216,11 +238,20 @@ TEST_P(ProgramRandoSpoilerChooserTest, TheChooserOpensAtAClickAndItsSpoilerStart
         WaitForPicture([&](const WindowPicture& shown) { return ThemeBelow(shown, arrow) < closedBelow / 2; }, 40);
     ASSERT_TRUE(open.has_value()) << "the list never opened: " << WaitFailure();
     EXPECT_TRUE(open->Save(qztest::ScreenshotPath("2-open.png")));
+    // "Generate New Seed" and the spoiler, no third row: no leftover, nothing that is no
+    // "*.json" file; the leftover itself went at the start.
+    // A row of the list takes about four fifths of the chooser's height.
+    const int chooserHeight = arrow.bottom - arrow.top + 1;
+    EXPECT_GT(2 * ListHeight(*open, arrow), 3 * chooserHeight) << "the list holds less than two rows";
+    EXPECT_LT(2 * ListHeight(*open, arrow), 5 * chooserHeight) << "the list holds more than two rows";
+    EXPECT_FALSE(fs::exists("randomizer/" + written[0] + ".tmp"));
+    for (const std::string& player : players) {
+        EXPECT_TRUE(fs::exists(player)) << player;
+    }
 
     // The list's second row, below "Generate New Seed", is the spoiler written: a row
     // of the list is a little lower than the chooser.
-    const int height = arrow.bottom - arrow.top + 1;
-    ClickAt(arrow.left - 20, arrow.bottom + height + height / 5);
+    ClickAt(arrow.left - 20, arrow.bottom + chooserHeight + chooserHeight / 5);
     const auto chosen = WaitForPicture([&](const WindowPicture&) {
         return qztest::ReadFile("quorvane.cfg.json").find("\"" + written[0] + "\"") != std::string::npos;
     });

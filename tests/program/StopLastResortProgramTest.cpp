@@ -1,8 +1,8 @@
 // The program's main thread held where no loop of it looks at the stop: in the frames it
-// draws for a display that no longer answers. The stop still ends it: the last resort
-// logs its line and ends the process by the termination signal's own default action, at
-// each window size a player meets. A named pipe where a file's new copy goes holds
-// nothing: the end after the window's close is the ordinary one.
+// draws for a display that no longer answers. The stop still ends it within 2 s: the
+// last resort logs its line and ends the process by the termination signal's own
+// default action, at each window size a player meets. A named pipe where a file's new
+// copy goes holds nothing: the end after the window's close is the ordinary one.
 #include "BootMapModel.h"
 #include "SizedScreen.h"
 
@@ -14,7 +14,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,13 +26,42 @@ namespace stop_last_resort_program_test {
 
 namespace {
 
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
+// The draw held, nothing of the end begun: the run is where the program stands.
 constexpr const char* kLastResortLine =
-    "The program did not end within 2 s of the stop: a thread is held where the stop cannot reach it; ended the "
-    "process without its ordinary end";
+    "The program did not end within 2 s of the stop: a thread is held where the stop cannot reach it, in the "
+    "game's run; ended the process without its ordinary end";
+// Any line of the last resort.
+constexpr const char* kAnyLastResort = "ended the process without";
 // Only turns a hang into a failure: the last resort ends the program in 2 s.
 constexpr auto kHangGuard = std::chrono::seconds(30);
+
+// The watch's thread ("last resort") of a process; its file of scheduler figures, empty
+// when it has none.
+fs::path WatchThreadStats(pid_t pid) {
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        if (qztest::ReadFile(task.path() / "comm") == "last resort\n") {
+            return task.path() / "schedstat";
+        }
+    }
+    return {};
+}
+
+// How long the thread has waited for a processor while it could run, as the scheduler
+// counts it; nothing once it is gone.
+std::optional<milliseconds> WaitedForAProcessor(const fs::path& stats) {
+    std::ifstream figures(stats);
+    long long runNs = 0;
+    long long waitedNs = 0;
+    if (!(figures >> runNs >> waitedNs)) {
+        return std::nullopt;
+    }
+    return std::chrono::duration_cast<milliseconds>(std::chrono::nanoseconds(waitedNs));
+}
 
 class ProgramLastResortTest : public qztest::SizedScreenHarness {
   protected:
@@ -65,19 +96,33 @@ class ProgramLastResortTest : public qztest::SizedScreenHarness {
     }
 
     // Ends the program with end (a termination signal, the window's close) and no look
-    // at its window (which may not answer), and expects the last resort's end: its
-    // status, and its line in the log or, before the log file exists, on the console.
+    // at its window (which may not answer), and expects the last resort's end within
+    // 2 s: its status, and its line in the log or, before the log file exists, on the
+    // console. The margin is the time the watch's thread waited for a processor
+    // meanwhile, which a busy machine adds and the program cannot help.
     void ExpectEndedByTheLastResort(const std::function<void()>& end, const std::function<bool(int)>& expectedStatus,
                                     const std::string& log) {
+        const fs::path watch = WatchThreadStats(mPid);
+        ASSERT_FALSE(watch.empty()) << "the program has no thread of the last resort";
+        const std::optional<milliseconds> waitedBefore = WaitedForAProcessor(watch);
+        ASSERT_TRUE(waitedBefore.has_value());
+        milliseconds waited {};
         const auto asked = steady_clock::now();
         end();
         while (!Ended() && steady_clock::now() - asked < kHangGuard) {
+            if (const auto now = WaitedForAProcessor(watch)) {
+                waited = *now - *waitedBefore;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - asked);
+        const auto took = std::chrono::duration_cast<milliseconds>(steady_clock::now() - asked);
         testing::Test::RecordProperty("stop_ms", std::to_string(took.count()));
+        testing::Test::RecordProperty("watch_waited_ms", std::to_string(waited.count()));
         ASSERT_TRUE(Ended()) << "the program did not end";
         EXPECT_TRUE(expectedStatus(mStatus)) << "status " << mStatus;
+        EXPECT_LE(took, milliseconds(2000) + waited)
+            << "the end came " << took.count() << " ms after the stop, its watch waiting " << waited.count()
+            << " ms of it for a processor";
         const std::string text = qztest::ReadFile(log);
         EXPECT_NE(text.find(kLastResortLine), std::string::npos) << text;
     }
@@ -106,7 +151,7 @@ TEST_P(ProgramLastResortTest, ANamedPipeLaidInPlayAtTheConfigurationsTemporaryNa
     ASSERT_NE(status, -1) << "the program did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     const std::string log = qztest::ReadFile("logs/Quorvane.log");
-    EXPECT_EQ(log.find(kLastResortLine), std::string::npos) << log;
+    EXPECT_EQ(log.find(kAnyLastResort), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::is_fifo("quorvane.cfg.json.tmp")) << "the pipe is left alone";
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("quorvane.cfg.json")));
     EXPECT_NE(qztest::ReadFile("quorvane.cfg.json").find("\"Window\""), std::string::npos);

@@ -130,6 +130,14 @@ void XScreen::Reconnect(const std::string& displayName) {
     // A window that goes away between finding and reading it is not an error of the
     // test: the capture simply finds nothing.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    // A connection lost is this screen's, and the case's failure (the harness tells
+    // it): Xlib's own handlers would print and end the whole test process, its other
+    // cases unrun and its servers left running.
+    XSetIOErrorHandler([](Display*) { return 0; });
+    if (mDisplay != nullptr) {
+        XSetIOErrorExitHandler(
+            mDisplay, [](Display*, void* screen) { static_cast<XScreen*>(screen)->mLost = true; }, this);
+    }
 }
 
 XScreen::~XScreen() {
@@ -137,6 +145,7 @@ XScreen::~XScreen() {
 }
 
 void XScreen::Close() {
+    mLost = false;
     if (mDisplay != nullptr) {
         XCloseDisplay(mDisplay);
         mDisplay = nullptr;
@@ -370,6 +379,16 @@ bool XScreen::MaximizeWindow(const std::string& titlePrefix) {
     const int screen = DefaultScreen(mDisplay);
     XMoveResizeWindow(mDisplay, window, 0, 0, static_cast<unsigned>(DisplayWidth(mDisplay, screen)),
                       static_cast<unsigned>(DisplayHeight(mDisplay, screen)));
+    XSync(mDisplay, False);
+    return true;
+}
+
+bool XScreen::ResizeWindow(const std::string& titlePrefix, int width, int height) {
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);
+    if (window == 0) {
+        return false;
+    }
+    XResizeWindow(mDisplay, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(mDisplay, False);
     return true;
 }

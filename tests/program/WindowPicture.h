@@ -40,6 +40,9 @@ class XScreen {
     XScreen& operator=(const XScreen&) = delete;
 
     bool IsOpen() const { return mDisplay != nullptr; }
+    // Whether the connection was lost (its server gone, or closing it): every request
+    // since has done nothing.
+    bool Lost() const { return mLost; }
     // Leaves the display for the one named, forgetting what it followed there.
     void Reconnect(const std::string& displayName);
     // Leaves the display; a connection must go before its server does.
@@ -66,6 +69,9 @@ class XScreen {
     // Fills the screen with that window, as a window manager does when the player
     // maximizes it; false when there is no such window.
     bool MaximizeWindow(const std::string& titlePrefix);
+    // Gives that window the size where it stands, as a player dragging its lower right
+    // corner does; false when there is no such window.
+    bool ResizeWindow(const std::string& titlePrefix, int width, int height);
     // Asks that window to close, as a window manager does when the player clicks its
     // close button; false when there is no such window.
     bool CloseWindow(const std::string& titlePrefix);
@@ -82,6 +88,7 @@ class XScreen {
     void CountPresents();
 
     _XDisplay* mDisplay = nullptr;
+    bool mLost = false;
     long mPid = 0;
     // The window whose damage is followed, the server's damage object on it, and the
     // whole pictures it was given.

@@ -73,7 +73,7 @@ std::unique_ptr<Corran::WritableFile> RecordingFileLayer::CreateBeside(const std
         error = std::make_error_code(std::errc::permission_denied);
         return nullptr;
     }
-    auto file = Corran::SystemFileLayer().CreateBeside(target, temporary, error);
+    auto file = Bytestream::DiskFileLayer().CreateBeside(target, temporary, error);
     Record("create " + NameOf(temporary));
     return file != nullptr ? std::make_unique<RecordingFile>(*this, std::move(file), NameOf(temporary)) : nullptr;
 }
@@ -81,17 +81,17 @@ std::unique_ptr<Corran::WritableFile> RecordingFileLayer::CreateBeside(const std
 std::error_code RecordingFileLayer::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
     Record("replace " + NameOf(from) + " " + NameOf(to));
     return CurrentFault() == Fault::Replace ? std::make_error_code(std::errc::io_error)
-                                            : Corran::SystemFileLayer().Replace(from, to);
+                                            : Bytestream::DiskFileLayer().Replace(from, to);
 }
 
 std::error_code RecordingFileLayer::SyncFolder(const std::filesystem::path& folder) {
     Record("sync folder " + folder.filename().string());
-    return CurrentFault() == Fault::SyncFolder ? Failure() : Corran::SystemFileLayer().SyncFolder(folder);
+    return CurrentFault() == Fault::SyncFolder ? Failure() : Bytestream::DiskFileLayer().SyncFolder(folder);
 }
 
 void RecordingFileLayer::Remove(const std::filesystem::path& path) {
     Record("remove " + NameOf(path));
-    Corran::SystemFileLayer().Remove(path);
+    Bytestream::DiskFileLayer().Remove(path);
 }
 
 } // namespace qztest

@@ -3,8 +3,9 @@
 #include "archive/EntryDeflater.h"
 #include "utils/DriverState.h"
 #include "utils/ExtractorLog.h"
+#include "utils/OutputFiles.h"
 
-#include "bytestream/TemporaryFile.h"
+#include "bytestream/ReplaceFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -71,30 +72,18 @@ ZWrapper::~ZWrapper() {
     zip_source_free(mMemory);
     if (mTemp != nullptr && !mFinalized) {
         mTemp->Close();
-        std::error_code ignored;
-        std::filesystem::remove(mTemp->Path(), ignored);
-    }
-}
-
-void ZWrapper::RemoveLeftTemporaryFiles() {
-    for (int index = 1; index <= Bytestream::kTemporaryNameCount; index++) {
-        const std::filesystem::path left = Bytestream::TemporaryNameOf(mPath, index);
-        std::error_code error;
-        if (Bytestream::RemoveLeftTemporaryName(left, error)) {
-            KINDREL_LOG_INFO("[ZWrapper] Removed '{}', left at the archive's temporary name", left.string());
-        } else if (error) {
-            KINDREL_LOG_WARN("[ZWrapper] Could not remove '{}': {}", left.string(), error.message());
-        }
+        mLayer->Remove(mTempPath);
     }
 }
 
 int32_t ZWrapper::CreateArchive() {
     // The file is made now, so that the path's folder is known to be writable and
     // the temporary name is taken while the archive is open.
-    RemoveLeftTemporaryFiles();
+    RemoveLeftOutputFiles(mPath);
     std::filesystem::path temporary;
     std::error_code createError;
-    mTemp = Bytestream::TemporaryFile::CreateBeside(mPath, temporary, createError);
+    mLayer = &Bytestream::ActiveFileLayer();
+    mTemp = mLayer->CreateBeside(mPath, temporary, createError);
     mTempPath = temporary.string();
     const bool created = mTemp != nullptr;
     zip_error_t error;
@@ -205,22 +194,18 @@ int32_t ZWrapper::Close() {
     }
     // On the device before it takes the archive's name: a power loss after the move must
     // not leave a "qz.v2k" that is short of its entries.
-    std::error_code error = mTemp->Sync();
-    if (!error) {
-        error = mTemp->Close();
+    const Bytestream::ReplaceResult committed = Bytestream::CommitReplacement(*mLayer, *mTemp, mTempPath, mPath);
+    if (committed.failure == Bytestream::ReplaceFailure::Write) {
+        throw std::runtime_error("[ZWrapper] Could not write '" + mTempPath +
+                                 "' to the disk: " + committed.error.message());
     }
-    if (error) {
-        throw std::runtime_error("[ZWrapper] Could not write '" + mTempPath + "' to the disk: " + error.message());
-    }
-    KINDREL_LOG_INFO("[ZWrapper] '{}' is on the disk", mTempPath);
-    error = Bytestream::MoveFileOver(mTempPath, mPath);
-    if (error) {
+    if (!committed) {
         throw std::runtime_error("[ZWrapper] Could not move '" + mTempPath + "' to '" + mPath +
-                                 "': " + error.message());
+                                 "': " + committed.error.message());
     }
-    const std::filesystem::path folder = std::filesystem::path(mPath).parent_path();
-    if (const std::error_code folderError = Bytestream::SyncFolder(folder.empty() ? "." : folder)) {
-        KINDREL_LOG_WARN("[ZWrapper] Could not flush the folder of '{}': {}", mPath, folderError.message());
+    KINDREL_LOG_INFO("[ZWrapper] '{}' is on the disk as '{}'", mTempPath, mPath);
+    if (committed.folderError) {
+        KINDREL_LOG_WARN("[ZWrapper] Could not flush the folder of '{}': {}", mPath, committed.folderError.message());
     }
     mFinalized = true;
     if (mWriteProgress && progress.written != progress.total) {

@@ -1,18 +1,20 @@
 #pragma once
 // The zip-based archive writer (the game archive). Entries are deflated by worker
 // threads as they are added (EntryDeflater.h); Close makes the archive in memory,
-// saves it to a temporary file the writer made itself beside the path
-// (bytestream/TemporaryFile.h) and moves that file onto the path, so only a complete
-// archive is ever found under the final name. The temporary file is made when the
-// archive is opened, once what a killed run left at the path's temporary names is
-// removed; a writer destroyed before a successful Close removes it. In debug runs every entry is also copied to a file below "debug/".
+// saves it to a temporary file the writer made itself beside the path and commits it
+// there (bytestream/ReplaceFile.h), so only a complete archive is ever found under the
+// final name. The temporary file is made when the archive is opened, once what a
+// killed run left at the path's temporary names is removed; a writer destroyed before a
+// successful Close removes it. In debug runs every entry is also copied to a file
+// below "debug/".
 #include "archive/BinaryWrapper.h"
 
 #include <memory>
 
 namespace Bytestream {
-class TemporaryFile;
-}
+class FileLayer;
+class WritableFile;
+} // namespace Bytestream
 
 typedef struct zip zip_t;
 typedef struct zip_source zip_source_t;
@@ -42,15 +44,15 @@ class ZWrapper : public BinaryWrapper {
     // Writes the bytes, or the archive completed in memory, to the temporary file.
     bool SaveBytes(const char* bytes, size_t size);
     bool SaveMemory();
-    // Removes what a killed run left at the path's temporary names (never a folder).
-    void RemoveLeftTemporaryFiles();
 
     zip_t* mZip = nullptr;
     // The archive as the zip library writes it, whole in memory, then saved at once:
     // the library rewrites every entry's header after its data, which on a file costs
     // two seeks and a flush per entry.
     zip_source_t* mMemory = nullptr;
-    std::unique_ptr<Bytestream::TemporaryFile> mTemp;
+    // The steps the temporary file is made, committed and removed with.
+    Bytestream::FileLayer* mLayer = nullptr;
+    std::unique_ptr<Bytestream::WritableFile> mTemp;
     // The temporary file's name (the one tried when it could not be made).
     std::string mTempPath;
     bool mOpen = false;

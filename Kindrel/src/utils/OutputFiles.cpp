@@ -1,6 +1,8 @@
 #include "utils/OutputFiles.h"
 
-#include "bytestream/TemporaryFile.h"
+#include "utils/ExtractorLog.h"
+
+#include "bytestream/ReplaceFile.h"
 
 #include <fstream>
 
@@ -15,29 +17,29 @@ void WriteOutputFile(const std::filesystem::path& path, const std::string& bytes
 }
 
 void ReplaceOutputFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::path temporary;
-    std::error_code error;
-    const auto file = Bytestream::TemporaryFile::CreateBeside(path, temporary, error);
-    if (file == nullptr) {
-        throw std::filesystem::filesystem_error("could not create the temporary file", temporary, error);
+    const Bytestream::ReplaceResult result = Bytestream::ReplaceFile(path, bytes);
+    switch (result.failure) {
+        case Bytestream::ReplaceFailure::None:
+            return;
+        case Bytestream::ReplaceFailure::Open:
+            throw std::filesystem::filesystem_error("could not create the temporary file", result.temporary,
+                                                    result.error);
+        case Bytestream::ReplaceFailure::Write:
+            throw std::filesystem::filesystem_error("could not write the file", result.temporary, path, result.error);
+        case Bytestream::ReplaceFailure::Replace:
+            throw std::filesystem::filesystem_error("could not move the file into place", result.temporary, path,
+                                                    result.error);
     }
-    const char* failed = nullptr;
-    if ((error = file->Write(bytes))) {
-        failed = "could not write the file";
-    } else if ((error = file->Sync())) {
-        failed = "could not force the file to the disk";
-    } else if ((error = file->Close())) {
-        failed = "could not write the file";
-    } else if ((error = Bytestream::MoveFileOver(temporary, path))) {
-        failed = "could not move the file into place";
-    }
-    if (failed != nullptr) {
-        file->Close();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw std::filesystem::filesystem_error(failed, temporary, path, error);
-    }
-    Bytestream::SyncFolder(path.parent_path().empty() ? "." : path.parent_path());
+}
+
+void RemoveLeftOutputFiles(const std::filesystem::path& path) {
+    Bytestream::RemoveLeftTemporaryNames(path, [](const Bytestream::LeftTemporaryName& left) {
+        if (left.error) {
+            KINDREL_LOG_WARN("Could not remove '{}': {}", left.path.string(), left.error.message());
+        } else {
+            KINDREL_LOG_INFO("Removed '{}', left at a temporary name of a file this run writes", left.path.string());
+        }
+    });
 }
 
 void CreateParentDirectory(const std::filesystem::path& path) {

@@ -9,6 +9,7 @@
 #include "corran/debug/CrashHandler.h"
 #include "corran/events/EventSystem.h"
 #include "corran/resource/ResourceManager.h"
+#include "corran/utils/EndProgress.h"
 #include "corran/utils/ErrorBox.h"
 #include "corran/utils/LogText.h"
 #include "corran/utils/ReadWatch.h"
@@ -77,24 +78,33 @@ Context::~Context() {
     SPDLOG_TRACE("destruct context");
     // Loads still running may use any service: they end before anything goes, and
     // none can be left holding the last handle to the manager.
+    // Each step marks the end's progress for the last resort (EndProgress.h).
+    MarkEndProgress("ending the resource loads");
     if (mResourceManager != nullptr) {
         mResourceManager->Shutdown();
     }
+    MarkEndProgress("keeping the window's state");
     if (mWindow != nullptr) {
         mWindow->SaveWindowToConfig();
     }
+    MarkEndProgress("closing the audio");
     mAudio.reset();
+    MarkEndProgress("closing the window");
     mWindow.reset();
     mConsole.reset();
     mCrashHandler.reset();
+    MarkEndProgress("closing the controllers");
     mControlDeck.reset();
+    MarkEndProgress("freeing the resources");
     mResourceManager.reset();
     mConsoleVariables.reset();
     mEventSystem.reset();
+    MarkEndProgress("saving the configuration");
     if (mConfig != nullptr) {
         mConfig->Save();
     }
     mConfig.reset();
+    MarkEndProgress("closing the log");
     if (mLogger != nullptr) {
         mLogger->flush();
         RetireLogger(*mLogger);

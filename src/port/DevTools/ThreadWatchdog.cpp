@@ -2,6 +2,7 @@
 #include "ThreadWatchdog.h"
 
 #include "ThreadWatchdogSlots.h"
+#include "corran/debug/CrashHandler.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/OS/OSThreadId.h"
 
@@ -14,6 +15,9 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#ifdef __linux__
+#include <pthread.h>
+#endif
 
 namespace {
 
@@ -116,6 +120,10 @@ void LogReportIfDue(const bool* stalled, int64_t now) {
 }
 
 void Watch() {
+#ifdef __linux__
+    // Named for the tests, which count its passes.
+    pthread_setname_np(pthread_self(), "watchdog");
+#endif
     sWatcher.previousPass = sClock.load()();
     while (sRunning.load()) {
         {
@@ -161,6 +169,11 @@ void ThreadWatchdog_Heartbeat(int32_t slot) {
 }
 
 void ThreadWatchdog_CheckNow(void) {
+    // The crash's box holds a thread up for as long as it shows: no stall to report, and
+    // the log is shut.
+    if (Corran::CrashHandler::IsReporting()) {
+        return;
+    }
     const int64_t now = sClock.load()();
     const int32_t depth = sExpectedDepth.load();
     const bool reset = now - sWatcher.previousPass > kWatcherHeldUpNs || depth > 0 || sWatcher.suppressedBefore;

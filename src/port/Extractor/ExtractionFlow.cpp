@@ -9,6 +9,7 @@
 #include "corran/Context.h"
 #include "corran/utils/LogText.h"
 #include "corran/utils/ThreadPool.h"
+#include "corran/utils/filesystemtools/DurableFile.h"
 #include "corran/window/Window.h"
 #include "corran/window/gui/Gui.h"
 #include "corran/window/gui/GuiWindow.h"
@@ -87,6 +88,11 @@ void ExtractionFlow::Enter(int argc, char** argv) {
         }
     }
 
+    // What an extraction cut short left beside the game archive goes at start, before
+    // anything looks at the archive.
+    for (const std::string& name : GameEngine::GetBaseArchiveNames()) {
+        Corran::RemoveStaleTemporaryFilesOf(Corran::Context::MakePathInAppDirectory(name));
+    }
     bool outdated = false;
     for (const std::string& name : GameEngine::GetBaseArchiveNames()) {
         const ArchivePortVersion version = DetectVRKVersion(name);

@@ -1,5 +1,7 @@
 #include "ThreadRegistry.h"
 
+#include "corran/utils/EndProgress.h"
+
 #include <spdlog/spdlog.h>
 
 #include <system_error>
@@ -115,12 +117,15 @@ int32_t ThreadRegistry::JoinAll(int64_t limitNs) {
     {
         std::unique_lock<std::mutex> lock(mLive->mutex);
         const int64_t deadline = mClock->NowNs() + limitNs;
-        while (mLive->count > 0) {
+        for (int32_t live = mLive->count; live > 0; live = mLive->count) {
             const int64_t remaining = deadline - mClock->NowNs();
             if (remaining <= 0) {
                 break;
             }
             mClock->WaitFor(mLive->exited, lock, CeilMs(remaining));
+            if (mLive->count < live) {
+                Corran::MarkEndProgress("joining the game's threads");
+            }
         }
         notReturned = mLive->count;
     }
@@ -189,6 +194,7 @@ void JoinOrDetach(std::thread& thread) {
         return;
     }
     thread.join();
+    Corran::MarkEndProgress("joining the game's threads");
 }
 
 } // namespace HostOs

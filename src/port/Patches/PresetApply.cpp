@@ -200,7 +200,7 @@ bool SavePresetFromSettings(const std::string& name, const std::array<bool, kPre
         return false;
     }
     if (!editedName.empty() && editedName != name) {
-        DeletePreset(editedName, editedName);
+        DeletePreset(editedName);
     }
     return true;
 }

@@ -50,6 +50,8 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     return text;
 }
 
+constexpr std::string_view kPresetExtension = ".json";
+
 // Reads one entry of the presets folder into the list, logging what it refuses.
 void LoadPresetFile(const std::filesystem::path& path) {
     try {
@@ -59,7 +61,7 @@ void LoadPresetFile(const std::filesystem::path& path) {
                          Corran::EscapeForLog(path.string()));
             return;
         }
-        AddPreset(document, path.stem().string());
+        AddPreset(document, path.stem().string(), path);
     } catch (const std::exception& error) {
         SPDLOG_ERROR("Failed to load preset {}: {}", Corran::EscapeForLog(path.string()),
                      Corran::EscapeForLog(error.what()));
@@ -83,6 +85,10 @@ void LoadFolderPresets() {
             SPDLOG_ERROR("The presets folder holds more than {} entries; the rest are not read",
                          kPresetMaxFolderEntries);
             break;
+        }
+        // Only what a save names so is a preset: no leftover of one that did not finish.
+        if (!entries->path().filename().string().ends_with(kPresetExtension)) {
+            continue;
         }
         std::error_code statusError;
         const std::filesystem::file_status own = entries->symlink_status(statusError);
@@ -266,11 +272,12 @@ void CheckPresetDocument(const nlohmann::json& document) {
     }
 }
 
-void AddPreset(const nlohmann::json& document, const std::string& fileName) {
+void AddPreset(const nlohmann::json& document, const std::string& fileName, const std::filesystem::path& file) {
     CheckPresetDocument(document);
     Preset& preset = PresetList()[document["presetName"].get<std::string>()];
     preset.data = document;
     preset.fileName = fileName;
+    preset.file = file;
     if (document.contains("isBuiltIn")) {
         preset.isBuiltIn = document["isBuiltIn"].get<bool>();
     }
@@ -291,8 +298,14 @@ void LoadPresets() {
 }
 
 bool SavePreset(const std::string& name) {
-    Preset& preset = PresetList()[name];
     std::error_code error;
+    // Not written through what the listing does not follow either.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(sPresetsFolder, error))) {
+        SPDLOG_ERROR("Failed to save preset '{}': the presets folder {} is a link, which is not followed",
+                     Corran::EscapeForLog(name), Corran::EscapeForLog(sPresetsFolder.string()));
+        return false;
+    }
+    Preset& preset = PresetList()[name];
     std::filesystem::create_directories(sPresetsFolder, error);
     preset.data["presetName"] = name;
     preset.data["fileType"] = 2;
@@ -311,14 +324,27 @@ bool SavePreset(const std::string& name) {
     return true;
 }
 
-void DeletePreset(const std::string& fileName, const std::string& name) {
-    std::error_code error;
-    const std::filesystem::path path = GetPresetPath(fileName);
-    if (std::filesystem::exists(path, error)) {
-        std::filesystem::remove(path, error);
-        if (error) {
-            SPDLOG_ERROR("Failed to delete preset file {}: {}", Corran::EscapeForLog(path.string()), error.message());
-        }
+void DeletePreset(const std::string& name) {
+    const auto found = PresetList().find(name);
+    if (found == PresetList().end()) {
+        return;
     }
-    PresetList().erase(name);
+    const std::filesystem::path path = found->second.file;
+    PresetList().erase(found);
+    std::error_code error;
+    if (!path.empty() && !std::filesystem::remove(path, error) && error) {
+        SPDLOG_ERROR("Failed to delete preset file {}: {}", Corran::EscapeForLog(path.string()), error.message());
+    }
+}
+
+bool IsPresetFileName(const std::string& name) {
+    if (!name.ends_with(kPresetExtension)) {
+        return false;
+    }
+    const std::string stem = name.substr(0, name.size() - kPresetExtension.size());
+    return SanitizePresetFileName(stem) == stem;
+}
+
+void RemoveLeftPresetFiles() {
+    Corran::RemoveStaleTemporaryFilesIn(sPresetsFolder, IsPresetFileName);
 }

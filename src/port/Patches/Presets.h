@@ -39,6 +39,8 @@ const std::array<PresetSection, kPresetSectionCount>& PresetSections();
 struct Preset {
     nlohmann::json data;
     std::string fileName;
+    // The file of the presets folder the preset was read from; empty for a built-in one.
+    std::filesystem::path file;
     std::array<bool, kPresetSectionCount> sectionEnabled {};
     bool isBuiltIn = false;
 };
@@ -68,15 +70,22 @@ void CheckPresetDocument(const nlohmann::json& document);
 
 // Empties the list and reads the folder, then the built-in presets.
 void LoadPresets();
-// Files a checked document under its "presetName" (throws what CheckPresetDocument
-// throws, leaving the list as it was).
-void AddPreset(const nlohmann::json& document, const std::string& fileName);
+// Files a checked document under its "presetName", read from file (none for a built-in
+// preset); throws what CheckPresetDocument throws, leaving the list as it was.
+void AddPreset(const nlohmann::json& document, const std::string& fileName, const std::filesystem::path& file = {});
 // Completes the entry of the name ("presetName", "fileType" 2) and writes its file
 // through a new temporary file beside it and a rename, then reloads the list. False,
-// logged, when the file could not be written; the list then keeps the entry as built.
+// logged, when the file could not be written (nor through a presets folder that is a
+// link); the list then keeps the entry as built.
 bool SavePreset(const std::string& name);
-// Removes the file of fileName when it exists, and the list entry of name.
-void DeletePreset(const std::string& fileName, const std::string& name);
+// Removes the list entry of name and the file it was read from.
+void DeletePreset(const std::string& name);
+// Whether a file of the presets folder named so is one SavePreset writes: a name
+// SanitizePresetFileName keeps as it is, then ".json".
+bool IsPresetFileName(const std::string& name);
+// Removes what saves of presets cut short left in the presets folder (the temporary
+// names of the files IsPresetFileName names, nothing else); at start, before any save.
+void RemoveLeftPresetFiles();
 // Captures the ticked sections of the current configuration as the preset name and
 // saves it; a rename (editedName not empty and not name) deletes the edited preset
 // only once the new file was saved. Answers whether the save succeeded.

@@ -164,10 +164,9 @@ bool DrawPresetCells(const std::string& name, Preset& preset) {
     }
     ImGui::TableNextColumn();
     if (UIWidgets::Button("Delete", RowButton(false))) {
-        // Copies: the entry goes with the deletion.
-        const std::string fileName = preset.fileName;
+        // A copy: the entry goes with the deletion.
         const std::string deleted = name;
-        QuorvaneGui::RunGuiAction("Deleting a preset", [&] { DeletePreset(fileName, deleted); });
+        QuorvaneGui::RunGuiAction("Deleting a preset", [&] { DeletePreset(deleted); });
         return false;
     }
     return true;
@@ -371,5 +370,6 @@ void RegisterPresetsWidget() {
     info.raceLockout = false;
     SetPresetsFolder(Corran::Context::MakePathInAppDirectory("presets"));
     Editor().selection.fill(true);
+    RemoveLeftPresetFiles();
     LoadPresets();
 }

@@ -11,6 +11,7 @@
 #include "port/Rando/CustomObjectGame.h"
 #include "port/Rando/CustomObjectRun.h"
 #include "port/Rando/Logic/RandoFill.h"
+#include "port/Rando/ObjectBehavior/ObjectBehavior.h"
 #include "port/Rando/RandoItems.h"
 #include "port/Rando/RandoPublished.h"
 #include "port/Rando/RandoRecord.h"
@@ -100,6 +101,9 @@ void SpawnRewardTrampoline(uintptr_t checkId, uintptr_t x, uintptr_t y, uintptr_
                                      static_cast<int32_t>(z));
 }
 
+// A wimbit item counts in its level's colour mask while the player is in that level; the
+// fifth gives the level's reward at once, unless the reward marker's sweep of the level
+// hands it out there.
 void GiveWimbit(const RandoCheckState& entry, const Vec3f& player) {
     const int32_t level = LevelOfCheck(entry.sourceCheckId);
     const GameServices* game = GameServices_Get();
@@ -107,7 +111,9 @@ void GiveWimbit(const RandoCheckState& entry, const Vec3f& player) {
         const int32_t kind = Rando_GetWimbitMarkerKind(Rando_GetItem(entry.itemId).objectId);
         const int32_t bit = (kind + 6) % 32;
         game->itemSet(kWimbitMaskItem, game->itemGet(kWimbitMaskItem) | (1 << bit));
-        return;
+        if (ObjectBehavior_SweepHandsOutReward(level)) {
+            return;
+        }
     }
     const auto& run = Rando_RunState();
     const auto count = std::count_if(run.begin(), run.end(), [level](const RandoCheckState& state) {

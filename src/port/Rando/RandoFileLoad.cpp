@@ -145,6 +145,7 @@ void MakeRandomizerFolder(void) {
 
 void Rando_Init(void) {
     MakeRandomizerFolder();
+    Rando_RemoveLeftSpoilerFiles();
     Rando_ListSpoilerFiles();
     Rando_RegisterMiscBehaviors();
 }

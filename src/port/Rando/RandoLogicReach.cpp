@@ -3,13 +3,9 @@
 #include "port/Rando/RandoLogicState.h"
 #include "port/Rando/RandoRegion.h"
 
-bool RandoLogic_EvaluateRegion(int32_t id, RandoLogicState& logic) {
-    const RandoRegionTable& table = Rando_RegionTable();
-    const auto found = table.find(id);
-    if (found == table.end()) {
-        return false;
-    }
-    const RandoRegion& region = found->second;
+namespace {
+
+bool EvaluateRules(const RandoRegion& region, RandoLogicState& logic) {
     bool changed = false;
     for (const auto& [target, exit] : region.exits) {
         if (target >= 0 && target < kRandoRegionCount && !logic.regions[target].reached && exit.rule()) {
@@ -32,13 +28,23 @@ bool RandoLogic_EvaluateRegion(int32_t id, RandoLogicState& logic) {
     return changed;
 }
 
+} // namespace
+
+bool RandoLogic_EvaluateRegion(int32_t id, RandoLogicState& logic) {
+    const RandoRegionTable& table = Rando_RegionTable();
+    const auto found = table.find(id);
+    return found != table.end() && EvaluateRules(found->second, logic);
+}
+
 void RandoLogic_Walk(RandoLogicState& logic) {
+    // The table keeps its regions in ascending id.
+    const RandoRegionTable& table = Rando_RegionTable();
     bool changed = true;
     while (changed) {
         changed = false;
-        for (int32_t id = 0; id < kRandoRegionCount; id++) {
-            if (logic.regions[id].reached) {
-                changed = RandoLogic_EvaluateRegion(id, logic) || changed;
+        for (const auto& [id, region] : table) {
+            if (id >= 0 && id < kRandoRegionCount && logic.regions[id].reached) {
+                changed = EvaluateRules(region, logic) || changed;
             }
         }
     }

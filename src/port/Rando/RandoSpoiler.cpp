@@ -17,12 +17,15 @@
 #include "corran/Context.h"
 #include "corran/utils/JsonParse.h"
 #include "corran/utils/LogText.h"
+#include "corran/utils/filesystemtools/DurableFile.h"
 #include "corran/utils/filesystemtools/UserFile.h"
 #include "libquillon/bridge/consolevariablebridge.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <limits>
@@ -31,6 +34,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -42,6 +46,11 @@ constexpr int32_t kFixedAbilities[] = { 10, 19 };
 constexpr int32_t kLastLoadoutAbility = 19;
 // Names tried for a spoiler beside another seed's file of the same name.
 constexpr int kMaxSpoilerNameSuffix = 100;
+constexpr const char* kSpoilerExtension = ".json";
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 // A spoiler nests four deep (file, "checks", a state); deeper text is refused before
 // it is parsed, which would otherwise take seconds for a file of brackets.
 constexpr int kMaxSpoilerDepth = 8;
@@ -301,7 +310,28 @@ bool Rando_IsPlainSpoilerName(const std::string& name) {
 std::string Rando_SpoilerFileName(int32_t seedId) {
     std::string digits = std::to_string(seedId);
     std::erase(digits, '-');
-    return digits + ".json";
+    return digits + kSpoilerExtension;
+}
+
+bool Rando_IsSeedSpoilerName(const std::string& name) {
+    if (!name.ends_with(kSpoilerExtension)) {
+        return false;
+    }
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - std::strlen(kSpoilerExtension));
+    const size_t underscore = stem.find('_');
+    if (underscore == std::string_view::npos) {
+        return IsDigits(stem);
+    }
+    // The numbered names NameForSeed gives beside another seed's file.
+    const std::string_view suffix = stem.substr(underscore + 1);
+    int number = 0;
+    const bool numbered = IsDigits(suffix) && suffix.front() != '0' &&
+                          std::from_chars(suffix.data(), suffix.data() + suffix.size(), number).ec == std::errc();
+    return IsDigits(stem.substr(0, underscore)) && numbered && number >= 2 && number <= kMaxSpoilerNameSuffix;
+}
+
+void Rando_RemoveLeftSpoilerFiles(void) {
+    Corran::RemoveStaleTemporaryFilesIn(Rando_SpoilerDirectory(), Rando_IsSeedSpoilerName);
 }
 
 nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler) {
@@ -357,6 +387,13 @@ std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::order
     fs::create_directories(folder, error);
     if (error) {
         SPDLOG_ERROR("[Rando] Cannot create {}: {}", folder.string(), error.message());
+        NotifyOpenFailure();
+        return {};
+    }
+    // Not written through what the chooser does not follow either.
+    if (fs::is_symlink(fs::symlink_status(folder, error))) {
+        SPDLOG_ERROR("[Rando] Not writing the spoiler {}: the folder {} is a link, which is not followed",
+                     Corran::EscapeForLog(name), Corran::EscapeForLog(folder.string()));
         NotifyOpenFailure();
         return {};
     }
@@ -559,10 +596,12 @@ void Rando_ListSpoilerFiles(void) {
                 SPDLOG_ERROR("[Rando] Refusing the spoiler {}: it is a link, which is not followed",
                              Corran::EscapeForLog(entry->path().string()));
             }
-            if (statusError || !fs::is_regular_file(own)) {
+            const std::string name = entry->path().filename().string();
+            // Only what a spoiler is written as is offered: no leftover of a save that
+            // did not finish.
+            if (statusError || !fs::is_regular_file(own) || !name.ends_with(kSpoilerExtension)) {
                 continue;
             }
-            const std::string name = entry->path().filename().string();
             if (name == chosen) {
                 chosenIndex = static_cast<int32_t>(files.size());
             }

@@ -25,6 +25,12 @@ std::string Rando_SpoilerDirectory(void);
 bool Rando_IsPlainSpoilerName(const std::string& name);
 // The file name of a seed id: its decimal digits without a sign, then ".json".
 std::string Rando_SpoilerFileName(int32_t seedId);
+// Whether a file of the folder named so is one a seed's spoiler is written as: a seed's
+// file name, or one numbered beside it ("<digits>_<n>.json", n from 2 to 100).
+bool Rando_IsSeedSpoilerName(const std::string& name);
+// Removes what spoiler saves cut short left in the folder (the temporary names of the
+// files Rando_IsSeedSpoilerName names, nothing else); at start, before any is written.
+void Rando_RemoveLeftSpoilerFiles(void);
 
 // Fills spoiler from the current slot's record and the loadout settings and answers it:
 // the state of every check the seed filed, under its check's name ("RC_UNKNOWN" for
@@ -34,7 +40,8 @@ nlohmann::ordered_json Rando_WriteSpoilerJson(nlohmann::ordered_json spoiler);
 // Writes spoiler under name in the folder (through a new temporary file beside it) and refreshes the
 // list. A file of that name holding another seed is kept: the spoiler goes to the
 // first free "<stem>_2.json", "<stem>_3.json", ... instead (logged). Answers the name
-// written, empty on failure (a notification says so).
+// written, empty on failure (a notification says so), a folder that is a link among
+// them.
 std::string Rando_SaveSpoilerFile(const std::string& name, const nlohmann::ordered_json& spoiler);
 // The parsed spoiler of name; null when the file does not exist or cannot be opened,
 // with the reason (also logged) in refusal when given.
@@ -58,8 +65,8 @@ bool Rando_IsValidSpoiler(const nlohmann::json& spoiler);
 // they had.
 bool Rando_ReadSpoilerJson(const nlohmann::json& spoiler);
 
-// Rebuilds the list ("Generate New Seed", then the folder's regular files) and keeps
-// gRandoSettings.SpoilerFileIndex on gRandoSettings.SpoilerFile, or resets both when
-// the file is gone. Listing failures are logged, never thrown.
+// Rebuilds the list ("Generate New Seed", then the folder's regular "*.json" files) and
+// keeps gRandoSettings.SpoilerFileIndex on gRandoSettings.SpoilerFile, or resets both
+// when the file is gone. Listing failures are logged, never thrown.
 void Rando_ListSpoilerFiles(void);
 std::vector<std::string> Rando_SpoilerFiles(void);

@@ -1,3 +1,4 @@
+#include "HomeFolder.h"
 #include "ModFiles.h"
 #include "ModLeftOut.h"
 
@@ -171,20 +172,7 @@ fs::path ModFiles_ModsFolder() {
 }
 
 std::string ModFiles_ModsFolderFault(const fs::path& mods) {
-    std::error_code error;
-    if (fs::is_symlink(fs::symlink_status(mods, error))) {
-        return "it is a link to " + fs::read_symlink(mods, error).string();
-    }
-    const fs::path home = fs::canonical(mods.parent_path().empty() ? fs::path(".") : mods.parent_path(), error);
-    const fs::path resolved = error ? fs::path() : fs::canonical(mods, error);
-    if (error) {
-        return "it cannot be resolved (" + error.message() + ")";
-    }
-    const auto [homeEnd, below] = std::mismatch(home.begin(), home.end(), resolved.begin(), resolved.end());
-    if (homeEnd != home.end() || below == resolved.end()) {
-        return "it resolves outside the home folder, to " + resolved.string();
-    }
-    return {};
+    return HomeFolder_Fault(mods.parent_path().empty() ? fs::path(".") : mods.parent_path(), mods);
 }
 
 ModFiles_Found ModFiles_FindArchives(const fs::path& folder, size_t maxEntries) {

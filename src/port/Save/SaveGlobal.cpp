@@ -119,6 +119,10 @@ bool SaveManager_SaveGlobal() {
                        { "dorrelsBonusCompleted", completed } };
     std::string reason;
     const std::string path = SaveManager_GetSavePath(kGlobalFileName);
+    if (path.empty()) {
+        // Why there is no save folder was told once.
+        return false;
+    }
     if (WriteFileAtomically(path, SaveManager_JsonToString(doc), &reason)) {
         SaveManager_NoteWriteWorked(path);
         return true;

@@ -7,6 +7,7 @@
 
 #include "Enhancements/Events/PortEvents.h"
 #include "GameShims.h"
+#include "HomeFolder.h"
 #include "InitRegistry.h"
 #include "Rando/RandoSave.h"
 #include "Romhack/ModMenu.h"
@@ -23,6 +24,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -33,11 +36,13 @@ constexpr int32_t kResultLoaded = 0;
 constexpr int32_t kResultNothing = 2;
 
 const std::string sBaseFolder = Corran::Context::MakePathInAppDirectory("saves");
-const std::filesystem::path sBaseFolderPath = sBaseFolder;
 
 ListenerID sPersistBonusListener = LISTENER_ID_NONE;
 std::recursive_mutex sSaveFolderMutex;
 int32_t sLoadedRecordIndex = 0;
+// The refusals of a save folder told on the screen, each once a session.
+std::mutex sToldMutex;
+std::set<std::string> sToldRefusals;
 
 RegisterInitFunc sPersistBonusHook(SaveManager_RegisterPersistBonusHook, { kPersistBonusCVar });
 
@@ -51,6 +56,40 @@ bool IsSafeFolderName(const std::string& name) {
 std::string SaveFolder() {
     const std::string romhack = ModMenu_GetActiveRomhackName();
     return romhack.empty() ? sBaseFolder : SaveManager_RomhackSaveFolder(romhack);
+}
+
+void TellRefusedFolder(const std::string& folder, const std::string& fault) {
+    {
+        const std::lock_guard lock(sToldMutex);
+        if (!sToldRefusals.insert(folder + "\n" + fault).second) {
+            return;
+        }
+    }
+    SPDLOG_ERROR("SaveManager: refusing the save folder \"{}\": {}; games are neither read nor saved until it is a "
+                 "folder of the home",
+                 Corran::EscapeForLog(folder), Corran::EscapeForLog(fault));
+    SaveManager_Notify("Games are not saved: the save folder \"" + Corran::EscapeForLog(folder) + "\" is refused (" +
+                       Corran::EscapeForLog(fault) + ").");
+}
+
+// The save folder in use, made when missing; empty when there is none: a romhack name
+// that names no folder, or a folder that leads out of the home (a link, told once).
+std::string UsableSaveFolder() {
+    const std::string folder = SaveFolder();
+    if (folder.empty()) {
+        return "";
+    }
+    if (const std::string fault = HomeFolder_Fault(".", folder); !fault.empty()) {
+        TellRefusedFolder(folder, fault);
+        return "";
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        SPDLOG_ERROR("SaveManager: failed to create save directory \"{}\": {}", Corran::EscapeForLog(folder),
+                     error.message());
+    }
+    return folder;
 }
 
 void RemoveSlotFile(const std::string& path, const char* failure) {
@@ -91,6 +130,13 @@ void OnSaveFileSave(void* record) {
     const auto folder = SaveManager_LockSaveFolder();
     auto* event = static_cast<SaveFileSaveEvent*>(record);
     const std::string path = SaveManager_GetSavePath(SaveManager_SlotFileName(event->slot));
+    if (path.empty()) {
+        // Why there is no save folder was told once; nothing is written or removed.
+        SPDLOG_ERROR("SaveManager: game {} was not saved: there is no save folder",
+                     SaveManager_SlotFileNumber(event->slot));
+        event->handled = true;
+        return;
+    }
     if (event->record->game[0] != 0) {
         const nlohmann::json doc = SaveManager_BuildSlotJson(*event->record);
         std::string reason;
@@ -120,8 +166,9 @@ void OnGameErase(void* record) {
     const auto folder = SaveManager_LockSaveFolder();
     const int32_t slot = static_cast<SaveSlotEvent*>(record)->slot;
     const std::string name = SaveManager_SlotFileName(slot);
+    const std::string path = SaveManager_GetSavePath(name);
     std::error_code error;
-    const bool removed = std::filesystem::remove(SaveManager_GetSavePath(name), error);
+    const bool removed = !path.empty() && std::filesystem::remove(path, error);
     if (error) {
         SPDLOG_ERROR("SaveManager: failed to delete erased save file \"{}\": {}", name, error.message());
     } else if (removed) {
@@ -182,9 +229,8 @@ std::unique_lock<std::recursive_mutex> SaveManager_LockSaveFolder() {
 }
 
 void SaveManager_Init() {
-    const std::string folder = SaveFolder();
-    if (!folder.empty()) {
-        Corran::RemoveStaleTemporaryFiles(folder);
+    if (const std::string folder = UsableSaveFolder(); !folder.empty()) {
+        Corran::RemoveStaleTemporaryFilesIn(folder, SaveManager_IsSaveFolderFile);
     }
     SaveManager_LoadGlobal();
     std::error_code error;
@@ -209,17 +255,8 @@ std::string SaveManager_RomhackSaveFolder(const std::string& romhackName) {
 }
 
 std::string SaveManager_GetSavePath(const std::string& fileName) {
-    const std::string folder = SaveFolder();
-    if (folder.empty()) {
-        return "";
-    }
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        SPDLOG_ERROR("SaveManager: failed to create save directory \"{}\": {}", Corran::EscapeForLog(folder),
-                     error.message());
-    }
-    return folder + "/" + fileName;
+    const std::string folder = UsableSaveFolder();
+    return folder.empty() ? "" : folder + "/" + fileName;
 }
 
 void SaveManager_MoveInvalidSaveFile(const std::filesystem::path& fileName, const std::string& message) {

@@ -7,11 +7,15 @@
 #include <mutex>
 #include <string>
 
-// Loads or creates the global save file and registers the save listeners; once, after
-// the port's events exist.
+// Removes what saves cut short left in the save folder (the temporary names of the files
+// SaveManager_IsSaveFolderFile names, nothing else), loads or creates the global save
+// file and registers the save listeners; once, after the port's events exist.
 void SaveManager_Init();
 // The path of a save file: under "saves/", or under the active romhack's save folder;
-// the folder is made when missing. Empty when the romhack's name cannot name a folder.
+// the folder is made when missing. Empty when the romhack's name cannot name a folder,
+// or when the folder or one above it in the home is a link or resolves outside the home
+// (HomeFolder_Fault): refused with a line in the log and on the screen, once a session,
+// games are then neither read nor saved until it is mended.
 std::string SaveManager_GetSavePath(const std::string& fileName);
 // The save folder of a romhack: "./saves/~romhacks/" + name; empty when the name
 // would reach outside that folder ("/", "\\" or "..", since it comes from a mod archive).
@@ -45,7 +49,8 @@ int32_t SaveManager_GetActiveSlot();
 // The index of the record most recently loaded into play (0 until one is).
 int32_t SaveManager_GetLoadedRecordIndex();
 // Writes and reads "global.json": the secret-item word and the bonus-puzzle flags. A
-// failed write is told to the player; the previous file stays.
+// failed write is told to the player; the previous file stays. False without a save
+// folder.
 bool SaveManager_SaveGlobal();
 void SaveManager_LoadGlobal();
 // Registers or removes the listener that keeps the global file up to date when a

@@ -1,6 +1,7 @@
 // What a save checks before it replaces a slot file: a file that cannot be read is not
 // saved over (it may hold a game the player has not seen), and a file written by a
 // newer version is copied aside first, since this version drops what it does not know.
+#include "Save/SaveFileNames.h"
 #include "Save/SaveManager.h"
 #include "Save/SaveSlotFormat.h"
 
@@ -10,7 +11,6 @@
 #include "corran/utils/filesystemtools/DurableFile.h"
 #include "corran/utils/filesystemtools/UserFile.h"
 
-#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
@@ -58,7 +58,7 @@ bool SaveManager_PrepareToReplace(const std::filesystem::path& path, std::string
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::error_code error;
     const std::filesystem::path copy = Corran::KeepCopyDurably(
-        path.parent_path(), fmt::format("{}_version{}_{}", path.stem().string(), version, seconds), ".json", text, error);
+        path.parent_path(), SaveManager_VersionCopyStem(path.stem().string(), version, seconds), ".json", text, error);
     if (copy.empty()) {
         SPDLOG_ERROR("SaveManager: could not keep a copy of \"{}\" (version {}): {}",
                      Corran::EscapeForLog(path.string()), version,

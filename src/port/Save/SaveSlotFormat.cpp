@@ -1,5 +1,6 @@
 #include "Save/SaveSlotFormat.h"
 
+#include "Enhancements/Fixes/TokenRenumbering.h"
 #include "Romhack/GameConfig.h"
 #include "Save/SaveJsonValues.h"
 #include "core2/lair/jigsawpicture.h"
@@ -42,6 +43,19 @@ bool OpensNumberArray(const std::string& text, size_t open) {
 }
 
 } // namespace
+
+std::vector<int32_t> SaveManager_OwnNumberTokensOf(const SaveWorld& world) {
+    const auto inRange = [&world](int32_t n) {
+        return !world.tokens.Empty() && n >= world.tokens.first && n <= world.tokens.last;
+    };
+    std::vector<int32_t> numbers;
+    for (const TokenRenumbering& row : TokenRenumberings()) {
+        if (inRange(row.from) && !inRange(row.to)) {
+            numbers.push_back(row.to);
+        }
+    }
+    return numbers;
+}
 
 SaveFlagPlacement ResolveFlag(const SaveFlagRow& row) {
     const int32_t puzzle = PuzzleOf(row.name);

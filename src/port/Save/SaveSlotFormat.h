@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Where a flag row lives for the active romhack; puzzle is the picture-puzzle number
 // of a piece counter, -1 for other flags.
@@ -22,6 +23,18 @@ struct SaveFlagPlacement {
 // The version the slot files are written with; a file of a later one may hold members
 // this version does not know.
 constexpr int32_t kSlotFileVersion = 1;
+
+// The member of a randomizer file's "rando" object that says the two tokens the game
+// numbers twice carry numbers of their own in its token bits; a file without it was
+// written before, when the token taken at either place set the shared number's bit.
+constexpr const char* kSaveOwnTokenNumbersKey = "ownTokenNumbers";
+
+// The member of a world's object that keeps the bits of its twice-numbered tokens whose
+// own numbers lie outside the world's token range (Klonko's, 116, in the mansion), by
+// number.
+constexpr const char* kSaveOwnNumberTokensKey = "zorbleTokensOwnNumbers";
+// Those numbers of world, in the order of the token renumberings.
+std::vector<int32_t> SaveManager_OwnNumberTokensOf(const SaveWorld& world);
 
 // The slot document of record. A randomizer file first takes the randomizer's live
 // states into record.

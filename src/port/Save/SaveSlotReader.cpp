@@ -3,6 +3,7 @@
 #include "Save/SaveRecordLayout.h"
 #include "Save/SaveSlotFormat.h"
 
+#include "Enhancements/Fixes/TokenRenumbering.h"
 #include "Rando/RandoItems.h"
 #include "Romhack/GameConfig.h"
 
@@ -101,6 +102,18 @@ void ReadItemBits(SaveBuffer& record, const json& world, const char* key, int32_
     }
 }
 
+void ReadOwnNumberTokens(SaveBuffer& record, const json& world, const SaveWorld& row) {
+    const json* bits = Member(world, kSaveOwnNumberTokensKey);
+    if (bits == nullptr) {
+        return;
+    }
+    for (const int32_t n : SaveManager_OwnNumberTokensOf(row)) {
+        if (const json* bit = Member(*bits, std::to_string(n).c_str())) {
+            SetItemBit(Bytes(record) + kTokens, n, SaveJson::IsOne(*bit));
+        }
+    }
+}
+
 void ReadWorlds(SaveBuffer& record, const json& doc) {
     const json* worlds = Member(doc, "worlds");
     if (worlds == nullptr || !worlds->is_object()) {
@@ -115,6 +128,7 @@ void ReadWorlds(SaveBuffer& record, const json& doc) {
         ReadItemBits(record, *w, "honeycombs", kHoneycombs, world.honeycombs);
         ReadItemBits(record, *w, "plinkets", kPlinkets, world.plinkets);
         ReadItemBits(record, *w, "zorbleTokens", kTokens, world.tokens);
+        ReadOwnNumberTokens(record, *w, world);
         const json* noteScore = world.hasNoteScore ? Member(*w, "noteScore") : nullptr;
         if (noteScore != nullptr) {
             for (int32_t j = 0; j < static_cast<int32_t>(kSaveNoteScoreLevels.size()); j++) {
@@ -251,8 +265,29 @@ void RequireRandoIds(const RandoCheckState& state, const char* name) {
     }
 }
 
+// A randomizer file written while the two twice-numbered tokens shared their number
+// kept the token taken at the renumbered place under the shared number: that bit is read
+// for the token's own number, so that the token stays taken and the other one, which
+// the shared bit kept away, comes once.
+void ReadSharedTokenNumbers(SaveBuffer& record, const json& rando) {
+    const json* own = Member(rando, kSaveOwnTokenNumbersKey);
+    if (own != nullptr && own->is_boolean() && own->get<bool>()) {
+        return;
+    }
+    uint8_t* bits = Bytes(record) + kTokens;
+    for (const TokenRenumbering& row : TokenRenumberings()) {
+        if (ItemBit(bits, row.from) && !ItemBit(bits, row.to)) {
+            SetItemBit(bits, row.from, false);
+            SetItemBit(bits, row.to, true);
+            SPDLOG_INFO("[Rando] A file from before token {} had a number of its own: its bit {} is read as {}", row.to,
+                        row.from, row.to);
+        }
+    }
+}
+
 void ReadRando(SaveBuffer& record, const json& corran) {
     const json& rando = RequiredObject(corran, "rando");
+    ReadSharedTokenNumbers(record, rando);
     Put<int32_t>(record, kSeedId, static_cast<int32_t>(SaveJson::Number(rando.at("seedId"))));
     const json& checks = RequiredObject(rando, "randoSaveCheck");
     for (int32_t id = 0; id < kRandoCheckCount; id++) {

@@ -5,6 +5,8 @@
 #include "core2/state/gamestate.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 using nlohmann::json;
 using namespace SaveRecord;
@@ -62,6 +64,13 @@ json World(const SaveBuffer& record, const SaveWorld& world) {
     }
     if (!world.tokens.Empty()) {
         w["zorbleTokens"] = ItemBits(record, kTokens, world.tokens);
+    }
+    if (const std::vector<int32_t> own = SaveManager_OwnNumberTokensOf(world); !own.empty()) {
+        json bits = json::object();
+        for (const int32_t n : own) {
+            bits[std::to_string(n)] = ItemBit(Bytes(record) + kTokens, n) ? 1 : 0;
+        }
+        w[kSaveOwnNumberTokensKey] = std::move(bits);
     }
     if (world.hasNoteScore) {
         w["noteScore"] = NoteScoreOf(record, world.levelId);
@@ -153,7 +162,8 @@ json Rando(SaveBuffer& record) {
     return { { "seedId", Get<int32_t>(record, kSeedId) },
              { "randoSaveCheck", std::move(checks) },
              { "randoSaveOption", std::move(options) },
-             { "randoSaveFlag", std::move(flags) } };
+             { "randoSaveFlag", std::move(flags) },
+             { kSaveOwnTokenNumbersKey, true } };
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/UI/BoundedSettings.h"
 
+#include <imgui_internal.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -19,6 +20,9 @@ struct Queue {
     // The "+N more" line: N, and its seconds left.
     size_t folded = 0;
     float foldedTime = 0.0f;
+    // How many of the notifications, oldest first, the last frame showed: the others
+    // wait for room on the screen, and only the shown ones age.
+    size_t shown = 0;
 };
 
 Queue& Process() {
@@ -76,7 +80,8 @@ void Window::UpdateElement() {
     const float elapsed = ImGui::GetIO().DeltaTime;
     std::lock_guard lock(Process().mutex);
     auto& queue = Process().notifications;
-    for (auto it = queue.begin(); it != queue.end();) {
+    size_t aged = 0;
+    for (auto it = queue.begin(); it != queue.end() && aged < Process().shown; aged++) {
         it->remainingTime -= elapsed;
         it = it->remainingTime <= 0.0f ? queue.erase(it) : it + 1;
     }
@@ -91,6 +96,9 @@ void Window::UpdateElement() {
 void Window::Draw() {
     const int32_t corner = CVarGetInteger("gSettings.Notifications.Position", 3);
     if (corner == kHidden) {
+        // Hidden notifications still go in their time.
+        std::lock_guard lock(Process().mutex);
+        Process().shown = Process().notifications.size();
         return;
     }
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
@@ -125,16 +133,26 @@ void Window::Draw() {
                                    ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMouseInputs |
                                    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNavInputs |
                                    ImGuiWindowFlags_NoNavFocus;
-    for (size_t i = 0; i < queued.size(); i++) {
-        const Options& notification = queued[i];
-        // In its last second a notification is fully transparent.
-        ImGui::PushStyleVar(ImGuiStyleVar_Alpha, std::max(FadeAlpha(notification.remainingTime), 0.0f));
+    // Each notice stands past the ones before it, however many lines each wraps to; one
+    // that would pass the screen's far edge waits, with the ones after it, until the
+    // shown ones make room. Its height is the one it had when last drawn (none before
+    // its first frame, which the GUI does not show).
+    const float room = viewport->Size.y - 2.0f * kCornerMargin;
+    float offset = 0.0f;
+    size_t shown = 0;
+    for (const Options& notification : queued) {
         const std::string name = notification.id == kFoldLineId ? std::string("notification#more")
                                                                 : "notification#" + std::to_string(notification.id);
+        const ImGuiWindow* drawn = ImGui::FindWindowByName(name.c_str());
+        if (shown > 0 && drawn != nullptr && offset + drawn->SizeFull.y > room) {
+            break;
+        }
+        shown++;
+        // In its last second a notification is fully transparent.
+        ImGui::PushStyleVar(ImGuiStyleVar_Alpha, std::max(FadeAlpha(notification.remainingTime), 0.0f));
         ImGui::Begin(name.c_str(), nullptr, flags);
         ImGui::SetWindowFontScale(scale);
         const ImVec2 size = ImGui::GetWindowSize();
-        const float offset = (size.y + kStackGap) * static_cast<float>(i);
         ImGui::SetWindowPos(ImVec2(left ? anchor.x : anchor.x - size.x,
                                    top ? anchor.y + offset : anchor.y - offset - size.y));
         ImGui::AlignTextToFramePadding();
@@ -159,9 +177,12 @@ void Window::Draw() {
         ImGui::PopTextWrapPos();
         ImGui::End();
         ImGui::PopStyleVar();
+        offset += size.y + kStackGap;
     }
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(2);
+    std::lock_guard lock(Process().mutex);
+    Process().shown = shown;
 }
 
 } // namespace Notification

@@ -23,7 +23,7 @@ struct Options {
     float remainingTime = 0.0f;
 };
 
-// Notifications shown at once. A notification emitted while that many are shown makes
+// Notifications queued at once. A notification emitted while that many are queued makes
 // the oldest give way: it is folded into one line, "+N more", which lasts as long as a
 // notification emitted then and counts every notification folded until it expires.
 inline constexpr size_t kMaxShown = 8;
@@ -39,8 +39,10 @@ size_t GetFolded();
 // seconds to one second before it expires.
 float FadeAlpha(float remainingTime);
 
-// Draws every queued notification and the "+N more" line, stacked from the chosen
-// corner, whatever the window's own visibility; ages them every frame.
+// Draws the queued notifications and the "+N more" line, stacked from the chosen
+// corner one past another, whatever the window's own visibility; those that would pass
+// the screen's far edge wait, not ageing, until the shown ones make room. Ages the
+// shown ones every frame (all of them while the position is "hidden").
 class Window : public Corran::GuiWindow {
   public:
     using Corran::GuiWindow::GuiWindow;

@@ -46,6 +46,11 @@ class CrashHandler {
     // the reporting thread itself. A fault on another thread during a report waits
     // for that report to end the process.
     static long ExceptionFilter(EXCEPTION_POINTERS* pointers);
+    // Whether a fault is being reported, from the filter's start until the process ends
+    // (its box up): the game and its watchdog then stand still, so that nothing more
+    // runs, logs or faults on the way to the first fault's end. Any thread, a signal
+    // handler too.
+    static bool IsReporting();
 
     // Text beyond the capacity is cut.
     void AppendText(const char* text);
@@ -56,7 +61,7 @@ class CrashHandler {
     // One traceback line: symbol, source line, address and module.
     void PrintFrame(const CrashFrame& frame);
     // Registers and the traceback walked from a copy of context, then the report is
-    // logged and logging is shut down.
+    // logged and every logger is turned off.
     void PrintCommon(const CONTEXT& context);
     // Writes GetMinidumpPath(); true and the path on success. Never succeeds on a
     // host without a minidump format.

@@ -15,6 +15,10 @@ void InstallStopSignalHandlers();
 // The stop the window's close asks for (and tests).
 void RequestStop();
 bool IsStopRequested();
+// While set, RequestStop calls it once the stop is noted: a crash's box ends the process
+// there as its fault does. Null: nothing more.
+using StopListener = void (*)();
+void SetStopListener(StopListener listener);
 // The signal that requested the stop; 0 when none did.
 int StopSignal();
 

@@ -19,6 +19,7 @@ namespace {
 
 // The thread building the report; empty while there is none.
 std::atomic<std::thread::id> sReportingThread;
+static_assert(std::atomic<std::thread::id>::is_always_lock_free);
 
 // Kind of access named by the first parameter of an access violation.
 const char* AccessKind(uint64_t kind) {
@@ -73,6 +74,10 @@ long CrashHandler::ExceptionFilter(EXCEPTION_POINTERS* pointers) {
     CrashPlatform::ShowCrashMessage(context->GetName() +
                                     " has crashed. Please upload the logs to the support channel in discord.");
     return EXCEPTION_EXECUTE_HANDLER;
+}
+
+bool CrashHandler::IsReporting() {
+    return sReportingThread.load() != std::thread::id();
 }
 
 void CrashHandler::AppendText(const char* text) {
@@ -178,7 +183,10 @@ void CrashHandler::LogReport() {
         fallback->log(location, spdlog::level::critical, report);
         fallback->flush();
     }
-    spdlog::shutdown();
+    // The log ends with the report. The loggers stay, every one of them off: a log call
+    // on another thread meanwhile does nothing, where a library shut down would leave it
+    // no logger to call and a second fault.
+    spdlog::set_level(spdlog::level::off);
 }
 
 const char* CrashHandler::GetReport() const {

@@ -13,9 +13,9 @@ namespace Corran::CrashPlatform {
 void InstallFilter();
 // Calls onFrame for each frame from context outwards, innermost first; the walk may change context.
 void WalkStack(CONTEXT& context, const std::function<void(const CrashFrame&)>& onFrame);
-// Modal message with the caption "Crash"; returns once the user has closed it. On POSIX
-// hosts a stop (SIGTERM, SIGINT) while it shows, or asked before, ends the process as
-// the fault would.
+// Modal message with the caption "Crash"; returns once the user has closed it. The
+// window's close while it shows ends the process as the fault would; on POSIX hosts so
+// does a stop signal (SIGTERM, SIGINT) while it shows, and a stop asked before shows none.
 void ShowCrashMessage(const std::string& text);
 
 } // namespace Corran::CrashPlatform

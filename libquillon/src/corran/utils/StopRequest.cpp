@@ -12,6 +12,7 @@ namespace {
 std::atomic<bool> sStopRequested { false };
 std::atomic<int> sStopSignal { 0 };
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+std::atomic<StopListener> sListener { nullptr };
 
 void RequestStopOnSignal(int signal) {
     sStopSignal.store(signal, std::memory_order_relaxed);
@@ -26,12 +27,21 @@ void InstallStopSignalHandlers() {
     std::signal(SIGTERM, RequestStopOnSignal);
 }
 
+// Sequentially consistent with the listener: a listener set, then a look at the request,
+// misses no stop asked meanwhile.
 void RequestStop() {
-    sStopRequested.store(true, std::memory_order_release);
+    sStopRequested.store(true);
+    if (const StopListener listener = sListener.load()) {
+        listener();
+    }
 }
 
 bool IsStopRequested() {
-    return sStopRequested.load(std::memory_order_acquire);
+    return sStopRequested.load();
+}
+
+void SetStopListener(StopListener listener) {
+    sListener.store(listener);
 }
 
 int StopSignal() {

@@ -68,6 +68,7 @@ MapperWindow::~MapperWindow() {
 
 void MapperWindow::InitElement() {
     ClearBindings(mBindings);
+    RemoveLeftMappingsFiles();
 }
 
 void MapperWindow::UpdateElement() {

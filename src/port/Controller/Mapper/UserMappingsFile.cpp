@@ -59,6 +59,10 @@ std::string GetUserMappingsPath() {
     return Corran::Context::MakePathInAppDirectory(kUserMappingsFileName);
 }
 
+void RemoveLeftMappingsFiles() {
+    Corran::RemoveStaleTemporaryFilesOf(GetUserMappingsPath());
+}
+
 std::optional<std::vector<std::string>> ReadUserMappingLines() {
     std::vector<std::string> lines;
     const std::string path = GetUserMappingsPath();

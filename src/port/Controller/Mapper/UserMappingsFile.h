@@ -15,6 +15,9 @@ inline constexpr const char* kUserMappingsFileName = "usergamepadmappings.txt";
 inline constexpr uintmax_t kMaxUserMappingsBytes = 1024 * 1024;
 
 std::string GetUserMappingsPath();
+// Removes what saves of the file cut short left at its temporary names; at start,
+// before any save.
+void RemoveLeftMappingsFiles();
 // Every line of the file in order, comments and empty lines included, without a
 // trailing CR; nothing when the file does not exist; no lines (logged) when it
 // cannot be read or is larger than kMaxUserMappingsBytes.

@@ -2,8 +2,10 @@
 
 #include "port/Enhancements/GameServices.h"
 #include "port/Rando/Logic/RandoGenerationStatus.h"
+#include "port/Rando/Logic/RandoPayingOrders.h"
 #include "port/Rando/Logic/RandoPayments.h"
 #include "port/Rando/Logic/RandoSimulatedGame.h"
+#include "port/Rando/Logic/RandoWimbitRewards.h"
 #include "port/Rando/RandoCheck.h"
 #include "port/Rando/RandoLessons.h"
 #include "port/Rando/RandoLoadout.h"
@@ -41,10 +43,6 @@ constexpr int32_t kNoteCounter = 12;
 constexpr int32_t kPlinketCounter = 14;
 constexpr int32_t kTokenCounter = 28;
 constexpr int32_t kTokenCopyCounter = 37;
-
-// A level's five wimbits in hand give its reward; only levels 1 to 9 have one in play.
-constexpr int32_t kWimbitsPerLevel = 5;
-constexpr int32_t kLastWimbitRewardLevel = 9;
 
 // What the starting area teaches, in the order the game marks it.
 constexpr int32_t kStartAreaAbilities[] = { 15, 4, 12, 11, 0, 10, 7, 8, 5, 3 };
@@ -227,9 +225,9 @@ void ResetAttemptLogic(void) {
 }
 
 // Places the plinkets a level's wimbits give: the wimbits of a random level go to
-// reachable checks and, when all five landed and the level's reward exists in play
-// (levels 1 to 9), one plinket goes to that level's reward check, which play hands out
-// once the five are in hand. Answers whether the reward plinket was placed.
+// reachable checks and, when all five landed, one plinket goes to that level's reward
+// check, which play hands out once the five are in hand. Answers whether the reward
+// plinket was placed.
 bool PlaceWimbitLevel(const std::vector<int32_t>& mainChecks, std::vector<RandoPoolEntry>& mainItems,
                       RandoFillCounters& counters) {
     const int32_t chosen = sWimbits[Draw(sWimbits.size())];
@@ -252,7 +250,7 @@ bool PlaceWimbitLevel(const std::vector<int32_t>& mainChecks, std::vector<RandoP
     std::erase_if(sWimbits, [&sameLevel](int32_t id) {
         return std::find(sameLevel.begin(), sameLevel.end(), id) != sameLevel.end();
     });
-    if (inReach != kWimbitsPerLevel || level < 1 || level > kLastWimbitRewardLevel) {
+    if (inReach != kRandoWimbitsPerLevel || Rando_WimbitReward(level) == RC_UNKNOWN) {
         return false;
     }
     int32_t reward = -1;
@@ -330,6 +328,19 @@ int32_t PlaceHuntItemsInReach(RandoFillCounters& counters, std::vector<RandoPool
     }
 }
 
+// What play hands out at each check: its placement when pooled, else its own item.
+RandoHandout Handout() {
+    RandoHandout handout {};
+    const RandoLogicState& logic = Rando_LogicState();
+    for (int32_t id = 0; id < kRandoCheckCount; id++) {
+        const RandoCheck& own = Rando_GetCheck(id);
+        const Placement& placed = sPlacements[id];
+        handout[id] = logic.checks[id].inPool ? RandoHandedItem { placed.objectId, placed.subId, placed.sourceCheckId }
+                                              : RandoHandedItem { own.objectId, own.subId, id };
+    }
+    return handout;
+}
+
 void RebuildPool(const std::vector<int32_t>& checks, std::vector<RandoPoolEntry>& pool) {
     pool.clear();
     for (const int32_t id : checks) {
@@ -338,49 +349,26 @@ void RebuildPool(const std::vector<int32_t>& checks, std::vector<RandoPoolEntry>
     }
 }
 
-bool HasWimbits(int32_t level) {
-    for (const RandoCheck& check : Rando_CheckTable()) {
-        if (check.kind == RIK_WIMBIT && check.level == level) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The checks play hands out for a level's five wimbits: levels 1 to 9 that have any.
-const std::array<bool, kRandoCheckCount>& WimbitRewards() {
-    static const std::array<bool, kRandoCheckCount> rewards = [] {
-        std::array<bool, kRandoCheckCount> marked {};
-        for (int32_t level = 1; level <= kLastWimbitRewardLevel; level++) {
-            const int32_t reward = Rando_GetWimbitPieceCheck(static_cast<int16_t>(level));
-            if (reward != RC_UNKNOWN && HasWimbits(level)) {
-                marked[reward] = true;
-            }
-        }
-        return marked;
-    }();
-    return rewards;
-}
-
 // Play hands a level's reward out once its five wimbits are in hand: the tables cannot
 // say so while a seed is made, so the reward counts as reachable once five of the
 // level's wimbits lie at reachable checks, placed there or left on their own. Answers
 // whether a reward became reachable.
 bool MarkRewardsInHand() {
     RandoLogicState& logic = Rando_LogicState();
-    std::array<int32_t, kLastWimbitRewardLevel + 1> wimbitsInReach {};
+    std::array<int32_t, kRandoLastWimbitLevel + 1> wimbitsInReach {};
     for (int32_t id = 1; id < kRandoCheckCount; id++) {
         const RandoCheckLogicState& check = logic.checks[id];
         const int32_t source = !check.inPool ? id : check.filled ? sPlacements[id].sourceCheckId : RC_UNKNOWN;
         const RandoCheck& held = Rando_GetCheck(source);
-        if (check.reachable && held.kind == RIK_WIMBIT && held.level >= 1 && held.level <= kLastWimbitRewardLevel) {
+        if (check.reachable && held.kind == RIK_WIMBIT && held.level >= kRandoFirstWimbitLevel &&
+            held.level <= kRandoLastWimbitLevel) {
             wimbitsInReach[held.level]++;
         }
     }
     bool marked = false;
-    for (int32_t level = 1; level <= kLastWimbitRewardLevel; level++) {
-        const int32_t reward = Rando_GetWimbitPieceCheck(static_cast<int16_t>(level));
-        if (WimbitRewards()[reward] && wimbitsInReach[level] >= kWimbitsPerLevel && !logic.checks[reward].reachable) {
+    for (int32_t level = kRandoFirstWimbitLevel; level <= kRandoLastWimbitLevel; level++) {
+        const int32_t reward = Rando_WimbitReward(level);
+        if (reward != RC_UNKNOWN && wimbitsInReach[level] >= kRandoWimbitsPerLevel && !logic.checks[reward].reachable) {
             logic.checks[reward].reachable = true;
             marked = true;
         }
@@ -521,79 +509,6 @@ void GrantStepAbilities(const ProgressionStep& step) {
     }
 }
 
-// What the game hands out at check id: its placement when pooled, else its own item.
-struct SweepPlayer {
-    const std::array<bool, kRandoCheckCount>& pooled;
-    RandoFillCounters counters {};
-    std::array<int32_t, kRandoCheckCount> collected {};
-    std::array<int32_t, 16> wimbitsInHand {};
-
-    void Collect(int32_t id) {
-        collected[id] = 1;
-        const RandoCheck& own = Rando_GetCheck(id);
-        const Placement item = pooled[id] ? sPlacements[id] : Placement { own.objectId, own.subId, id };
-        const RandoCheck& source = Rando_GetCheck(item.sourceCheckId);
-        if (item.sourceCheckId > 0 && source.kind == RIK_WIMBIT && source.level >= 0 &&
-            source.level < static_cast<int32_t>(wimbitsInHand.size())) {
-            wimbitsInHand[source.level]++;
-        }
-        if (item.objectId == kMolehillObject) {
-            GrantAbility(item.subId);
-        } else if (item.objectId == kTokenObject) {
-            counters.tokens++;
-        } else if (item.objectId == kPlinketObject) {
-            counters.plinkets++;
-        } else if (item.objectId == kNoteObject) {
-            counters.notes++;
-        }
-    }
-
-    // Collects every reachable check and every reward whose wimbits are in hand; a
-    // reward goes by that rule alone, whatever the tables answer for its check.
-    bool CollectReachable() {
-        const RandoLogicState& logic = Rando_LogicState();
-        bool progress = false;
-        for (int32_t id = 1; id < kRandoCheckCount; id++) {
-            if (logic.checks[id].reachable && collected[id] == 0 && !WimbitRewards()[id]) {
-                Collect(id);
-                progress = true;
-            }
-        }
-        for (int32_t level = 1; level <= kLastWimbitRewardLevel; level++) {
-            const int32_t reward = Rando_GetWimbitPieceCheck(static_cast<int16_t>(level));
-            if (wimbitsInHand[level] >= kWimbitsPerLevel && WimbitRewards()[reward] && collected[reward] == 0) {
-                Collect(reward);
-                progress = true;
-            }
-        }
-        return progress;
-    }
-};
-
-// The finishing sweep: plays the placement forward from the start area as the game
-// hands items out (a molehill teaches what it holds, shuffled or not; a level's wimbit
-// reward comes only with its five wimbits in hand and only for levels 1 to 9), counting
-// the notes, pieces and tokens it collects wherever they lie, spending the pieces of each
-// picture it opens and the tokens of each transformation it pays, and answers whether
-// the goal is reached.
-bool SweepReachesGoal(RandoSimulatedGame& simulation, const std::array<bool, kRandoCheckCount>& pooled) {
-    simulation.Clear();
-    Rando_ApplyLoadout();
-    SweepPlayer player { pooled };
-    const int32_t starts[] = { kStartRegion };
-    RandoLogic_ReachFrom(starts);
-    RandoLogicState& logic = Rando_LogicState();
-    while (!logic.events[kGoalEvent].set) {
-        const bool progress = player.CollectReachable();
-        Rando_ApplyCounters(player.counters);
-        if (!PayInPlay(player.counters) && !progress) {
-            return false;
-        }
-        RandoLogic_Walk(logic);
-    }
-    return true;
-}
-
 } // namespace
 
 void Rando_ApplyCounters(const RandoFillCounters& counters) {
@@ -673,7 +588,7 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
     const bool shuffleMolehills = ShuffleOptionIsOne(RO_SHUFFLE_MOLEHILLS);
     int32_t step = 0;
     while (true) {
-        bool changed = PayInPlay(counters);
+        bool changed = false;
         for (int32_t region = kRandoFirstRegion; region <= kRandoLastRegion; region++) {
             if (!logic.regions[region].reached) {
                 continue;
@@ -693,6 +608,9 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
         }
         changed = MarkRewardsInHand() || changed;
         CountWhereTheyLie(counters);
+        // Podiums are paid once the reach is settled: a player sees every podium in
+        // reach at once, and may pay any of them first.
+        changed = changed || PayInPlay(counters);
         if (logic.events[kGoalEvent].set) {
             break;
         }
@@ -725,9 +643,14 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
 
         if (logic.events[current.event].set) {
             if (shufflePlinkets) {
-                while (counters.plinkets < current.plinkets) {
+                // Enough pieces for every podium in view, whichever the player pays first;
+                // a level's reward piece, which waits for its five wimbits, only while
+                // none of them lacks any.
+                const int32_t wanted =
+                    std::max(current.plinkets, counters.plinkets + Rando_PiecesShortOfPodiumsInView());
+                while (counters.plinkets < wanted) {
                     const uint32_t roll = Draw(100);
-                    if (roll >= 45 && WimbitBranchApplies(mainItems)) {
+                    if (roll >= 45 && Rando_PiecesShortOfPodiumsInView() == 0 && WimbitBranchApplies(mainItems)) {
                         if (PlaceWimbitLevel(mainChecks, mainItems, counters)) {
                             changed = true;
                         }
@@ -809,13 +732,9 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
         return false;
     }
     PlaceRemaining(counters, mainItems, CheckFilter::NotMolehill);
-    std::array<bool, kRandoCheckCount> pooled {};
-    for (int32_t id = 0; id < kRandoCheckCount; id++) {
-        pooled[id] = logic.checks[id].inPool;
-    }
-    if (!SweepReachesGoal(simulation, pooled)) {
-        sFailure = "the placement cannot be finished in play";
-        SPDLOG_DEBUG("[Rando] Glitchless placement cannot be finished in play");
+    if (!Rando_SearchPayingOrders(simulation, Handout()).finishable) {
+        sFailure = "the placement cannot be finished in every order the pictures can be paid in";
+        SPDLOG_DEBUG("[Rando] Glitchless placement cannot be finished in every paying order");
         Rando_SetGenerationStatus("Seed Failed to Generate");
         return false;
     }

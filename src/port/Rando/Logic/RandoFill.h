@@ -6,10 +6,12 @@
 // collected. Notes and tokens outside the pools count as the player's once their checks
 // are reachable, where they lie. Pieces and shaman tokens are spent as play spends them: a
 // world opens once its picture is paid at the podium, a transformation is usable once its
-// cost is paid (RandoPayments.h). Once the goal event is set the hunt's secret items go
-// to checks then in reach (an attempt with none left for one fails), the rest anywhere,
-// and a finishing sweep plays the placement forward as the game hands items out; an
-// attempt whose goal the sweep does not reach fails.
+// cost is paid (RandoPayments.h). The podiums are paid once the reach is settled, and the
+// pieces placed for a step cover every podium then in view, whichever a player pays
+// first. Once the goal event is set the hunt's secret items go to checks then in reach
+// (an attempt with none left for one fails), the rest anywhere, and the finishing search
+// plays the placement forward in every order a player can complete the pictures
+// (RandoPayingOrders.h); an attempt with a final state short of the goal fails.
 //
 // Game thread: the fill plays on a simulated copy of the game (RandoSimulatedGame.h)
 // and leaves the running game as it found it. Every random choice takes the fill

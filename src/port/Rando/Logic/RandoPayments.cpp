@@ -72,3 +72,15 @@ int32_t Rando_PayAffordableTransformations(void) {
     }
     return PayCheapestFirst(std::move(forms), { kTokenCounter, kTokenCopyCounter });
 }
+
+int32_t Rando_PiecesShortOfPodiumsInView(void) {
+    const GameServices* game = GameServices_Get();
+    int32_t cost = 0;
+    for (const RandoWorldEntry& entry : RandoLogic_WorldEntries()) {
+        if (entry.openFlag != 0 && game->flagGet(GAME_FLAG_PROGRESS, entry.openFlag) == 0 &&
+            RandoLogic_CanAccess(entry.event)) {
+            cost += game->pictureCost(entry.picture);
+        }
+    }
+    return std::max(0, cost - game->itemGet(kPlinketCounter));
+}

@@ -17,3 +17,7 @@ int32_t Rando_PayReachedPictures(void);
 // cover: takes the cost from counters 28 and 37 and sets the paid flag. Answers the
 // tokens spent.
 int32_t Rando_PayAffordableTransformations(void);
+
+// The pieces beyond those in hand that every world whose open flag is clear and whose
+// picture's event the logic state holds would cost together; 0 when they cover them.
+int32_t Rando_PiecesShortOfPodiumsInView(void);

@@ -3,8 +3,6 @@
 #include "port/Enhancements/GameServices.h"
 
 #include <cassert>
-#include <map>
-#include <utility>
 
 namespace {
 
@@ -13,40 +11,38 @@ constexpr int32_t kNoteCounter = 12;
 
 struct Overlay {
     const GameServices* live = nullptr;
-    std::map<std::pair<GameFlagKind, int32_t>, int32_t> flags;
-    std::map<int32_t, int32_t> items;
-    std::map<int32_t, int32_t> abilities;
+    RandoSimulatedWrites writes;
 };
 
 Overlay* sOverlay = nullptr;
 
 int32_t FlagGet(GameFlagKind kind, int32_t index) {
-    const auto found = sOverlay->flags.find({ kind, index });
-    return found != sOverlay->flags.end() ? found->second : 0;
+    const auto found = sOverlay->writes.flags.find({ kind, index });
+    return found != sOverlay->writes.flags.end() ? found->second : 0;
 }
 
 void FlagSet(GameFlagKind kind, int32_t index, int32_t value) {
-    sOverlay->flags[{ kind, index }] = value != 0 ? 1 : 0;
+    sOverlay->writes.flags[{ kind, index }] = value != 0 ? 1 : 0;
 }
 
 int32_t ItemGet(int32_t item) {
-    const auto found = sOverlay->items.find(item);
-    return found != sOverlay->items.end() ? found->second : 0;
+    const auto found = sOverlay->writes.items.find(item);
+    return found != sOverlay->writes.items.end() ? found->second : 0;
 }
 
 void ItemSet(int32_t item, int32_t value) {
-    sOverlay->items[item] = value;
+    sOverlay->writes.items[item] = value;
 }
 
 void ItemFill(int32_t) {}
 
 void AbilitySet(int32_t ability, int32_t learned) {
-    sOverlay->abilities[ability] = learned != 0 ? 1 : 0;
+    sOverlay->writes.abilities[ability] = learned != 0 ? 1 : 0;
 }
 
 int32_t AbilityKnown(int32_t ability) {
-    const auto found = sOverlay->abilities.find(ability);
-    return found != sOverlay->abilities.end() ? found->second : 0;
+    const auto found = sOverlay->writes.abilities.find(ability);
+    return found != sOverlay->writes.abilities.end() ? found->second : 0;
 }
 
 const GameServices kSimulated = {
@@ -76,7 +72,7 @@ const GameServices kSimulated = {
 
 RandoSimulatedGame::RandoSimulatedGame() {
     assert(sOverlay == nullptr);
-    sOverlay = new Overlay { GameServices_Get(), {}, {}, {} };
+    sOverlay = new Overlay { GameServices_Get(), {} };
     GameServices_Use(&kSimulated);
 }
 
@@ -87,7 +83,13 @@ RandoSimulatedGame::~RandoSimulatedGame() {
 }
 
 void RandoSimulatedGame::Clear() {
-    sOverlay->flags.clear();
-    sOverlay->items.clear();
-    sOverlay->abilities.clear();
+    sOverlay->writes = {};
+}
+
+const RandoSimulatedWrites& RandoSimulatedGame::Writes() const {
+    return sOverlay->writes;
+}
+
+void RandoSimulatedGame::Restore(const RandoSimulatedWrites& writes) {
+    sOverlay->writes = writes;
 }

@@ -10,6 +10,19 @@
 //
 // While one exists it stands in for the game's services (GameServices_Use) and puts
 // back the services it found when it goes; one at a time, game thread.
+#include "port/Enhancements/GameServices.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+// What the copy holds apart from a new file: its flags, item counters and abilities.
+struct RandoSimulatedWrites {
+    std::map<std::pair<GameFlagKind, int32_t>, int32_t> flags;
+    std::map<int32_t, int32_t> items;
+    std::map<int32_t, int32_t> abilities;
+};
+
 class RandoSimulatedGame {
   public:
     RandoSimulatedGame();
@@ -19,4 +32,7 @@ class RandoSimulatedGame {
 
     // Forgets every write: the copy is a new file again.
     void Clear();
+    // The writes so far, and the copy put back to writes taken before.
+    const RandoSimulatedWrites& Writes() const;
+    void Restore(const RandoSimulatedWrites& writes);
 };

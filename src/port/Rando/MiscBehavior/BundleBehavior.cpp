@@ -4,6 +4,7 @@
 #include "port/Rando/MiscBehavior/MiscBehaviorInternal.h"
 
 #include "core2/actor/actor_record.h"
+#include "core2/fx/piecelist.h"
 #include "port/Enhancements/GameServices.h"
 #include "port/Rando/CustomObject.h"
 #include "port/Rando/CustomObjectGame.h"
@@ -106,6 +107,39 @@ bool AltPosition(int32_t check, int32_t* at) {
     return true;
 }
 
+// The check a bundle's rule gives a member of level's bundle.
+int32_t CheckByRule(int32_t level, int32_t map, int32_t bundle, int32_t member, int32_t x, int32_t y, int32_t z,
+                    bool* launchRow) {
+    *launchRow = false;
+    switch (level) {
+        case 1:
+            return Level1(bundle, member, y, launchRow);
+        case 2:
+            return bundle == 4 ? 1088 : bundle == 7 ? 1082 : RC_UNKNOWN;
+        case 3:
+            return bundle == 16 ? (y == 1536 ? 139 : 136) : RC_UNKNOWN;
+        case 4:
+            return Level4(bundle, member, z);
+        case 5:
+            if (bundle == 7) {
+                return 399;
+            }
+            if (bundle == 9) {
+                return 403;
+            }
+            if (bundle == 16) {
+                return y > 1900 ? 398 : y < 850 ? 406 : RC_UNKNOWN;
+            }
+            return RC_UNKNOWN;
+        case 6:
+            return Level6(map, bundle, x, y, z, launchRow);
+        case 7:
+            return bundle == 16 ? ByPosition(x, y, z) : RC_UNKNOWN;
+        default:
+            return RC_UNKNOWN;
+    }
+}
+
 bool OnMember(VanillaBehaviorArgs* args) {
     const int32_t bundle = PortEnhancements_ExtraInt(args, 0);
     const auto* def = static_cast<const BundleRow*>(PortEnhancements_ExtraPointer(args, 1));
@@ -182,34 +216,10 @@ RandoListener sListeners[] = {
 
 int32_t Bundle_CheckForMember(int32_t level, int32_t map, int32_t bundle, int32_t member, int32_t x, int32_t y,
                               int32_t z, bool* launchRow) {
-    *launchRow = false;
-    switch (level) {
-        case 1:
-            return Level1(bundle, member, y, launchRow);
-        case 2:
-            return bundle == 4 ? 1088 : bundle == 7 ? 1082 : RC_UNKNOWN;
-        case 3:
-            return bundle == 16 ? (y == 1536 ? 139 : 136) : RC_UNKNOWN;
-        case 4:
-            return Level4(bundle, member, z);
-        case 5:
-            if (bundle == 7) {
-                return 399;
-            }
-            if (bundle == 9) {
-                return 403;
-            }
-            if (bundle == 16) {
-                return y > 1900 ? 398 : y < 850 ? 406 : RC_UNKNOWN;
-            }
-            return RC_UNKNOWN;
-        case 6:
-            return Level6(map, bundle, x, y, z, launchRow);
-        case 7:
-            return bundle == 16 ? ByPosition(x, y, z) : RC_UNKNOWN;
-        default:
-            return RC_UNKNOWN;
-    }
+    const int32_t check = CheckByRule(level, map, bundle, member, x, y, z, launchRow);
+    const int32_t made = Rando_GetCheckForPiece(fx_piece_making());
+    const bool piece = Rando_GetCheck(check).kind == RIK_PLINKET;
+    return piece && made != RC_UNKNOWN && Rando_GetCheck(made).level == level ? made : check;
 }
 
 void Bundle_FlushDespawnQueue(void) {

@@ -38,7 +38,9 @@ int32_t Molehill_TeachingDialog(int32_t ability);
 // The check a bundle member other than a honeycomb stands for (0 when none) in level,
 // and whether it launches with the check's own launch row rather than as a bundle
 // member; a bundle's honeycomb is found as it spawns, by its pending number
-// (ObjectBehavior_CheckOfSpawn).
+// (ObjectBehavior_CheckOfSpawn). A piece the piece list is making (fx_piece_making)
+// is that piece's check wherever the rule of its bundle answers a piece: the piece
+// list gives one bundle to several pieces of a level.
 int32_t Bundle_CheckForMember(int32_t level, int32_t map, int32_t bundle, int32_t member, int32_t x, int32_t y,
                               int32_t z, bool* launchRow);
 

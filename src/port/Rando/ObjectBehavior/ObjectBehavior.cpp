@@ -35,6 +35,8 @@ constexpr int32_t kTokenActor = 45;
 constexpr int32_t kPlinketActor = 70;
 constexpr int32_t kWimbitSweepKind = 613;
 constexpr int32_t kSweepLift = 200;
+constexpr int32_t kFirstSweptLevel = 1;
+constexpr int32_t kLastSweptLevel = 9;
 
 struct WimbitKindObject {
     int32_t markerKind;
@@ -141,8 +143,12 @@ void OnLoadActorSaveState(void* event) {
 
 } // namespace
 
+bool ObjectBehavior_SweepHandsOutReward(int32_t level) {
+    return level >= kFirstSweptLevel && level <= kLastSweptLevel;
+}
+
 void ObjectBehavior_WimbitSweep(const Vec3f* at) {
-    for (int32_t level = 1; level <= 9; level++) {
+    for (int32_t level = kFirstSweptLevel; level <= kLastSweptLevel; level++) {
         int32_t count = 0;
         for (const RandoCheckState& state : Rando_RunState()) {
             if (state.obtained && IsWimbitItem(state) && Rando_GetCheck(state.sourceCheckId).level == level) {

@@ -69,6 +69,9 @@ bool ObjectBehavior_LearnedPosition(int32_t checkId, int32_t out[3]);
 // The touch of the wimbit reward marker: each level (1 to 9) whose five wimbit items
 // are obtained gets its wimbit piece check queued 200 above at, unless it is pending.
 void ObjectBehavior_WimbitSweep(const Vec3f* at);
+// Whether the sweep hands out level's wimbit reward: the levels 1 to 9. The reward of
+// another level comes when its fifth wimbit item is collected, in its world too.
+bool ObjectBehavior_SweepHandsOutReward(int32_t level);
 
 // Saved custom-object places (check id to place) kept across map changes.
 void ObjectBehavior_ClearSavedPositions(void);

@@ -7,6 +7,7 @@
 #include "corran/utils/ErrorBox.h"
 #include "corran/utils/StopRequest.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -44,8 +45,10 @@ constexpr uint64_t kAccessUnknown = 0xFF;
 // thread's stack is reported too.
 alignas(16) char sSignalStack[512 * 1024];
 
-// The fatal signal being reported; 0 for a report of no signal's.
-volatile sig_atomic_t sFatalSignal = 0;
+// The process's first fatal signal, the one being reported; 0 for a report of no
+// signal's. A fault on another thread meanwhile waits in its handler and keeps it.
+std::atomic<int> sFatalSignal { 0 };
+static_assert(std::atomic<int>::is_always_lock_free);
 
 uint32_t ExceptionCodeFor(const siginfo_t& info) {
     switch (info.si_signo) {
@@ -121,8 +124,9 @@ void FillContext(const ucontext_t& state, CONTEXT& context) {
 
 // A stop while the crash box is up ends the process at once, as the box's close would
 // have: by the fatal signal's default action. The report is in the log already.
-void EndCrashOnStop(int) {
-    const int signal = sFatalSignal != 0 ? static_cast<int>(sFatalSignal) : SIGABRT;
+void EndCrash() {
+    const int fatal = sFatalSignal.load();
+    const int signal = fatal != 0 ? fatal : SIGABRT;
     std::signal(signal, SIG_DFL);
     sigset_t unblocked;
     sigemptyset(&unblocked);
@@ -131,8 +135,13 @@ void EndCrashOnStop(int) {
     std::raise(signal);
 }
 
+void EndCrashOnStop(int) {
+    EndCrash();
+}
+
 void OnFatalSignal(int signal, siginfo_t* info, void* state) {
-    sFatalSignal = signal;
+    int none = 0;
+    sFatalSignal.compare_exchange_strong(none, signal);
     EXCEPTION_RECORD record {};
     CONTEXT context {};
     FillRecord(*info, *static_cast<ucontext_t*>(state), record);
@@ -208,6 +217,8 @@ void CrashPlatform::ShowCrashMessage(const std::string& text) {
     sigemptyset(&onStop.sa_mask);
     sigaction(SIGTERM, &onStop, nullptr);
     sigaction(SIGINT, &onStop, nullptr);
+    // The window's close, which the main thread may still see.
+    SetStopListener(EndCrash);
     // A stop asked before the crash is not held up by a box.
     if (IsStopRequested()) {
         return;

@@ -3,9 +3,11 @@
 #include "corran/Context.h"
 #include "corran/debug/CrashHandler.h"
 #include "corran/debug/CrashPlatform.h"
+#include "corran/utils/StopRequest.h"
 
 #include <dbghelp.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 
@@ -16,8 +18,18 @@ namespace {
 constexpr DWORD kMaxSymbolName = 2000;
 constexpr DWORD kMaxModuleName = 512;
 
+// The code of the process's first fault, the one being reported.
+std::atomic<DWORD> sFaultCode { 0 };
+
 LONG WINAPI TopLevelFilter(EXCEPTION_POINTERS* pointers) {
+    DWORD none = 0;
+    sFaultCode.compare_exchange_strong(none, pointers->ExceptionRecord->ExceptionCode);
     return CrashHandler::ExceptionFilter(pointers);
+}
+
+// Ends the process with the fault's code, as the box's close would.
+void EndCrash() {
+    TerminateProcess(GetCurrentProcess(), sFaultCode.load());
 }
 
 // The executable's directory, its "debug" folder and "debug" in the working directory.
@@ -97,6 +109,7 @@ void CrashPlatform::WalkStack(CONTEXT& context, const std::function<void(const C
 }
 
 void CrashPlatform::ShowCrashMessage(const std::string& text) {
+    SetStopListener(EndCrash);
     MessageBoxA(nullptr, text.c_str(), "Crash", MB_OK | MB_ICONERROR);
 }
 

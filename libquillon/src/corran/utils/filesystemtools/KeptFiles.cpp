@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include <vector>
+#include <charconv>
 
 namespace Corran {
 
@@ -30,6 +30,27 @@ std::filesystem::path UnusedPathIn(const std::filesystem::path& folder, const st
         }
     }
     return {};
+}
+
+std::vector<std::string> StemsOfUnusedName(const std::string& name, const std::string& extension) {
+    std::vector<std::string> stems;
+    if (name.size() <= extension.size() || !name.ends_with(extension)) {
+        return stems;
+    }
+    const std::string stem = name.substr(0, name.size() - extension.size());
+    stems.push_back(stem);
+    const size_t underscore = stem.rfind('_');
+    if (underscore == std::string::npos || underscore == 0) {
+        return stems;
+    }
+    const std::string digits = stem.substr(underscore + 1);
+    int attempt = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), attempt);
+    if (error == std::errc() && end == digits.data() + digits.size() && digits.front() != '0' && attempt >= 2 &&
+        attempt <= kMaxNameTries) {
+        stems.push_back(stem.substr(0, underscore));
+    }
+    return stems;
 }
 
 std::filesystem::path KeepCopyDurably(const std::filesystem::path& folder, const std::string& stem,
@@ -66,43 +87,31 @@ std::filesystem::path MoveAsideDurably(const std::filesystem::path& from, const 
 
 namespace {
 
-void RemoveStaleTemporaryName(const std::filesystem::path& temporary) {
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(temporary, error);
-    const bool regular = status.type() == std::filesystem::file_type::regular;
-    if (Bytestream::RemoveLeftTemporaryName(temporary, error)) {
-        if (regular) {
-            SPDLOG_INFO("Removed \"{}\", left by a save that did not finish", EscapeForLog(temporary.string()));
-        } else {
-            SPDLOG_WARN("Removed \"{}\", a link or another file that is not a regular one, from a save's "
-                        "temporary name; it was not opened",
-                        EscapeForLog(temporary.string()));
-        }
-    } else if (error) {
-        SPDLOG_WARN("Could not remove \"{}\" from a save's temporary name: {}", EscapeForLog(temporary.string()),
-                    error.message());
+void LogLeftName(const Bytestream::LeftTemporaryName& left) {
+    const std::string shown = EscapeForLog(left.path.string());
+    if (left.error) {
+        SPDLOG_WARN("Could not remove \"{}\" from a save's temporary name: {}", shown, left.error.message());
+    } else if (left.regular) {
+        SPDLOG_INFO("Removed \"{}\", left by a save that did not finish", shown);
+    } else {
+        SPDLOG_WARN("Removed \"{}\", a link or another file that is not a regular one, from a save's "
+                    "temporary name; it was not opened",
+                    shown);
     }
 }
 
 } // namespace
 
 void RemoveStaleTemporaryFilesOf(const std::filesystem::path& target) {
-    for (int index = 1; index <= Bytestream::kTemporaryNameCount; index++) {
-        RemoveStaleTemporaryName(Bytestream::TemporaryNameOf(target, index));
-    }
+    Bytestream::RemoveLeftTemporaryNames(target, LogLeftName);
 }
 
-void RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::directory_iterator entry(folder, error);
-    std::vector<std::filesystem::path> found;
-    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-        if (entry->path().extension() == ".tmp") {
-            found.push_back(entry->path());
-        }
-    }
-    for (const std::filesystem::path& temporary : found) {
-        RemoveStaleTemporaryName(temporary);
+void RemoveStaleTemporaryFilesIn(const std::filesystem::path& folder,
+                                 const std::function<bool(const std::string& name)>& isOwn) {
+    const std::error_code error = Bytestream::RemoveLeftTemporaryNamesIn(folder, isOwn, LogLeftName);
+    if (error && error != std::errc::no_such_file_or_directory) {
+        SPDLOG_WARN("Could not look through \"{}\" for what saves that did not finish left: {}",
+                    EscapeForLog(folder.string()), error.message());
     }
 }
 

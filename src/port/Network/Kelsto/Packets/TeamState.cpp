@@ -17,6 +17,7 @@
 #include "../KelstoPeerRead.h"
 #include "ProgressShared.h"
 #include "SaveSlotFile.h"
+#include "Save/SaveFileNames.h"
 #include "Save/SaveManager.h"
 #include "core2/actor/abilityprogress.h"
 #include "core2/gc/fileselect.h"
@@ -376,8 +377,8 @@ void CopySlotFileAside() {
         return;
     }
     std::error_code error;
-    const std::filesystem::path copy =
-        Corran::KeepCopyDurably(path.parent_path(), path.stem().string() + "_before_team", ".json", text, error);
+    const std::filesystem::path copy = Corran::KeepCopyDurably(
+        path.parent_path(), SaveManager_TeamCopyStem(path.stem().string()), ".json", text, error);
     if (copy.empty()) {
         SPDLOG_ERROR("[Kelsto] Could not keep a copy of {} before the team save: {}", name, error.message());
     } else {
