@@ -22,8 +22,10 @@ class SizedDisplayHarness : public ProgramHarness {
     virtual ScreenSize Size() const = 0;
     ScreenSize DisplaySize() const override { return Size(); }
 
-    // The configuration's "Window" member that opens the window at the size.
-    std::string WindowMember() const;
+    // The configuration's "Window" member that opens the window at the size (or at the
+    // one given).
+    std::string WindowMember() const { return WindowMember(Size()); }
+    static std::string WindowMember(ScreenSize size);
 };
 
 // A case run once at each size it is instantiated with.
