@@ -71,7 +71,7 @@ class ProgramCoopSlowUploadTest : public CoopProgramHarness {
     std::vector<std::unique_ptr<RawPeer>> mMates;
 };
 
-TEST_F(ProgramCoopSlowUploadTest, DISABLED_ATeammatesMessageShowsAtEachSizeWhileTheUploadFallsBehind) {
+TEST_F(ProgramCoopSlowUploadTest, ATeammatesMessageShowsAtEachSizeWhileTheUploadFallsBehind) {
     WriteFile("saves/file1.json", kGameOneFile);
     AddGameSelectRoom(mArchive.rows, mArchive.assets);
     AddStartingMap(mArchive.rows, mArchive.assets, kFlatMapLightTile, kFlatMapDarkTile, kFlatMapPlayer);

@@ -8,7 +8,7 @@ std::string ScreenSizeName(const testing::TestParamInfo<ScreenSize>& info) {
 
 std::string SizedDisplayHarness::WindowMember(ScreenSize size) {
     return R"("Window": {"Width": )" + std::to_string(size.width) + R"(, "Height": )" + std::to_string(size.height) +
-           "}";
+           R"(, "PositionX": 0, "PositionY": 0})";
 }
 
 } // namespace qztest

@@ -23,7 +23,8 @@ class SizedDisplayHarness : public ProgramHarness {
     ScreenSize DisplaySize() const override { return Size(); }
 
     // The configuration's "Window" member that opens the window at the size (or at the
-    // one given).
+    // one given) in the display's top left corner, so that a window resized up to the
+    // display's size still shows whole.
     std::string WindowMember() const { return WindowMember(Size()); }
     static std::string WindowMember(ScreenSize size);
 };
