@@ -299,7 +299,7 @@ class FloodHarness : public CoopProgramHarness {
     // program (watched in mFlooded) and checks its connection as the flood expects.
     void RunFlood(const Flood& flood, std::shared_ptr<HostOs::Clock> serverClock);
 
-    // Watches the program present frames (or end, or stand still for the guard), with
+    // Watches the program present frames (or end, or present none for the guard), with
     // the longest wait between two frames it saw.
     Watch WatchFrames(int64_t frames) {
         Watch watch;
@@ -322,7 +322,7 @@ class FloodHarness : public CoopProgramHarness {
                 watch.mostPendingBytes = std::max(watch.mostPendingBytes, mServer->MostPendingBytes());
                 return Ended() || watch.frames >= frames;
             },
-            [&] { return CpuTicks(mPid); });
+            [&] { return FramesPresented(); });
         return watch;
     }
 
