@@ -38,7 +38,7 @@ constexpr GLsizei kMaxMessage = 1024;
 enum ExitStatus {
     kEnded = 0,
     kUsage = 2,
-    kOutOfMemory = 3,
+    kOutOfMemory = Yarro::kShaderTrialOutOfMemoryStatus,
     kNoContext = 4,
     kOrphaned = 5,
 };

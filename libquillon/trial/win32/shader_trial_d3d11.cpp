@@ -40,7 +40,7 @@ constexpr UINT kTargetSide = 1024;
 enum ExitStatus {
     kEnded = 0,
     kUsage = 2,
-    kOutOfMemory = 3,
+    kOutOfMemory = Yarro::kShaderTrialOutOfMemoryStatus,
     kNoDevice = 4,
     kDeviceLost = 6,
 };

@@ -1,5 +1,5 @@
-// A stand-in for the shader trial process (libquillon/trial/) that does, for each
-// request, what its fragment source says: the word after "trial:" in it, else its
+// A shader trial process of the tests' own (the real one is in libquillon/trial/): for
+// each request it does what its fragment source says: the word after "trial:" in it, else its
 // first word: "pass", "fail", "crash"
 // (a fault), "spin" (works forever), "sleep" (waits forever), "memory" (says it ran
 // out), "vanish" (ends without a word), "chatter" (writes a megabyte to each stream,
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
             }
         } else if (word == "memory") {
             Say(Yarro::FormatShaderTrialAnswer({ Yarro::ShaderTrialAnswerKind::OutOfMemory, {} }));
-            return 3;
+            return Yarro::kShaderTrialOutOfMemoryStatus;
         } else if (word == "vanish") {
             return 0;
         } else if (word == "deaf") {

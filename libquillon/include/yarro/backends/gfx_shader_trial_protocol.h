@@ -19,6 +19,8 @@ namespace Yarro {
 
 // How far a trial's address space may grow past what its context took.
 constexpr uint64_t kShaderTrialMemoryBytes = uint64_t { 512 } << 20;
+// The trial's exit status when the driver ran out of memory without saying so.
+constexpr int kShaderTrialOutOfMemoryStatus = 3;
 // The longest source of a stage a request carries: well past the template processor's
 // largest output.
 constexpr size_t kMaxTrialSourceBytes = size_t { 16 } << 20;

@@ -20,8 +20,6 @@ constexpr std::chrono::milliseconds kLook { 50 };
 constexpr int kTrialsPerSession = 32;
 // The most of what a crashed helper wrote that the log line quotes.
 constexpr size_t kMaxSaid = 200;
-// The helper's exit status when the driver ran out of memory without saying so.
-constexpr uint32_t kOutOfMemoryStatus = 3;
 
 std::string Shown(const ShaderTemplateOrigin& origin) {
     return fmt::format("\"{}\" of \"{}\"", Corran::EscapeForLog(origin.path), Corran::EscapeForLog(origin.archive));
@@ -344,7 +342,7 @@ ShaderTrials::Outcome ShaderTrials::AwaitAnswer(const Pending& pending) {
             if (!mAnswers.empty() && mAnswers.find('\n') != std::string::npos) {
                 continue;
             }
-            if (!end->crashed && end->code == kOutOfMemoryStatus) {
+            if (!end->crashed && end->code == static_cast<uint32_t>(kShaderTrialOutOfMemoryStatus)) {
                 return { ShaderVerdict::OutOfMemory, {} };
             }
             const std::string& said = mProcess->Chatter();
