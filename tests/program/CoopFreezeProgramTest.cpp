@@ -35,7 +35,6 @@ using json = nlohmann::json;
 
 constexpr const char* kRoomSetting = "freezeroom";
 constexpr const char* kHandshakeRoom = "ZQVfreezeroom";
-constexpr const char* kConnected = "[Network] Connection to server established!";
 constexpr int64_t kFramesPerSecond = 30;
 constexpr int64_t kFrameNs = 1'000'000'000 / kFramesPerSecond;
 // The teammates who play on, and the first of the door flags they set (the ninth door
@@ -248,7 +247,7 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheDoorsTh
                     return PumpAll() && mServer->OnlineClients(kHandshakeRoom) == kSenders + 2;
                 }).has_value())
         << "the teammates never joined: " << WaitFailure();
-    const size_t connections = Occurrences(ReadFile("logs/Quorvane.log"), kConnected);
+    const size_t connections = Occurrences(ReadFile("logs/Quorvane.log"), kCoopConnected);
 
     // The teammates play until the stopped one's backlog has passed the mark.
     int64_t frame = 0;
@@ -312,7 +311,7 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheDoorsTh
     EXPECT_TRUE(PumpAll()) << "a teammate was cut off";
     EXPECT_EQ(mServer->OnlineClients(kHandshakeRoom), static_cast<size_t>(kSenders + 2))
         << "the server closed a teammate's connection";
-    EXPECT_EQ(Occurrences(ReadFile("logs/Quorvane.log"), kConnected), connections) << "the program lost its connection";
+    EXPECT_EQ(Occurrences(ReadFile("logs/Quorvane.log"), kCoopConnected), connections) << "the program lost its connection";
     StopTheProgram();
 }
 

@@ -15,6 +15,9 @@
 
 namespace qztest {
 
+// The program's log line once it joined the room server.
+inline constexpr const char* kCoopConnected = "[Network] Connection to server established!";
+
 // The map an existing game starts in, and game 1's file as an earlier run left it,
 // written by hand, which starts it there.
 inline constexpr int kStartMap = 1;

@@ -26,7 +26,6 @@ using json = nlohmann::json;
 
 constexpr const char* kRoomSetting = "slowroom";
 constexpr const char* kHandshakeRoom = "ZQVslowroom";
-constexpr const char* kConnected = "[Network] Connection to server established!";
 constexpr int kTeammates = 7;
 // 64 kbit/s, in bytes a second: less than the program's updates to seven teammates
 // take at any frame rate it shows under the case's software rendering (each update
@@ -153,7 +152,7 @@ TEST_F(ProgramCoopSlowUploadTest, ATeammatesMessageShowsAtEachSizeWhileTheUpload
 
     mLink->SetRates(ThrottledLink::kUnlimited, ThrottledLink::kUnlimited);
     StopTheProgram();
-    EXPECT_EQ(Occurrences(ReadFile("logs/Quorvane.log"), kConnected), 1u) << "the program lost its connection";
+    EXPECT_EQ(Occurrences(ReadFile("logs/Quorvane.log"), kCoopConnected), 1u) << "the program lost its connection";
 }
 
 } // namespace
