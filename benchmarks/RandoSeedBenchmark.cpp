@@ -1,6 +1,6 @@
 // A whole glitchless generation with every shuffle on for a fresh file (goal: under
-// 200 ms), the search over every order of completing the pictures that it ends with, and
-// the live reachability the tracker and the custom objects refresh after every
+// 200 ms), the search over every order of spending pieces and tokens that it ends with,
+// and the live reachability the tracker and the custom objects refresh after every
 // collection (goal: under 1 ms).
 #include "port/Rando/Logic/RandoFill.h"
 #include "port/Rando/Logic/RandoGenerate.h"
@@ -116,7 +116,7 @@ RandoHandout HandoutOfRun() {
     return handout;
 }
 
-// The finishing search alone, over every order of completing the pictures, on the
+// The finishing search alone, over every order of buying pictures and forms, on the
 // placement of seed 12345; its states per search are a counter.
 void BM_SearchPayingOrders(benchmark::State& state) {
     FreshFile file;

@@ -32,6 +32,10 @@
 //                    file is written and the team told)
 //   print-save       prints "[Save] " and the synced save sections in hexadecimal,
 //                    one "key=hex" each, in a fixed order
+//   disable          switches co-op off, as the Network page's Disable does
+//   enable           switches co-op on again, as its Enable does (to the room set last)
+//   room NAME        sets the room to join, as the page's room field does: only while
+//                    co-op is off, as the field is
 //   pause            stops turning frames (received packets wait); resume turns them again
 //   stream SECONDS   sends the room a player update 30 times a second for that long, each
 //                    with the next of this client's sequence numbers ("seq", from 1) and
@@ -80,7 +84,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <bitset>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -450,6 +453,27 @@ bool RunCommand(const std::string& line, bool& paused) {
     if (line == "quit") {
         return false;
     }
+    if (line == "disable") {
+        CVarClear("gRemote.Kelsto.Enabled");
+        Kelsto_GetInstance()->Disable();
+        return true;
+    }
+    if (line == "enable") {
+        CVarSetInteger("gRemote.Kelsto.Enabled", 1);
+        Kelsto_GetInstance()->Enable();
+        return true;
+    }
+    if (line.rfind("room", 0) == 0 && (line.size() == 4 || line[4] == ' ')) {
+        const std::string room = line.size() > 5 ? line.substr(5) : "";
+        if (room.empty()) {
+            SPDLOG_ERROR("kelsto-headless: room needs a name");
+        } else if (Kelsto_GetInstance()->IsEnabled()) {
+            SPDLOG_ERROR("kelsto-headless: the room changes only while co-op is off (disable first)");
+        } else {
+            CVarSetString("gRemote.Kelsto.RoomId", room.c_str());
+        }
+        return true;
+    }
     if (line == "pause" || line == "resume") {
         paused = line == "pause";
         return true;
@@ -585,6 +609,7 @@ int main(int argc, char** argv) {
         Rando_SetCurrentSlot(static_cast<int16_t>(fileselect_slot_record_index(sSlot)));
     }
     Kelsto_Create();
+    CVarSetInteger("gRemote.Kelsto.Enabled", 1);
     Kelsto_GetInstance()->Enable();
 
     bool paused = false;

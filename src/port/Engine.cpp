@@ -16,6 +16,7 @@
 #include "Romhack/ModFiles.h"
 #include "Romhack/ModMenu.h"
 #include "Save/SaveManager.h"
+#include "ShaderTrialSetup.h"
 #include "UI/QuorvaneGui.h"
 #include "corran/Context.h"
 #include "corran/config/Config.h"
@@ -102,6 +103,7 @@ GameEngine::GameEngine() {
     context->InitConsole();
     AddConsoleCommands();
 
+    ShaderTrialSetup_Configure();
     sWindow = MakeWindow();
     context->InitWindow(sWindow);
     context->InitAudio(kAudioSettings);

@@ -29,7 +29,7 @@ TEST(CoopFrameTest, TheGamesFrameHandsTheRoomsPacketsToTheirHandlers) {
 
     Kelsto client;
     client.Enable();
-    ASSERT_TRUE(qztest::WaitUntil([&] { return server.OnlineClients("ZQVframe") == 1; }));
+    ASSERT_TRUE(qztest::WaitWithin([&] { return server.OnlineClients("ZQVframe") == 1; }));
     KelstoRoomState room;
     room.syncItemsAndFlags = 1;
     client.SetRoomState(room);
@@ -41,7 +41,7 @@ TEST(CoopFrameTest, TheGamesFrameHandsTheRoomsPacketsToTheirHandlers) {
         game.OnGameThread(Game_DrainGameThreadTasks);
         turned = turned && game.RunTurns(1);
     };
-    EXPECT_TRUE(qztest::WaitUntil([&] {
+    EXPECT_TRUE(qztest::WaitWithin([&] {
         turn();
         return !turned || !client.IsEnabled();
     }));

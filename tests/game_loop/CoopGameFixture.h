@@ -36,7 +36,7 @@ class CoopGameTest : public testing::Test {
         CVarSetString("gRemote.Kelsto.RoomId", "hooks");
         mClient.RegisterHooks();
         mClient.Enable();
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWithin([&] {
             GameTurn();
             return mClient.IsSyncingItemsAndFlags() && Kelsto_RegisteredHookCount() == 36 &&
                    mClient.clientId.load() != 0;
@@ -74,7 +74,7 @@ class CoopGameTest : public testing::Test {
         const int marker = ++mMarkers;
         mClient.SendJsonToRemote({ { "type", "PLAYER_SFX" }, { "marker", marker } });
         std::vector<nlohmann::json> all;
-        EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(WaitWithin([&] {
             all = mServer.Received();
             for (const nlohmann::json& packet : all) {
                 if (packet.value("marker", 0) == marker) {

@@ -59,7 +59,7 @@ TEST_F(CoopHooksTest, EachHookHasOneListenerAfterConnectingDisconnectingAndConne
     EXPECT_EQ(Kelsto_RegisteredHookCount(), 13u);
 
     mClient.Enable();
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return mClient.IsSyncingItemsAndFlags() && Kelsto_RegisteredHookCount() == 36;
     }));

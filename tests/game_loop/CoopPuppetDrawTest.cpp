@@ -132,11 +132,11 @@ class CoopPuppetDrawTest : public testing::Test {
         mPeer.Enable();
         // The room server's and the connections' threads answer these: a wait ends only once
         // they stood still.
-        ASSERT_TRUE(qztest::WaitUntil([&] { return mServer.OnlineClients("ZQVpuppets") == 2; }));
+        ASSERT_TRUE(qztest::WaitWithin([&] { return mServer.OnlineClients("ZQVpuppets") == 2; }));
         // The hooks follow the client that connected last, through a task its connection
         // thread posts before it reads the server's first answer: once that answer is in,
         // the task is queued, and the game's client takes the hooks back after it.
-        ASSERT_TRUE(qztest::WaitUntil([&] { return PeerHeardTheServer(); }));
+        ASSERT_TRUE(qztest::WaitWithin([&] { return PeerHeardTheServer(); }));
         mGame.OnGameThread([] {
             Game_DrainGameThreadTasks();
             Kelsto_GetInstance()->RegisterHooks();

@@ -55,7 +55,7 @@ TEST(KelstoMenuPictureTest, AConnectedOwnerSeesItsRoomAndItsSettings) {
     CVarSetString("gRemote.Kelsto.RoomId", "abc");
     CVarSetString("gRemote.Kelsto.Name", "Tamsin");
     client->Enable();
-    ASSERT_TRUE(qztest::WaitUntil([&] {
+    ASSERT_TRUE(qztest::WaitWithin([&] {
         Game_DrainGameThreadTasks();
         GameFrameUpdateArgs args = {};
         EventSystemCallEvent(PortEventIds::GameFrameUpdate, &args, __FILE__, __LINE__, "KelstoMenuPictureTest.cpp");

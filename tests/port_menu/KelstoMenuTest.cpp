@@ -80,7 +80,7 @@ class KelstoMenuTest : public MenuFixture {
     void Join(const std::string& room) {
         CVarSetString("gRemote.Kelsto.RoomId", room.c_str());
         mClient->Enable();
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWithin([&] {
             GameTurn();
             return mClient->IsConnected() && !mClient->GetPublishedClients().empty() &&
                    mClient->GetRoomState().ownerClientId != 0;

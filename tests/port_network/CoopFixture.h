@@ -38,10 +38,11 @@ class CoopTest : public testing::Test {
         Game_DrainGameThreadTasks();
     }
 
-    // Points the console variables at our server, in a room of its own.
-    void UseServer(const std::string& room = "test-room") {
+    // Points the console variables at our server, in a room of its own, or at a port that
+    // leads to it.
+    void UseServer(const std::string& room = "test-room", uint16_t port = 0) {
         CVarSetString("gRemote.Kelsto.Host", "127.0.0.1");
-        CVarSetInteger("gRemote.Kelsto.Port", mServer.Port());
+        CVarSetInteger("gRemote.Kelsto.Port", port != 0 ? port : mServer.Port());
         CVarSetString("gRemote.Kelsto.RoomId", room.c_str());
     }
 

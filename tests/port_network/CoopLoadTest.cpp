@@ -125,11 +125,11 @@ TEST(CoopLoadTest, ClientsOfThreeTeamsOnOneMapGetEveryUpdateOnceAndInOrder) {
             clients.push_back(
                 std::make_unique<HeadlessClient>(server.Port(), "P" + std::to_string(n + 1), "load", options));
             ASSERT_TRUE(clients.back()->Started());
-            ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVload") == static_cast<size_t>(n + 1); }));
+            ASSERT_TRUE(WaitWithin([&] { return server.OnlineClients("ZQVload") == static_cast<size_t>(n + 1); }));
         }
         const std::string last = "[Client] id=" + std::to_string(count) + " ";
         for (auto& client : clients) {
-            ASSERT_TRUE(WaitUntil([&] { return client->LinesWith(last) >= 1; })) << client->Output();
+            ASSERT_TRUE(WaitWithin([&] { return client->LinesWith(last) >= 1; })) << client->Output();
         }
 
         const uint64_t readBefore = server.BytesRead();
@@ -178,7 +178,10 @@ TEST(CoopLoadTest, ClientsOfThreeTeamsOnOneMapGetEveryUpdateOnceAndInOrder) {
             }
             return true;
         };
-        ASSERT_TRUE(WaitUntil(allArrived))
+        // The streams' own seconds come on top of the hang guard.
+        const auto streaming = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::duration<double>(seconds));
+        ASSERT_TRUE(WaitWithin(allArrived, streaming + kHangGuard))
             << count << " clients\n"
             << [&] {
                    std::string text;

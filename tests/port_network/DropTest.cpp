@@ -6,7 +6,8 @@
 // to be let into the room again, the client comes back with its own id after at
 // most one pause between attempts (on the client's clock, which the test moves), a
 // partial message from before the loss is gone, what was queued goes out once, the
-// game's hooks keep one listener each, and Disable leaves no thread behind.
+// game's hooks keep one listener each, and Disable returns with no thread of the
+// client's left.
 #include "CoopFixture.h"
 #include "port/Enhancements/GameServices.h"
 #include "support/Files.h"
@@ -85,7 +86,7 @@ class DropTest : public CoopTest {
     // `answers` of them, a frame having dispatched it. While the client sleeps in the
     // pause after a failed connection attempt, its clock moves on a step at each look.
     bool AwaitAnswer(size_t answers) {
-        return WaitUntil([&] {
+        return WaitWithin([&] {
             GameTurn();
             if (mClock->Waiting() > 0) {
                 static_cast<void>(mClock->Advance(Network::kRetrySleepMs * 1'000'000LL, 0));
@@ -146,9 +147,9 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
               }
               SendMarked("stalled");
               // The stall is in effect: what the client wrote waits at the server unread.
-              ASSERT_TRUE(WaitUntil([&] { return server.UnreadBytes() > 0; }));
+              ASSERT_TRUE(WaitWithin([&] { return server.UnreadBytes() > 0; }));
               server.SetFault(KelstoTestServer::Fault::None);
-              ASSERT_TRUE(WaitUntil([&] { return Marked("stalled") == 1; }));
+              ASSERT_TRUE(WaitWithin([&] { return Marked("stalled") == 1; }));
           },
           true },
     };
@@ -158,7 +159,7 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
         const std::string after = "after " + std::to_string(n);
         const std::string whole = "whole " + std::to_string(n);
         SendMarked(before);
-        ASSERT_TRUE(WaitUntil([&] { return Marked(before) == 1; })) << c.name;
+        ASSERT_TRUE(WaitWithin([&] { return Marked(before) == 1; })) << c.name;
         if (!c.keepsConnection) {
             // Half a message, whose end never comes.
             mServer.SendRaw("{\"type\":\"SERVER_MESSAGE\",\"message\":\"partial " + std::to_string(n));
@@ -198,13 +199,13 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
 
         // The partial message is gone; a whole one after it is taken alone.
         mServer.SendRaw("{\"type\":\"SERVER_MESSAGE\",\"message\":\"" + whole + "\"}\0"s);
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWithin([&] {
             GameTurn();
             return Toasts(whole, toasts) == 1;
         })) << c.name;
         EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "Failed to parse json"), 0u) << c.name;
         SendMarked(after);
-        ASSERT_TRUE(WaitUntil([&] { return Marked(after) == 1; })) << c.name;
+        ASSERT_TRUE(WaitWithin([&] { return Marked(after) == 1; })) << c.name;
         EXPECT_EQ(Marked(before), 1u) << c.name;
     }
 
@@ -216,7 +217,7 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
     mClient->SetRoomState(room);
     GameServices_Get()->flagSet(GAME_FLAG_PROGRESS, 41, 1);
     SendMarked("after the flag");
-    ASSERT_TRUE(WaitUntil([&] { return Marked("after the flag") == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return Marked("after the flag") == 1; }));
     size_t flags = 0;
     for (const json& packet : mServer.Received()) {
         flags += packet.value("type", "") == "SET_FLAG" && packet.value("flag", -1) == 41 ? 1 : 0;
@@ -226,12 +227,10 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
 
     mClient->Disable();
     EXPECT_FALSE(mClient->IsEnabled());
-    // A host lookup's thread, let go once it answered, may still be on its way out; a
-    // thread left behind keeps the count where it is, while the client's and the
-    // server's threads would keep the process's CPU moving.
-    EXPECT_TRUE(WaitUntil([&] { return ProcessThreads() == threadsBefore; },
-                          [] { return static_cast<int64_t>(ProcessThreads()); }))
-        << ThreadNames();
+    // Disable has waited for the client's threads: none is left once it returns. (The
+    // host lookup's thread, let go once it answered, ended long before: the address is
+    // kept across every reconnection.)
+    EXPECT_EQ(ProcessThreads(), threadsBefore) << ThreadNames();
 }
 
 } // namespace

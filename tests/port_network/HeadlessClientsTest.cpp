@@ -4,7 +4,8 @@
 // the server stood still reaches the other client once; each sees one puppet of the
 // other follow where the other player walks; a progress flag set and a puzzle piece
 // collected by one appear on the other once, with the teammate's toast; a client that
-// joins late takes the team's save, keeping its own earlier file beside it.
+// joins late takes the team's save, keeping its own earlier file beside it; and one
+// changes rooms as the Network page does.
 #include "HeadlessClient.h"
 #include "support/KelstoTestServer.h"
 #include "support/TempDir.h"
@@ -24,12 +25,39 @@ namespace headless_clients_test {
 
 namespace {
 
+// "disable", "room NAME" and "enable" do what the Network page's Disable, room field and
+// Enable do: the client leaves its room, takes another name only while off (as the
+// field, greyed out while co-op is on, does), and joins the room it names.
+TEST(HeadlessClientsTest, DisableRoomAndEnableTakeTheClientToAnotherRoom) {
+    KelstoTestServer server;
+    ASSERT_TRUE(server.Start());
+    HeadlessClient mover(server.Port(), "Ysolde", "first");
+    HeadlessClient stayer(server.Port(), "Brannoc", "second");
+    ASSERT_TRUE(mover.Started() && stayer.Started());
+    ASSERT_TRUE(WaitWithin([&] { return server.OnlineClients("ZQVfirst") == 1 && server.OnlineClients("ZQVsecond") == 1; }));
+
+    mover.Command("room third");
+    ASSERT_TRUE(WaitWithin([&] { return mover.LinesWith("the room changes only while co-op is off") == 1; }))
+        << mover.Output();
+    mover.Command("disable");
+    ASSERT_TRUE(WaitWithin([&] { return server.OnlineClients("ZQVfirst") == 0; })) << mover.Output();
+    mover.Command("room");
+    mover.Command("room second");
+    mover.Command("enable");
+    ASSERT_TRUE(WaitWithin([&] {
+        return server.OnlineClients("ZQVsecond") == 2 && stayer.LinesWith(" name=Ysolde team=default online=1 ") >= 1;
+    })) << mover.Output() << stayer.Output();
+    EXPECT_EQ(mover.LinesWith("kelsto-headless: room needs a name"), 1u);
+    EXPECT_EQ(server.OnlineClients("ZQVthird"), 0u);
+    EXPECT_EQ(mover.Quit(), 0);
+}
+
 TEST(HeadlessClientsTest, TwoClientsListEachOtherAndTheOwnersRoomSettingsReachTheOther) {
     KelstoTestServer server;
     ASSERT_TRUE(server.Start());
     HeadlessClient owner(server.Port(), "Ysolde", "abc");
     ASSERT_TRUE(owner.Started());
-    ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVabc") == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return server.OnlineClients("ZQVabc") == 1; }));
     HeadlessClient guest(server.Port(), "Brannoc", "abc");
     ASSERT_TRUE(guest.Started());
 
@@ -40,7 +68,7 @@ TEST(HeadlessClientsTest, TwoClientsListEachOtherAndTheOwnersRoomSettingsReachTh
     const std::string settings = "[Room] owner=1 pvp=1 showLocations=1 teleport=1 sync=1 share=0";
     const std::string connected = "[Toast] Brannoc Connected";
     // A list is read from the pipe in pieces, so every line looked for is waited for.
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         return owner.Lines(ownerSelf) >= 1 && owner.Lines(guestSeen) >= 1 && owner.LinesWith(connected) >= 1 &&
                guest.Lines(guestSelf) >= 1 && guest.Lines(ownerSeen) >= 1 && guest.Lines(settings) >= 1;
     })) << owner.Output() << guest.Output();
@@ -51,7 +79,7 @@ TEST(HeadlessClientsTest, TwoClientsListEachOtherAndTheOwnersRoomSettingsReachTh
     owner.Command("set gRemote.Kelsto.RoomSettings.ShareConsumables 1");
     owner.Command("send-room-state");
     const std::string changed = "[Room] owner=1 pvp=1 showLocations=2 teleport=0 sync=1 share=1";
-    ASSERT_TRUE(WaitUntil([&] { return guest.Lines(changed) == 1 && owner.Lines(changed) == 1; }))
+    ASSERT_TRUE(WaitWithin([&] { return guest.Lines(changed) == 1 && owner.Lines(changed) == 1; }))
         << guest.Output();
     // The room id went out, but never into either log.
     EXPECT_EQ(owner.LinesWith("ZQVabc") + guest.LinesWith("ZQVabc"), 0u);
@@ -61,12 +89,12 @@ TEST(HeadlessClientsTest, TwoClientsListEachOtherAndTheOwnersRoomSettingsReachTh
     guest.Command("set gRemote.Kelsto.RoomSettings.TeleportMode 2");
     guest.Command("send-room-state");
     guest.Command(R"(send {"type":"MAP_LOAD","marker":"after-settings"})");
-    ASSERT_TRUE(WaitUntil([&] { return owner.LinesWith("after-settings") >= 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return owner.LinesWith("after-settings") >= 1; }));
     EXPECT_EQ(owner.LinesWith("teleport=2"), 0u);
     EXPECT_EQ(guest.LinesWith("teleport=2"), 0u);
 
     EXPECT_EQ(owner.Quit(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return guest.LinesWith("[Toast] Ysolde Disconnected") == 1; })) << guest.Output();
+    ASSERT_TRUE(WaitWithin([&] { return guest.LinesWith("[Toast] Ysolde Disconnected") == 1; })) << guest.Output();
     EXPECT_EQ(guest.Quit(), 0);
 }
 
@@ -77,22 +105,22 @@ TEST(HeadlessClientsTest, TwoClientsLiveThroughARestartAndAHeldPacketArrivesOnce
     HeadlessClient second(server.Port(), "Brannoc");
     ASSERT_TRUE(first.Started() && second.Started());
     const std::string established = "[Network] Connection to server established!";
-    ASSERT_TRUE(WaitUntil([&] { return first.Lines(established) == 1 && second.Lines(established) == 1; }));
-    ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVpair") == 2; }));
+    ASSERT_TRUE(WaitWithin([&] { return first.Lines(established) == 1 && second.Lines(established) == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return server.OnlineClients("ZQVpair") == 2; }));
 
     ASSERT_TRUE(server.Restart());
     const std::string lost = "[Toast] Lost connection to Kelsto, reconnecting";
     const std::string back = "[Toast] Reconnected to Kelsto";
-    ASSERT_TRUE(WaitUntil([&] { return first.Lines(back) == 1 && second.Lines(back) == 1; }))
+    ASSERT_TRUE(WaitWithin([&] { return first.Lines(back) == 1 && second.Lines(back) == 1; }))
         << first.Output() << second.Output();
-    ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVpair") == 2; }));
+    ASSERT_TRUE(WaitWithin([&] { return server.OnlineClients("ZQVpair") == 2; }));
 
     // Written while the server reads nothing, passed on once it reads again.
     server.SetFault(KelstoTestServer::Fault::Stall);
     first.Command(R"(send {"type":"MAP_LOAD","map":145,"exit":0,"marker":"held-4711"})");
-    ASSERT_TRUE(WaitUntil([&] { return first.LinesWith("held-4711") >= 2; })); // queued, then sent
+    ASSERT_TRUE(WaitWithin([&] { return first.LinesWith("held-4711") >= 2; })); // queued, then sent
     server.SetFault(KelstoTestServer::Fault::None);
-    ASSERT_TRUE(WaitUntil([&] { return second.LinesWith("held-4711") >= 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return second.LinesWith("held-4711") >= 1; }));
 
     EXPECT_EQ(first.Quit(), 0);
     EXPECT_EQ(second.Quit(), 0);
@@ -110,11 +138,11 @@ TEST(HeadlessClientsTest, EachClientSeesOnePuppetOfTheOtherFollowItsPath) {
     // The first takes id 1, the second id 2.
     HeadlessClient first(server.Port(), "Ysolde", "walk");
     ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVwalk") == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return server.OnlineClients("ZQVwalk") == 1; }));
     HeadlessClient second(server.Port(), "Brannoc", "walk");
     ASSERT_TRUE(second.Started());
     // Both stand on the same map, so each places the other's puppet.
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         return first.LinesWith("[Puppet] id=2 at (0.0, 0.0, 0.0)") >= 1 &&
                second.LinesWith("[Puppet] id=1 at (0.0, 0.0, 0.0)") >= 1;
     })) << first.Output() << second.Output();
@@ -125,7 +153,7 @@ TEST(HeadlessClientsTest, EachClientSeesOnePuppetOfTheOtherFollowItsPath) {
     for (size_t step = 0; step < path.size(); step++) {
         first.Command("move " + path[step]);
         second.Command("move " + path[path.size() - 1 - step]);
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWithin([&] {
             return second.Lines("[Puppet] id=1 at " + seen[step]) >= 1 &&
                    first.Lines("[Puppet] id=2 at " + seen[path.size() - 1 - step]) >= 1;
         })) << "step " << step << "\n" << first.Output() << second.Output();
@@ -150,10 +178,10 @@ TEST(HeadlessClientsTest, AFlagSetAndAPieceCollectedByOneAppearOnTheOtherOnce) {
     ASSERT_TRUE(server.Start());
     HeadlessClient first(server.Port(), "Ysolde", "share");
     ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVshare") == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return server.OnlineClients("ZQVshare") == 1; }));
     HeadlessClient second(server.Port(), "Brannoc", "share");
     ASSERT_TRUE(second.Started());
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         return first.LinesWith("[Client] id=2 name=Brannoc") >= 1 && second.LinesWith("[Client] id=1 name=Ysolde") >= 1;
     })) << first.Output() << second.Output();
 
@@ -163,7 +191,7 @@ TEST(HeadlessClientsTest, AFlagSetAndAPieceCollectedByOneAppearOnTheOtherOnce) {
     first.Command(R"(send {"type":"MAP_LOAD","marker":"after-progress"})");
     const std::string opened = "[Toast] Ysolde opened ";
     const std::string collected = "[Toast] Ysolde collected Plinket #3 in ";
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         return second.Lines("[Flag] 41") == 1 && second.Lines("[Piece] 23") == 1 &&
                second.LinesWith("after-progress") >= 1 && second.LinesWith(opened) >= 1 &&
                second.LinesWith(collected) >= 1;
@@ -188,10 +216,10 @@ TEST(HeadlessClientsTest, AFlagSetWhileOneWasCutOffArrivesAfterItsReconnection) 
     ASSERT_TRUE(server.Start());
     HeadlessClient first(server.Port(), "Ysolde", "away");
     ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVaway") == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return server.OnlineClients("ZQVaway") == 1; }));
     HeadlessClient second(server.Port(), "Brannoc", "away");
     ASSERT_TRUE(second.Started());
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         return first.LinesWith("[Client] id=2 name=Brannoc") >= 1 && second.LinesWith("[Room] owner=1 ") >= 1 &&
                second.Lines("[Toast] Save updated from team") == 1;
     })) << first.Output() << second.Output();
@@ -199,10 +227,10 @@ TEST(HeadlessClientsTest, AFlagSetWhileOneWasCutOffArrivesAfterItsReconnection) 
     server.SetFault(KelstoTestServer::Fault::HoldNew);
     server.CloseClient("ZQVaway", 2);
     const std::string lost = "[Toast] Lost connection to Kelsto, reconnecting";
-    ASSERT_TRUE(WaitUntil([&] { return second.Lines(lost) == 1 && server.OnlineClients("ZQVaway") == 1; }))
+    ASSERT_TRUE(WaitWithin([&] { return second.Lines(lost) == 1 && server.OnlineClients("ZQVaway") == 1; }))
         << second.Output();
     first.Command("flag 41");
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         const std::vector<nlohmann::json> received = server.Received();
         return std::any_of(received.begin(), received.end(),
                            [](const nlohmann::json& packet) { return packet.value("type", "") == "SET_FLAG"; });
@@ -210,7 +238,7 @@ TEST(HeadlessClientsTest, AFlagSetWhileOneWasCutOffArrivesAfterItsReconnection) 
     EXPECT_EQ(second.Lines("[Flag] 41"), 0u);
 
     server.SetFault(KelstoTestServer::Fault::None);
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         return second.Lines("[Toast] Reconnected to Kelsto") == 1 && second.Lines("[Flag] 41") == 1;
     })) << second.Output();
     EXPECT_EQ(second.Lines(lost), 1u);
@@ -225,19 +253,19 @@ TEST(HeadlessClientsTest, AColourChangeReachesTheTeammatesPuppetWithoutAReconnec
     ASSERT_TRUE(server.Start());
     HeadlessClient first(server.Port(), "Ysolde", "colors");
     ASSERT_TRUE(first.Started());
-    ASSERT_TRUE(WaitUntil([&] { return server.OnlineClients("ZQVcolors") == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return server.OnlineClients("ZQVcolors") == 1; }));
     HeadlessClient second(server.Port(), "Brannoc", "colors");
     ASSERT_TRUE(second.Started());
-    ASSERT_TRUE(WaitUntil([&] { return second.LinesWith("[Puppet] id=1 at ") >= 1; })) << second.Output();
-    ASSERT_TRUE(WaitUntil([&] { return second.LinesWith("[Colors] id=1 0:") >= 1; })) << second.Output();
+    ASSERT_TRUE(WaitWithin([&] { return second.LinesWith("[Puppet] id=1 at ") >= 1; })) << second.Output();
+    ASSERT_TRUE(WaitWithin([&] { return second.LinesWith("[Colors] id=1 0:") >= 1; })) << second.Output();
 
     first.Command("color gCosmetics.Tolvar.Fur 200 30 40");
-    ASSERT_TRUE(WaitUntil([&] { return second.LinesWith("[Colors] id=1 1:200,30,40 ") == 1; })) << second.Output();
+    ASSERT_TRUE(WaitWithin([&] { return second.LinesWith("[Colors] id=1 1:200,30,40 ") == 1; })) << second.Output();
     first.Command("color gCosmetics.Tolvar.Skin 1 2 3");
-    ASSERT_TRUE(WaitUntil([&] { return second.LinesWith(" 1:1,2,3") == 1; })) << second.Output();
+    ASSERT_TRUE(WaitWithin([&] { return second.LinesWith(" 1:1,2,3") == 1; })) << second.Output();
     // Once per change: a frame without a change sends nothing.
     first.Command(R"(send {"type":"MAP_LOAD","marker":"after-colors"})");
-    ASSERT_TRUE(WaitUntil([&] { return second.LinesWith("after-colors") >= 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return second.LinesWith("after-colors") >= 1; }));
     EXPECT_EQ(second.LinesWith("\"type\":\"UPDATE_CLIENT_STATE\""), 2u) << second.Output();
     EXPECT_EQ(second.LinesWith("[Toast] Reconnected to Kelsto") + first.LinesWith("[Toast] Reconnected to Kelsto"), 0u);
     EXPECT_EQ(first.Quit(), 0);
@@ -271,12 +299,12 @@ TEST(HeadlessClientsTest, ALateJoinerTakesTheTeamSaveAndKeepsItsOwnFileBesideIt)
     HeadlessClient first(server.Port(), "Ysolde", "late", { "--home", firstHome.Path().string(), "--slot", "0" });
     ASSERT_TRUE(first.Started());
     // The room shares items and flags once its settings arrived.
-    ASSERT_TRUE(WaitUntil([&] { return first.LinesWith("[Room] owner=1 ") == 1; })) << first.Output();
+    ASSERT_TRUE(WaitWithin([&] { return first.LinesWith("[Room] owner=1 ") == 1; })) << first.Output();
     first.Command("flag 41");
     first.Command("collect 0 23");
     first.Command("save");
     // The team's save is the one the server holds once the first has saved.
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         const std::vector<nlohmann::json> received = server.Received();
         return std::any_of(received.begin(), received.end(), [](const nlohmann::json& packet) {
             return packet.value("type", "") == "UPDATE_TEAM_STATE" && packet.contains("state") && !packet["state"].empty();
@@ -285,14 +313,14 @@ TEST(HeadlessClientsTest, ALateJoinerTakesTheTeamSaveAndKeepsItsOwnFileBesideIt)
 
     HeadlessClient late(server.Port(), "Brannoc", "late", { "--home", lateHome.Path().string(), "--slot", "0" });
     ASSERT_TRUE(late.Started());
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         return late.Lines("[Toast] Save updated from team") == 1 && late.Lines("[Flag] 41") == 1 &&
                late.Lines("[Piece] 23") == 1;
     })) << late.Output();
 
     first.Command("print-save");
     late.Command("print-save");
-    ASSERT_TRUE(WaitUntil([&] { return first.LinesWith("[Save] ") == 1 && late.LinesWith("[Save] ") == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return first.LinesWith("[Save] ") == 1 && late.LinesWith("[Save] ") == 1; }));
     EXPECT_EQ(LastLineWith(late, "[Save] "), LastLineWith(first, "[Save] "));
 
     std::ifstream kept(saves / "file1_before_team.json");

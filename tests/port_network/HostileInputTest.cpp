@@ -358,7 +358,7 @@ class HostileInputTest : public TeamTest {
         // The two messages come within the server messages' burst.
         mClient->serverMessageLimit.Reset();
         mServer.SendRaw(message(before) + bytes + std::string(1, '\0') + message(after));
-        return WaitUntil([&] {
+        return WaitWithin([&] {
                    GameTurn();
                    return Toasts(after) == 1;
                }) &&

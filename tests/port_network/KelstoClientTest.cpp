@@ -51,12 +51,12 @@ class KelstoClientTest : public CoopTest {
         const size_t handshakes = ReceivedOfType("HANDSHAKE").size();
         const size_t answers = mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"");
         mClient->Enable();
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWithin([&] {
             return ReceivedOfType("HANDSHAKE").size() == handshakes + 1 &&
                    mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"") == answers + 1;
         }));
         // The answer is logged before it joins the queue; the frame takes it in once there.
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWithin([&] {
             std::lock_guard<std::mutex> lock(mClient->incomingMutex);
             return std::any_of(
                 mClient->incomingPackets.begin(), mClient->incomingPackets.end(),
@@ -82,10 +82,10 @@ class KelstoClientTest : public CoopTest {
         const size_t before = mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload");
         const size_t expected = before + logged;
         mServer.SendRaw(packets);
-        ASSERT_TRUE(WaitUntil(
+        ASSERT_TRUE(WaitWithin(
             [&] { return mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload") >= expected; }));
         // Each packet is logged before it joins the queue.
-        ASSERT_TRUE(WaitUntil([&] { return IncomingCount() >= logged; }));
+        ASSERT_TRUE(WaitWithin([&] { return IncomingCount() >= logged; }));
         GameTurn();
     }
 
@@ -162,11 +162,11 @@ TEST_F(KelstoClientTest, WithSyncOffOnlyAlwaysAllowedTypesAreSentAndEachCarriesT
     Connect();
     mClient->SendJsonToRemote({ { "type", "SET_FLAG" }, { "flag", 3 } });
     mClient->SendJsonToRemote({ { "type", "MAP_LOAD" }, { "clientId", 1234 }, { "map", 5 } });
-    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("MAP_LOAD").size() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return ReceivedOfType("MAP_LOAD").size() == 1; }));
     EXPECT_EQ(ReceivedOfType("MAP_LOAD")[0]["clientId"], 9);
     ShareItemsAndFlags();
     mClient->SendJsonToRemote({ { "type", "SET_FLAG" }, { "flag", 4 } });
-    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("SET_FLAG").size() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return ReceivedOfType("SET_FLAG").size() == 1; }));
     EXPECT_EQ(ReceivedOfType("SET_FLAG")[0]["flag"], 4);
 }
 
@@ -180,16 +180,25 @@ TEST_F(KelstoClientTest, WhileTheTeamSaveIsAwaitedOrForeignSyncedPacketsAreNotSe
     mClient->SendJsonToRemote({ { "type", "SET_FLAG" }, { "flag", 2 } });
     mClient->isTeamSaveMismatch.store(false);
     mClient->SendJsonToRemote({ { "type", "SET_FLAG" }, { "flag", 3 } });
-    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("SET_FLAG").size() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return ReceivedOfType("SET_FLAG").size() == 1; }));
     EXPECT_EQ(ReceivedOfType("SET_FLAG")[0]["flag"], 3);
 }
 
-TEST_F(KelstoClientTest, SendingWhileDisconnectedDropsThePacket) {
+// Before Enable and after Disable the client takes nothing, not even the team's
+// progress: what is set meanwhile stays the player's own file's.
+TEST_F(KelstoClientTest, SendingWhileDisabledDropsThePacket) {
+    ShareItemsAndFlags();
     mClient->SendJsonToRemote({ { "type", "MAP_LOAD" } });
+    mClient->SendJsonToRemote({ { "type", "SET_FLAG" }, { "flagSpace", 0 }, { "flag", 1 } });
+    Connect();
+    mClient->Disable();
+    ShareItemsAndFlags();
+    mClient->SendJsonToRemote({ { "type", "SET_FLAG" }, { "flagSpace", 0 }, { "flag", 2 } });
     Connect();
     mClient->SendJsonToRemote({ { "type", "MAP_LOAD" }, { "n", 2 } });
-    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("MAP_LOAD").size() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return ReceivedOfType("MAP_LOAD").size() == 1; }));
     EXPECT_EQ(ReceivedOfType("MAP_LOAD")[0]["n"], 2);
+    EXPECT_TRUE(ReceivedOfType("SET_FLAG").empty());
 }
 
 TEST_F(KelstoClientTest, QuietPacketsLeaveNoDebugLine) {
@@ -198,7 +207,7 @@ TEST_F(KelstoClientTest, QuietPacketsLeaveNoDebugLine) {
     const size_t received = mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload");
     mClient->SendJsonToRemote({ { "type", "MAP_LOAD" }, { "quiet", false } });
     Deliver("{\"type\":\"MAP_LOAD\",\"quiet\":1}\0{\"type\":\"MAP_LOAD\"}\0"s, 1);
-    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("MAP_LOAD").size() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return ReceivedOfType("MAP_LOAD").size() == 1; }));
     EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "[Kelsto] Queuing payload"), queued);
     EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "[Kelsto] Sending payload"), 0u);
     EXPECT_EQ(mLog.CountContaining(spdlog::level::debug, "[Kelsto] Received payload"), received + 1);
@@ -280,7 +289,7 @@ TEST_F(KelstoClientTest, ValuesWithoutATypeNeverReachTheQueue) {
     Connect();
     // The typed packet comes last: once it waits in the queue, the others were read.
     mServer.SendRaw("[1,2]\0{\"clientId\":3}\0\"text\"\0{\"type\":\"MAP_LOAD\"}\0"s);
-    ASSERT_TRUE(WaitUntil([&] { return IncomingCount() >= 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return IncomingCount() >= 1; }));
     std::lock_guard<std::mutex> lock(mClient->incomingMutex);
     ASSERT_EQ(mClient->incomingPackets.size(), 1u);
     EXPECT_EQ(mClient->incomingPackets[0]["type"], "MAP_LOAD");
@@ -314,7 +323,7 @@ TEST_F(KelstoClientTest, ALostConnectionToastsOnceAndTheReconnectionOnce) {
     Connect();
     mServer.CloseAll();
     ASSERT_TRUE(
-        WaitUntil([&] { return ReceivedOfType("HANDSHAKE").size() == 2 && Toasts("Reconnected to Kelsto") >= 1; }));
+        WaitWithin([&] { return ReceivedOfType("HANDSHAKE").size() == 2 && Toasts("Reconnected to Kelsto") >= 1; }));
     EXPECT_EQ(Toasts("Lost connection to Kelsto, reconnecting"), 1u);
     EXPECT_EQ(Toasts("Reconnected to Kelsto"), 1u);
 }
@@ -327,17 +336,17 @@ TEST_F(KelstoClientTest, WhatTheRoomSaysBeforeTheJoinIsShownOnceAndWhatCameWithI
     const nlohmann::json beside = { { "type", "PLAYER_SFX" }, { "clientId", 77 }, { "sfx", 3 } };
     mServer.SetFault(KelstoTestServer::Fault::Stall);
     mClient->Enable();
-    ASSERT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 1 && mClient->IsConnected(); }));
+    ASSERT_TRUE(WaitWithin([&] { return mServer.OpenConnections() == 1 && mClient->IsConnected(); }));
     // A message that is no text between them fails alone.
     mServer.SendRaw(RoomMessage(kWelcome) + RoomMessage(5) + beside.dump() + '\0');
-    ASSERT_TRUE(WaitUntil([&] { return IsQueued(*mClient, beside); }));
+    ASSERT_TRUE(WaitWithin([&] { return IsQueued(*mClient, beside); }));
     GameTurn();
     EXPECT_EQ(Toasts(kWelcome), 1u);
     EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[Kelsto] Exception while processing incoming packet"), 1u);
 
     mServer.SetFault(KelstoTestServer::Fault::None);
     // The room's list follows once the server reads again, and the frames take it in.
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return mServer.OnlineClients("ZQVtest-room") == 1 && mClient->clients.count(mClient->clientId.load()) == 1 &&
                IncomingCount() == 0;
@@ -358,17 +367,17 @@ TEST_F(KelstoClientTest, TheRoomsWordsBeforeTheNextJoinAreShownAgain) {
         } else {
             mServer.CloseAll();
         }
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWithin([&] {
             return mServer.AcceptedCount() == static_cast<uint64_t>(connection) && mServer.OpenConnections() == 1 &&
                    mClient->IsConnected();
         }));
         mServer.SendRaw(RoomMessage(kWelcome) + RoomMessage(kWelcome) + marker.dump() + '\0');
-        ASSERT_TRUE(WaitUntil([&] { return IsQueued(*mClient, marker); }));
+        ASSERT_TRUE(WaitWithin([&] { return IsQueued(*mClient, marker); }));
         GameTurn();
         EXPECT_EQ(Toasts(kWelcome), static_cast<size_t>(connection)) << "connection " << connection;
 
         mServer.SetFault(KelstoTestServer::Fault::None);
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWithin([&] {
             GameTurn();
             return mServer.OnlineClients("ZQVtest-room") == 1 && IncomingCount() == 0;
         }));
@@ -385,17 +394,17 @@ TEST_F(KelstoClientTest, AReconnectionAsksForTheTeamStateAndForcesRetentionAgain
     EXPECT_TRUE(ReceivedOfType("REQUEST_TEAM_STATE").empty());
     const uint16_t port = mServer.Port();
     mServer.Stop();
-    ASSERT_TRUE(WaitUntil([&] { return mLog.Has(spdlog::level::info, "[Network] Ending receiving thread..."); }));
+    ASSERT_TRUE(WaitWithin([&] { return mLog.Has(spdlog::level::info, "[Network] Ending receiving thread..."); }));
     GameTurn();
     EXPECT_FALSE(NoteRetention_IsOn());
 
     ASSERT_TRUE(mServer.Start(port));
     // The connection's own step does it, before any frame dispatches the room's answer.
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         Game_DrainGameThreadTasks();
         return NoteRetention_IsOn();
     }));
-    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("REQUEST_TEAM_STATE").size() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return ReceivedOfType("REQUEST_TEAM_STATE").size() == 1; }));
     EXPECT_EQ(ReceivedOfType("REQUEST_TEAM_STATE").at(0)["targetTeamId"], "default");
     EXPECT_TRUE(mClient->reloadAfterTeamState);
 
@@ -530,7 +539,7 @@ TEST_F(KelstoClientTest, DisableShowsNoToastAndForgetsTheRoomsClients) {
     GameTurn();
     EXPECT_TRUE(mClient->clients.empty());
     EXPECT_EQ(Toasts("Lost connection to Kelsto, reconnecting"), 0u);
-    EXPECT_TRUE(WaitUntil([&] { return mServer.OnlineClients("ZQVtest-room") == 0; }));
+    EXPECT_TRUE(WaitWithin([&] { return mServer.OnlineClients("ZQVtest-room") == 0; }));
 }
 
 TEST_F(KelstoClientTest, TheFrameListenerDispatchesOnlyWhileConnected) {
@@ -538,7 +547,7 @@ TEST_F(KelstoClientTest, TheFrameListenerDispatchesOnlyWhileConnected) {
     const uint16_t port = mServer.Port();
     mServer.Stop();
     // Logged once the lost connection's game-thread work is posted.
-    ASSERT_TRUE(WaitUntil([&] { return mLog.Has(spdlog::level::info, "[Network] Ending receiving thread..."); }));
+    ASSERT_TRUE(WaitWithin([&] { return mLog.Has(spdlog::level::info, "[Network] Ending receiving thread..."); }));
     GameTurn();
     // What the server sent before it stopped may still wait undispatched beside it.
     const size_t waiting = IncomingCount();
@@ -550,7 +559,7 @@ TEST_F(KelstoClientTest, TheFrameListenerDispatchesOnlyWhileConnected) {
     EXPECT_EQ(IncomingCount(), waiting + 1);
 
     ASSERT_TRUE(mServer.Start(port));
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(WaitWithin([&] {
         GameTurn();
         return mClient->IsConnected() && IncomingCount() == 0;
     }));
@@ -563,11 +572,15 @@ class HoldingKelsto : public Kelsto {
     // Turns of the receive thread begun while holding.
     std::atomic<int> heldTurns { 0 };
 
+    // The writer and the reads go on.
+    void Release() {
+        hold.store(false);
+        WakeSender();
+    }
+
   protected:
-    void ProcessOutgoingPackets() override {
-        if (!hold.load()) {
-            Kelsto::ProcessOutgoingPackets();
-        }
+    std::optional<nlohmann::json> TakeOutgoing() override {
+        return hold.load() ? std::nullopt : Kelsto::TakeOutgoing();
     }
     bool CanTakeIncoming() override {
         if (hold.load()) {
@@ -578,30 +591,40 @@ class HoldingKelsto : public Kelsto {
     }
 };
 
-TEST_F(KelstoClientTest, PacketsNotWrittenGoOutOnceAfterTheReconnection) {
+// The team's progress not written when the connection is lost goes out once after the
+// reconnection, in order; what belonged to the lost connection does not.
+TEST_F(KelstoClientTest, ProgressNotWrittenGoesOutOnceAfterTheReconnection) {
     auto holding = std::make_unique<HoldingKelsto>();
     HoldingKelsto& client = *holding;
     mClient = std::move(holding);
     Connect();
+    ShareItemsAndFlags();
     client.hold.store(true);
-    ASSERT_TRUE(WaitUntil([&] { return client.heldTurns.load() >= 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return client.heldTurns.load() >= 1; }));
+    client.SendJsonToRemote({ { "type", "SET_FLAG" }, { "flagSpace", 0 }, { "flag", 1 } });
     client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "n", 1 } });
-    client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "n", 2 } });
+    client.SendJsonToRemote({ { "type", "SET_FLAG" }, { "flagSpace", 0 }, { "flag", 2 } });
+    const size_t lossLines = mLog.CountContaining(spdlog::level::err, "[Network] SDLNet_TCP_");
     mServer.ResetAll();
-    client.hold.store(false);
-    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("MAP_LOAD").size() >= 2; }));
-    EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, "[Network] SDLNet_TCP_Send: "));
-    const std::vector<nlohmann::json> received = mServer.Received();
+    client.Release();
+    ASSERT_TRUE(WaitWithin([&] { return ReceivedOfType("SET_FLAG").size() >= 2; }));
+    // A marker after them: once the server holds it, it holds all written before.
+    client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "n", 2 } });
+    ASSERT_TRUE(WaitWithin([&] { return ReceivedOfType("MAP_LOAD").size() >= 1; }));
+    EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[Network] SDLNet_TCP_"), lossLines + 1);
     std::vector<std::string> order;
-    for (const nlohmann::json& packet : received) {
-        order.push_back(packet["type"].get<std::string>() + (packet.contains("n") ? packet["n"].dump() : ""));
+    for (const nlohmann::json& packet : mServer.Received()) {
+        const std::string type = packet["type"].get<std::string>();
+        order.push_back(type + (type == "SET_FLAG" ? packet["flag"].dump() : packet.value("n", nlohmann::json()).dump()));
     }
-    EXPECT_EQ(order, (std::vector<std::string> { "HANDSHAKE", "HANDSHAKE", "MAP_LOAD1", "MAP_LOAD2" }));
+    EXPECT_EQ(order, (std::vector<std::string> { "HANDSHAKEnull", "HANDSHAKEnull", "SET_FLAG1", "SET_FLAG2",
+                                                 "MAP_LOAD2" }));
 }
 
-// While the room reads nothing, the queue past its cap keeps the newest player update
-// for each teammate and takes progress in place of the oldest updates; all of it is
-// written once the room reads again, on the same connection.
+// While the room reads nothing, one player update waits for each teammate, the newest;
+// the queue past its cap takes progress in place of a waiting update and drops a
+// per-frame packet none waits for; all of it is written once the room reads again, on
+// the same connection.
 TEST_F(KelstoClientTest, PacketsWaitingPastTheCapKeepTheProgressAndTheNewestPlayerUpdates) {
     auto holding = std::make_unique<HoldingKelsto>();
     HoldingKelsto& client = *holding;
@@ -614,7 +637,7 @@ TEST_F(KelstoClientTest, PacketsWaitingPastTheCapKeepTheProgressAndTheNewestPlay
     const uint32_t secondId = second.Join("ZQVtest-room", "default");
     ASSERT_TRUE(firstId != 0 && secondId != 0);
     client.hold.store(true);
-    ASSERT_TRUE(WaitUntil([&] { return client.heldTurns.load() >= 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return client.heldTurns.load() >= 1; }));
     const auto waiting = [&] {
         std::lock_guard<std::mutex> lock(client.outgoingMutex);
         return client.outgoingPackets.Size();
@@ -622,23 +645,27 @@ TEST_F(KelstoClientTest, PacketsWaitingPastTheCapKeepTheProgressAndTheNewestPlay
     const auto update = [](uint32_t target, int frame) {
         return nlohmann::json({ { "type", "PLAYER_UPDATE" }, { "targetClientId", target }, { "frame", frame } });
     };
-    // Two teammates' updates fill the queue, then newer ones come.
-    for (size_t n = 0; n < Kelsto::kMaxOutgoingPackets; n++) {
-        client.SendJsonToRemote(update(n % 2 == 0 ? firstId : secondId, static_cast<int>(n)));
+    // Each teammate's newer updates take the place of its waiting one; the oldest waits
+    // for a client that has left.
+    client.SendJsonToRemote(update(secondId + 100, -1));
+    for (int n = 0; n < 100; n++) {
+        client.SendJsonToRemote(update(n % 2 == 0 ? firstId : secondId, n));
     }
-    client.SendJsonToRemote(update(firstId, 100'000));
     client.SendJsonToRemote(update(secondId, 100'001));
-    EXPECT_EQ(waiting(), Kelsto::kMaxOutgoingPackets);
+    EXPECT_EQ(waiting(), 3u);
     constexpr size_t kProgress = Kelsto::kMaxOutgoingPackets - 2;
-    for (size_t n = 0; n < kProgress; n++) {
+    for (size_t n = 0; n + 1 < kProgress; n++) {
         client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "quiet", true }, { "n", n } });
     }
+    EXPECT_EQ(waiting(), Kelsto::kMaxOutgoingPackets);
     client.SendJsonToRemote({ { "type", "PLAYER_ANIM" }, { "id", 3 }, { "n", 0 } });
     client.SendJsonToRemote(update(firstId, 100'002));
+    // The last load takes the place of the oldest update.
+    client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "quiet", true }, { "n", kProgress - 1 } });
     EXPECT_EQ(waiting(), Kelsto::kMaxOutgoingPackets);
     const uint64_t connections = mServer.AcceptedCount();
-    client.hold.store(false);
-    ASSERT_TRUE(WaitUntil([&] { return waiting() == 0; }));
+    client.Release();
+    ASSERT_TRUE(WaitWithin([&] { return waiting() == 0; }));
     client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "n", kProgress } });
     // What the case sent, without the client's own packets.
     const auto ofType = [](RawPeer& teammate, const std::string& type) {
@@ -675,21 +702,22 @@ TEST_F(KelstoClientTest, ProgressPastWhatTheQueueHoldsEndsTheConnectionAndGoesOu
     HoldingKelsto& client = *holding;
     mClient = std::move(holding);
     Connect();
+    ShareItemsAndFlags();
     RawPeer teammate(mServer.Port());
     ASSERT_NE(teammate.Join("ZQVtest-room", "default"), 0u);
     client.hold.store(true);
-    ASSERT_TRUE(WaitUntil([&] { return client.heldTurns.load() >= 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return client.heldTurns.load() >= 1; }));
     const uint64_t connections = mServer.AcceptedCount();
     constexpr size_t kProgress = Kelsto::kMaxOutgoingPackets + 1;
     for (size_t n = 0; n < kProgress; n++) {
-        client.SendJsonToRemote({ { "type", "MAP_LOAD" }, { "quiet", true }, { "n", n } });
+        client.SendJsonToRemote({ { "type", "SET_FLAG" }, { "quiet", true }, { "flag", 41 }, { "n", n } });
     }
     EXPECT_EQ(Toasts(Kelsto::kBacklogToast), 1u);
-    client.hold.store(false);
+    client.Release();
     const auto loads = [&] {
         std::vector<size_t> found;
         for (const nlohmann::json& packet : teammate.Packets()) {
-            if (packet.value("type", "") == "MAP_LOAD" && packet.contains("n")) {
+            if (packet.value("type", "") == "SET_FLAG" && packet.contains("n")) {
                 found.push_back(packet["n"].get<size_t>());
             }
         }
@@ -713,7 +741,7 @@ TEST_F(KelstoClientTest, HeldAndUnwrittenPacketsStopAtTheirByteCaps) {
     Connect();
     ShareItemsAndFlags();
     client.hold.store(true);
-    ASSERT_TRUE(WaitUntil([&] { return client.heldTurns.load() >= 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return client.heldTurns.load() >= 1; }));
     // Each element of an array takes a value's whole size: a short text holds much.
     const nlohmann::json filler(std::vector<int>(1u << 19, 1));
     const auto big = [&](size_t n) {
@@ -746,7 +774,6 @@ TEST_F(KelstoClientTest, HeldAndUnwrittenPacketsStopAtTheirByteCaps) {
     {
         std::lock_guard<std::mutex> lock(client.outgoingMutex);
         EXPECT_EQ(client.outgoingPackets.Size(), fitsOut + 1);
-        client.outgoingPackets.TakeAll();
     }
     EXPECT_EQ(mLog.CountContaining(spdlog::level::warn, "[Kelsto] The packets waiting to be written fill their queue "
                                                         "with the team's progress"),
@@ -788,7 +815,7 @@ TEST_F(KelstoClientTest, WhatArrivesWhileTheQueueIsFullIsReadOnceTheFrameEmpties
         mClient->incomingPackets.assign(Kelsto::kMaxIncomingPackets, { { "type", "MAP_LOAD" }, { "quiet", true } });
     }
     mServer.SendRaw("{\"type\":\"MAP_LOAD\",\"marker\":\"late\"}\0"s);
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return mLog.CountContaining(spdlog::level::debug, "\"marker\":\"late\"") == 1;
     }));
@@ -806,7 +833,7 @@ TEST_F(KelstoClientTest, EnableDisableAndSendsFromThreeThreads) {
     std::thread switcher([&] {
         for (int n = 0; n < 20; n++) {
             mClient->Enable();
-            static_cast<void>(WaitUntil([&] { return mClient->IsConnected(); }));
+            static_cast<void>(WaitWithin([&] { return mClient->IsConnected(); }));
             mClient->Disable();
         }
         cycling.store(false);
@@ -833,7 +860,7 @@ TEST_F(KelstoClientTest, EnableDisableAndSendsFromThreeThreads) {
     GameTurn();
     EXPECT_FALSE(mClient->IsEnabled());
     EXPECT_FALSE(mClient->IsConnected());
-    EXPECT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 0; }));
+    EXPECT_TRUE(WaitWithin([&] { return mServer.OpenConnections() == 0; }));
     // Counted by the client: the server may still hold the last connection unaccepted.
     EXPECT_GE(mLog.Count(spdlog::level::info, "[Network] Connection to server established!"), 20u);
 }

@@ -107,7 +107,7 @@ class KelstoEnableAgainTest : public CoopTest {
     // Starts the server, fills it with idle connections and points the client at it.
     static bool UseFullServer(KelstoTestServer& full, IdleConnections& idle) {
         if (!full.Start() || !idle.Fill(full) ||
-            !WaitUntil([&] { return full.OpenConnections() == KelstoTestServer::kMaxConnections; })) {
+            !WaitWithin([&] { return full.OpenConnections() == KelstoTestServer::kMaxConnections; })) {
             return false;
         }
         UseServerAt(full.Port());
@@ -117,7 +117,7 @@ class KelstoEnableAgainTest : public CoopTest {
     // Runs the game's frames until the receive thread waits out a pause on the clock,
     // and then once more, so that what it posted is shown.
     bool FramesUntilThePause() {
-        const bool pausing = WaitUntil([&] {
+        const bool pausing = WaitWithin([&] {
             GameTurn();
             return mClock->Waiting() == 1;
         });
@@ -139,7 +139,7 @@ class KelstoEnableAgainTest : public CoopTest {
     // Moves the clock in tenths until the attempt'th connection attempt has failed (one
     // that is never answered times out) and its pause has begun.
     bool UntilPausedAfter(size_t attempt) {
-        return WaitUntil([&] {
+        return WaitWithin([&] {
             if (Attempts() == attempt && mClock->Waiting() == 1) {
                 return true;
             }
@@ -182,9 +182,9 @@ TEST_F(KelstoEnableAgainTest, EnablingAgainIntoAFullRoomTellsItsAnswerAgain) {
 
     const int32_t before = NewestToastId();
     idle.CloseOne();
-    ASSERT_TRUE(WaitUntil([&] { return full.OpenConnections() < KelstoTestServer::kMaxConnections; }));
+    ASSERT_TRUE(WaitWithin([&] { return full.OpenConnections() < KelstoTestServer::kMaxConnections; }));
     ASSERT_TRUE(mClock->Advance(1'000 * kNsPerMs, 0));
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return full.OnlineClients(kHandshakeRoom) == 1 && !mClient->clients.empty();
     }));
@@ -196,7 +196,7 @@ TEST_F(KelstoEnableAgainTest, EnablingAgainIntoAFullRoomTellsItsAnswerAgain) {
 
     // A connection the room let in is lost and made again: both told.
     full.CloseAll();
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return Toasts(kReconnected, before) == 1;
     }));
@@ -244,7 +244,7 @@ TEST_F(KelstoEnableAgainTest, AHostNotFoundIsToldAndLookedUpAgainAfterEachPause)
 
     found.store(true);
     ASSERT_TRUE(mClock->Advance(16'000 * kNsPerMs, 0));
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return mServer.OnlineClients(kHandshakeRoom) == 1;
     }));
@@ -253,7 +253,7 @@ TEST_F(KelstoEnableAgainTest, AHostNotFoundIsToldAndLookedUpAgainAfterEachPause)
     // Found once, the address serves every reconnection: no lookup more.
     const int lookupsWhenFound = lookups.load();
     mServer.CloseAll();
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return Toasts(kReconnected) == 1;
     }));
@@ -284,7 +284,7 @@ TEST_F(KelstoEnableAgainTest, DisableAndQuitLetALookupGoThatNeverAnswers) {
         mClient->UseResolver(resolver.Resolver());
         UseServerAt(mServer.Port(), "silent.rooms");
         mClient->Enable();
-        ASSERT_TRUE(WaitUntil([&] { return resolver.Asked().size() == 1; }));
+        ASSERT_TRUE(WaitWithin([&] { return resolver.Asked().size() == 1; }));
         {
             BoundedCall ending([&] {
                 if (quit) {
@@ -325,7 +325,7 @@ TEST_F(KelstoEnableAgainTest, ALateAnswerOfALookupLetGoIsDropped) {
         mClient->UseResolver(resolver.Resolver());
         UseServerAt(older.Port(), "old.rooms");
         mClient->Enable();
-        ASSERT_TRUE(WaitUntil([&] { return resolver.Asked().size() == 1; }));
+        ASSERT_TRUE(WaitWithin([&] { return resolver.Asked().size() == 1; }));
         {
             BoundedCall disabling([&] { mClient->Disable(); });
             if (!disabling.ReturnedWithin(kDisableGuard)) {
@@ -338,19 +338,19 @@ TEST_F(KelstoEnableAgainTest, ALateAnswerOfALookupLetGoIsDropped) {
         // resolver stays, and the new lookup's while it waits.
         const auto oldAnswers = [&](long copiesLeft) {
             resolver.Open("old.rooms");
-            return WaitUntil([&] { return resolver.Answered().size() == 1 && resolver.Copies() == copiesLeft; });
+            return WaitWithin([&] { return resolver.Answered().size() == 1 && resolver.Copies() == copiesLeft; });
         };
         if (beforeEnable) {
             ASSERT_TRUE(oldAnswers(1));
         }
         UseServerAt(newer.Port(), "new.rooms");
         mClient->Enable();
-        ASSERT_TRUE(WaitUntil([&] { return resolver.Asked().size() == 2; }));
+        ASSERT_TRUE(WaitWithin([&] { return resolver.Asked().size() == 2; }));
         if (!beforeEnable) {
             ASSERT_TRUE(oldAnswers(2));
         }
         resolver.Open("new.rooms");
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWithin([&] {
             GameTurn();
             return newer.OnlineClients(kHandshakeRoom) == 1 || older.AcceptedCount() > 0;
         }));
@@ -373,7 +373,7 @@ TEST_F(KelstoEnableAgainTest, EnableAfterAHostChangeLooksUpTheNewHost) {
     mClient->UseResolver(resolver.Resolver());
     UseServerAt(mServer.Port(), "first.rooms");
     mClient->Enable();
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return mServer.OnlineClients(kHandshakeRoom) == 1;
     }));
@@ -382,7 +382,7 @@ TEST_F(KelstoEnableAgainTest, EnableAfterAHostChangeLooksUpTheNewHost) {
 
     UseServerAt(newer.Port(), "second.rooms");
     mClient->Enable();
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return newer.OnlineClients(kHandshakeRoom) == 1 || mServer.AcceptedCount() > 1;
     }));
@@ -423,7 +423,7 @@ TEST_F(KelstoEnableAgainTest, ARoomServerThatDoesNotAnswerIsTold) {
     silent.reset();
     KelstoTestServer room;
     ASSERT_TRUE(room.Start(port));
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         if (Attempts() == told) {
             (void)mClock->Advance(100 * kNsPerMs, 0);
@@ -483,7 +483,7 @@ TEST_F(KelstoEnableAgainTest, EnablingAgainShowsNoOldRefusalBeforeTheRoomAnswers
     mClient->Enable();
     EXPECT_EQ(mClient->GetRoomRefusal(), "") << "the old refusal came back with Enable";
     // The connection waits in the room's queue: made, and not answered.
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return mClient->IsConnected();
     }));

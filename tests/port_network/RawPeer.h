@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@ class RawPeer {
 
     explicit RawPeer(uint16_t port) {
         mFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        // Each packet leaves at once, as the client's do.
+        const int one = 1;
+        ::setsockopt(mFd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
         sockaddr_in address = qztest::LoopbackAddress(port);
         mConnected = ::connect(mFd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
     }
@@ -91,7 +95,7 @@ class RawPeer {
     // server closed the connection before it came).
     json WaitFor(const std::string& type) {
         json found;
-        const bool came = WaitUntil([&] {
+        const bool came = WaitWithin([&] {
             Pump();
             for (size_t i = 0; i < mPackets.size(); i++) {
                 if (!mTaken[i] && mPackets[i].value("type", "") == type) {

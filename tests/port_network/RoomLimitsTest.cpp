@@ -51,7 +51,7 @@ TEST_F(RoomLimitsTest, ATeammatesMessageOfTheMostAPeerSendsArrivesAndTheConnecti
     UseServer("limits");
     mClient = std::make_unique<Kelsto>();
     mClient->Enable();
-    ASSERT_TRUE(WaitUntil([&] { return Logged("\"type\":\"ALL_CLIENT_STATE\"") >= 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return Logged("\"type\":\"ALL_CLIENT_STATE\"") >= 1; }));
     RawPeer teammate(mServer.Port());
     ASSERT_NE(teammate.Join("ZQVlimits", "default", { { "clientVersion", EngineVersion_Commit() } }), 0u);
 
@@ -61,7 +61,7 @@ TEST_F(RoomLimitsTest, ATeammatesMessageOfTheMostAPeerSendsArrivesAndTheConnecti
     teammate.Send(most);
     teammate.Send({ { "type", "PLAYER_SFX" }, { "marker", "after the most" } });
     // The marker comes after it, or the connection went instead.
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         return Logged("after the most") >= 1 || mLog.CountContaining(spdlog::level::err, "[Network]") > 0;
     }));
     EXPECT_EQ(Logged("\"type\":\"PLAYER_SFX\",\"zfiller\":\"xxx"), 1u);
@@ -79,7 +79,7 @@ TEST_F(RoomLimitsTest, AFullServerIsAskedLessAndLessOftenAndThePlayerIsToldOnce)
     while (idle.size() < KelstoTestServer::kMaxConnections) {
         idle.push_back(std::make_unique<RawPeer>(full.Port()));
     }
-    ASSERT_TRUE(WaitUntil([&] { return full.OpenConnections() == KelstoTestServer::kMaxConnections; }));
+    ASSERT_TRUE(WaitWithin([&] { return full.OpenConnections() == KelstoTestServer::kMaxConnections; }));
     CVarSetString("gRemote.Kelsto.Host", "127.0.0.1");
     CVarSetInteger("gRemote.Kelsto.Port", full.Port());
     CVarSetString("gRemote.Kelsto.RoomId", "full");
@@ -89,7 +89,7 @@ TEST_F(RoomLimitsTest, AFullServerIsAskedLessAndLessOftenAndThePlayerIsToldOnce)
     mClient->Enable();
     const uint64_t before = KelstoTestServer::kMaxConnections;
     // Ends as well when the client asks again without a pause.
-    ASSERT_TRUE(WaitUntil([&] { return clock->Waiting() == 1 || full.AcceptedCount() > before + 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return clock->Waiting() == 1 || full.AcceptedCount() > before + 1; }));
     ASSERT_EQ(full.AcceptedCount(), before + 1);
     // The client waits out its pause, shut out: the room's reason reaches the player
     // from the first refusal on, and no later one shows it again.
@@ -110,7 +110,7 @@ TEST_F(RoomLimitsTest, AFullServerIsAskedLessAndLessOftenAndThePlayerIsToldOnce)
     // A place frees up: the client gets in after its pause, told as its first join and
     // not as a return, and the reason for the refusals is not shown again.
     idle.pop_back();
-    ASSERT_TRUE(WaitUntil([&] { return full.OpenConnections() == KelstoTestServer::kMaxConnections - 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return full.OpenConnections() == KelstoTestServer::kMaxConnections - 1; }));
     ASSERT_TRUE(clock->Advance(16'000 * kNsPerMs, 0));
     ASSERT_TRUE(WaitUntil(
         [&] {

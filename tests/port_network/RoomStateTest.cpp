@@ -38,12 +38,12 @@ class RoomStateTest : public CoopTest {
         const size_t answers = AllClientStates();
         const size_t applied = Toasts("Save updated from team");
         mClient->Enable();
-        ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("HANDSHAKE").size() == handshakes + 1 && AllClientStates() > answers; }));
+        ASSERT_TRUE(WaitWithin([&] { return ReceivedOfType("HANDSHAKE").size() == handshakes + 1 && AllClientStates() > answers; }));
         GameTurn();
         // A room that shares items and flags sends the team's save asked for on joining;
         // it is applied before the case goes on.
         if (!Kelsto_IsGlobalRoom()) {
-            ASSERT_TRUE(WaitUntil([&] {
+            ASSERT_TRUE(WaitWithin([&] {
                 GameTurn();
                 return Toasts("Save updated from team") > applied;
             }));
@@ -56,7 +56,7 @@ class RoomStateTest : public CoopTest {
     void Deliver(const json& packet) {
         mServer.SendRaw(packet.dump() + "\0"s);
         // Waiting for this packet itself: the room's own packets may be queued before it.
-        ASSERT_TRUE(WaitUntil([&] { return IsQueued(*mClient, packet); }));
+        ASSERT_TRUE(WaitWithin([&] { return IsQueued(*mClient, packet); }));
         GameTurn();
     }
 
@@ -112,7 +112,7 @@ TEST_F(RoomStateTest, TheOwnIdFromTheSelfEntryIsKeptAndPresentedAtTheNextHandsha
     EXPECT_TRUE(mClient->clients.at(7).self);
 
     mServer.CloseAll();
-    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("HANDSHAKE").size() == 2; }));
+    ASSERT_TRUE(WaitWithin([&] { return ReceivedOfType("HANDSHAKE").size() == 2; }));
     EXPECT_EQ(ReceivedOfType("HANDSHAKE").at(1)["clientId"], 7);
 }
 
@@ -249,7 +249,7 @@ TEST_F(RoomStateTest, TheOwnerMakesTheRoomFollowItsRandomizerSeed) {
               { "state", With(With(RoomState(own), "isRando", true), "seed", 9) } });
     EXPECT_EQ(mClient->GetRoomState().seed, 5u);
     EXPECT_EQ(Toasts("Room now set to randomizer seed 5"), 1u);
-    ASSERT_TRUE(WaitUntil([&] { return ReceivedOfType("UPDATE_ROOM_STATE").size() == updates + 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return ReceivedOfType("UPDATE_ROOM_STATE").size() == updates + 1; }));
     EXPECT_EQ(ReceivedOfType("UPDATE_ROOM_STATE").back()["state"]["seed"], 5);
     EXPECT_TRUE(NewPopups().empty());
 }

@@ -34,7 +34,7 @@ class TeamTest : public CoopTest {
   protected:
     void SetUp() override {
         CoopTest::SetUp();
-        UseServer("progress");
+        UseServer("progress", ClientPort());
         CVarSetString("gRemote.Kelsto.TeamId", "default");
         CVarSetInteger("gRemote.Kelsto.Notifications", 1);
         ObjectSync_Init();
@@ -60,6 +60,9 @@ class TeamTest : public CoopTest {
         mate.clientVersion = EngineVersion_Commit();
     }
 
+    // The port the client connects to: the server's own, unless a case puts a link between.
+    virtual uint16_t ClientPort() { return mServer.Port(); }
+
     void TearDown() override {
         mClient->Disable();
         Game_DrainGameThreadTasks();
@@ -84,10 +87,10 @@ class TeamTest : public CoopTest {
     void Connect() {
         const size_t answers = mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"");
         mClient->Enable();
-        ASSERT_TRUE(WaitUntil(
+        ASSERT_TRUE(WaitWithin(
             [&] { return mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"") > answers; }));
         // The room's sync asks for the team save; the team's empty one is applied first.
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWithin([&] {
             GameTurn();
             return Toasts("Save updated from team") >= 1;
         }));
@@ -109,7 +112,7 @@ class TeamTest : public CoopTest {
         mServer.SendRaw(packet.dump() + "\0"s);
         // Waiting for this packet itself: the room sends the client's own team states
         // back, and they may be queued just before it.
-        ASSERT_TRUE(WaitUntil([&] { return IsQueued(*mClient, packet); }));
+        ASSERT_TRUE(WaitWithin([&] { return IsQueued(*mClient, packet); }));
         GameTurn();
     }
 
@@ -118,7 +121,7 @@ class TeamTest : public CoopTest {
         // A marker after them: once the server holds it, it holds what came before.
         const size_t markers = ReceivedOfType("MAP_LOAD").size();
         mClient->SendJsonToRemote({ { "type", "MAP_LOAD" }, { "map", kMap }, { "exit", 0 } });
-        EXPECT_TRUE(WaitUntil([&] { return ReceivedOfType("MAP_LOAD").size() > markers; }));
+        EXPECT_TRUE(WaitWithin([&] { return ReceivedOfType("MAP_LOAD").size() > markers; }));
         return ReceivedOfType(type).size();
     }
 

@@ -24,6 +24,8 @@ class TeamSaveTest : public TeamTest {
         mGame.records[0] = &mRecord;
         Rando_SetCurrentSlot(0);
         mClient->PublishLocalGame();
+        // The file just loaded has not met the team's save yet, as after a game start.
+        mClient->isTeamSaveJoined.store(false);
         mPopupsBefore = QuorvaneModalWindow::GetPopups().size();
     }
 
@@ -34,6 +36,7 @@ class TeamSaveTest : public TeamTest {
         mClient->hasPendingTeamState = false;
         mClient->lastTeamSaveWarning.clear();
         std::memset(Section(ability_save_section_get).data(), 0, Section(ability_save_section_get).size());
+        std::memset(Section(gamestate_level_scores_section).data(), 0, Section(gamestate_level_scores_section).size());
         QuorvaneModalWindow::ClearPopups();
         TeamTest::TearDown();
     }
@@ -45,11 +48,28 @@ class TeamSaveTest : public TeamTest {
         return { data, static_cast<size_t>(size) };
     }
 
-    // A team state whose progress flags hold flag n alone.
-    static json StateWithFlag(int32_t n) {
+    // A team state whose progress flags hold the flags given alone.
+    static json StateWithFlag(std::initializer_list<int32_t> flags) {
         std::vector<int> bytes(37, 0);
-        bytes[n / 8] = 1 << (n % 8);
+        for (const int32_t n : flags) {
+            bytes[n / 8] |= 1 << (n % 8);
+        }
         return { { "gameSig", TeamState_GetGameSignature() }, { "fileProgressFlags", bytes } };
+    }
+    static json StateWithFlag(int32_t n) { return StateWithFlag({ n }); }
+
+    // The room server's own packet, without a sender (as its answer to a request for the
+    // team state is) arrives and one frame dispatches it.
+    void DeliverFromRoom(const json& packet) {
+        mServer.SendRaw(packet.dump() + "\0"s);
+        ASSERT_TRUE(WaitWithin([&] { return IsQueued(*mClient, packet); }));
+        GameTurn();
+    }
+
+    // Whether the state's progress flags hold flag n.
+    static bool HoldsFlag(const json& state, int32_t n) {
+        const json& bytes = state.at("fileProgressFlags");
+        return (bytes.at(n / 8).get<int>() >> (n % 8) & 1) != 0;
     }
 
     static json Team(json state) {
@@ -203,6 +223,53 @@ TEST_F(TeamSaveTest, AFileWithMoreProgressAsksAndUseTeamSaveAppliesThenTheHeldPa
     EXPECT_TRUE(mClient->deferredPackets.empty());
 }
 
+// Once the file took the room's team state, the team's later states are merged into it
+// (nothing of the file goes, nothing is asked): a teammate's save is taken so, and the
+// room's answer to a rejoin that lacks some of the file's progress brings the merged
+// file back to the room; one that holds all of it sends nothing.
+TEST_F(TeamSaveTest, LaterTeamStatesMergeIntoTheFileAndARejoinTellsTheRoomWhatItLacks) {
+    DeliverFromRoom(Team(StateWithFlag(41)));
+    ASSERT_TRUE(mClient->isTeamSaveJoined.load());
+    // Set while the connection was lost.
+    flags_progress_write(12, 1, 0);
+    std::span<uint8_t> notes = Section(gamestate_level_scores_section);
+    notes[2] = 9;
+    const size_t sent = SentOfType("UPDATE_TEAM_STATE");
+
+    // The team's stores keep the file's entries too: the later egg toll's stage, an
+    // object the file alone broke.
+    EggToll_LoadFromVector({ kMap, 1, 3 });
+    BreakObject_LoadFromVector({ kMap, 611, 1, 2, 3 });
+
+    json mate = Team(StateWithFlag(42));
+    mate["state"]["noteScores"] = { 0, 0, 5, 7 };
+    mate["state"]["eggTolls"] = { kMap, 1, 2, kMap, 2, 1 };
+    mate["state"]["brokenObjects"] = { kMap, 612, 4, 5, 6 };
+    mate["clientId"] = kTeammate;
+    Deliver(mate);
+    EXPECT_TRUE(flags_progress_get(12) && flags_progress_get(41) && flags_progress_get(42));
+    EXPECT_EQ(notes[2], 9) << "the higher score stays";
+    EXPECT_EQ(notes[3], 7);
+    EXPECT_EQ(EggToll_GetStage(kMap, 1), 3);
+    EXPECT_EQ(EggToll_GetStage(kMap, 2), 1);
+    EXPECT_TRUE(BreakObject_IsBroken(kMap, 611, 1, 2, 3) && BreakObject_IsBroken(kMap, 612, 4, 5, 6));
+    EXPECT_EQ(SentOfType("UPDATE_TEAM_STATE"), sent) << "a teammate's save is not answered";
+
+    DeliverFromRoom(Team(StateWithFlag(43)));
+    EXPECT_TRUE(flags_progress_get(12) && flags_progress_get(43));
+    ASSERT_EQ(SentOfType("UPDATE_TEAM_STATE"), sent + 1);
+    const json back = ReceivedOfType("UPDATE_TEAM_STATE").back()["state"];
+    for (const int32_t flag : { 12, 41, 42, 43 }) {
+        EXPECT_TRUE(HoldsFlag(back, flag)) << flag;
+    }
+    EXPECT_EQ(back["noteScores"][2], 9);
+
+    DeliverFromRoom(Team(StateWithFlag({ 12, 41, 42, 43 })));
+    EXPECT_EQ(SentOfType("UPDATE_TEAM_STATE"), sent + 1);
+    EXPECT_TRUE(NewPopups().empty());
+    EXPECT_FALSE(mClient->isAwaitingTeamState.load());
+}
+
 // While the player is asked, newer team states take the place of the one asked about:
 // one answer applies the newest, with the queue that came with the first.
 TEST_F(TeamSaveTest, NewerTeamStatesReplaceTheOneThePlayerIsAskedAbout) {
@@ -290,7 +357,7 @@ TEST_F(TeamSaveTest, PuzzleStepsAndCountersComeBackFromTheTeamsQueue) {
     ASSERT_EQ(PuzzleStep_GetCounter(0), 0);
 
     ASSERT_TRUE(mClient->SendPacket_RequestTeamState(true));
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return PuzzleStep_GetBitsForMap(16, 3) == 0b1000 && PuzzleStep_GetCounter(0) == 1;
     }));

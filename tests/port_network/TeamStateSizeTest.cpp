@@ -22,7 +22,7 @@ class TeamStateSizeTest : public TeamTest {
         mPeerId = mPeer->Join("ZQVprogress", "default", { { "clientVersion", EngineVersion_Commit() } });
         ASSERT_NE(mPeerId, 0u);
         // The client learns of the teammate from the room's list.
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWithin([&] {
             GameTurn();
             return mClient->clients.count(mPeerId) == 1;
         }));
@@ -50,7 +50,7 @@ class TeamStateSizeTest : public TeamTest {
         const size_t joins = connections - Connections();
         const size_t lists = mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"");
         mServer.CloseClient("ZQVprogress", mClient->clientId.load());
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(WaitWithin([&] {
             GameTurn();
             return Connections() >= connections &&
                    mLog.CountContaining(spdlog::level::debug, "\"type\":\"ALL_CLIENT_STATE\"") >= lists + joins;
@@ -67,7 +67,7 @@ TEST_F(TeamStateSizeTest, AJoinerTakesTheNewestOfAQueueThatPassedTheServersCap) 
     for (const int32_t flag : { 91, 92, 93 }) {
         QueueFlag(flag, 1'500'000);
     }
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return flags_progress_get(93);
     }));
@@ -77,7 +77,7 @@ TEST_F(TeamStateSizeTest, AJoinerTakesTheNewestOfAQueueThatPassedTheServersCap) 
     const size_t saves = Toasts("Save updated from team");
     Rejoin(2);
     // The answer is applied, or it was too large and the connection went with it.
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return flags_progress_get(93) || Connections() > 2 ||
                mLog.CountContaining(spdlog::level::err, "[Network] A message grew past") > 0;
@@ -100,7 +100,7 @@ TEST_F(TeamStateSizeTest, ATeamStateTooLargeToReceiveIsToldOnceAndNotAskedForAga
                   { "queue", json::array() } });
     QueueFlag(91, 900'000);
     QueueFlag(92, 900'000);
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return flags_progress_get(92);
     }));
@@ -116,7 +116,7 @@ TEST_F(TeamStateSizeTest, ATeamStateTooLargeToReceiveIsToldOnceAndNotAskedForAga
 
     // The room goes on: the teammate's flag arrives, and the connection holds.
     mPeer->Send({ { "type", "SET_FLAG" }, { "flagSpace", 0 }, { "flag", 94 } });
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return flags_progress_get(94);
     }));
@@ -138,7 +138,7 @@ TEST_F(TeamStateSizeTest, ATeamStateTooLargeToReceiveIsToldOnceAndNotAskedForAga
     ASSERT_TRUE(Clock()->Advance(Kelsto::kTeamStateBackOffNs, 0));
     mClient->AskForTeamState();
     ASSERT_EQ(SentOfType("REQUEST_TEAM_STATE"), 3u);
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitWithin([&] {
         GameTurn();
         return Connections() >= 5 && mLog.CountContaining(spdlog::level::err, "[Network] A message grew past") >= 2;
     }));

@@ -162,7 +162,7 @@ TEST_F(TestServerBoundsTest, APacketIsPassedOnOnlyWhenAClientCanParseIt) {
 TEST_F(TestServerBoundsTest, AConnectionThatDoesNotJoinIsClosedOnceItsTimeIsUp) {
     RawPeer idle(mServer.Port());
     ASSERT_TRUE(idle.Connected());
-    ASSERT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 3; }));
+    ASSERT_TRUE(WaitWithin([&] { return mServer.OpenConnections() == 3; }));
     ASSERT_TRUE(mClock->Advance((KelstoTestServer::kJoinTimeoutMs - 1) * kNsPerMs, 0));
     EXPECT_EQ(mServer.OpenConnections(), 3u);
     ASSERT_TRUE(mClock->Advance(kNsPerMs, 0));
@@ -206,7 +206,7 @@ TEST_F(TestServerKeptBytesTest, TheKeptPacketsStayWithinTheirBytesByConnectionAn
         }
         // Read whole before the next connection writes, so that the kept ones follow the
         // connections' order.
-        ASSERT_TRUE(WaitUntil([&] { return mSmall.BytesRead() >= sent; }));
+        ASSERT_TRUE(WaitWithin([&] { return mSmall.BytesRead() >= sent; }));
         if (n == 0) {
             EXPECT_LE(mSmall.RecordedBytes(), kSmallBounds.recordedPerConnection + 3 * 1024u)
                 << "one connection's share, and the joins'";

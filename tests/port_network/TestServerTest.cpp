@@ -117,7 +117,7 @@ TEST_F(TestServerTest, MessagesWrittenTogetherArriveOnceAndInOrder) {
 // it reaches the newcomer.
 TEST_F(TestServerTest, APacketForAClientReachesItsCurrentConnection) {
     mBlue->Close();
-    ASSERT_TRUE(WaitUntil([&] { return mServer.OnlineClients("ZQVtable") == 2; }));
+    ASSERT_TRUE(WaitWithin([&] { return mServer.OnlineClients("ZQVtable") == 2; }));
     mRed1->Send({ { "type", "SET_FLAG" }, { "targetClientId", mBlueId }, { "marker", "gone" } });
     mRed1->Send({ { "type", "MAP_LOAD" }, { "marker", "after the blue left" } });
     ASSERT_FALSE(mRed2->WaitFor("MAP_LOAD").is_null());
@@ -224,14 +224,14 @@ TEST_F(TestServerTest, AConnectionPastTheCapIsToldTheServerIsFull) {
         more.push_back(std::make_unique<RawPeer>(mServer.Port()));
         ASSERT_TRUE(more.back()->Connected());
     }
-    ASSERT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == KelstoTestServer::kMaxConnections; }));
+    ASSERT_TRUE(WaitWithin([&] { return mServer.OpenConnections() == KelstoTestServer::kMaxConnections; }));
     RawPeer refused(mServer.Port());
     const json told = refused.WaitFor("SERVER_MESSAGE");
     EXPECT_EQ(told.value("message", ""), KelstoTestServer::kFullMessage) << told.dump();
     EXPECT_EQ(mServer.OpenConnections(), KelstoTestServer::kMaxConnections);
 
     more.pop_back();
-    ASSERT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == KelstoTestServer::kMaxConnections - 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return mServer.OpenConnections() == KelstoTestServer::kMaxConnections - 1; }));
     RawPeer admitted(mServer.Port());
     EXPECT_NE(admitted.Join("ZQVtable", "red"), 0u);
 }
@@ -239,9 +239,9 @@ TEST_F(TestServerTest, AConnectionPastTheCapIsToldTheServerIsFull) {
 TEST_F(TestServerTest, AMessageOverTheCapClosesItsConnection) {
     const std::string endless(KelstoTestServer::kMaxMessageBytes + 1, ' ');
     RawPeer flooder(mServer.Port());
-    ASSERT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 4; }));
+    ASSERT_TRUE(WaitWithin([&] { return mServer.OpenConnections() == 4; }));
     flooder.Send(json(endless)); // ends with its NUL only after the cap
-    EXPECT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 3; }));
+    EXPECT_TRUE(WaitWithin([&] { return mServer.OpenConnections() == 3; }));
 }
 
 // A peer that reads nothing only slows down its sender until it has taken no byte of
@@ -257,7 +257,7 @@ TEST_F(TestServerTest, AConnectionThatReadsNothingIsClosedOnceItHasTakenNothingF
             mRed1->Send({ { "type", "SET_FLAG" }, { "targetClientId", mBlueId }, { "padding", padding } });
         }
     });
-    EXPECT_TRUE(WaitUntil([&] { return mServer.MostPendingBytes() >= KelstoTestServer::kPaceBytes; }));
+    EXPECT_TRUE(WaitWithin([&] { return mServer.MostPendingBytes() >= KelstoTestServer::kPaceBytes; }));
     EXPECT_TRUE(mClock->Advance((KelstoTestServer::kStalledReaderMs - 1) * kNsPerMs, 0));
     EXPECT_EQ(mServer.OpenConnections(), 3u);
     EXPECT_LE(mServer.MostPendingBytes(), KelstoTestServer::kMaxPendingBytes);
@@ -291,8 +291,8 @@ TEST_F(TestServerTest, ABurstFromOneTeammateIsPacedToItsReadersAndDropsNobody) {
             mRed1->Send({ { "type", "SET_FLAG" }, { "marker", marker }, { "padding", padding } });
         }
     });
-    EXPECT_TRUE(WaitUntil([&] { return mServer.MostPendingBytes() >= KelstoTestServer::kPaceBytes; }));
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(WaitWithin([&] { return mServer.MostPendingBytes() >= KelstoTestServer::kPaceBytes; }));
+    EXPECT_TRUE(WaitWithin([&] {
         const bool red2 = mRed2->Markers("SET_FLAG").size() == markers.size() || mRed2->Closed();
         const bool blue = mBlue->Markers("SET_FLAG").size() == markers.size() || mBlue->Closed();
         return red2 && blue;

@@ -6,6 +6,8 @@
 #include "support/ManualClock.h"
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -70,11 +72,31 @@ class RecordingNetwork : public Network {
         }
         mEvents.push_back("disconnected");
     }
-    void ProcessOutgoingPackets() override {}
-    void SendJsonToRemote(nlohmann::json value) override { SendDataToRemote(value); }
+    // What is sent waits for the writer thread.
+    void SendJsonToRemote(nlohmann::json value) override {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mOutgoing.push_back(std::move(value));
+        }
+        WakeSender();
+    }
+    std::optional<nlohmann::json> TakeOutgoing() override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mOutgoing.empty()) {
+            return std::nullopt;
+        }
+        nlohmann::json packet = std::move(mOutgoing.front());
+        mOutgoing.pop_front();
+        return packet;
+    }
+    void ReturnUnsent(nlohmann::json packet) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mOutgoing.push_front(std::move(packet));
+    }
 
   private:
     std::mutex mMutex;
+    std::deque<nlohmann::json> mOutgoing;
     std::vector<nlohmann::json> mMessages;
     std::vector<std::string> mEvents;
     size_t mReads = 0;
@@ -86,7 +108,7 @@ class TransportTest : public CoopTest {
   protected:
     void Connect() {
         mNetwork.Enable("127.0.0.1", mServer.Port());
-        ASSERT_TRUE(WaitUntil([&] { return mNetwork.IsConnected() && mServer.OpenConnections() == 1; }));
+        ASSERT_TRUE(WaitWithin([&] { return mNetwork.IsConnected() && mServer.OpenConnections() == 1; }));
     }
 
     RecordingNetwork mNetwork;
@@ -95,7 +117,7 @@ class TransportTest : public CoopTest {
 TEST_F(TransportTest, ThreeMessagesInOneWriteGiveThreeCallsInOrder) {
     Connect();
     mServer.SendRaw("{\"n\":1}\0{\"n\":2}\0{\"n\":3}\0"s);
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Messages().size() == 3; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Messages().size() == 3; }));
     const std::vector<nlohmann::json> messages = mNetwork.Messages();
     EXPECT_EQ(messages[0]["n"], 1);
     EXPECT_EQ(messages[1]["n"], 2);
@@ -105,20 +127,20 @@ TEST_F(TransportTest, ThreeMessagesInOneWriteGiveThreeCallsInOrder) {
 TEST_F(TransportTest, AMessageOverThreeReadsGivesOneCallAfterItsEnd) {
     Connect();
     mServer.SendRaw("{\"type\":");
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Reads() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Reads() == 1; }));
     mServer.SendRaw("\"MAP_");
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Reads() == 2; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Reads() == 2; }));
     EXPECT_TRUE(mNetwork.Messages().empty());
     mServer.SendRaw("LOAD\"}\0"s);
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Reads() == 3; }));
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Messages().size() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Reads() == 3; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Messages().size() == 1; }));
     EXPECT_EQ(mNetwork.Messages()[0]["type"], "MAP_LOAD");
 }
 
 TEST_F(TransportTest, AnEmptyMessageIsLoggedAndTheConnectionKept) {
     Connect();
     mServer.SendRaw("\0{\"after\":true}\0"s);
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Messages().size() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Messages().size() == 1; }));
     EXPECT_EQ(mNetwork.Messages()[0]["after"], true);
     EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[Network] Failed to parse json: \n\n"), 1u);
     EXPECT_EQ(mNetwork.Count("disconnected"), 0u);
@@ -128,7 +150,7 @@ TEST_F(TransportTest, AnEmptyMessageIsLoggedAndTheConnectionKept) {
 TEST_F(TransportTest, AServerThatClosesAtOnceGivesConnectedDisconnectedAndNewAttempts) {
     mServer.SetFault(KelstoTestServer::Fault::CloseOnAccept);
     mNetwork.Enable("127.0.0.1", mServer.Port());
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("disconnected") >= 1 && mServer.AcceptedCount() >= 2; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Count("disconnected") >= 1 && mServer.AcceptedCount() >= 2; }));
     const std::vector<std::string> events = mNetwork.Events();
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0], "connected");
@@ -140,18 +162,18 @@ TEST_F(TransportTest, AServerThatClosesAtOnceGivesConnectedDisconnectedAndNewAtt
 TEST_F(TransportTest, AResetConnectionIsLostAndMadeAgain) {
     Connect();
     mServer.ResetAll();
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("connected") == 2 && mServer.OpenConnections() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Count("connected") == 2 && mServer.OpenConnections() == 1; }));
     EXPECT_EQ(mNetwork.Count("disconnected"), 1u);
 }
 
 TEST_F(TransportTest, APartialMessageDiesWithItsConnection) {
     Connect();
     mServer.SendRaw("{\"lost\":");
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Reads() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Reads() == 1; }));
     mServer.CloseAll();
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("connected") == 2 && mServer.OpenConnections() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Count("connected") == 2 && mServer.OpenConnections() == 1; }));
     mServer.SendRaw("{\"kept\":1}\0"s);
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Messages().size() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Messages().size() == 1; }));
     EXPECT_EQ(mNetwork.Messages()[0], nlohmann::json({ { "kept", 1 } }));
     EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "Failed to parse json"), 0u);
 }
@@ -162,7 +184,7 @@ TEST_F(TransportTest, AMessageThatNeverEndsClosesTheConnectionWhichIsMadeAgain) 
     for (size_t sent = 0; sent <= kMaxReceivedMessageBytes; sent += chunk.size()) {
         mServer.SendRaw(chunk);
     }
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("connected") == 2; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Count("connected") == 2; }));
     EXPECT_TRUE(mLog.HasPrefix(spdlog::level::err, "[Network] A message grew past "));
     EXPECT_TRUE(mNetwork.Messages().empty());
 }
@@ -170,7 +192,7 @@ TEST_F(TransportTest, AMessageThatNeverEndsClosesTheConnectionWhichIsMadeAgain) 
 TEST_F(TransportTest, SixteenMebibytesWithoutAnEndAreCutOffAtTheCap) {
     Connect();
     mServer.SendRaw(std::string(16u * 1024u * 1024u, ' '));
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("connected") == 2; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Count("connected") == 2; }));
     EXPECT_GT(mNetwork.FirstConnectionBytes(), kMaxReceivedMessageBytes);
     EXPECT_LE(mNetwork.FirstConnectionBytes(), kMaxReceivedMessageBytes + Network::kReadBlockBytes);
     EXPECT_EQ(mLog.CountContaining(spdlog::level::err, "[Network] A message grew past "), 1u);
@@ -180,12 +202,35 @@ TEST_F(TransportTest, SixteenMebibytesWithoutAnEndAreCutOffAtTheCap) {
 TEST_F(TransportTest, SendWritesCompactTextEndedByNul) {
     Connect();
     ASSERT_TRUE(mNetwork.SendDataToRemote({ { "type", "MAP_LOAD" }, { "name", "Ünï" } }));
-    ASSERT_TRUE(WaitUntil([&] { return mServer.Received().size() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return mServer.Received().size() == 1; }));
     EXPECT_EQ(mServer.Received()[0]["name"], "Ünï");
 }
 
 TEST_F(TransportTest, SendWithoutAConnectionFails) {
     EXPECT_FALSE(mNetwork.SendDataToRemote({ { "type", "MAP_LOAD" } }));
+}
+
+// Its last callback on the receive thread takes a while before it is told.
+class SlowToEndNetwork : public RecordingNetwork {
+  public:
+    using RecordingNetwork::RecordingNetwork;
+    ~SlowToEndNetwork() override { Disable(); }
+
+  protected:
+    void OnDisconnected() override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        RecordingNetwork::OnDisconnected();
+    }
+};
+
+// Disable returns once both threads have ended, however long the receive thread's last
+// callback takes: nothing of the transport runs on behind the caller's back.
+TEST_F(TransportTest, DisableReturnsOnceTheReceiveThreadHasEnded) {
+    SlowToEndNetwork network;
+    network.Enable("127.0.0.1", mServer.Port());
+    ASSERT_TRUE(WaitWithin([&] { return network.IsConnected(); }));
+    network.Disable();
+    EXPECT_EQ(network.Count("disconnected"), 1u);
 }
 
 TEST_F(TransportTest, EnableWhileEnabledKeepsTheFirstServer) {
@@ -194,13 +239,13 @@ TEST_F(TransportTest, EnableWhileEnabledKeepsTheFirstServer) {
     ASSERT_TRUE(other.Start());
     mNetwork.Enable("127.0.0.1", other.Port());
     mServer.CloseAll();
-    ASSERT_TRUE(WaitUntil([&] { return mNetwork.Count("connected") == 2 && mServer.OpenConnections() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return mNetwork.Count("connected") == 2 && mServer.OpenConnections() == 1; }));
     EXPECT_EQ(other.AcceptedCount(), 0u);
 }
 
 TEST_F(TransportTest, AHostThatDoesNotResolveIsLoggedAndDisableStillEndsTheThread) {
     mNetwork.Enable("", mServer.Port());
-    EXPECT_TRUE(WaitUntil([&] { return mLog.HasPrefix(spdlog::level::err, "[Network] SDLNet_ResolveHost: "); }));
+    EXPECT_TRUE(WaitWithin([&] { return mLog.HasPrefix(spdlog::level::err, "[Network] SDLNet_ResolveHost: "); }));
     EXPECT_TRUE(mNetwork.IsEnabled());
     mNetwork.Disable();
     EXPECT_FALSE(mNetwork.IsEnabled());
@@ -258,7 +303,7 @@ TEST(TransportRetryTest, ConnectionsClosedBeforeJoiningPauseLongerEachTimeUpToTh
     RecordingNetwork network(clock);
     network.Enable("127.0.0.1", server.Port());
     // Ends as well when the client asks again without a pause.
-    ASSERT_TRUE(WaitUntil([&] { return clock->Waiting() == 1 || server.AcceptedCount() > 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return clock->Waiting() == 1 || server.AcceptedCount() > 1; }));
     ASSERT_EQ(server.AcceptedCount(), 1u);
     uint64_t accepted = 1;
     for (const int64_t pauseMs : { 1'000, 2'000, 4'000, 8'000, 16'000, 30'000, 30'000 }) {
@@ -280,20 +325,20 @@ TEST(TransportRetryTest, AConnectionThatJoinedIsMadeAgainAtOnceAndThePausesStart
     auto clock = std::make_shared<ManualClock>();
     RecordingNetwork network(clock);
     network.Enable("127.0.0.1", server.Port());
-    ASSERT_TRUE(WaitUntil([&] { return clock->Waiting() == 1 || server.AcceptedCount() > 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return clock->Waiting() == 1 || server.AcceptedCount() > 1; }));
     ASSERT_TRUE(clock->Advance(1'000 * kNsPerMs, 1)); // a second failure: the next pause is 2 s
 
     server.SetFault(KelstoTestServer::Fault::None);
     ASSERT_TRUE(clock->Advance(2'000 * kNsPerMs, 0));
-    ASSERT_TRUE(WaitUntil([&] { return network.IsConnected() && server.OpenConnections() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return network.IsConnected() && server.OpenConnections() == 1; }));
     server.SendRaw("{\"join\":true}\0"s);
-    ASSERT_TRUE(WaitUntil([&] { return network.Messages().size() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return network.Messages().size() == 1; }));
 
     server.SetFault(KelstoTestServer::Fault::CloseOnAccept);
     const uint64_t accepted = server.AcceptedCount();
     const size_t lost = network.Count("disconnected");
     server.CloseAll();
-    ASSERT_TRUE(WaitUntil([&] { return clock->Waiting() == 1 && network.Count("disconnected") == lost + 2; }));
+    ASSERT_TRUE(WaitWithin([&] { return clock->Waiting() == 1 && network.Count("disconnected") == lost + 2; }));
     EXPECT_EQ(server.AcceptedCount(), accepted + 1) << "made again before any pause";
     ASSERT_TRUE(clock->Advance(999 * kNsPerMs, 1));
     EXPECT_EQ(server.AcceptedCount(), accepted + 1);
@@ -314,7 +359,7 @@ TEST_F(TransportTest, AWakeEndsAWaitForBytes) {
     ASSERT_TRUE(NetSocket_Resolve("127.0.0.1", mServer.Port(), address, error)) << error;
     NetSocket socket;
     ASSERT_TRUE(socket.Connect(address, Network::kPollMs, [] { return true; })) << socket.LastError();
-    ASSERT_TRUE(WaitUntil([&] { return mServer.OpenConnections() == 1; }));
+    ASSERT_TRUE(WaitWithin([&] { return mServer.OpenConnections() == 1; }));
 
     // What a wait without a time limit returned, on a thread of its own; -2 when it had
     // not ended by the guard (the server then closes the connection, which ends it).
@@ -327,7 +372,7 @@ TEST_F(TransportTest, AWakeEndsAWaitForBytes) {
         if (!wakeFirst) {
             socket.Wake();
         }
-        const bool ended = WaitUntil([&] { return result.load() != -2; });
+        const bool ended = WaitWithin([&] { return result.load() != -2; });
         if (!ended) {
             mServer.CloseAll();
         }

@@ -1,12 +1,13 @@
 // Seeds over every starting loadout (none, each ability alone, all) and every on/off
 // combination of the seven shuffles, each played forward afterwards as players would,
-// in every order of completing the pictures, on the game's own picture and
+// in every order of buying pictures and forms, on the game's own picture and
 // transformation costs: the pieces placed on a picture are spent, so are the tokens paid
 // for a transformation, a note door opens on the notes collected, a molehill teaches
 // what it holds, a level's wimbit reward comes only with its five wimbits in hand, and
 // a check play does not find hands out its own item, whatever the seed put there. A seed
 // reported complete can be finished, with every hunt item collected, from every state a
-// player reaches by paying the podiums in reach, and making it leaves the game as it was.
+// player reaches by paying the podiums and the shaman, and making it leaves the game as
+// it was.
 #include "GenerationFixture.h"
 #include "SeedPlaythrough.h"
 
@@ -44,7 +45,8 @@ constexpr int32_t kTokenCopyCounter = 37;
 constexpr int32_t kFirstForm = 2;
 constexpr int32_t kLastForm = 6;
 constexpr int32_t kPictures = 11;
-
+// A room of each world whose shaman sells a form.
+constexpr int32_t kShamanSkullRegions[] = { 99, 90, 43, 3, 24 };
 
 // The seven shuffles, each one bit of a combination.
 constexpr RandoOptionId kShuffles[] = { RO_SHUFFLE_EMPTY_HONEYCOMBS, RO_SHUFFLE_PLINKETS,     RO_SHUFFLE_WIMBITS,
@@ -52,7 +54,7 @@ constexpr RandoOptionId kShuffles[] = { RO_SHUFFLE_EMPTY_HONEYCOMBS, RO_SHUFFLE_
                                         RO_SHUFFLE_STOP_N_JUBB };
 constexpr int kCombinations = 1 << std::size(kShuffles);
 // One seed per combination and loadout, each loadout's seeds their own: a generation
-// and its play over every paying order take about 40 ms here (unoptimised, with the
+// and its play over every paying order take about 70 ms here (unoptimised, with the
 // sanitizers).
 constexpr int kSeedsPerCombination = 1;
 
@@ -65,7 +67,7 @@ constexpr int kEveryPairOfShuffles[] = { 0, 127, 15, 113, 18, 36, 72 };
 // A starting loadout: none, one ability alone, or all of them; its seeds are numbered
 // from its first. No loadout and all of them are played with every combination of
 // the shuffles; one ability alone with every pair, unless QZ_WHOLE_SEED_GRID=1 asks
-// for the whole grid (the 22 loadouts' 2,816 seeds take a minute and a half on one
+// for the whole grid (the 22 loadouts' 2,816 seeds take about three minutes on one
 // core).
 struct Loadout {
     const char* name;
@@ -147,11 +149,11 @@ std::string CombinationName(int combination) {
     return name.empty() ? "no shuffle" : name;
 }
 
-// The pictures a player completed, in order.
-std::string OrderText(const std::vector<int32_t>& pictures) {
-    std::string text = "stuck after completing pictures";
-    for (const int32_t picture : pictures) {
-        text += " " + std::to_string(picture);
+// What a player bought, in order.
+std::string OrderText(const std::vector<std::string>& purchases) {
+    std::string text = "stuck after buying";
+    for (const std::string& purchase : purchases) {
+        text += " " + purchase + ",";
     }
     return text;
 }
@@ -232,8 +234,12 @@ TEST_F(GenerationTest, PiecesSpentOnEarlierPicturesDoNotOpenALaterOne) {
 
 TEST_F(GenerationTest, TokensPaidForCheaperFormsDoNotPayADearerOne) {
     // 25 tokens cover the bee alone; paid cheapest first they buy the termite and the
-    // crocodile, and the 10 left cover neither the walrus nor the bee.
+    // crocodile, and the 10 left cover neither the walrus nor the bee. Each shaman sells
+    // once a room of his world is reached.
     RandoLogic_SetPaidInPlay(true);
+    for (const int32_t skull : kShamanSkullRegions) {
+        Rando_LogicState().regions[skull].reached = true;
+    }
     game.items[kTokenCounter] = game.items[kTokenCopyCounter] = 25;
     EXPECT_FALSE(RandoLogic_CanUseTransformation(TRANSFORM_6_BEE)) << "not paid yet";
     EXPECT_EQ(Rando_PayAffordableTransformations(), 15);
@@ -249,6 +255,20 @@ TEST_F(GenerationTest, TokensPaidForCheaperFormsDoNotPayADearerOne) {
     RandoLogic_SetPaidInPlay(false);
     game.items[kTokenCounter] = 25;
     EXPECT_TRUE(RandoLogic_CanUseTransformation(TRANSFORM_6_BEE)) << "in play the player may still go and pay";
+}
+
+TEST_F(GenerationTest, AShamanSellsAFormOnlyOnceARoomOfHisWorldIsReached) {
+    // With tokens for every form, only the bee's world is reached: the termite's and the
+    // crocodile's, cheaper, are not for sale yet.
+    RandoLogic_SetPaidInPlay(true);
+    game.items[kTokenCounter] = game.items[kTokenCopyCounter] = 75;
+    Rando_LogicState().regions[24].reached = true;
+    EXPECT_EQ(Rando_PayAffordableTransformations(), 25);
+    EXPECT_TRUE(RandoLogic_CanUseTransformation(TRANSFORM_6_BEE));
+    EXPECT_FALSE(RandoLogic_CanUseTransformation(TRANSFORM_2_TERMITE));
+    EXPECT_FALSE(RandoLogic_CanUseTransformation(TRANSFORM_5_CROC));
+    EXPECT_EQ(game.items[kTokenCounter], 50);
+    RandoLogic_SetPaidInPlay(false);
 }
 
 TEST_F(GenerationTest, PaidWorldsOpenByTheirFlagAloneAndTheFinalDoorByPiecesInHand) {

@@ -9,22 +9,39 @@
 #include "port/Rando/RandoState.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace seed_playthrough {
 
+constexpr int32_t kStartRegion = 117;
 constexpr int32_t kGoalEvent = 20;
 constexpr int32_t kNoteCounter = 12;
 constexpr int32_t kPieceCounter = 14;
 constexpr int32_t kTokenCounter = 28;
 constexpr int32_t kTokenCopyCounter = 37;
-constexpr int32_t kFirstForm = 2;
-constexpr int32_t kLastForm = 6;
 constexpr int32_t kFirstPaidFormFlag = 142;
 constexpr int32_t kFirstRewardLevel = 1;
 constexpr int32_t kLastRewardLevel = 10;
+constexpr int32_t kFinalDoorPicture = 9;
+constexpr int32_t kDoubleHealthPicture = 10;
+
+// The shaman's forms and the regions of the world whose skull he sells each in.
+struct Shaman {
+    int32_t form;
+    int32_t firstRegion;
+    int32_t lastRegion;
+};
+constexpr Shaman kShamans[] = {
+    { 2, 97, 100 }, // the termite, Zorble's Mountain
+    { 3, 77, 96 },  // the pumpkin, Zobbly Wemple Mansion
+    { 4, 41, 47 },  // the walrus, Zilbery Peak
+    { 5, 1, 4 },    // the crocodile, Vorblequip Swamp
+    { 6, 14, 40 },  // the bee, Zickle Zockle Wood
+};
 
 void Learn(qztest::FakeGameServices& game, int32_t ability) {
     game.abilities[ability] = 1;
@@ -49,31 +66,11 @@ struct Holding {
     int32_t pieces = 0;
     int32_t tokens = 0;
     int32_t notes = 0;
-    // The world entries (by their place in the table) whose picture is complete.
-    uint32_t completed = 0;
+    // The world entries (by their place in the table) whose picture is complete, and the
+    // shamans (by their place in kShamans) paid.
+    uint32_t pictures = 0;
+    uint32_t forms = 0;
 };
-
-// A player at the shaman: every form not yet his whose cost the tokens in hand cover is
-// paid, cheapest first, and stays his.
-void PayShaman(qztest::FakeGameServices& game, int32_t& tokens) {
-    std::vector<int32_t> forms;
-    for (int32_t form = kFirstForm; form <= kLastForm; form++) {
-        forms.push_back(form);
-    }
-    std::sort(forms.begin(), forms.end(), [&game](int32_t a, int32_t b) {
-        const int32_t costA = game.transformCosts[a];
-        const int32_t costB = game.transformCosts[b];
-        return costA != costB ? costA < costB : a < b;
-    });
-    for (const int32_t form : forms) {
-        int32_t& paid = game.flags[{ GAME_FLAG_PROGRESS, kFirstPaidFormFlag + form }];
-        const int32_t cost = game.transformCosts[form];
-        if (paid == 0 && tokens >= cost) {
-            tokens -= cost;
-            paid = 1;
-        }
-    }
-}
 
 class Play {
   public:
@@ -100,11 +97,28 @@ class Play {
     }
 
     Played From(Holding& holding) {
+        mHealth = HealthCanBePaid();
+        WalkFromTheStart();
         Explore(holding);
-        return { mGoal, mHuntDone, static_cast<int32_t>(mSeen.size()), mDeadEnd };
+        return { mGoal, mHuntDone, static_cast<int32_t>(mSeen.size()), mHealth, mDeadEnd };
     }
 
   private:
+    static void WalkFromTheStart() {
+        const int32_t starts[] = { kStartRegion };
+        RandoLogic_ReachFrom(starts);
+    }
+
+    int32_t PictureCost(int32_t picture) const {
+        const auto found = mGame.pictureCosts.find(picture);
+        return found != mGame.pictureCosts.end() ? found->second : 0;
+    }
+
+    int32_t FormCost(int32_t form) const {
+        const auto found = mGame.transformCosts.find(form);
+        return found != mGame.transformCosts.end() ? found->second : 0;
+    }
+
     void Collect(Holding& holding, int32_t check) {
         holding.collected[check] = true;
         const Handed& item = mHanded[check];
@@ -129,14 +143,13 @@ class Play {
         mGame.items[kTokenCounter] = mGame.items[kTokenCopyCounter] = holding.tokens;
     }
 
-    // Collects what is in reach and pays the shaman until nothing more comes.
+    // Collects what is in reach until nothing more comes.
     void Settle(Holding& holding) {
-        bool progress = true;
-        while (progress) {
+        while (true) {
             if (mEachState) {
                 mEachState(holding.collected);
             }
-            progress = false;
+            bool progress = false;
             for (int32_t check = 1; check < kRandoCheckCount; check++) {
                 if (!holding.collected[check] && !mIsReward[check] && Rando_LogicState().checks[check].reachable) {
                     Collect(holding, check);
@@ -150,51 +163,55 @@ class Play {
                     progress = true;
                 }
             }
-            const int32_t tokens = holding.tokens;
-            PayShaman(mGame, holding.tokens);
-            progress = progress || holding.tokens != tokens;
+            if (!progress) {
+                return;
+            }
             StoreCounters(holding);
             RandoLogic_Walk(Rando_LogicState());
         }
     }
 
-    void Explore(Holding& holding) {
-        if (!mSeen.insert(holding.completed).second) {
-            return;
-        }
-        Settle(holding);
-        const std::span<const RandoWorldEntry> worlds = RandoLogic_WorldEntries();
-        bool final = true;
-        for (size_t i = 0; i < worlds.size(); i++) {
-            const RandoWorldEntry& world = worlds[i];
-            const int32_t cost = mGame.pictureCosts[world.picture];
-            if (world.openFlag == 0 || (holding.completed >> i & 1) != 0 ||
-                !Rando_LogicState().events[world.event].set || holding.pieces < cost) {
-                continue;
+    // Whether the pieces collected with every picture and form bought pay every picture
+    // and the final door; the game is left as it was.
+    bool HealthCanBePaid() {
+        const auto flags = mGame.flags;
+        const auto abilities = mGame.abilities;
+        int32_t cost = PictureCost(kFinalDoorPicture) + PictureCost(kDoubleHealthPicture);
+        for (const RandoWorldEntry& world : RandoLogic_WorldEntries()) {
+            if (world.openFlag != 0) {
+                mGame.flags[{ GAME_FLAG_PROGRESS, world.openFlag }] = 1;
+                cost += PictureCost(world.picture);
             }
-            final = false;
-            const Holding held = holding;
-            const auto abilities = mGame.abilities;
-            const auto items = mGame.items;
-            const auto flags = mGame.flags;
-            const RandoLogicState logic = Rando_LogicState();
-            holding.pieces -= cost;
-            holding.completed |= 1u << i;
-            mGame.flags[{ GAME_FLAG_PROGRESS, world.openFlag }] = 1;
-            StoreCounters(holding);
-            RandoLogic_Walk(Rando_LogicState());
-            mOrder.push_back(world.picture);
-            Explore(holding);
-            mOrder.pop_back();
-            holding = held;
-            mGame.abilities = abilities;
-            mGame.items = items;
-            mGame.flags = flags;
-            Rando_LogicState() = logic;
         }
-        if (!final) {
-            return;
+        for (const Shaman& shaman : kShamans) {
+            mGame.flags[{ GAME_FLAG_PROGRESS, kFirstPaidFormFlag + shaman.form }] = 1;
         }
+        WalkFromTheStart();
+        Holding everything;
+        const PlayedState eachState = mEachState;
+        mEachState = {};
+        Settle(everything);
+        mEachState = eachState;
+        mGame.flags = flags;
+        mGame.abilities = abilities;
+        mGame.items.clear();
+        return everything.pieces >= cost;
+    }
+
+    bool ForSale(const Shaman& shaman) const {
+        for (int32_t region = shaman.firstRegion; region <= shaman.lastRegion; region++) {
+            if (Rando_LogicState().regions[region].reached) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A final state: the goal walked afresh (the final door reads the pieces in hand,
+    // which the walk kept from the states before), and the hunt.
+    void Judge(const Holding& holding) {
+        StoreCounters(holding);
+        WalkFromTheStart();
         const bool goal = Rando_LogicState().events[kGoalEvent].set;
         const bool huntDone =
             std::all_of(mHunt.begin(), mHunt.end(), [&holding](int32_t check) { return holding.collected[check]; });
@@ -205,15 +222,160 @@ class Play {
         mHuntDone = mHuntDone && huntDone;
     }
 
+    // A purchase open at a state: a world's picture (its place in the world table) or a
+    // shaman's form (its place in kShamans).
+    struct Purchase {
+        bool form;
+        size_t place;
+    };
+
+    std::vector<Purchase> Open(const Holding& holding, int32_t pieces) const {
+        std::vector<Purchase> open;
+        const std::span<const RandoWorldEntry> worlds = RandoLogic_WorldEntries();
+        for (size_t i = 0; i < worlds.size(); i++) {
+            if (worlds[i].openFlag != 0 && (holding.pictures >> i & 1) == 0 &&
+                Rando_LogicState().events[worlds[i].event].set && pieces >= PictureCost(worlds[i].picture)) {
+                open.push_back({ false, i });
+            }
+        }
+        for (size_t i = 0; i < std::size(kShamans); i++) {
+            if ((holding.forms >> i & 1) == 0 && ForSale(kShamans[i]) &&
+                holding.tokens >= FormCost(kShamans[i].form)) {
+                open.push_back({ true, i });
+            }
+        }
+        return open;
+    }
+
+    static uint64_t Key(uint32_t pictures, uint32_t forms) {
+        return static_cast<uint64_t>(pictures) | static_cast<uint64_t>(forms) << 32;
+    }
+
+    // The state a purchase leads to.
+    static uint64_t Key(const Holding& holding, const Purchase& purchase) {
+        return purchase.form ? Key(holding.pictures, holding.forms | 1u << purchase.place)
+                             : Key(holding.pictures | 1u << purchase.place, holding.forms);
+    }
+
+    void Make(Holding& holding, const Purchase& purchase) {
+        if (purchase.form) {
+            const Shaman& shaman = kShamans[purchase.place];
+            holding.tokens -= FormCost(shaman.form);
+            holding.forms |= 1u << purchase.place;
+            mGame.flags[{ GAME_FLAG_PROGRESS, kFirstPaidFormFlag + shaman.form }] = 1;
+            mOrder.push_back("form " + std::to_string(shaman.form));
+        } else {
+            const RandoWorldEntry& world = RandoLogic_WorldEntries()[purchase.place];
+            holding.pieces -= PictureCost(world.picture);
+            holding.pictures |= 1u << purchase.place;
+            mGame.flags[{ GAME_FLAG_PROGRESS, world.openFlag }] = 1;
+            mOrder.push_back("picture " + std::to_string(world.picture));
+        }
+        StoreCounters(holding);
+        RandoLogic_Walk(Rando_LogicState());
+    }
+
+    // What is left to buy with pieces (the worlds' pictures and double health, when
+    // played) and with tokens.
+    int32_t PiecesLeftToPay(const Holding& holding) const {
+        int32_t left = mHealth ? PictureCost(kDoubleHealthPicture) : 0;
+        const std::span<const RandoWorldEntry> worlds = RandoLogic_WorldEntries();
+        for (size_t i = 0; i < worlds.size(); i++) {
+            left += worlds[i].openFlag != 0 && (holding.pictures >> i & 1) == 0 ? PictureCost(worlds[i].picture) : 0;
+        }
+        return left;
+    }
+
+    int32_t TokensLeftToPay(const Holding& holding) const {
+        int32_t left = 0;
+        for (size_t i = 0; i < std::size(kShamans); i++) {
+            left += (holding.forms >> i & 1) == 0 ? FormCost(kShamans[i].form) : 0;
+        }
+        return left;
+    }
+
+    // Once the pieces (or tokens) in hand pay for everything of theirs left to buy, no
+    // order can make any of it unaffordable: every final state from here holds each such
+    // purchase, which can be made at once, before the rest of any order (it takes
+    // nothing another purchase needs and only adds to what is in reach). Makes those
+    // open now, as one step; answers whether it made any.
+    bool BuyAllOfACurrency(Holding& holding) {
+        const bool pieces = holding.pieces >= PiecesLeftToPay(holding);
+        const bool tokens = holding.tokens >= TokensLeftToPay(holding);
+        bool made = false;
+        for (const Purchase& purchase : Open(holding, holding.pieces)) {
+            if (purchase.form ? tokens : pieces) {
+                Make(holding, purchase);
+                made = true;
+            }
+        }
+        return made;
+    }
+
+    // Double health changes nothing but the pieces in hand, so its purchase can be made
+    // last in any order that holds it (every purchase after it had fewer pieces): the
+    // final states with it are the states without it where it is the one thing left to
+    // buy. Only those are played; the states searched are those without it.
+    void Explore(Holding& holding) {
+        if (!mSeen.insert(Key(holding.pictures, holding.forms)).second) {
+            return;
+        }
+        Settle(holding);
+        const size_t depth = mOrder.size();
+        while (BuyAllOfACurrency(holding)) {
+            if (!mSeen.insert(Key(holding.pictures, holding.forms)).second) {
+                mOrder.resize(depth);
+                return;
+            }
+            Settle(holding);
+        }
+        const std::vector<Purchase> open = Open(holding, holding.pieces);
+        const int32_t healthCost = PictureCost(kDoubleHealthPicture);
+        const bool health = mHealth && holding.pieces >= healthCost;
+        if (health && Open(holding, holding.pieces - healthCost).empty()) {
+            const RandoLogicState logic = Rando_LogicState();
+            Holding last = holding;
+            last.pieces -= healthCost;
+            mOrder.push_back("picture " + std::to_string(kDoubleHealthPicture));
+            Judge(last);
+            mOrder.pop_back();
+            StoreCounters(holding);
+            Rando_LogicState() = logic;
+        }
+        for (const Purchase& purchase : open) {
+            if (mSeen.count(Key(holding, purchase)) != 0) {
+                continue;
+            }
+            const Holding held = holding;
+            const auto abilities = mGame.abilities;
+            const auto items = mGame.items;
+            const auto flags = mGame.flags;
+            const RandoLogicState logic = Rando_LogicState();
+            Make(holding, purchase);
+            Explore(holding);
+            mOrder.pop_back();
+            holding = held;
+            mGame.abilities = abilities;
+            mGame.items = items;
+            mGame.flags = flags;
+            Rando_LogicState() = logic;
+        }
+        if (open.empty() && !health) {
+            Judge(holding);
+        }
+        mOrder.resize(depth);
+    }
+
     qztest::FakeGameServices& mGame;
-    const PlayedState& mEachState;
+    PlayedState mEachState;
     std::array<Handed, kRandoCheckCount> mHanded {};
     std::array<bool, kRandoCheckCount> mIsReward {};
     std::array<int32_t, kLastRewardLevel + 1> mReward {};
     std::vector<int32_t> mHunt;
-    std::set<uint32_t> mSeen;
-    std::vector<int32_t> mOrder;
-    std::vector<int32_t> mDeadEnd;
+    bool mHealth = false;
+    std::set<uint64_t> mSeen;
+    std::vector<std::string> mOrder;
+    std::vector<std::string> mDeadEnd;
     bool mGoal = true;
     bool mHuntDone = true;
 };
@@ -235,8 +397,6 @@ Played PlayPlacement(qztest::FakeGameServices& game, const std::vector<RandoChec
         game.abilities[ability] = 1;
     }
     RandoLogic_SetPaidInPlay(true);
-    const int32_t starts[] = { 117 };
-    RandoLogic_ReachFrom(starts);
     Holding holding;
     const Played played = play.From(holding);
     RandoLogic_SetPaidInPlay(false);

@@ -43,7 +43,6 @@ constexpr const char* kHandshakeRoom = "ZQVfloodroom";
 // The frames watched before a flood, and while it lasts (about 5 and 10 s at 60 a second).
 constexpr int64_t kQuietFrames = 300;
 constexpr int64_t kFloodFrames = 600;
-constexpr const char* kConnected = "[Network] Connection to server established!";
 
 // What the program's connection does through a flood.
 enum class Connection {
@@ -299,7 +298,7 @@ class FloodHarness : public CoopProgramHarness {
     // program (watched in mFlooded) and checks its connection as the flood expects.
     void RunFlood(const Flood& flood, std::shared_ptr<HostOs::Clock> serverClock);
 
-    // Watches the program present frames (or end, or stand still for the guard), with
+    // Watches the program present frames (or end, or present none for the guard), with
     // the longest wait between two frames it saw.
     Watch WatchFrames(int64_t frames) {
         Watch watch;
@@ -322,7 +321,7 @@ class FloodHarness : public CoopProgramHarness {
                 watch.mostPendingBytes = std::max(watch.mostPendingBytes, mServer->MostPendingBytes());
                 return Ended() || watch.frames >= frames;
             },
-            [&] { return CpuTicks(mPid); });
+            [&] { return FramesPresented(); });
         return watch;
     }
 
@@ -391,7 +390,7 @@ void FloodHarness::RunFlood(const Flood& flood, std::shared_ptr<HostOs::Clock> s
 
     const Watch quiet = WatchFrames(kQuietFrames);
     const size_t logBefore = ReadFile("logs/Quorvane.log").size();
-    const size_t connectionsBefore = Occurrences(ReadFile("logs/Quorvane.log"), kConnected);
+    const size_t connectionsBefore = Occurrences(ReadFile("logs/Quorvane.log"), kCoopConnected);
     const uint64_t writtenBefore = mServer->BytesWritten();
     std::atomic<bool> over = false;
     FloodScene scene { hostile, *mServer, mProgramId, mMap, over };
@@ -400,7 +399,7 @@ void FloodHarness::RunFlood(const Flood& flood, std::shared_ptr<HostOs::Clock> s
     over = true;
     flooder.join();
     const std::string log = ReadFile("logs/Quorvane.log");
-    const size_t reconnections = Occurrences(log, kConnected) - connectionsBefore;
+    const size_t reconnections = Occurrences(log, kCoopConnected) - connectionsBefore;
     const double writtenMiB = static_cast<double>(mServer->BytesWritten() - writtenBefore) / (1024.0 * 1024.0);
 
     std::printf("[CoopFlood] %s: %.1f frames a second during the flood (%lld in %.2f s, longest gap %.0f ms), "
@@ -425,7 +424,7 @@ void FloodHarness::RunFlood(const Flood& flood, std::shared_ptr<HostOs::Clock> s
                             return mServer->OnlineClients(kHandshakeRoom) == 2;
                         }).has_value())
                 << "the program never joined again: " << WaitFailure();
-            EXPECT_GE(Occurrences(ReadFile("logs/Quorvane.log"), kConnected) - connectionsBefore, 1u);
+            EXPECT_GE(Occurrences(ReadFile("logs/Quorvane.log"), kCoopConnected) - connectionsBefore, 1u);
             break;
         case Connection::Refused:
             EXPECT_EQ(online, 1u) << "the program found a place in a full server";

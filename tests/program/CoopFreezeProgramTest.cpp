@@ -35,7 +35,6 @@ using json = nlohmann::json;
 
 constexpr const char* kRoomSetting = "freezeroom";
 constexpr const char* kHandshakeRoom = "ZQVfreezeroom";
-constexpr const char* kConnected = "[Network] Connection to server established!";
 constexpr int64_t kFramesPerSecond = 30;
 constexpr int64_t kFrameNs = 1'000'000'000 / kFramesPerSecond;
 // The teammates who play on, and the first of the door flags they set (the ninth door
@@ -44,12 +43,6 @@ constexpr int kSenders = 8;
 constexpr int kFirstDoorFlag = 40;
 // The toasts the smallest window shows at once.
 constexpr int kDoorsATurn = 4;
-// The map game 1 starts in.
-constexpr int kStartMap = 1;
-
-// Game 1's file as an earlier run left it, written by hand.
-constexpr const char* kGameOneFile = R"({"savedItems": {"zorbleTokens": 0, "eggs": 0, "redFeathers": 0,
-    "goldFeathers": 0, "plinketTotal": 0}, "corran": {"fileType": 0}})";
 
 // A headless teammate on a socket of its own. Its writes never block: what the server
 // does not take yet waits here, so that a server holding every sender back shows as
@@ -154,32 +147,10 @@ class ProgramCoopFreezeTest : public CoopProgramHarness, public testing::WithPar
                 PlayerUpdatePacket(kStartMap, 100.0 * static_cast<double>(i), static_cast<uint64_t>(frame)));
         }
         const int64_t presented = FramesPresented();
+        // A program that presents no frame for the guard fails the wait, whatever it spends.
         EXPECT_TRUE(WaitUntil([&] { return PumpAll() && (Ended() || FramesPresented() > presented); },
-                              [&] { return CpuTicks(mPid); }));
+                              [&] { return FramesPresented(); }));
         EXPECT_TRUE(mClock->Advance(kFrameNs, 0));
-    }
-
-    // The program's handshake, whose client state the teammates take as their own so
-    // that the program hears them (the same game and version).
-    json ProgramHandshake() {
-        for (const json& packet : mServer->Received()) {
-            if (packet.value("type", "") == "HANDSHAKE" &&
-                packet.value("clientState", json::object()).value("name", "") == "Tester") {
-                return packet;
-            }
-        }
-        return nullptr;
-    }
-
-    // The map the program last told the room it loaded (no teammate tells of one).
-    int ProgramMap() {
-        int map = 0;
-        for (const json& packet : mServer->Received()) {
-            if (packet.value("type", "") == "MAP_LOAD" && packet.contains("map") && packet["map"].is_number_integer()) {
-                map = packet["map"].get<int>();
-            }
-        }
-        return map;
     }
 
     // Plays on until the program shows as many teammates' toasts as it is told of within
@@ -276,7 +247,7 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheDoorsTh
                     return PumpAll() && mServer->OnlineClients(kHandshakeRoom) == kSenders + 2;
                 }).has_value())
         << "the teammates never joined: " << WaitFailure();
-    const size_t connections = Occurrences(ReadFile("logs/Quorvane.log"), kConnected);
+    const size_t connections = Occurrences(ReadFile("logs/Quorvane.log"), kCoopConnected);
 
     // The teammates play until the stopped one's backlog has passed the mark.
     int64_t frame = 0;
@@ -340,7 +311,7 @@ TEST_P(ProgramCoopFreezeTest, AStoppedTeammateFreezesNeitherTheGameNorTheDoorsTh
     EXPECT_TRUE(PumpAll()) << "a teammate was cut off";
     EXPECT_EQ(mServer->OnlineClients(kHandshakeRoom), static_cast<size_t>(kSenders + 2))
         << "the server closed a teammate's connection";
-    EXPECT_EQ(Occurrences(ReadFile("logs/Quorvane.log"), kConnected), connections) << "the program lost its connection";
+    EXPECT_EQ(Occurrences(ReadFile("logs/Quorvane.log"), kCoopConnected), connections) << "the program lost its connection";
     StopTheProgram();
 }
 

@@ -114,8 +114,8 @@ void CoopProgramHarness::StartWithTheCoopPage(const std::string& room, std::shar
               R"({"CVars": {)" + mMoreCVars + R"("gOpenWindows": {"Menu": 1}, "gSettings": {)" + mMoreSettings +
                   R"("Menu": {"ActiveHeader": "Network", "NetworkSidebarSection": "Kelsto"}},
                 "gRemote": {"Kelsto": {"Host": ")" +
-                  host + R"(", "Port": )" + std::to_string(mServer->Port()) + R"(, "RoomId": ")" + room +
-                  R"(", "Name": "Tester"}}}, )" + WindowMember() + "}");
+                  host + R"(", "Port": )" + std::to_string(ClientPort()) + R"(, "RoomId": ")" + room +
+                  R"(", "Name": "Tester"}}}, )" + WindowMember(FirstWindow()) + "}");
     Start();
     ASSERT_TRUE(WaitForLog("Starting Quorvane version")) << ReadFile("logs/Quorvane.log");
 }
@@ -185,6 +185,26 @@ void CoopProgramHarness::FillTheServer() {
     ASSERT_TRUE(WaitForPicture([&](const WindowPicture&) {
                     return mServer->OpenConnections() == KelstoTestServer::kMaxConnections;
                 }).has_value());
+}
+
+nlohmann::json CoopProgramHarness::ProgramHandshake() {
+    for (const nlohmann::json& packet : mServer->Received()) {
+        if (packet.value("type", "") == "HANDSHAKE" &&
+            packet.value("clientState", nlohmann::json::object()).value("name", "") == "Tester") {
+            return packet;
+        }
+    }
+    return nullptr;
+}
+
+int CoopProgramHarness::ProgramMap() {
+    int map = 0;
+    for (const nlohmann::json& packet : mServer->Received()) {
+        if (packet.value("type", "") == "MAP_LOAD" && packet.contains("map") && packet["map"].is_number_integer()) {
+            map = packet["map"].get<int>();
+        }
+    }
+    return map;
 }
 
 void CoopProgramHarness::StopTheProgram() {

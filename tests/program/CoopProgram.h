@@ -15,6 +15,15 @@
 
 namespace qztest {
 
+// The program's log line once it joined the room server.
+inline constexpr const char* kCoopConnected = "[Network] Connection to server established!";
+
+// The map an existing game starts in, and game 1's file as an earlier run left it,
+// written by hand, which starts it there.
+inline constexpr int kStartMap = 1;
+inline constexpr const char* kGameOneFile = R"({"savedItems": {"zorbleTokens": 0, "eggs": 0, "redFeathers": 0,
+    "goldFeathers": 0, "plinketTotal": 0}, "corran": {"fileType": 0}})";
+
 // Over the flat map (pure green and blue under a black sky), the only light grey is a
 // toast's text, the only pale red its "Server:" before a server message, and the only
 // pale blue a teammate's name before a co-op toast; the edges of the scaled glyphs
@@ -128,9 +137,14 @@ class CoopProgramHarness : public SizedDisplayHarness {
 
     // Starts the room server on the clock (which times its joins), then the program with
     // the menu on its co-op page, the server's address (or the host given instead, on
-    // the server's port) and the room filled in.
+    // the ClientPort) and the room filled in.
     void StartWithTheCoopPage(const std::string& room, std::shared_ptr<HostOs::Clock> clock = HostOs::SteadyClock(),
                               const std::string& host = "127.0.0.1");
+    // The port the program connects to, once the server has started: the server's own,
+    // unless a case puts a link between.
+    virtual uint16_t ClientPort() { return mServer->Port(); }
+    // The size the program's window opens at: the display's, unless a case resizes it.
+    virtual ScreenSize FirstWindow() const { return Size(); }
 
     // Presses "Enable" (or "Disable") on the co-op page, turning the wheel over the page
     // until it is in view; the page as it showed before the click.
@@ -158,6 +172,13 @@ class CoopProgramHarness : public SizedDisplayHarness {
     void FillTheServer();
 
     void StopTheProgram();
+
+    // The program's handshake as the server received it (null before it came): its
+    // client state is what teammates take as their own, so that the program hears them
+    // (the same game and version).
+    nlohmann::json ProgramHandshake();
+    // The map the program last told the room it loaded (0 before it told of one).
+    int ProgramMap();
 
     std::unique_ptr<KelstoTestServer> mServer;
     // What StartWithTheCoopPage writes besides: the game archive's rows and entries (the

@@ -84,8 +84,7 @@ class ProgramCoopRoomNoticesTest : public qztest::CoopProgramHarness,
         if (!PressEnable().has_value()) {
             return false;
         }
-        return qztest::WaitUntil([&] { return names.Queries() > before || Ended(); },
-                                 [&] { return qztest::CpuTicks(mPid); }) &&
+        return qztest::WaitWithin([&] { return names.Queries() > before || Ended(); }) &&
                names.Queries() > before;
     }
 };

@@ -14,16 +14,6 @@
 
 namespace qztest {
 
-namespace {
-
-// What a stop may take: the CPU time of saving the configuration and taking the
-// threads, the window and the renderer down (under the sanitizers), and the frames
-// the window presents while the game thread ends the turn it was in.
-constexpr int64_t kStopCpuMs = 2000;
-constexpr int64_t kStopFrames = 8;
-
-} // namespace
-
 uint64_t PeakMemory(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;

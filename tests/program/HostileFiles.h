@@ -15,6 +15,12 @@
 
 namespace qztest {
 
+// What a stop may take: the CPU time of saving the configuration and taking the
+// threads, the window and the renderer down (under the sanitizers), and the frames
+// the window presents while the game thread ends the turn it was in.
+constexpr int64_t kStopCpuMs = 2000;
+constexpr int64_t kStopFrames = 8;
+
 struct HostileFilesAttack {
     const char* name;
     // Lays the attack's files in the program's home.

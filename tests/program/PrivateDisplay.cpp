@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/prctl.h>
@@ -97,9 +98,22 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
 }
 
 PrivateDisplay::~PrivateDisplay() {
-    if (mServer > 0) {
+    if (mServer <= 0) {
+        return;
+    }
+    // The server notes a termination signal and ends at its next wake; one that comes
+    // just before the server goes to wait with nothing to serve is noted but never
+    // acted on, so the signal is sent again until the server has ended.
+    constexpr timespec kBetweenSignals { 0, 20'000'000 };
+    while (true) {
         kill(mServer, SIGTERM);
-        waitpid(mServer, nullptr, 0);
+        if (waitpid(mServer, nullptr, WNOHANG) != 0) {
+            return;
+        }
+        nanosleep(&kBetweenSignals, nullptr);
+        if (waitpid(mServer, nullptr, WNOHANG) != 0) {
+            return;
+        }
     }
 }
 

@@ -1,11 +1,19 @@
 // A case's own X server ends with the case's process, also when that process is killed
-// outright: no server outlives its case.
+// outright, and with the case itself, also when it misses the first termination
+// signal: no server outlives its case.
 #include "PrivateDisplay.h"
+
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -56,6 +64,41 @@ TEST(PrivateDisplayTest, TheServerEndsWithATestProcessKilledOutright) {
         GTEST_SKIP() << "no X server of the case's own could start: install Xvfb";
     }
     EXPECT_TRUE(ended) << "the server outlived its test process";
+}
+
+// A server that takes a termination signal just before it waits with nothing to serve
+// notes it and sleeps on: the case's server here ends only at its second one.
+constexpr const char* kServerMissingItsFirstSignal = R"(#!/bin/sh
+echo 97 >&3
+signals=0
+trap 'signals=$((signals + 1))' TERM
+while [ "$signals" -lt 2 ]; do
+  sleep 0.01 &
+  wait $!
+done
+)";
+
+TEST(PrivateDisplayTest, AServerThatMissesTheFirstTerminationSignalStillEndsWithItsCase) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("qz-private-display-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    qztest::WriteFile(folder / "Xvfb", kServerMissingItsFirstSignal);
+    std::filesystem::permissions(folder / "Xvfb", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (folder.string() + ":" + path).c_str(), 1);
+    auto display = std::make_unique<qztest::PrivateDisplay>(320, 240);
+    setenv("PATH", path.c_str(), 1);
+    const pid_t server = display->Server();
+    ASSERT_EQ(display->Name(), ":97");
+
+    auto ended = std::async(std::launch::async, [&] { display.reset(); });
+    const bool endedInTime = ended.wait_for(kHangGuard) == std::future_status::ready;
+    if (!endedInTime) {
+        kill(server, SIGKILL);
+        ended.wait();
+    }
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(endedInTime) << "the case's end waited on a server that noted its signal and slept on";
 }
 
 } // namespace

@@ -276,13 +276,17 @@ ProgramHarness::Ending ProgramHarness::SignalAndWaitForExit(int signal) {
 }
 
 bool ProgramHarness::Ended() {
-    rusage usage {};
-    if (mPid > 0 && wait4(mPid, &mStatus, WNOHANG, &usage) == mPid) {
-        mPid = 0;
-        const auto ms = [](const timeval& time) { return int64_t { time.tv_sec } * 1000 + time.tv_usec / 1000; };
-        mCpuMsAtEnd = ms(usage.ru_utime) + ms(usage.ru_stime);
+    siginfo_t ended {};
+    if (mPid <= 0 || waitid(P_PID, static_cast<id_t>(mPid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+        ended.si_pid != mPid) {
+        return mPid == 0;
     }
-    return mPid == 0;
+    // Its own threads' time, read before it is taken: what the system reports when it
+    // takes it adds that of the processes it started and took itself.
+    mCpuMsAtEnd = CpuTicks(mPid) * 1000 / sysconf(_SC_CLK_TCK);
+    waitpid(mPid, &mStatus, 0);
+    mPid = 0;
+    return true;
 }
 
 } // namespace qztest

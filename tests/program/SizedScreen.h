@@ -22,8 +22,11 @@ class SizedDisplayHarness : public ProgramHarness {
     virtual ScreenSize Size() const = 0;
     ScreenSize DisplaySize() const override { return Size(); }
 
-    // The configuration's "Window" member that opens the window at the size.
-    std::string WindowMember() const;
+    // The configuration's "Window" member that opens the window at the size (or at the
+    // one given) in the display's top left corner, so that a window resized up to the
+    // display's size still shows whole.
+    std::string WindowMember() const { return WindowMember(Size()); }
+    static std::string WindowMember(ScreenSize size);
 };
 
 // A case run once at each size it is instantiated with.

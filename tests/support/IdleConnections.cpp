@@ -27,7 +27,7 @@ bool IdleConnections::Fill(KelstoTestServer& server) {
         // One at a time, each taken in before the next: a full listening queue would
         // hold the next one back for whole seconds.
         if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-            !WaitUntil([&] { return server.OpenConnections() > n; })) {
+            !WaitWithin([&] { return server.OpenConnections() > n; })) {
             return false;
         }
     }

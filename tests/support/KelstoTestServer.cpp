@@ -1,6 +1,7 @@
 #include "support/KelstoTestServer.h"
 #include "support/KelstoRelayHeader.h"
 #include "support/LoopbackAddress.h"
+#include "support/SocketEnds.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fcntl.h>
 #include <list>
 #include <map>
 #include <mutex>
@@ -113,16 +113,6 @@ struct Recorded {
     uint64_t connection;
     std::string text;
 };
-
-void SetNonBlocking(int fd) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
-}
-
-void CloseWithReset(int fd) {
-    const linger abort { 1, 0 };
-    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof(abort));
-    ::close(fd);
-}
 
 // A string value of the packet, or fallback when absent or of another type.
 std::string StringOr(const json& packet, const char* key, const std::string& fallback) {

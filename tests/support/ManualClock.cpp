@@ -76,4 +76,10 @@ size_t ManualClock::Waiting() {
     return mWaiters.size();
 }
 
+size_t ManualClock::WaitingSinceTheMove() {
+    std::lock_guard<std::mutex> guard(mMutex);
+    return static_cast<size_t>(
+        std::count_if(mWaiters.begin(), mWaiters.end(), [&](const Waiter& w) { return w.epoch == mEpoch; }));
+}
+
 } // namespace qztest

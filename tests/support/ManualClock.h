@@ -22,8 +22,10 @@ class ManualClock : public HostOs::Clock {
     // wait again, each having begun its wait after the move. False when they did not
     // within a generous real-time guard (a fault in the code under test).
     [[nodiscard]] bool Advance(int64_t ns, size_t waiters);
-    // Threads waiting on the clock now.
+    // Threads waiting on the clock now, and those of them that began their wait after
+    // the last move.
     size_t Waiting();
+    size_t WaitingSinceTheMove();
 
   private:
     struct Waiter {

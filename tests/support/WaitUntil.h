@@ -49,6 +49,28 @@ class StallGuard {
     return true;
 }
 
+// How long a wait for work over loopback (a message between the client, our server and
+// their peers, a thread's next turn, a child program's next line) may take before it
+// counts as a hang: far past what the slowest machine takes, so that it fails only a
+// case whose code stands still.
+inline constexpr auto kHangGuard = std::chrono::seconds(30);
+
+// Polls `condition` every `interval` until it holds; false once `bound` has passed on
+// the steady clock without it: a wait that ends with a verdict whatever other threads
+// do, for code that either gets there soon or never does.
+[[nodiscard]] inline bool WaitWithin(const std::function<bool()>& condition,
+                                     std::chrono::milliseconds bound = kHangGuard,
+                                     std::chrono::microseconds interval = std::chrono::microseconds(200)) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(interval);
+    }
+    return true;
+}
+
 // The CPU time, in microseconds, that the process's threads but the calling one have
 // used: the progress of code that runs on threads of its own.
 inline int64_t OtherThreadsCpuUs() {

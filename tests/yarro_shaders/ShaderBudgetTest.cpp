@@ -66,6 +66,16 @@ std::string ChainIn(const std::string& use) {
     return source + use + "\nvoid main() {}\n";
 }
 
+// MacroChain(40, 2) with each definition's body on a line of its own, continued by a
+// backslash before ending, and every line ended by it.
+std::string ContinuedChain(const std::string& ending) {
+    std::string source = "#version 130" + ending + "#define M0 1.0" + ending;
+    for (int level = 1; level <= 40; level++) {
+        source += fmt::format("#define M{} \\{}(M{} + M{}){}", level, ending, level - 1, level - 1, ending);
+    }
+    return source + "out vec4 colour;" + ending + "void main() { colour = vec4(M40); }" + ending;
+}
+
 // Forty macros each naming the last twice, all empty: they weigh nothing, but are
 // looked through 2^40 times if not once each.
 std::string EmptyChain() {
@@ -167,6 +177,8 @@ TEST(ShaderBudget, SourcesPastTheBudgetOrBeyondMeasureAreRefusedWithOneLine) {
                                                "void main() { float y = M4\\\n0; }\n",
           "macros and calls add" },
         { "a continuation before LF CR", "#define A 1.0 \\\n\rvoid main() {}\n", "drivers read apart" },
+        { "a chain continued before CRLF", ContinuedChain("\r\n"), "macros and calls add" },
+        { "a chain continued before CR", ContinuedChain("\r"), "macros and calls add" },
         { "a constant of 60,000 terms", LongSum(60000), "a statement holds more than 4096 operators" },
         { "a statement that macros make long",
           "#define T8 1.0+1.0+1.0+1.0+1.0+1.0+1.0+1.0\n#define T64 T8+T8+T8+T8+T8+T8+T8+T8\n"
@@ -181,6 +193,13 @@ TEST(ShaderBudget, SourcesPastTheBudgetOrBeyondMeasureAreRefusedWithOneLine) {
         { "an array sized by a constant", "const int N = 50000 * 2000;\nvoid main() { float big[N]; }\n",
           "holds more than 1024" },
         { "an array sized by a macro", "#define N (1 << 27)\nvoid main() { vec4 big[N]; }\n", "holds more than" },
+        // The driver may take either declaration of a name declared twice.
+        { "an array sized by a constant declared twice, the larger first",
+          "void main() { const int N = 100000000; float big[N]; }\nconst int N = 4;\n",
+          "is not a constant it can read" },
+        { "an array sized by a constant declared twice, the larger last",
+          "const int N = 4;\nvoid main() { const int N = 100000000; float big[N]; }\n",
+          "is not a constant it can read" },
         { "an array of arrays", "void main() { float big[40][40]; }\n", "holds more than" },
         { "an array declared by a macro", "#define BIG float big[100000000]\nvoid main() { BIG; }\n",
           "holds more than" },

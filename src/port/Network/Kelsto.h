@@ -3,14 +3,14 @@
 // room on a room server, stamps and queues the packets the game sends, and hands the
 // packets it receives to their handlers on the game thread, once per game frame.
 //
-// Threads: the receive thread connects, sends the handshake and the queued packets and
-// queues what arrives; the game thread dispatches and owns the client table, the room
-// record and the held packets; the main thread calls Enable and Disable. The two
-// packet queues have a mutex each, never held together nor while a handler runs or a
-// packet is written. roomState is read on any thread, so it is read and written under
-// roomMutex (GetRoomState, SetRoomState). Other threads read the local game and the
-// client table through the copies the game thread publishes (GetLocalGame,
-// GetPublishedClients).
+// Threads: the receive thread connects, sends the handshake and queues what arrives; the
+// writer thread writes the queued packets; the game thread dispatches and owns the
+// client table, the room record and the held packets; the main thread calls Enable and
+// Disable. The two packet queues have a mutex each, never held together nor while a
+// handler runs or a packet is written. roomState is read on any thread, so it is read
+// and written under roomMutex (GetRoomState, SetRoomState). Other threads read the
+// local game and the client table through the copies the game thread publishes
+// (GetLocalGame, GetPublishedClients).
 //
 // Everything read from peers is bounded where it is read: at most kMaxClients entries
 // of a client list, texts cut to kMaxPeerTextBytes, numbers within their field's range;
@@ -57,10 +57,10 @@ class Kelsto : public Network {
     // empties. A store that is empty takes one packet, however large.
     static constexpr size_t kMaxDeferredPackets = 8192;
     static constexpr size_t kMaxDeferredBytes = 64u << 20;
-    // Packets waiting to be written (they pile up while the server reads nothing), at
-    // most, in count and in bytes; past a cap they keep the team's progress and the
-    // newest player updates (KelstoOutgoingQueue), and progress that does not fit ends
-    // the connection, with a toast.
+    // Packets waiting to be written (progress piles up while the link or the server
+    // takes little), at most, in count and in bytes; past a cap they keep the team's
+    // progress and the newest per-frame packets (KelstoOutgoingQueue), and progress that
+    // does not fit ends the connection, with a toast.
     static constexpr const char* kBacklogToast = "The room took too little of what was sent; reconnecting to catch up";
     static constexpr size_t kMaxOutgoingPackets = 8192;
     static constexpr size_t kMaxOutgoingBytes = 64u << 20;
@@ -103,14 +103,17 @@ class Kelsto : public Network {
     // The room's words when it shut the client out before letting it in (a full room),
     // until it lets the client in; empty while disabled. Any thread.
     std::string GetRoomRefusal() const;
-    // Disconnects, waits for the receive thread and posts the forgetting of the room's
-    // clients to the game thread. Never from the receive thread.
+    // Disconnects, lets go of every packet still waiting for the room (the progress they
+    // tell stays in the player's own file), waits for the transport's threads and posts
+    // the forgetting of the room's clients to the game thread. Never from the transport's
+    // threads.
     void Disable();
 
-    // The one send entry of every packet: drops it when not connected or when the room
-    // shares no items and flags (unless the type is always allowed), stamps the own
-    // client id, and queues it for the receive thread, which it wakes ("HANDSHAKE" is
-    // written at once).
+    // The one send entry of every packet: drops it when disabled or when the room shares
+    // no items and flags (unless the type is always allowed), stamps the own client id,
+    // and queues it for the writer thread, which it wakes ("HANDSHAKE" is written at
+    // once). While the client reconnects only the team's progress is queued, for the
+    // next join.
     void SendJsonToRemote(nlohmann::json packet) override;
     // Game thread, once per frame while connected: hands every received packet to its
     // handler, oldest first. A server message that comes before the join goes to the
@@ -124,8 +127,9 @@ class Kelsto : public Network {
     std::string GetClientName(uint32_t id) const;
     // (Re)installs the client's game-event listeners, one per hook, those that only
     // matter while connected (among them the frame listener that dispatches packets)
-    // only then; a repeated call leaves no duplicate. The listeners serve this client
-    // until another registers or this one unregisters. Game thread.
+    // only then, those of the team's progress while enabled; a repeated call leaves no
+    // duplicate. The listeners serve this client until another registers or this one
+    // unregisters. Game thread.
     void RegisterHooks();
     void UnregisterHooks();
 
@@ -139,7 +143,7 @@ class Kelsto : public Network {
     // Game thread, once per frame: sends the own state again when the local player's
     // colours differ from those the last built state carried.
     void ResendChangedColors();
-    // The room settings to the room, written at once; nothing when not connected.
+    // The room settings to the room; nothing when not connected.
     void SendPacket_UpdateRoomState();
     // Compares the local randomizer file with the room's: the owner makes the room
     // follow it, anyone else is warned once per mismatch. Game thread.
@@ -344,6 +348,10 @@ class Kelsto : public Network {
     std::atomic<int64_t> teamStateRetryNs { INT64_MIN };
     std::atomic<uint32_t> teamStateRefusals { 0 };
     std::atomic<bool> isTeamSaveMismatch { false };
+    // The file in play took a team state of this room since the client was enabled and
+    // the file loaded: the team's later states are merged into it, never asked about,
+    // and a rejoin tells the room what the file holds beyond them (Packets/TeamState.cpp).
+    std::atomic<bool> isTeamSaveJoined { false };
     // The next applied team state reloads the map.
     bool reloadAfterTeamState = false;
     // The randomizer files were compared since the last game start.
@@ -371,7 +379,8 @@ class Kelsto : public Network {
     // that state: it is not asked for again until the back-off has passed, and the first
     // such loss shows a toast.
     void OnOversizedMessage() override;
-    void ProcessOutgoingPackets() override;
+    std::optional<nlohmann::json> TakeOutgoing() override;
+    void ReturnUnsent(nlohmann::json packet) override;
     bool CanTakeIncoming() override;
 
   public:

@@ -81,6 +81,8 @@ bool NetSocket::Connect(const NetAddress& address, int sliceMs, const std::funct
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    const int unsent = kUnsentBytes;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsent, sizeof(unsent));
 
     sockaddr_in target {};
     target.sin_family = AF_INET;
@@ -168,7 +170,38 @@ int NetSocket::Receive(void* buffer, size_t size) {
     return static_cast<int>(count);
 }
 
-size_t NetSocket::SendAll(const void* data, size_t size, int sliceMs, const std::function<bool()>& keepWaiting) {
+int NetSocket::WaitWritable(int ms) {
+    if (mHandle < 0) {
+        mSendError = "Socket is not open";
+        return -1;
+    }
+    pollfd entry { static_cast<int>(mHandle), POLLOUT, 0 };
+    const int ready = ::poll(&entry, 1, ms);
+    if (ready < 0) {
+        if (errno == EINTR) {
+            return 0;
+        }
+        mSendError = SystemError();
+        return -1;
+    }
+    if ((entry.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+        int failure = 0;
+        socklen_t length = sizeof(failure);
+        ::getsockopt(static_cast<int>(mHandle), SOL_SOCKET, SO_ERROR, &failure, &length);
+        mSendError = failure != 0 ? std::strerror(failure) : "Connection closed by peer";
+        return -1;
+    }
+    return (entry.revents & POLLOUT) != 0 ? 1 : 0;
+}
+
+void NetSocket::ShutdownWrite() {
+    if (mHandle >= 0) {
+        ::shutdown(static_cast<int>(mHandle), SHUT_WR);
+    }
+}
+
+size_t NetSocket::SendAll(const void* data, size_t size, int sliceMs,
+                          const std::function<bool(size_t sent)>& keepWaiting) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     size_t sent = 0;
     if (mHandle < 0) {
@@ -184,7 +217,7 @@ size_t NetSocket::SendAll(const void* data, size_t size, int sliceMs, const std:
             mSendError = SystemError();
             break;
         }
-        if (!keepWaiting()) {
+        if (!keepWaiting(sent)) {
             mSendError = "Write abandoned with the peer's window full";
             break;
         }

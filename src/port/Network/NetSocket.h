@@ -1,8 +1,9 @@
 #pragma once
 // The co-op transport's TCP socket: an IPv4 address resolved from a host name, a
 // connection opened without blocking (so a caller can give up between waits), and
-// reads, polls and whole-message writes on it. One owner closes it; the calls report
-// failures through their results and LastError, never by throwing.
+// reads, polls and whole-message writes on it. One thread reads while another writes;
+// the owner closes it. The calls report failures through their results and LastError,
+// never by throwing.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,12 @@ bool NetSocket_Resolve(const std::string& host, uint16_t port, NetAddress& out, 
 
 class NetSocket {
   public:
+    // Bytes written and not yet sent that the system holds before the socket stops
+    // reading as writable (TCP_NOTSENT_LOWAT; on Winsock, the send buffer): a fraction
+    // of a second of a slow home link, so that what waits longer waits in the writer's
+    // own queue, where a newer packet can still take an older one's place.
+    static constexpr int kUnsentBytes = 16 * 1024;
+
     NetSocket();
     ~NetSocket();
     NetSocket(const NetSocket&) = delete;
@@ -41,9 +48,15 @@ class NetSocket {
     // Reads what is there, up to size bytes: the count, 0 when the peer closed, -1 on
     // an error (also when nothing was there to read).
     int Receive(void* buffer, size_t size);
-    // Writes all size bytes (one writer at a time), waiting in slices of sliceMs while the peer's window is
-    // full, as long as keepWaiting answers true. The bytes written.
-    size_t SendAll(const void* data, size_t size, int sliceMs, const std::function<bool()>& keepWaiting);
+    // Waits up to ms for the socket to take more bytes (its unsent bytes below
+    // kUnsentBytes): 1 ready, 0 not, -1 error (in LastSendError).
+    int WaitWritable(int ms);
+    // Writes all size bytes (one writer at a time), waiting in slices of sliceMs while the
+    // socket takes nothing, as long as keepWaiting, told the bytes written so far, answers
+    // true. The bytes written.
+    size_t SendAll(const void* data, size_t size, int sliceMs, const std::function<bool(size_t sent)>& keepWaiting);
+    // Ends the writing half: the peer reads what was written, then the end. Reads go on.
+    void ShutdownWrite();
 
     // Why the last connect, poll or read failed (the reading thread's), and why the
     // last write failed (the writing threads').

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -51,9 +50,6 @@ void Network::Enable(const char* host, uint16_t port) {
     if (mEnabled.load()) {
         return;
     }
-    if (mReceiveThread.joinable()) {
-        mReceiveThread.join();
-    }
     mHost = host != nullptr ? host : "";
     mPort = port;
     mHaveAddress = false;
@@ -61,6 +57,7 @@ void Network::Enable(const char* host, uint16_t port) {
     mUnansweredAttempts = 0;
     mEnabled.store(true);
     mReceiveThread = std::thread([this] { ReceiveFromServer(); });
+    mWriteThread = std::thread([this] { WriteToServer(); });
 }
 
 void Network::Disable() {
@@ -72,23 +69,33 @@ void Network::Disable() {
         mEnabled.store(false);
     }
     mWake.notify_all();
+    mSocket.Wake();
+    WakeSender();
     mLookup.Interrupt();
-    if (mReceiveThread.joinable()) {
-        mReceiveThread.join();
-    }
+    mReceiveThread.join();
+    mWriteThread.join();
 }
 
 void Network::OnIncomingData(const uint8_t*, size_t) {}
 
 void Network::WakeSender() {
-    mSocket.Wake();
-    { std::lock_guard<std::mutex> lock(mWakeMutex); }
-    mWake.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(mWriterWakeMutex);
+        mSendWanted = true;
+    }
+    mWriterWake.notify_all();
+}
+
+void Network::MarkJoined() {
+    mJoined.store(true);
+    WakeSender();
 }
 
 void Network::EndConnection() {
-    mWriteFailed.store(true);
-    WakeSender();
+    mEndRequested.store(true);
+    mSocket.Wake();
+    { std::lock_guard<std::mutex> lock(mWakeMutex); }
+    mWake.notify_all();
 }
 
 bool Network::KeepWaiting(int64_t deadlineNs) {
@@ -102,9 +109,11 @@ void Network::ReceiveFromServer() {
             SPDLOG_TRACE("[Network] Attempting to make connection to server...");
             if (TryConnect()) {
                 mFramer.Clear();
-                mJoined = false;
+                mJoined.store(false);
                 SPDLOG_INFO("[Network] Connection to server established!");
                 OnConnected();
+                mWritable.store(true);
+                WakeSender();
                 break;
             }
             PauseAfterFailure();
@@ -112,7 +121,11 @@ void Network::ReceiveFromServer() {
         if (!mConnected.load()) {
             continue;
         }
-        ReadUntilLost();
+        const ReadEnd end = ReadUntilLost();
+        StopWriting();
+        if (end == ReadEnd::Ended) {
+            Linger();
+        }
         CloseConnection();
         OnDisconnected();
         SPDLOG_INFO("[Network] Ending receiving thread...");
@@ -174,6 +187,8 @@ bool Network::TryConnect() {
     mUnansweredAttempts = 0;
     std::lock_guard<std::mutex> lock(mSendMutex);
     mWriteFailed.store(false);
+    mEndRequested.store(false);
+    mLossTold.store(false);
     mConnected.store(true);
     return true;
 }
@@ -189,12 +204,63 @@ void Network::PauseAfterFailure() {
     }
 }
 
-void Network::ReadUntilLost() {
-    uint8_t block[kReadBlockBytes];
-    while (mEnabled.load() && !mWriteFailed.load()) {
+Network::ReadEnd Network::ReadUntilLost() {
+    for (;;) {
+        if (!mEnabled.load()) {
+            return ReadEnd::Disabled;
+        }
+        if (mEndRequested.load()) {
+            return ReadEnd::Ended;
+        }
+        if (mWriteFailed.load()) {
+            return ReadEnd::Lost;
+        }
         if (!CanTakeIncoming()) {
             // The server's messages wait in the socket until the queue drains.
-            ProcessOutgoingPackets();
+            std::unique_lock<std::mutex> lock(mWakeMutex);
+            if (mEnabled.load() && !mEndRequested.load()) {
+                mClock->WaitFor(mWake, lock, kPollMs);
+            }
+            continue;
+        }
+        const int ready = mSocket.WaitReadable(kPollMs);
+        if (ready < 0) {
+            TellLoss("SDLNet_CheckSockets", mSocket.LastError());
+            return ReadEnd::Lost;
+        }
+        if (ready > 0 && !ReadOnce(false)) {
+            return ReadEnd::Lost;
+        }
+    }
+}
+
+bool Network::ReadOnce(bool quietEnd) {
+    uint8_t block[kReadBlockBytes];
+    const int count = mSocket.Receive(block, sizeof(block));
+    if (count <= 0) {
+        if (count < 0 || !quietEnd) {
+            TellLoss("SDLNet_TCP_Recv", mSocket.LastError());
+        }
+        return false;
+    }
+    OnIncomingData(block, static_cast<size_t>(count));
+    if (!mFramer.Append(block, static_cast<size_t>(count))) {
+        SPDLOG_ERROR("[Network] A message grew past {} bytes; closing the connection", kMaxReceivedMessageBytes);
+        OnOversizedMessage();
+        return false;
+    }
+    std::string message;
+    while (mEnabled.load() && mFramer.Next(message)) {
+        HandleRemoteJson(message);
+    }
+    return true;
+}
+
+void Network::Linger() {
+    mSocket.ShutdownWrite();
+    const int64_t deadline = mClock->NowNs() + kCloseLingerMs * kNsPerMs;
+    while (KeepWaiting(deadline)) {
+        if (!CanTakeIncoming()) {
             std::unique_lock<std::mutex> lock(mWakeMutex);
             if (mEnabled.load()) {
                 mClock->WaitFor(mWake, lock, kPollMs);
@@ -202,32 +268,19 @@ void Network::ReadUntilLost() {
             continue;
         }
         const int ready = mSocket.WaitReadable(kPollMs);
-        if (ready < 0) {
-            SPDLOG_ERROR("[Network] SDLNet_CheckSockets: {}", mSocket.LastError());
+        if (ready < 0 || (ready > 0 && !ReadOnce(true))) {
             return;
-        }
-        ProcessOutgoingPackets();
-        if (ready == 0 || mWriteFailed.load()) {
-            continue;
-        }
-        std::memset(block, 0, sizeof(block));
-        const int count = mSocket.Receive(block, sizeof(block));
-        if (count <= 0) {
-            SPDLOG_ERROR("[Network] SDLNet_TCP_Recv: {}", mSocket.LastError());
-            return;
-        }
-        OnIncomingData(block, static_cast<size_t>(count));
-        if (!mFramer.Append(block, static_cast<size_t>(count))) {
-            SPDLOG_ERROR("[Network] A message grew past {} bytes; closing the connection",
-                         kMaxReceivedMessageBytes);
-            OnOversizedMessage();
-            return;
-        }
-        std::string message;
-        while (mEnabled.load() && mFramer.Next(message)) {
-            HandleRemoteJson(message);
         }
     }
+    SPDLOG_INFO("[Network] The room server did not close within {} ms of the end; closing", kCloseLingerMs);
+}
+
+void Network::StopWriting() {
+    mWritable.store(false);
+    // What ends the connection was told already; a write it cuts short says nothing.
+    mLossTold.store(true);
+    mWriteFailed.store(true);
+    std::lock_guard<std::mutex> writing(mWriterMutex);
 }
 
 void Network::CloseConnection() {
@@ -237,6 +290,61 @@ void Network::CloseConnection() {
         mConnected.store(false);
     }
     mFramer.Clear();
+}
+
+void Network::WriteToServer() {
+    std::unique_lock<std::mutex> lock(mWriterWakeMutex);
+    while (mEnabled.load()) {
+        mWriterWake.wait(lock, [this] { return mSendWanted || !mEnabled.load(); });
+        mSendWanted = false;
+        lock.unlock();
+        WriteOutgoing();
+        lock.lock();
+    }
+}
+
+void Network::WriteOutgoing() {
+    std::lock_guard<std::mutex> writing(mWriterMutex);
+    while (mWritable.load() && mJoined.load() && !mWriteFailed.load() && AwaitWritable()) {
+        std::optional<nlohmann::json> packet = TakeOutgoing();
+        if (!packet.has_value()) {
+            return;
+        }
+        if (!SendDataToRemote(*packet)) {
+            ReturnUnsent(std::move(*packet));
+            return;
+        }
+    }
+}
+
+bool Network::AwaitWritable() {
+    const int64_t deadline = mClock->NowNs() + kWriteTimeoutMs * kNsPerMs;
+    std::lock_guard<std::mutex> lock(mSendMutex);
+    while (mConnected.load() && !mWriteFailed.load() && mEnabled.load()) {
+        const int ready = mSocket.WaitWritable(kPollMs);
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 || mClock->NowNs() >= deadline) {
+            TellLoss("SDLNet_TCP_Send", ready < 0 ? mSocket.LastSendError()
+                                                  : "the room took nothing written for " +
+                                                        std::to_string(kWriteTimeoutMs) + " ms");
+            FailWrite();
+            return false;
+        }
+    }
+    return false;
+}
+
+void Network::FailWrite() {
+    mWriteFailed.store(true);
+    mSocket.Wake();
+}
+
+void Network::TellLoss(const char* call, const std::string& reason) {
+    if (!mLossTold.exchange(true)) {
+        SPDLOG_ERROR("[Network] {}: {}", call, reason);
+    }
 }
 
 void Network::HandleRemoteJson(const std::string& message) {
@@ -268,13 +376,20 @@ bool Network::SendDataToRemote(const nlohmann::json& value) {
     if (!mConnected.load() || mWriteFailed.load()) {
         return false;
     }
-    const int64_t deadline = mClock->NowNs() + kWriteTimeoutMs * kNsPerMs;
-    const size_t written = mSocket.SendAll(text.data(), text.size(), kPollMs,
-                                           [&] { return !mWriteFailed.load() && KeepWaiting(deadline); });
+    // The wait is for a socket that takes nothing: each byte taken starts it again.
+    int64_t deadline = mClock->NowNs() + kWriteTimeoutMs * kNsPerMs;
+    size_t progress = 0;
+    const size_t written = mSocket.SendAll(text.data(), text.size(), kPollMs, [&](size_t sent) {
+        if (sent != progress) {
+            progress = sent;
+            deadline = mClock->NowNs() + kWriteTimeoutMs * kNsPerMs;
+        }
+        return !mWriteFailed.load() && KeepWaiting(deadline);
+    });
     if (written == text.size()) {
         return true;
     }
-    SPDLOG_ERROR("[Network] SDLNet_TCP_Send: {}", mSocket.LastSendError());
-    mWriteFailed.store(true);
+    TellLoss("SDLNet_TCP_Send", mSocket.LastSendError());
+    FailWrite();
     return false;
 }

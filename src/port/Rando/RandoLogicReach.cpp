@@ -3,26 +3,34 @@
 #include "port/Rando/RandoLogicState.h"
 #include "port/Rando/RandoRegion.h"
 
+#include <bitset>
+
 namespace {
 
-bool EvaluateRules(const RandoRegion& region, RandoLogicState& logic) {
+// Evaluates the region's rules into logic; answers whether anything new was marked.
+// open counts what the region holds that is still unmarked.
+bool EvaluateRules(const RandoRegion& region, RandoLogicState& logic, int32_t& open) {
     bool changed = false;
+    open = 0;
     for (const auto& [target, exit] : region.exits) {
-        if (target >= 0 && target < kRandoRegionCount && !logic.regions[target].reached && exit.rule()) {
-            logic.regions[target].reached = true;
-            changed = true;
+        if (target >= 0 && target < kRandoRegionCount && !logic.regions[target].reached) {
+            logic.regions[target].reached = exit.rule();
+            changed = changed || logic.regions[target].reached;
+            open += logic.regions[target].reached ? 0 : 1;
         }
     }
     for (const RandoEventRule& event : region.events) {
-        if (event.event >= 0 && event.event < kRandoEventCount && !logic.events[event.event].set && event.rule()) {
-            logic.events[event.event].set = true;
-            changed = true;
+        if (event.event >= 0 && event.event < kRandoEventCount && !logic.events[event.event].set) {
+            logic.events[event.event].set = event.rule();
+            changed = changed || logic.events[event.event].set;
+            open += logic.events[event.event].set ? 0 : 1;
         }
     }
     for (const auto& [check, location] : region.locations) {
-        if (check > 0 && check < kRandoCheckCount && !logic.checks[check].reachable && location.rule()) {
-            logic.checks[check].reachable = true;
-            changed = true;
+        if (check > 0 && check < kRandoCheckCount && !logic.checks[check].reachable) {
+            logic.checks[check].reachable = location.rule();
+            changed = changed || logic.checks[check].reachable;
+            open += logic.checks[check].reachable ? 0 : 1;
         }
     }
     return changed;
@@ -33,18 +41,23 @@ bool EvaluateRules(const RandoRegion& region, RandoLogicState& logic) {
 bool RandoLogic_EvaluateRegion(int32_t id, RandoLogicState& logic) {
     const RandoRegionTable& table = Rando_RegionTable();
     const auto found = table.find(id);
-    return found != table.end() && EvaluateRules(found->second, logic);
+    int32_t open = 0;
+    return found != table.end() && EvaluateRules(found->second, logic, open);
 }
 
 void RandoLogic_Walk(RandoLogicState& logic) {
-    // The table keeps its regions in ascending id.
+    // The table keeps its regions in ascending id. A region with nothing left unmarked
+    // has nothing more to mark, and the passes after pass it by.
     const RandoRegionTable& table = Rando_RegionTable();
+    std::bitset<kRandoRegionCount> settled;
     bool changed = true;
     while (changed) {
         changed = false;
         for (const auto& [id, region] : table) {
-            if (id >= 0 && id < kRandoRegionCount && logic.regions[id].reached) {
-                changed = EvaluateRules(region, logic) || changed;
+            if (id >= 0 && id < kRandoRegionCount && logic.regions[id].reached && !settled[id]) {
+                int32_t open = 0;
+                changed = EvaluateRules(region, logic, open) || changed;
+                settled[id] = open == 0;
             }
         }
     }

@@ -6,13 +6,19 @@
 // and flips the interpreter's bottom-left coordinates to Direct3D's top-left ones.
 // Failed device calls raise Corran::HResultException; a missing system library or
 // a failed buffer creation shows a message box first. Main thread only.
+//
+// With shader trials (gfx_shader_trial_gate.h), a program whose template a mod or a
+// language pack brings reaches the compiler only once its trial passed; until then,
+// or when it is refused, the program is built from the framework's own templates.
 #include "yarro/ShaderIds.h"
 #include "yarro/backends/com_ref.h"
 #include "yarro/backends/d3d11_host/platform.h"
 #include "yarro/backends/gfx_rendering_api.h"
+#include "yarro/backends/gfx_shader_trials.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -22,6 +28,7 @@
 namespace Yarro {
 
 class GfxWindowBackendDXGI;
+class ShaderTrialGate;
 
 // A Direct3D 11 program: its device objects and what its vertices and textures hold.
 struct ShaderProgramD3D11 : ShaderProgram {
@@ -159,6 +166,16 @@ class GfxRenderingAPIDX11 : public GfxRenderingAPI {
                              const char* failure, bool recoverable = false);
     // Enters a program into the table under its shader ids and makes it current.
     ShaderProgram* StoreProgram(ShaderProgramD3D11 program);
+    // The program of a shader id pair, built whole; unusable (logged) when it cannot be.
+    ShaderProgramD3D11 BuildProgram(uint64_t shaderId0, uint64_t shaderId1);
+    // The source of the pair's program: the templates the archives serve, or the
+    // framework's own in place of a mod's refused or not tried yet.
+    std::optional<std::string> ProgramSource(uint64_t shaderId0, uint64_t shaderId1, const CCFeatures& features,
+                                             size_t& numFloats);
+    // Hands the templates of the archives mounted since the last frame to their trials.
+    void ForeseeTemplates();
+    // Builds the programs whose trials passed since the last frame from their own templates.
+    void ApplyVerdicts();
     void CreateConstantBuffer(UINT size, ComRef<ID3D11Buffer>& buffer, const char* failure);
     void WriteBuffer(ID3D11Buffer* buffer, const void* data, size_t size);
     void ApplyDepthAndRasterizerState();
@@ -169,6 +186,19 @@ class GfxRenderingAPIDX11 : public GfxRenderingAPI {
 
     GfxWindowBackendDXGI* mWindowBackend;
     ShaderSourceFunction mShaderSource;
+    // Whether the sources come from the shader templates (and so may be a mod's).
+    bool mFromTemplates = false;
+    std::string mAdapterName;
+    // Null without shader trials.
+    std::unique_ptr<ShaderTrialGate> mTrialGate;
+    // The programs built from the framework's own templates while the trial of their
+    // own runs: what they wait on.
+    struct AwaitedProgram {
+        ShaderTemplateOrigin origin;
+        ShaderTrialRequest request;
+    };
+    std::map<std::pair<uint64_t, uint64_t>, AwaitedProgram> mAwaited;
+    uint64_t mVerdictsSeen = 0;
 
     ComRef<ID3D11Device> mDevice;
     ComRef<ID3D11DeviceContext> mContext;

@@ -6,6 +6,7 @@
 #include "yarro/ShaderIds.h"
 #include "yarro/backends/d3d11_host/platform.h"
 #include "yarro/backends/gfx_rendering_api.h"
+#include "yarro/backends/gfx_shader_trial_protocol.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,11 @@ std::string_view D3D11VertexShaderText(std::string_view source);
 
 // The input elements of a program, in order, all in slot 0 and appended.
 std::vector<D3D11_INPUT_ELEMENT_DESC> D3D11InputElementsFor(const CCFeatures& features);
+
+// What the trial of a program of source draws: its vertex shader's text, the whole
+// source for the pixel shader, and its input elements as attributes, each named by its
+// semantic and index ("TEXCOORD1").
+ShaderTrialRequest D3D11TrialRequest(std::string_view source, const CCFeatures& features);
 
 D3D11_BLEND_DESC D3D11BlendDescFor(bool optAlpha);
 D3D11_DEPTH_STENCIL_DESC D3D11DepthStencilDescFor(bool depthTest, bool depthMask, bool decal);

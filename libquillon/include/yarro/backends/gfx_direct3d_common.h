@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Yarro {
 
@@ -23,10 +24,19 @@ tamsel::Context MakeDirectXShaderContext(const CCFeatures& features, bool withRo
 std::optional<std::string> gfx_direct3d_common_build_shader(size_t& numFloats, const CCFeatures& features,
                                                             bool withRootSignature, bool threePointFiltering,
                                                             bool useSrgb);
-// The same with the custom shader's name given and the templates read with reader.
+// The same with the custom shader's name given and the templates read with reader;
+// read, when given, gets the paths read (ProcessShaderTemplate).
 std::optional<std::string> gfx_direct3d_common_build_shader(size_t& numFloats, const CCFeatures& features,
                                                             bool withRootSignature, bool threePointFiltering,
                                                             bool useSrgb, const std::optional<std::string>& customName,
-                                                            tamsel::IncludeLoader reader);
+                                                            tamsel::IncludeLoader reader,
+                                                            std::vector<std::string>* read = nullptr);
+// The source from the text of the template at path, read already, its includes read
+// through the resources; nothing, with error saying why, when it does not process.
+// Logs nothing.
+std::optional<std::string> gfx_direct3d_common_build_shader_from_text(size_t& numFloats, const CCFeatures& features,
+                                                                      bool threePointFiltering, bool useSrgb,
+                                                                      const std::string& path, const std::string& text,
+                                                                      std::string& error);
 
 } // namespace Yarro

@@ -11,10 +11,18 @@
 // A shader program that cannot be built (template, compile or link failure) is
 // logged with the driver's message and the template's name, kept in the program
 // table as unusable, and every draw with it is skipped.
+//
+// With shader trials (gfx_shader_trial_gate.h), a program whose templates a mod or a
+// language pack brings reaches the driver only once its trial passed: until then it is
+// built from the framework's own templates, and built again from the mod's at the start
+// of the frame after the verdict. The templates of each archive mounted later are tried
+// with sample features at the start of the next frame, before any pair needs them.
 #include "yarro/ShaderIds.h"
 #include "yarro/backends/gfx_rendering_api.h"
+#include "yarro/backends/gfx_shader_trials.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,6 +54,17 @@ struct OglFramebuffer {
     uint32_t color_texture = 0;
     uint32_t color_renderbuffer = 0;
     uint32_t depth_renderbuffer = 0;
+};
+
+class ShaderTrialGate;
+
+// The sources of a program built from templates: both stages, the floats per vertex
+// its vertex template declares, and the paths the templates were read from.
+struct OglProgramSources {
+    std::string fragment;
+    std::string vertex;
+    int32_t floats = 0;
+    std::vector<std::string> read;
 };
 
 struct ShaderProgramOGL : ShaderProgram {
@@ -149,13 +168,41 @@ class GfxRenderingAPIOGL : public GfxRenderingAPI {
     void EnableProgramInputs(ShaderProgramOGL& program);
     void DisableProgramInputs(ShaderProgramOGL& program);
     void UseProgram(ShaderProgramOGL& program);
+    using ProgramKey = std::pair<uint64_t, uint64_t>;
+    enum class Built : uint8_t { Built, Failed, Waiting };
+    // A program built from the framework's own templates while the trial of its own runs.
+    struct AwaitedProgram {
+        CCFeatures features;
+        ShaderTemplateOrigin origin;
+        OglProgramSources sources;
+        std::string name;
+    };
+
     // Builds, compiles and links the program of a shader id pair into record. When
     // the templates the archives serve fail (to process, compile or link, or declare
-    // another vertex size), it is built once more from the framework's own templates.
+    // another vertex size), are refused or wait on their trial, it is built from the
+    // framework's own templates.
     void BuildProgram(uint64_t shaderId0, uint64_t shaderId1, ShaderProgramOGL& record);
-    // One try of BuildProgram with templates read by reader; false (logged) on failure.
-    bool TryBuildProgram(const CCFeatures& features, const std::optional<std::string>& customName,
-                         const std::string& name, TemplateReader reader, ShaderProgramOGL& record);
+    // The try of BuildProgram with the templates the archives serve, read by reader
+    // (failures logged).
+    Built BuildFromArchives(const ProgramKey& key, const CCFeatures& features,
+                            const std::optional<std::string>& customName, const std::string& name,
+                            TemplateReader reader, ShaderProgramOGL& record);
+    // Both stages' sources of a program; nothing (logged) when a template fails.
+    std::optional<OglProgramSources> MakeSources(const CCFeatures& features,
+                                                 const std::optional<std::string>& customName, const std::string& name,
+                                                 TemplateReader reader);
+    // Compiles and links sources into record; false (logged) on failure, or when their
+    // vertex template declares another vertex size.
+    bool CompileProgram(const CCFeatures& features, const OglProgramSources& sources, const std::string& name,
+                        ShaderProgramOGL& record);
+    // Gives the used samplers of the program current on the device their units.
+    void BindSamplers(ShaderProgramOGL& record);
+    // Hands the templates of the archives mounted since the last frame to their trials.
+    void ForeseeTemplates();
+    // Builds the programs whose trials passed since the last frame from their own templates.
+    void ApplyVerdicts();
+    void ReplaceProgram(ShaderProgramOGL& record, const AwaitedProgram& program);
     void ApplyDepthState();
     void BindFramebuffer(int fbId);
     // The read buffer of the framebuffer at fbId: the back buffer or colour attachment 0.
@@ -168,6 +215,10 @@ class GfxRenderingAPIOGL : public GfxRenderingAPI {
     TemplateReader mTemplateReader;
     TemplateReader mOwnTemplateReader;
     bool mShadowing = true;
+    // Null without shader trials.
+    std::unique_ptr<ShaderTrialGate> mTrialGate;
+    std::map<ProgramKey, AwaitedProgram> mAwaited;
+    uint64_t mVerdictsSeen = 0;
 
     std::vector<OglTexture> mTextures;
     uint32_t mCurrentTextures[6] = {};

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Yarro {
 
@@ -24,11 +25,23 @@ tamsel::Context MakeVertexShaderContext(const CCFeatures& features);
 std::optional<std::string> BuildFsShader(const CCFeatures& features, FilteringMode filter, bool srgbMode);
 // The vertex shader for features; the template's vertex size is then GetVsShaderFloatCount.
 std::optional<std::string> BuildVsShader(const CCFeatures& features);
-// The same with the custom shader's name given and the templates read with reader.
+// The same with the custom shader's name given and the templates read with reader;
+// read, when given, gets the paths read (ProcessShaderTemplate).
 std::optional<std::string> BuildFsShader(const CCFeatures& features, FilteringMode filter, bool srgbMode,
-                                         const std::optional<std::string>& customName, tamsel::IncludeLoader reader);
+                                         const std::optional<std::string>& customName, tamsel::IncludeLoader reader,
+                                         std::vector<std::string>* read = nullptr);
 std::optional<std::string> BuildVsShader(const CCFeatures& features, const std::optional<std::string>& customName,
-                                         tamsel::IncludeLoader reader);
+                                         tamsel::IncludeLoader reader, std::vector<std::string>* read = nullptr);
+// Both stages from the text of the template at path, read already, its includes read
+// through the resources, and the floats per vertex its vertex stage declares; nothing,
+// with error saying why, when it does not process. Logs nothing.
+struct GlslStages {
+    std::string fragment;
+    std::string vertex;
+    int32_t floats = 0;
+};
+std::optional<GlslStages> BuildShadersFromText(const CCFeatures& features, FilteringMode filter, bool srgbMode,
+                                               const std::string& path, const std::string& text, std::string& error);
 // Floats per vertex in the layout the last vertex template declared (4 for the
 // position plus every "update_floats" call).
 int32_t GetVsShaderFloatCount();

@@ -11,6 +11,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
+
+namespace Corran {
+class Archive;
+}
 
 namespace Yarro {
 
@@ -40,6 +45,8 @@ std::optional<std::string> LoadShaderInclude(const std::string& path);
 // The same from the first archive mounted that holds path (the framework's own
 // templates, mounted before any that override them), read past the resource cache.
 std::optional<std::string> LoadFrameworkShaderInclude(const std::string& path);
+// The text of the shader template at path in archive itself, past the resource cache.
+std::optional<std::string> LoadShaderTextFrom(Corran::Archive& archive, const std::string& path);
 
 // Processes the template for customName (its resource name followed by the kind's
 // extension) or, without a name, the kind's default template, against a copy of
@@ -48,10 +55,19 @@ std::optional<std::string> LoadFrameworkShaderInclude(const std::string& path);
 // (gfx_shader_budget.h). A custom template that is missing or fails is logged and the
 // default one is processed instead;
 // nothing comes back when the default one is missing or fails as well (also
-// logged). floatCounter, when given, is set to 4 (the position) before each try.
+// logged). floatCounter, when given, is set to 4 (the position) before each try. read,
+// when given, gets the paths the reader was asked for in the try that gave the source:
+// the template's, then its includes'.
 std::optional<std::string> ProcessShaderTemplate(const tamsel::Context& context, const ShaderTemplateKind& kind,
                                                  const std::optional<std::string>& customName,
-                                                 tamsel::IncludeLoader reader, int32_t* floatCounter);
+                                                 tamsel::IncludeLoader reader, int32_t* floatCounter,
+                                                 std::vector<std::string>* read = nullptr);
+// Processes the text of the template at path, read already, and measures its source as
+// ProcessShaderTemplate does; nothing, with error saying why, when it fails. Logs
+// nothing.
+std::optional<std::string> ProcessShaderTemplateText(const tamsel::Context& context, const std::string& path,
+                                                     const std::string& text, tamsel::IncludeLoader reader,
+                                                     int32_t* floatCounter, std::string& error);
 
 // Host function "update_floats" of a builder: (integer n) adds n to counter and
 // yields no value; any other argument raises std::bad_variant_access.

@@ -7,6 +7,7 @@
 #include "yarro/backends/gfx_direct3d_common.h"
 #include "yarro/backends/gfx_dxgi.h"
 #include "yarro/backends/gfx_shader_template.h"
+#include "yarro/backends/gfx_shader_trial_gate.h"
 #include "yarro/gui/Yarro3dGui.h"
 #include "yarro/interpreter.h"
 
@@ -98,7 +99,8 @@ size_t GfxRenderingAPIDX11::SourceHash::operator()(const std::string& text) cons
 
 GfxRenderingAPIDX11::GfxRenderingAPIDX11(GfxWindowBackendDXGI* windowBackend, ShaderSourceFunction shaderSource)
     : mWindowBackend(windowBackend),
-      mShaderSource(shaderSource != nullptr ? std::move(shaderSource) : ShaderSourceFunction(TemplateShaderSource)) {}
+      mShaderSource(shaderSource != nullptr ? std::move(shaderSource) : ShaderSourceFunction(TemplateShaderSource)),
+      mFromTemplates(shaderSource == nullptr) {}
 
 GfxRenderingAPIDX11::~GfxRenderingAPIDX11() = default;
 
@@ -170,6 +172,10 @@ void GfxRenderingAPIDX11::Init() {
     if (auto gui = BackendGui("gfx_dx11", false)) {
         gui->Init({ window, mContext.Get(), mDevice.Get(), 1 });
     }
+    // The templates a mod brings are tried on this adapter first.
+    if (mFromTemplates) {
+        mTrialGate = ShaderTrialGate::Open(ShaderTrialDriverName({ "Direct3D 11", mAdapterName }));
+    }
 }
 
 void GfxRenderingAPIDX11::CreateConstantBuffer(UINT size, ComRef<ID3D11Buffer>& buffer, const char* failure) {
@@ -224,6 +230,7 @@ bool GfxRenderingAPIDX11::CreateDevice(bool software) {
     mDevice = device;
     mContext = context;
     mFeatureLevel = level;
+    mAdapterName = adapterName;
     return true;
 }
 
@@ -257,12 +264,89 @@ void GfxRenderingAPIDX11::LoadShader(ShaderProgram* program) {
 
 void GfxRenderingAPIDX11::ClearShaderCache() {
     mPrograms.clear();
+    mAwaited.clear();
     mVertexShaders.clear();
     mLastProgram = nullptr;
     mCurrentProgram = nullptr;
 }
 
 ShaderProgram* GfxRenderingAPIDX11::CreateAndLoadNewShader(uint64_t shaderId0, uint64_t shaderId1) {
+    return StoreProgram(BuildProgram(shaderId0, shaderId1));
+}
+
+std::optional<std::string> GfxRenderingAPIDX11::ProgramSource(uint64_t shaderId0, uint64_t shaderId1,
+                                                              const CCFeatures& features, size_t& numFloats) {
+    const bool threePoint = mFilterMode == FILTER_THREE_POINT;
+    if (mTrialGate == nullptr) {
+        return mShaderSource(numFloats, features, threePoint, srgb_mode);
+    }
+    const auto customName = gfx_get_custom_shader_name(features.ShaderId);
+    const std::string path = customName.has_value() ? *customName + kDirectXShaderTemplate.extension
+                                                    : std::string(kDirectXShaderTemplate.defaultPath);
+    if (!mTrialGate->Refuses(path)) {
+        std::vector<std::string> read;
+        auto source = gfx_direct3d_common_build_shader(numFloats, features, false, threePoint, srgb_mode, customName,
+                                                       &LoadShaderInclude, &read);
+        const auto origin = source.has_value() ? mTrialGate->OriginOf(read) : std::nullopt;
+        if (!origin.has_value()) {
+            return source;
+        }
+        const ShaderTrialRequest request = D3D11TrialRequest(*source, features);
+        switch (mTrialGate->Trials().Consider(*origin, request, ShaderTrialUse::Drawn)) {
+            case ShaderTrials::Standing::Passed:
+                return source;
+            case ShaderTrials::Standing::Refused:
+                break;
+            case ShaderTrials::Standing::Waiting:
+                mAwaited[{ shaderId0, shaderId1 }] = { *origin, request };
+                break;
+        }
+    }
+    return gfx_direct3d_common_build_shader(numFloats, features, false, threePoint, srgb_mode, std::nullopt,
+                                            &LoadFrameworkShaderInclude);
+}
+
+void GfxRenderingAPIDX11::ForeseeTemplates() {
+    const CCFeatures features = SampleShaderFeatures();
+    for (const MountedTemplate& found : mTrialGate->NewTemplates(kDirectXShaderTemplate.extension)) {
+        size_t numFloats = 0;
+        std::string error;
+        const auto source = gfx_direct3d_common_build_shader_from_text(
+            numFloats, features, mFilterMode == FILTER_THREE_POINT, srgb_mode, found.origin.path, found.text, error);
+        // What does not process as a template (an include, say) is tried where a
+        // template names it.
+        if (source.has_value() && numFloats == static_cast<size_t>(ExpectedVertexFloats(features))) {
+            mTrialGate->Trials().Consider(found.origin, D3D11TrialRequest(*source, features), ShaderTrialUse::Foreseen);
+        }
+    }
+}
+
+void GfxRenderingAPIDX11::ApplyVerdicts() {
+    const uint64_t generation = mTrialGate->Trials().Generation();
+    if (generation == mVerdictsSeen) {
+        return;
+    }
+    mVerdictsSeen = generation;
+    std::vector<std::pair<uint64_t, uint64_t>> decided;
+    for (const auto& [key, program] : mAwaited) {
+        if (mTrialGate->Trials().Consider(program.origin, program.request, ShaderTrialUse::Drawn) !=
+            ShaderTrials::Standing::Waiting) {
+            decided.push_back(key);
+        }
+    }
+    // Each is built again, now from its own template when its trial passed; the
+    // program current stays current.
+    for (const auto& key : decided) {
+        mAwaited.erase(key);
+        if (mPrograms.contains(key)) {
+            ShaderProgramD3D11* const current = mCurrentProgram;
+            StoreProgram(BuildProgram(key.first, key.second));
+            mCurrentProgram = current;
+        }
+    }
+}
+
+ShaderProgramD3D11 GfxRenderingAPIDX11::BuildProgram(uint64_t shaderId0, uint64_t shaderId1) {
     CCFeatures features {};
     gfx_cc_get_features(shaderId0, shaderId1, &features);
     ShaderProgramD3D11 program;
@@ -275,11 +359,11 @@ ShaderProgram* GfxRenderingAPIDX11::CreateAndLoadNewShader(uint64_t shaderId0, u
         program.uses_blend[t] = features.UsedBlend[t];
     }
     size_t numFloats = 0;
-    const auto source = mShaderSource(numFloats, features, mFilterMode == FILTER_THREE_POINT, srgb_mode);
+    const auto source = ProgramSource(shaderId0, shaderId1, features, numFloats);
     if (!source) {
         SPDLOG_ERROR("[gfx_dx11] No shader source for the shader ids {:#018x} {:#018x}; its draws are skipped",
                      shaderId0, shaderId1);
-        return StoreProgram(std::move(program));
+        return program;
     }
     // A template whose vertex layout is not the one the interpreter writes would make
     // the draws read past the uploaded vertices.
@@ -287,7 +371,7 @@ ShaderProgram* GfxRenderingAPIDX11::CreateAndLoadNewShader(uint64_t shaderId0, u
         SPDLOG_ERROR("[gfx_dx11] The vertex template of the shader ids {:#018x} {:#018x} declares {} floats per vertex "
                      "where the interpreter writes {}; its draws are skipped",
                      shaderId0, shaderId1, numFloats, ExpectedVertexFloats(features));
-        return StoreProgram(std::move(program));
+        return program;
     }
     // A user's template that does not compile costs its draws, not the program.
     const auto customName = gfx_get_custom_shader_name(features.ShaderId);
@@ -304,14 +388,14 @@ ShaderProgram* GfxRenderingAPIDX11::CreateAndLoadNewShader(uint64_t shaderId0, u
         vertexBlob = Compile(vertexText, "VSMain", "vs_4_0", D3DCOMPILE_OPTIMIZATION_LEVEL2,
                              customName ? failure.c_str() : "Vertex shader compilation failed", customName.has_value());
         if (!vertexBlob) {
-            return StoreProgram(std::move(program));
+            return program;
         }
     }
     const auto pixelBlob =
         Compile(*source, "PSMain", "ps_4_0", D3DCOMPILE_SKIP_OPTIMIZATION,
                 customName ? failure.c_str() : "Pixel shader compilation failed", customName.has_value());
     if (!pixelBlob) {
-        return StoreProgram(std::move(program));
+        return program;
     }
 
     if (cached == mVertexShaders.end()) {
@@ -335,7 +419,7 @@ ShaderProgram* GfxRenderingAPIDX11::CreateAndLoadNewShader(uint64_t shaderId0, u
 
     program.float_count = static_cast<uint8_t>(numFloats);
     program.usable = true;
-    return StoreProgram(std::move(program));
+    return program;
 }
 
 ShaderProgram* GfxRenderingAPIDX11::StoreProgram(ShaderProgramD3D11 program) {
@@ -573,6 +657,10 @@ void GfxRenderingAPIDX11::DrawPass(const float* vertices, size_t bytes, size_t v
 }
 
 void GfxRenderingAPIDX11::StartFrame() {
+    if (mTrialGate != nullptr) {
+        ForeseeTemplates();
+        ApplyVerdicts();
+    }
     ID3D11Buffer* buffers[3] = { mPerFrameBuffer.Get(), mPerDrawBuffer.Get(), mPrimDepthBuffer.Get() };
     mContext->PSSetConstantBuffers(0, 3, buffers);
     mFrameCounter = mFrameCounter >= kD3D11FrameCounterLast ? 0 : mFrameCounter + 1;

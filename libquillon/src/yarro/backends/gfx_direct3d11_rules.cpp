@@ -117,6 +117,18 @@ std::vector<D3D11_INPUT_ELEMENT_DESC> D3D11InputElementsFor(const CCFeatures& fe
     return elements;
 }
 
+ShaderTrialRequest D3D11TrialRequest(std::string_view source, const CCFeatures& features) {
+    ShaderTrialRequest request { std::string(D3D11VertexShaderText(source)), std::string(source), {} };
+    for (const D3D11_INPUT_ELEMENT_DESC& element : D3D11InputElementsFor(features)) {
+        const uint8_t floats = element.Format == DXGI_FORMAT_R32G32B32A32_FLOAT ? 4
+                               : element.Format == DXGI_FORMAT_R32G32B32_FLOAT  ? 3
+                               : element.Format == DXGI_FORMAT_R32G32_FLOAT     ? 2
+                                                                                : 1;
+        request.attributes.push_back({ element.SemanticName + std::to_string(element.SemanticIndex), floats });
+    }
+    return request;
+}
+
 D3D11_BLEND_DESC D3D11BlendDescFor(bool optAlpha) {
     D3D11_BLEND_DESC desc {};
     auto& target = desc.RenderTarget[0];

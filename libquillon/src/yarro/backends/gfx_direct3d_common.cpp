@@ -15,6 +15,11 @@ tamsel::Value* UpdateDirectXFloats(tamsel::Engine*, std::span<tamsel::Value* con
     return UpdateFloats(sDirectXFloatCount, arguments);
 }
 
+// A template that declares a negative size declares nothing.
+size_t DeclaredFloats() {
+    return sDirectXFloatCount > 0 ? static_cast<size_t>(sDirectXFloatCount) : 0;
+}
+
 } // namespace
 
 tamsel::Context MakeDirectXShaderContext(const CCFeatures& features, bool withRootSignature, bool threePointFiltering,
@@ -33,12 +38,22 @@ tamsel::Context MakeDirectXShaderContext(const CCFeatures& features, bool withRo
 std::optional<std::string> gfx_direct3d_common_build_shader(size_t& numFloats, const CCFeatures& features,
                                                             bool withRootSignature, bool threePointFiltering,
                                                             bool useSrgb, const std::optional<std::string>& customName,
-                                                            tamsel::IncludeLoader reader) {
+                                                            tamsel::IncludeLoader reader,
+                                                            std::vector<std::string>* read) {
     auto source =
         ProcessShaderTemplate(MakeDirectXShaderContext(features, withRootSignature, threePointFiltering, useSrgb),
-                              kDirectXShaderTemplate, customName, reader, &sDirectXFloatCount);
-    // A template that declares a negative size declares nothing.
-    numFloats = sDirectXFloatCount > 0 ? static_cast<size_t>(sDirectXFloatCount) : 0;
+                              kDirectXShaderTemplate, customName, reader, &sDirectXFloatCount, read);
+    numFloats = DeclaredFloats();
+    return source;
+}
+
+std::optional<std::string> gfx_direct3d_common_build_shader_from_text(size_t& numFloats, const CCFeatures& features,
+                                                                      bool threePointFiltering, bool useSrgb,
+                                                                      const std::string& path, const std::string& text,
+                                                                      std::string& error) {
+    auto source = ProcessShaderTemplateText(MakeDirectXShaderContext(features, false, threePointFiltering, useSrgb),
+                                            path, text, &LoadShaderInclude, &sDirectXFloatCount, error);
+    numFloats = DeclaredFloats();
     return source;
 }
 

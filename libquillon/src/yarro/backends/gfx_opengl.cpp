@@ -5,6 +5,7 @@
 #include "corran/Context.h"
 #include "corran/config/ConsoleVariable.h"
 #include "yarro/backends/gfx_shader_template.h"
+#include "yarro/backends/gfx_shader_trial_gate.h"
 #include "yarro/interpreter.h"
 
 #include <GL/glew.h>
@@ -33,6 +34,11 @@ float DecalOffsetFactor(int32_t mode, const OglFramebuffer* framebuffer) {
         return -static_cast<float>(framebuffer->height) / (mode == 1 ? 120.0f : 100.0f);
     }
     return -2.0f;
+}
+
+std::string GlText(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text != nullptr ? text : "";
 }
 
 int32_t ZFightingMode() {
@@ -95,10 +101,21 @@ void GfxRenderingAPIOGL::Init() {
     mDepthScratchWidth = 1;
 
     glGetIntegerv(GL_MAX_SAMPLES, &mMaxMsaaLevel);
+
+    // The templates a mod brings are tried on this driver first; those of a reader the
+    // back-end was made with are the caller's own.
+    if (mTemplateReader == nullptr) {
+        mTrialGate = ShaderTrialGate::Open(
+            ShaderTrialDriverName({ GlText(GL_VENDOR), GlText(GL_RENDERER), GlText(GL_VERSION) }));
+    }
 }
 
 void GfxRenderingAPIOGL::StartFrame() {
     mFrameCount++;
+    if (mTrialGate != nullptr) {
+        ForeseeTemplates();
+        ApplyVerdicts();
+    }
 }
 
 void GfxRenderingAPIOGL::EndFrame() {

@@ -6,6 +6,7 @@
 #include "yarro/ShaderIds.h"
 #include "yarro/backends/gfx_opengl_shaders.h"
 #include "yarro/backends/gfx_shader_template.h"
+#include "yarro/backends/gfx_shader_trial_gate.h"
 
 #include <GL/glew.h>
 #include <fmt/format.h>
@@ -100,20 +101,39 @@ std::vector<Attribute> VertexLayout(const CCFeatures& features) {
     return layout;
 }
 
+// What a trial draws the program with: its sources and its vertex layout.
+ShaderTrialRequest TrialRequest(const CCFeatures& features, const OglProgramSources& sources) {
+    ShaderTrialRequest request { sources.vertex, sources.fragment, {} };
+    for (const Attribute& attribute : VertexLayout(features)) {
+        request.attributes.push_back({ attribute.name, attribute.size });
+    }
+    return request;
+}
+
 } // namespace
 
-bool GfxRenderingAPIOGL::TryBuildProgram(const CCFeatures& features, const std::optional<std::string>& customName,
-                                         const std::string& name, TemplateReader reader, ShaderProgramOGL& record) {
-    const auto fragmentSource = BuildFsShader(features, mFilter, srgb_mode, customName, reader);
-    const auto vertexSource = BuildVsShader(features, customName, reader);
-    record.float_count = static_cast<uint8_t>(GetVsShaderFloatCount());
-    if (!fragmentSource.has_value() || !vertexSource.has_value()) {
+std::optional<OglProgramSources> GfxRenderingAPIOGL::MakeSources(const CCFeatures& features,
+                                                                 const std::optional<std::string>& customName,
+                                                                 const std::string& name, TemplateReader reader) {
+    OglProgramSources sources;
+    std::vector<std::string> vertexRead;
+    auto fragment = BuildFsShader(features, mFilter, srgb_mode, customName, reader, &sources.read);
+    auto vertex = BuildVsShader(features, customName, reader, &vertexRead);
+    sources.floats = GetVsShaderFloatCount();
+    sources.read.insert(sources.read.end(), vertexRead.begin(), vertexRead.end());
+    if (!fragment.has_value() || !vertex.has_value()) {
         SPDLOG_ERROR("OpenGL: no shader source for {}", name);
-        return false;
+        return std::nullopt;
     }
+    sources.fragment = std::move(*fragment);
+    sources.vertex = std::move(*vertex);
+    return sources;
+}
 
-    const GLuint vertexShader = CompileStage(GL_VERTEX_SHADER, *vertexSource, name);
-    const GLuint fragmentShader = vertexShader != 0 ? CompileStage(GL_FRAGMENT_SHADER, *fragmentSource, name) : 0;
+bool GfxRenderingAPIOGL::CompileProgram(const CCFeatures& features, const OglProgramSources& sources,
+                                        const std::string& name, ShaderProgramOGL& record) {
+    const GLuint vertexShader = CompileStage(GL_VERTEX_SHADER, sources.vertex, name);
+    const GLuint fragmentShader = vertexShader != 0 ? CompileStage(GL_FRAGMENT_SHADER, sources.fragment, name) : 0;
     if (vertexShader == 0 || fragmentShader == 0) {
         if (vertexShader != 0) {
             glDeleteShader(vertexShader);
@@ -134,13 +154,14 @@ bool GfxRenderingAPIOGL::TryBuildProgram(const CCFeatures& features, const std::
         glDeleteProgram(program);
         return false;
     }
-
-    if (record.float_count != ExpectedVertexFloats(features)) {
+    if (sources.floats != ExpectedVertexFloats(features)) {
         SPDLOG_ERROR("OpenGL: the vertex template of {} declares {} floats per vertex where the interpreter writes {}",
-                     name, record.float_count, ExpectedVertexFloats(features));
+                     name, sources.floats, ExpectedVertexFloats(features));
         glDeleteProgram(program);
         return false;
     }
+
+    record.float_count = static_cast<uint8_t>(sources.floats);
     record.program_object = program;
     const auto layout = VertexLayout(features);
     record.attribute_count = static_cast<uint8_t>(layout.size());
@@ -153,6 +174,38 @@ bool GfxRenderingAPIOGL::TryBuildProgram(const CCFeatures& features, const std::
     }
     record.usable = true;
     return true;
+}
+
+GfxRenderingAPIOGL::Built GfxRenderingAPIOGL::BuildFromArchives(const ProgramKey& key, const CCFeatures& features,
+                                                                const std::optional<std::string>& customName,
+                                                                const std::string& name, TemplateReader reader,
+                                                                ShaderProgramOGL& record) {
+    const std::string path = customName.has_value() ? *customName + kFragmentShaderTemplate.extension
+                                                    : std::string(kFragmentShaderTemplate.defaultPath);
+    // A template refused once in this start is not read again for another pair.
+    if (mTrialGate != nullptr && mTrialGate->Refuses(path)) {
+        return Built::Failed;
+    }
+    auto sources = MakeSources(features, customName, name, reader);
+    if (!sources.has_value()) {
+        return Built::Failed;
+    }
+    const auto origin = mTrialGate != nullptr ? mTrialGate->OriginOf(sources->read) : std::nullopt;
+    if (origin.has_value()) {
+        switch (mTrialGate->Trials().Consider(*origin, TrialRequest(features, *sources), ShaderTrialUse::Drawn)) {
+            case ShaderTrials::Standing::Passed:
+                break;
+            case ShaderTrials::Standing::Refused:
+                return Built::Failed;
+            case ShaderTrials::Standing::Waiting:
+                SPDLOG_INFO("OpenGL: building {} from the framework's own templates instead until its template's trial "
+                            "ends",
+                            name);
+                mAwaited[key] = { features, *origin, std::move(*sources), name };
+                return Built::Waiting;
+        }
+    }
+    return CompileProgram(features, *sources, name, record) ? Built::Built : Built::Failed;
 }
 
 void GfxRenderingAPIOGL::BuildProgram(uint64_t shaderId0, uint64_t shaderId1, ShaderProgramOGL& record) {
@@ -171,18 +224,37 @@ void GfxRenderingAPIOGL::BuildProgram(uint64_t shaderId0, uint64_t shaderId1, Sh
     const auto customName = gfx_get_custom_shader_name(features.ShaderId);
     const std::string name = ProgramName(customName, shaderId0, shaderId1);
     const tamsel::IncludeLoader reader = mTemplateReader != nullptr ? mTemplateReader : &LoadShaderInclude;
-    if (TryBuildProgram(features, customName, name, reader, record)) {
+    const Built built = BuildFromArchives({ shaderId0, shaderId1 }, features, customName, name, reader, record);
+    if (built == Built::Built) {
         return;
     }
     // A mod or language pack may replace the templates with ones that do not work:
     // the framework's own default template still draws the game.
     const std::string ownName = ProgramName(std::nullopt, shaderId0, shaderId1);
-    if (mOwnTemplateReader != nullptr) {
+    if (mOwnTemplateReader != nullptr && built == Built::Failed) {
         SPDLOG_WARN("OpenGL: building {} from the framework's own templates instead", ownName);
     }
-    if (mOwnTemplateReader == nullptr ||
-        !TryBuildProgram(features, std::nullopt, ownName, mOwnTemplateReader, record)) {
+    const auto ownSources =
+        mOwnTemplateReader != nullptr ? MakeSources(features, std::nullopt, ownName, mOwnTemplateReader) : std::nullopt;
+    if (!ownSources.has_value() || !CompileProgram(features, *ownSources, ownName, record)) {
         SPDLOG_ERROR("OpenGL: the program of {} is unusable; its draws are skipped", name);
+    }
+}
+
+void GfxRenderingAPIOGL::BindSamplers(ShaderProgramOGL& record) {
+    const struct {
+        const char* name;
+        int unit;
+        bool used;
+    } samplers[] = {
+        { "uTex0", 0, record.uses_texture[0] },    { "uTex1", 1, record.uses_texture[1] },
+        { "uTexMask0", 2, record.uses_mask[0] },   { "uTexMask1", 3, record.uses_mask[1] },
+        { "uTexBlend0", 4, record.uses_blend[0] }, { "uTexBlend1", 5, record.uses_blend[1] },
+    };
+    for (const auto& sampler : samplers) {
+        if (sampler.used) {
+            glUniform1i(glGetUniformLocation(record.program_object, sampler.name), sampler.unit);
+        }
     }
 }
 
@@ -197,22 +269,8 @@ ShaderProgram* GfxRenderingAPIOGL::CreateAndLoadNewShader(uint64_t shaderId0, ui
     }
     BuildProgram(shaderId0, shaderId1, record);
     LoadShader(&record);
-    if (!record.usable) {
-        return &record;
-    }
-    const struct {
-        const char* name;
-        int unit;
-        bool used;
-    } samplers[] = {
-        { "uTex0", 0, record.uses_texture[0] },    { "uTex1", 1, record.uses_texture[1] },
-        { "uTexMask0", 2, record.uses_mask[0] },   { "uTexMask1", 3, record.uses_mask[1] },
-        { "uTexBlend0", 4, record.uses_blend[0] }, { "uTexBlend1", 5, record.uses_blend[1] },
-    };
-    for (const auto& sampler : samplers) {
-        if (sampler.used) {
-            glUniform1i(glGetUniformLocation(record.program_object, sampler.name), sampler.unit);
-        }
+    if (record.usable) {
+        BindSamplers(record);
     }
     return &record;
 }
@@ -287,8 +345,69 @@ void GfxRenderingAPIOGL::ClearShaderCache() {
         }
     }
     mPrograms.clear();
+    mAwaited.clear();
     mEnabledProgram = nullptr;
     mCurrentProgram = nullptr;
+}
+
+void GfxRenderingAPIOGL::ForeseeTemplates() {
+    const CCFeatures features = SampleShaderFeatures();
+    for (const MountedTemplate& found : mTrialGate->NewTemplates(kFragmentShaderTemplate.extension)) {
+        std::string error;
+        const auto shaders = BuildShadersFromText(features, mFilter, srgb_mode, found.origin.path, found.text, error);
+        // What does not process as a template (an include, say) is tried where a
+        // template names it.
+        if (shaders.has_value() && shaders->floats == ExpectedVertexFloats(features)) {
+            const OglProgramSources sources { shaders->fragment, shaders->vertex, shaders->floats, {} };
+            mTrialGate->Trials().Consider(found.origin, TrialRequest(features, sources), ShaderTrialUse::Foreseen);
+        }
+    }
+}
+
+void GfxRenderingAPIOGL::ApplyVerdicts() {
+    const uint64_t generation = mTrialGate->Trials().Generation();
+    if (generation == mVerdictsSeen) {
+        return;
+    }
+    mVerdictsSeen = generation;
+    for (auto awaited = mAwaited.begin(); awaited != mAwaited.end();) {
+        AwaitedProgram& program = awaited->second;
+        const auto standing = mTrialGate->Trials().Consider(
+            program.origin, TrialRequest(program.features, program.sources), ShaderTrialUse::Drawn);
+        if (standing == ShaderTrials::Standing::Waiting) {
+            ++awaited;
+            continue;
+        }
+        const auto record = mPrograms.find(awaited->first);
+        if (standing == ShaderTrials::Standing::Passed && record != mPrograms.end()) {
+            ReplaceProgram(record->second, program);
+        }
+        awaited = mAwaited.erase(awaited);
+    }
+}
+
+void GfxRenderingAPIOGL::ReplaceProgram(ShaderProgramOGL& record, const AwaitedProgram& program) {
+    ShaderProgramOGL built = record;
+    if (!CompileProgram(program.features, program.sources, program.name, built)) {
+        return;
+    }
+    SPDLOG_INFO("OpenGL: {} is built from its own template now that its trial passed", program.name);
+    const bool enabled = mEnabledProgram == &record;
+    if (enabled) {
+        DisableProgramInputs(record);
+        mEnabledProgram = nullptr;
+    }
+    if (record.program_object != 0) {
+        glDeleteProgram(record.program_object);
+    }
+    record = built;
+    glUseProgram(record.program_object);
+    BindSamplers(record);
+    // The device takes back the program the back-end had enabled.
+    glUseProgram(mEnabledProgram != nullptr ? mEnabledProgram->program_object : 0);
+    if (enabled) {
+        UseProgram(record);
+    }
 }
 
 } // namespace Yarro

@@ -55,15 +55,16 @@ tamsel::Context MakeVertexShaderContext(const CCFeatures& features) {
 }
 
 std::optional<std::string> BuildFsShader(const CCFeatures& features, FilteringMode filter, bool srgbMode,
-                                         const std::optional<std::string>& customName, tamsel::IncludeLoader reader) {
+                                         const std::optional<std::string>& customName, tamsel::IncludeLoader reader,
+                                         std::vector<std::string>* read) {
     return ProcessShaderTemplate(MakeFragmentShaderContext(features, filter, srgbMode), kFragmentShaderTemplate,
-                                 customName, reader, nullptr);
+                                 customName, reader, nullptr, read);
 }
 
 std::optional<std::string> BuildVsShader(const CCFeatures& features, const std::optional<std::string>& customName,
-                                         tamsel::IncludeLoader reader) {
+                                         tamsel::IncludeLoader reader, std::vector<std::string>* read) {
     return ProcessShaderTemplate(MakeVertexShaderContext(features), kVertexShaderTemplate, customName, reader,
-                                 &sVertexFloatCount);
+                                 &sVertexFloatCount, read);
 }
 
 std::optional<std::string> BuildFsShader(const CCFeatures& features, FilteringMode filter, bool srgbMode) {
@@ -72,6 +73,19 @@ std::optional<std::string> BuildFsShader(const CCFeatures& features, FilteringMo
 
 std::optional<std::string> BuildVsShader(const CCFeatures& features) {
     return BuildVsShader(features, gfx_get_custom_shader_name(features.ShaderId), &LoadShaderInclude);
+}
+
+std::optional<GlslStages> BuildShadersFromText(const CCFeatures& features, FilteringMode filter, bool srgbMode,
+                                               const std::string& path, const std::string& text, std::string& error) {
+    auto fragment = ProcessShaderTemplateText(MakeFragmentShaderContext(features, filter, srgbMode), path, text,
+                                              &LoadShaderInclude, nullptr, error);
+    auto vertex = fragment.has_value() ? ProcessShaderTemplateText(MakeVertexShaderContext(features), path, text,
+                                                                   &LoadShaderInclude, &sVertexFloatCount, error)
+                                       : std::nullopt;
+    if (!vertex.has_value()) {
+        return std::nullopt;
+    }
+    return GlslStages { std::move(*fragment), std::move(*vertex), sVertexFloatCount };
 }
 
 int32_t GetVsShaderFloatCount() {

@@ -61,7 +61,7 @@ enum class Counted : uint8_t { Inlined, Expanded, Operators };
 
 struct MacroDefinition {
     bool functionLike;
-    std::vector<std::string_view> parameters;
+    std::unordered_set<std::string_view> parameters;
     std::vector<Lexeme> body;
 };
 
@@ -271,7 +271,7 @@ class ShaderSourceMeter {
         if (macro.functionLike) {
             for (at = 3; at < line.size() && line[at].kind != LexKind::Close; at++) {
                 if (line[at].kind == LexKind::Identifier) {
-                    macro.parameters.push_back(line[at].text);
+                    macro.parameters.insert(line[at].text);
                 }
             }
             if (at == line.size()) {
@@ -298,6 +298,9 @@ class ShaderSourceMeter {
         if (depth != 0 || brackets != 0) {
             throw Refused { fmt::format("macro {} leaves a parenthesis or bracket unmatched", Quoted(name)) };
         }
+        if (macro.functionLike) {
+            mFunctionLikeMacros.insert(name);
+        }
         mMacros[name].push_back(std::move(macro));
     }
 
@@ -321,12 +324,7 @@ class ShaderSourceMeter {
         return token.kind == LexKind::Identifier && mMacros.contains(token.text);
     }
 
-    bool IsFunctionLikeMacro(std::string_view name) const {
-        const auto found = mMacros.find(name);
-        return found != mMacros.end() &&
-               std::any_of(found->second.begin(), found->second.end(),
-                           [](const MacroDefinition& macro) { return macro.functionLike; });
-    }
+    bool IsFunctionLikeMacro(std::string_view name) const { return mFunctionLikeMacros.contains(name); }
 
     // The bodies of the functions defined at the top level: a brace opened after a
     // parameter list (and any ": SEMANTIC" after it) that follows the function's name.
@@ -384,7 +382,7 @@ class ShaderSourceMeter {
     // What tokens amount to, the parameters' uses counted per argument token. A
     // function's name where it is defined is one token: its body is weighed where it
     // stands, and again at each call when calls are inlined.
-    Weight WeightOf(const std::vector<Lexeme>& tokens, const std::vector<std::string_view>* parameters,
+    Weight WeightOf(const std::vector<Lexeme>& tokens, const std::unordered_set<std::string_view>* parameters,
                     int32_t depth, size_t begin = 0, size_t end = SIZE_MAX) {
         struct Call {
             Weight before;
@@ -397,8 +395,7 @@ class ShaderSourceMeter {
         for (size_t i = begin; i < end; i++) {
             const Lexeme& token = tokens[i];
             if (token.kind == LexKind::Identifier) {
-                if (parameters != nullptr &&
-                    std::find(parameters->begin(), parameters->end(), token.text) != parameters->end()) {
+                if (parameters != nullptr && parameters->contains(token.text)) {
                     weight.perArgument = SumCapped(weight.perArgument, 1);
                 } else if (IsFunctionLikeMacro(token.text)) {
                     if (i + 1 >= end || tokens[i + 1].kind != LexKind::Open) {
@@ -542,25 +539,26 @@ class ShaderSourceMeter {
         return end;
     }
 
-    // The value of each "const TYPE NAME = expression" the code declares; a name
-    // declared twice has no known value.
+    // The value of each "const TYPE NAME = expression" the code declares: an "=" after
+    // a run of words holding "const" before its last, the name. A name declared twice
+    // has no known value, whichever comes last.
     void ReadConstants() {
         std::unordered_set<std::string_view> declared;
-        for (size_t i = 0; i + 3 < mCode.size(); i++) {
-            if (mCode[i].text != "const") {
+        bool constInRun = false;
+        for (size_t i = 1; i + 1 < mCode.size(); i++) {
+            const Lexeme& before = mCode[i - 1];
+            if (before.kind != LexKind::Identifier) {
+                constInRun = false;
                 continue;
             }
-            size_t at = i + 1;
-            while (at + 1 < mCode.size() && mCode[at].kind == LexKind::Identifier && mCode[at + 1].text != "=") {
-                at++;
-            }
-            if (at + 2 >= mCode.size() || mCode[at].kind != LexKind::Identifier || mCode[at + 1].text != "=" ||
-                mCode[at + 2].text == "=") {
+            if (mCode[i].text != "=" || mCode[i + 1].text == "=" || !constInRun) {
+                constInRun = constInRun || before.text == "const";
                 continue;
             }
-            const size_t end = ExpressionEnd(mCode, at + 2, mCode.size());
-            const auto value = ConstantOf(std::span(mCode).subspan(at + 2, end - at - 2));
-            mConstants[mCode[at].text] = declared.insert(mCode[at].text).second ? value : std::nullopt;
+            constInRun = false;
+            const size_t end = ExpressionEnd(mCode, i + 1, mCode.size());
+            const auto value = ConstantOf(std::span(mCode).subspan(i + 1, end - i - 1));
+            mConstants[before.text] = declared.insert(before.text).second ? value : std::nullopt;
         }
     }
 
@@ -782,11 +780,9 @@ class ShaderSourceMeter {
         }
         bool changes = false;
         for (const MacroDefinition& definition : mMacros.at(macro)) {
-            for (size_t i = 0; i < definition.body.size(); i++) {
-                changes = changes || std::any_of(definition.parameters.begin(), definition.parameters.end(),
-                                                 [&](std::string_view parameter) {
-                                                     return Changes(definition.body, i, parameter);
-                                                 });
+            for (size_t i = 0; i < definition.body.size() && !changes; i++) {
+                const std::string_view text = definition.body[i].text;
+                changes = definition.parameters.contains(text) && Changes(definition.body, i, text);
             }
         }
         return mChangesParameter[macro] = changes;
@@ -914,6 +910,8 @@ class ShaderSourceMeter {
     // The directives the preprocessor expands, without their names.
     std::vector<std::vector<Lexeme>> mEvaluated;
     std::unordered_map<std::string_view, std::vector<MacroDefinition>> mMacros;
+    // The macros of which a definition takes arguments.
+    std::unordered_set<std::string_view> mFunctionLikeMacros;
     // Each function's bodies (overloads) as ranges of the code.
     std::unordered_map<std::string_view, std::vector<std::pair<size_t, size_t>>> mFunctions;
     // Where the code names a function at its definition.

@@ -52,17 +52,49 @@ std::string ServedFrom(const std::string& path, tamsel::IncludeLoader reader) {
     return {};
 }
 
-// One run of the processor over the template at path: construct, SetContext, fetch,
-// Load, set the include loader, Process; then the source is measured.
-Outcome TryProcess(const tamsel::Context& context, const std::string& path, tamsel::IncludeLoader reader,
-                   int32_t* floatCounter, std::string& source, std::string& error) {
+// The reader a processing on this thread reads through, and the paths it was asked for.
+thread_local tamsel::IncludeLoader tRecordedReader = nullptr;
+thread_local std::vector<std::string>* tRecordedPaths = nullptr;
+
+std::optional<std::string> RecordingRead(const std::string& path) {
+    tRecordedPaths->push_back(path);
+    return tRecordedReader(path);
+}
+
+// Routes the reads of a processing through RecordingRead while it lives, when paths is
+// given.
+class ReadRecording {
+  public:
+    ReadRecording(tamsel::IncludeLoader& reader, std::vector<std::string>* paths) {
+        if (paths != nullptr) {
+            paths->clear();
+            tRecordedReader = reader;
+            tRecordedPaths = paths;
+            reader = &RecordingRead;
+        }
+    }
+    ~ReadRecording() {
+        tRecordedReader = nullptr;
+        tRecordedPaths = nullptr;
+    }
+    ReadRecording(const ReadRecording&) = delete;
+    ReadRecording& operator=(const ReadRecording&) = delete;
+};
+
+// One run of the processor over the template at path (or over text, read there
+// already): construct, SetContext, fetch, Load, set the include loader, Process; then
+// the source is measured. read, when given, gets the paths the processing read.
+Outcome TryProcess(const tamsel::Context& context, const std::string& path, const std::optional<std::string>& given,
+                   tamsel::IncludeLoader reader, int32_t* floatCounter, std::vector<std::string>* read,
+                   std::string& source, std::string& error) {
     if (floatCounter != nullptr) {
         *floatCounter = kPositionFloats;
     }
+    const ReadRecording recording(reader, read);
     try {
         tamsel::Engine engine;
         engine.SetContext(context);
-        const auto text = reader(path);
+        const auto text = given.has_value() ? given : reader(path);
         if (!text.has_value()) {
             return Outcome::Missing;
         }
@@ -125,29 +157,34 @@ std::optional<std::string> LoadFrameworkShaderInclude(const std::string& path) {
         return std::nullopt;
     }
     for (const auto& archive : *archives) {
-        if (archive == nullptr || !archive->HasFile(path)) {
-            continue;
-        }
         // The first archive that holds the path is the framework's own; its copy is
         // read past the cache, which holds the copy that overrides it.
-        const auto file = archive->LoadFile(path);
-        if (file == nullptr || !file->IsLoaded) {
-            return std::nullopt;
+        if (archive != nullptr && archive->HasFile(path)) {
+            return LoadShaderTextFrom(*archive, path);
         }
-        return ShaderText(resourceManager->GetResourceLoader()->LoadResource(path, file, ShaderInitData()));
     }
     return std::nullopt;
 }
 
+std::optional<std::string> LoadShaderTextFrom(Corran::Archive& archive, const std::string& path) {
+    const auto resourceManager = ContextResourceManager();
+    const auto file = resourceManager != nullptr ? archive.LoadFile(path) : nullptr;
+    if (file == nullptr || !file->IsLoaded) {
+        return std::nullopt;
+    }
+    return ShaderText(resourceManager->GetResourceLoader()->LoadResource(path, file, ShaderInitData()));
+}
+
 std::optional<std::string> ProcessShaderTemplate(const tamsel::Context& context, const ShaderTemplateKind& kind,
                                                  const std::optional<std::string>& customName,
-                                                 tamsel::IncludeLoader reader, int32_t* floatCounter) {
+                                                 tamsel::IncludeLoader reader, int32_t* floatCounter,
+                                                 std::vector<std::string>* read) {
     std::string source;
     std::string error;
     if (customName.has_value()) {
         const std::string path = *customName + kind.extension;
         const std::string shown = Corran::EscapeForLog(path) + "\"" + ServedFrom(path, reader);
-        switch (TryProcess(context, path, reader, floatCounter, source, error)) {
+        switch (TryProcess(context, path, std::nullopt, reader, floatCounter, read, source, error)) {
             case Outcome::Built:
                 return source;
             case Outcome::Missing:
@@ -159,7 +196,7 @@ std::optional<std::string> ProcessShaderTemplate(const tamsel::Context& context,
                 break;
         }
     }
-    switch (TryProcess(context, kind.defaultPath, reader, floatCounter, source, error)) {
+    switch (TryProcess(context, kind.defaultPath, std::nullopt, reader, floatCounter, read, source, error)) {
         case Outcome::Built:
             return source;
         case Outcome::Missing:
@@ -171,6 +208,16 @@ std::optional<std::string> ProcessShaderTemplate(const tamsel::Context& context,
             break;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ProcessShaderTemplateText(const tamsel::Context& context, const std::string& path,
+                                                     const std::string& text, tamsel::IncludeLoader reader,
+                                                     int32_t* floatCounter, std::string& error) {
+    std::string source;
+    if (TryProcess(context, path, text, reader, floatCounter, nullptr, source, error) != Outcome::Built) {
+        return std::nullopt;
+    }
+    return source;
 }
 
 tamsel::Value* UpdateFloats(int32_t& counter, std::span<tamsel::Value* const> arguments) {

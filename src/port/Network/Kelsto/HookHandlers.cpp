@@ -147,6 +147,8 @@ void OnGameStart(void*) {
     client->isRandoChecked = false;
     client->reloadAfterTeamState = false;
     client->isTeamSaveMismatch.store(false);
+    // Another file meets the team's save afresh.
+    client->isTeamSaveJoined.store(false);
     client->SendPacket_RequestTeamState(true);
 }
 
@@ -490,52 +492,56 @@ void OnSaveFileSave(void*) {
 
 // --- The hook table. ---
 
+// When a row's listener is installed: always, while enabled (a file's start, and the
+// team's progress, which waits for the next join while the client reconnects), or while
+// connected.
+enum class HookWhen { Always, Enabled, Connected };
+
 struct HookRow {
     const EventID* event;
     int32_t priority;
-    // Registered while not connected too.
-    bool always;
+    HookWhen when;
     EventCallback listener;
     ListenerID id;
 };
 
 HookRow sHooks[] = {
-    { &PortEventIds::OnMapLoaded, 2, true, OnMapLoaded, LISTENER_ID_NONE },
-    { &PortEventIds::OnReset, 2, true, OnReset, LISTENER_ID_NONE },
-    { &PortEventIds::OnGameStart, 1, false, OnGameStart, LISTENER_ID_NONE },
-    { &PortEventIds::OnPlayerDraw, 2, true, OnPlayerDraw, LISTENER_ID_NONE },
-    { &PortEventIds::GameFrameUpdate, 2, false, OnGameFrame, LISTENER_ID_NONE },
-    { &PortEventIds::OnPlayerTransformChange, 1, false, OnPlayerTransformChange, LISTENER_ID_NONE },
-    { &PortEventIds::OnDraspGameStateChange, 1, true, OnDraspGameStateChange, LISTENER_ID_NONE },
-    { &PortEventIds::OnDraspHoleStateChange, 1, true, OnDraspHoleStateChange, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, false, AnswerWaitingActorFlag, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, false, AnswerTimedChallengeEnd, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, false, AnswerSwitchPodium, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, false, AnswerPodiumRebuild, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, false, AnswerWorldDoor, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, false, AnswerFlinsiesStart, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, false, AnswerOneTimeEvent, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, true, AnswerDraspLogic<63>, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, true, AnswerDraspLogic<64>, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, true, AnswerDraspLogic<66>, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, true, AnswerDraspLogic<67>, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, true, AnswerDraspTake, LISTENER_ID_NONE },
-    { &PortEventIds::OnPlayerAnimChange, 2, true, OnPlayerAnimChange, LISTENER_ID_NONE },
-    { &PortEventIds::OnPlayerAnimSubRangeChange, 2, true, OnPlayerAnimSubRangeChange, LISTENER_ID_NONE },
-    { &PortEventIds::OnActorDestroy, 2, true, OnActorDestroy, LISTENER_ID_NONE },
-    { &PortEventIds::OnGameFlagSet, 1, false, OnGameFlagSet, LISTENER_ID_NONE },
-    { &PortEventIds::OnItemCountChanged, 1, false, OnItemCountChanged, LISTENER_ID_NONE },
-    { &PortEventIds::OnAbilityLearned, 1, false, OnAbilityLearned, LISTENER_ID_NONE },
-    { &PortEventIds::OnCollectibleCollected, 1, false, OnCollectibleCollected, LISTENER_ID_NONE },
-    { &PortEventIds::OnRandoCheckObtained, 1, false, OnRandoCheckObtained, LISTENER_ID_NONE },
-    { &PortEventIds::SetRandoInfFlag, 1, false, OnRandoInfFlag, LISTENER_ID_NONE },
-    { &PortEventIds::OnPlinketSpawned, 1, false, OnPlinketSpawned, LISTENER_ID_NONE },
-    { &PortEventIds::OnIsPlinketScoreSpawned, 0, false, OnIsPlinketScoreSpawned, LISTENER_ID_NONE },
-    { &PortEventIds::OnHoneycombDropSpawn, 1, false, OnHoneycombDropSpawn, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, false, AnswerTutorialStart, LISTENER_ID_NONE },
-    { &PortEventIds::VanillaBehavior, 1, false, AnswerTutorialTeacher, LISTENER_ID_NONE },
-    { &PortEventIds::OnTimedPlinketExpired, 1, false, OnTimedPlinketExpired, LISTENER_ID_NONE },
-    { &PortEventIds::OnSaveFileSave, 1, false, OnSaveFileSave, LISTENER_ID_NONE },
+    { &PortEventIds::OnMapLoaded, 2, HookWhen::Always, OnMapLoaded, LISTENER_ID_NONE },
+    { &PortEventIds::OnReset, 2, HookWhen::Always, OnReset, LISTENER_ID_NONE },
+    { &PortEventIds::OnGameStart, 1, HookWhen::Enabled, OnGameStart, LISTENER_ID_NONE },
+    { &PortEventIds::OnPlayerDraw, 2, HookWhen::Always, OnPlayerDraw, LISTENER_ID_NONE },
+    { &PortEventIds::GameFrameUpdate, 2, HookWhen::Connected, OnGameFrame, LISTENER_ID_NONE },
+    { &PortEventIds::OnPlayerTransformChange, 1, HookWhen::Connected, OnPlayerTransformChange, LISTENER_ID_NONE },
+    { &PortEventIds::OnDraspGameStateChange, 1, HookWhen::Always, OnDraspGameStateChange, LISTENER_ID_NONE },
+    { &PortEventIds::OnDraspHoleStateChange, 1, HookWhen::Always, OnDraspHoleStateChange, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Connected, AnswerWaitingActorFlag, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Connected, AnswerTimedChallengeEnd, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Connected, AnswerSwitchPodium, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Connected, AnswerPodiumRebuild, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Connected, AnswerWorldDoor, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Connected, AnswerFlinsiesStart, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Connected, AnswerOneTimeEvent, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Always, AnswerDraspLogic<63>, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Always, AnswerDraspLogic<64>, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Always, AnswerDraspLogic<66>, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Always, AnswerDraspLogic<67>, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Always, AnswerDraspTake, LISTENER_ID_NONE },
+    { &PortEventIds::OnPlayerAnimChange, 2, HookWhen::Always, OnPlayerAnimChange, LISTENER_ID_NONE },
+    { &PortEventIds::OnPlayerAnimSubRangeChange, 2, HookWhen::Always, OnPlayerAnimSubRangeChange, LISTENER_ID_NONE },
+    { &PortEventIds::OnActorDestroy, 2, HookWhen::Always, OnActorDestroy, LISTENER_ID_NONE },
+    { &PortEventIds::OnGameFlagSet, 1, HookWhen::Enabled, OnGameFlagSet, LISTENER_ID_NONE },
+    { &PortEventIds::OnItemCountChanged, 1, HookWhen::Enabled, OnItemCountChanged, LISTENER_ID_NONE },
+    { &PortEventIds::OnAbilityLearned, 1, HookWhen::Enabled, OnAbilityLearned, LISTENER_ID_NONE },
+    { &PortEventIds::OnCollectibleCollected, 1, HookWhen::Enabled, OnCollectibleCollected, LISTENER_ID_NONE },
+    { &PortEventIds::OnRandoCheckObtained, 1, HookWhen::Enabled, OnRandoCheckObtained, LISTENER_ID_NONE },
+    { &PortEventIds::SetRandoInfFlag, 1, HookWhen::Enabled, OnRandoInfFlag, LISTENER_ID_NONE },
+    { &PortEventIds::OnPlinketSpawned, 1, HookWhen::Enabled, OnPlinketSpawned, LISTENER_ID_NONE },
+    { &PortEventIds::OnIsPlinketScoreSpawned, 0, HookWhen::Connected, OnIsPlinketScoreSpawned, LISTENER_ID_NONE },
+    { &PortEventIds::OnHoneycombDropSpawn, 1, HookWhen::Connected, OnHoneycombDropSpawn, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Connected, AnswerTutorialStart, LISTENER_ID_NONE },
+    { &PortEventIds::VanillaBehavior, 1, HookWhen::Connected, AnswerTutorialTeacher, LISTENER_ID_NONE },
+    { &PortEventIds::OnTimedPlinketExpired, 1, HookWhen::Connected, OnTimedPlinketExpired, LISTENER_ID_NONE },
+    { &PortEventIds::OnSaveFileSave, 1, HookWhen::Connected, OnSaveFileSave, LISTENER_ID_NONE },
 };
 
 // The client's view of the local game is copied for the other threads every frame,
@@ -563,8 +569,10 @@ void Reinstall(EventID event, ListenerID& id, EventCallback listener, int32_t pr
 void Kelsto::RegisterHooks() {
     sHookClient = this;
     const bool connected = IsConnected();
+    const bool enabled = IsEnabled();
     for (HookRow& row : sHooks) {
-        Reinstall(*row.event, row.id, row.listener, row.priority, row.always || connected);
+        const bool wanted = row.when == HookWhen::Always || (row.when == HookWhen::Enabled && enabled) || connected;
+        Reinstall(*row.event, row.id, row.listener, row.priority, wanted);
     }
     Reinstall(PortEventIds::GameFrameUpdate, sPublisher, PublishGame, 0, true);
 }

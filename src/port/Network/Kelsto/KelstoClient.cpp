@@ -56,7 +56,12 @@ void Kelsto::Enable() {
     }
     clientId.store(static_cast<uint32_t>(CVarGetInteger("gRemote.Kelsto.LastClientId", 0)));
     SetRoomState(KelstoRoomState {});
+    {
+        std::lock_guard<std::mutex> lock(outgoingMutex);
+        outgoingPackets.Open();
+    }
     isTeamSaveMismatch.store(false);
+    isTeamSaveJoined.store(false);
     isTeamStateAsked.store(false);
     teamStateRetryNs.store(INT64_MIN);
     teamStateRefusals.store(0);
@@ -99,9 +104,16 @@ void Kelsto::OnRoomUnanswered() {
 }
 
 void Kelsto::Disable() {
+    // Nothing meant for this room is written from now on, nor kept for the next.
+    {
+        std::lock_guard<std::mutex> lock(outgoingMutex);
+        outgoingPackets.Close();
+    }
+    isTeamSaveJoined.store(false);
     Network::Disable();
     Game_PostToGameThread([this] {
         SaveClientId(true);
+        RegisterHooks();
         clients.clear();
         SyncPuppetsWithClients();
         Authority_Reset();
@@ -156,6 +168,10 @@ void Kelsto::OnJoined() {
 
 void Kelsto::OnDisconnected() {
     isTeamStateAsked.store(false);
+    {
+        std::lock_guard<std::mutex> lock(outgoingMutex);
+        outgoingPackets.EndConnection();
+    }
     // Only a connection the room let in is lost: a room that shuts the client out at
     // once (a full one) says why in its own words.
     if (IsEnabled() && HasJoined() && !isReconnecting) {
@@ -197,7 +213,7 @@ std::string Kelsto::GetClientName(uint32_t id) const {
 }
 
 void Kelsto::SendJsonToRemote(nlohmann::json packet) {
-    if (!IsConnected()) {
+    if (!IsEnabled()) {
         return;
     }
     const std::string type = packet.is_object() && packet.contains("type") && packet["type"].is_string()
@@ -222,35 +238,35 @@ void Kelsto::SendJsonToRemote(nlohmann::json packet) {
     KelstoOutgoingQueue::Admission admission;
     {
         std::lock_guard<std::mutex> lock(outgoingMutex);
-        admission = outgoingPackets.Push(std::move(packet), bytes);
+        admission = outgoingPackets.Push(std::move(packet), bytes, IsConnected());
     }
-    if (admission == KelstoOutgoingQueue::Admission::Overflowed) {
+    // While reconnecting there is no connection to end: the next join catches up.
+    if (admission == KelstoOutgoingQueue::Admission::Overflowed && IsConnected()) {
         Kelsto_Notify("", kBacklogToast);
         EndConnection();
         return;
     }
-    WakeSender();
+    if (admission != KelstoOutgoingQueue::Admission::Dropped) {
+        WakeSender();
+    }
 }
 
-void Kelsto::ProcessOutgoingPackets() {
-    std::deque<nlohmann::json> sending;
+std::optional<nlohmann::json> Kelsto::TakeOutgoing() {
+    std::optional<nlohmann::json> packet;
     {
         std::lock_guard<std::mutex> lock(outgoingMutex);
-        sending = outgoingPackets.TakeAll();
+        packet = outgoingPackets.Pop();
     }
-    while (!sending.empty()) {
-        const nlohmann::json& packet = sending.front();
-        if (!packet.contains("quiet") && ShowsPayloads()) {
-            SPDLOG_DEBUG("[Kelsto] Sending payload:\n{}", LogText(packet));
-        }
-        if (!SendDataToRemote(packet)) {
-            // What was not wholly written goes out again, first, after reconnecting.
-            std::lock_guard<std::mutex> lock(outgoingMutex);
-            outgoingPackets.PutBack(std::move(sending));
-            return;
-        }
-        sending.pop_front();
+    if (packet.has_value() && !packet->contains("quiet") && ShowsPayloads()) {
+        SPDLOG_DEBUG("[Kelsto] Sending payload:\n{}", LogText(*packet));
     }
+    return packet;
+}
+
+void Kelsto::ReturnUnsent(nlohmann::json packet) {
+    // It goes out again, first, after reconnecting, unless it was the connection's own.
+    std::lock_guard<std::mutex> lock(outgoingMutex);
+    outgoingPackets.PutBack(std::move(packet));
 }
 
 void Kelsto::OnIncomingJson(nlohmann::json value) {

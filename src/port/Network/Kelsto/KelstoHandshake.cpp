@@ -7,7 +7,6 @@
 #include "libquillon/bridge/consolevariablebridge.h"
 #include "port/EngineVersion.h"
 
-#include <spdlog/spdlog.h>
 
 #include <cstring>
 
@@ -102,7 +101,5 @@ void Kelsto::SendPacket_UpdateRoomState() {
     if (!IsConnected()) {
         return;
     }
-    const nlohmann::json packet = { { "type", "UPDATE_ROOM_STATE" }, { "state", BuildRoomState() } };
-    SPDLOG_DEBUG("[Kelsto] Sending payload:\n{}", LogText(packet));
-    SendDataToRemote(packet);
+    SendJsonToRemote({ { "type", "UPDATE_ROOM_STATE" }, { "state", BuildRoomState() } });
 }

@@ -3,54 +3,81 @@
 
 #include <spdlog/spdlog.h>
 
-#include <iterator>
 #include <set>
-#include <string>
 
 namespace {
 
-// Sent each frame, and told again by the next frame's: what a full queue may let go.
-const std::set<std::string> kFrameTypes = { "PLAYER_ANIM", "PLAYER_SUBRANGE", "PLAYER_SFX" };
+// Sent each frame and told again by the next frame's: the newest is the one to send.
+const std::set<std::string> kFrameTypes = { "PLAYER_UPDATE", "PLAYER_UPDATE_FULL", "PLAYER_ANIM",  "PLAYER_SUBRANGE",
+                                            "PLAYER_SFX",    "FIGHT_UPDATE",       "DRASP_UPDATE" };
+// The team's progress, which outlives the connection it was meant for.
+const std::set<std::string> kProgressTypes = { "SET_FLAG",      "UNSET_FLAG",  "ITEM_COUNT", "SET_ABILITY",
+                                               "COLLECT_ITEM",  "SET_CHECK_STATUS", "PLINKET_SPAWN",
+                                               "BREAK_OBJECT",  "HUT_SMASH",   "EGG_TOLL",   "PUZZLE_STEP",
+                                               "PUZZLE_COUNT" };
+// A full player update and a plain one share their teammate's place.
+constexpr const char* kPlayerUpdate = "PLAYER_UPDATE";
+constexpr const char* kFullPlayerUpdate = "PLAYER_UPDATE_FULL";
+// What only a full player update carries.
+constexpr const char* kFullOnlyKeys[] = { "anim_id", "anim_control" };
 
 } // namespace
 
 KelstoOutgoingQueue::Entry KelstoOutgoingQueue::Classify(nlohmann::json packet, size_t bytes) {
     const auto type = packet.find("type");
-    const std::string name = type != packet.end() && type->is_string() ? type->get<std::string>() : "";
-    Kind kind = Kind::Progress;
+    std::string name = type != packet.end() && type->is_string() ? type->get<std::string>() : "";
+    Kind kind = Kind::Connection;
     uint32_t target = 0;
-    if (name == "PLAYER_UPDATE") {
-        kind = Kind::PlayerUpdate;
+    if (kFrameTypes.count(name) != 0) {
+        kind = Kind::Frame;
         const auto to = packet.find("targetClientId");
         target = to != packet.end() && to->is_number_unsigned() ? to->get<uint32_t>() : 0;
-    } else if (kFrameTypes.count(name) != 0) {
-        kind = Kind::Frame;
+        if (name == kFullPlayerUpdate) {
+            name = kPlayerUpdate;
+        }
+    } else if (kProgressTypes.count(name) != 0) {
+        kind = Kind::Progress;
     }
-    return { std::move(packet), bytes, kind, target };
+    return { std::move(packet), bytes, kind, { kind == Kind::Frame ? std::move(name) : std::string(), target } };
 }
 
-KelstoOutgoingQueue::Admission KelstoOutgoingQueue::Push(nlohmann::json packet, size_t bytes) {
+void KelstoOutgoingQueue::Open() {
+    Close();
+    mOpen = true;
+}
+
+void KelstoOutgoingQueue::Close() {
+    mOpen = false;
+    mEntries.clear();
+    mFrameAt.clear();
+    mBytes = 0;
+}
+
+KelstoOutgoingQueue::Admission KelstoOutgoingQueue::Push(nlohmann::json packet, size_t bytes, bool connected) {
+    if (!mOpen) {
+        return Admission::Dropped;
+    }
     if (mEntries.empty()) {
         mWarned = false;
         mOverflowed = false;
     }
     Entry entry = Classify(std::move(packet), bytes);
+    if (entry.kind == Kind::Frame) {
+        const auto waiting = mFrameAt.find(entry.key);
+        if (waiting != mFrameAt.end()) {
+            Replace(*waiting->second, std::move(entry));
+            return Admission::Replaced;
+        }
+    }
+    if (!connected && entry.kind != Kind::Progress) {
+        return Admission::Dropped;
+    }
     if (!Full(bytes)) {
         Append(std::move(entry));
         return Admission::Queued;
     }
-    if (entry.kind == Kind::PlayerUpdate) {
-        const auto waiting = mUpdateAt.find(entry.target);
-        if (waiting != mUpdateAt.end()) {
-            Entry& old = mEntries[waiting->second];
-            mBytes = mBytes - old.bytes + entry.bytes;
-            old = std::move(entry);
-            Warn("player updates replace the waiting ones");
-            return Admission::Replaced;
-        }
-    }
-    if (entry.kind != Kind::Progress) {
-        Warn("player updates without one waiting for their teammate are dropped");
+    if (entry.kind == Kind::Frame) {
+        Warn("per-frame packets without one waiting for their teammate are dropped");
         return Admission::Dropped;
     }
     while (Full(bytes) && DropOldestFrame()) {
@@ -58,7 +85,7 @@ KelstoOutgoingQueue::Admission KelstoOutgoingQueue::Push(nlohmann::json packet, 
     const bool fits = !Full(bytes);
     Append(std::move(entry));
     if (fits) {
-        Warn("player updates make room for the team's progress");
+        Warn("per-frame packets make room for the team's progress");
         return Admission::Queued;
     }
     if (mOverflowed) {
@@ -71,67 +98,86 @@ KelstoOutgoingQueue::Admission KelstoOutgoingQueue::Push(nlohmann::json packet, 
     return Admission::Overflowed;
 }
 
+std::optional<nlohmann::json> KelstoOutgoingQueue::Pop() {
+    if (mEntries.empty()) {
+        return std::nullopt;
+    }
+    nlohmann::json packet = std::move(mEntries.front().packet);
+    Erase(mEntries.begin());
+    return packet;
+}
+
+void KelstoOutgoingQueue::PutBack(nlohmann::json packet) {
+    if (!mOpen) {
+        return;
+    }
+    Entry entry = Classify(std::move(packet), 0);
+    entry.bytes = Kelsto_PacketBytes(entry.packet);
+    if (entry.kind == Kind::Frame && mFrameAt.count(entry.key) != 0) {
+        return; // a newer one waits already
+    }
+    mBytes += entry.bytes;
+    mEntries.push_front(std::move(entry));
+    if (mEntries.front().kind == Kind::Frame) {
+        mFrameAt[mEntries.front().key] = mEntries.begin();
+    }
+}
+
+void KelstoOutgoingQueue::EndConnection() {
+    for (auto at = mEntries.begin(); at != mEntries.end();) {
+        const auto next = std::next(at);
+        if (at->kind != Kind::Progress) {
+            Erase(at);
+        }
+        at = next;
+    }
+}
+
 bool KelstoOutgoingQueue::Full(size_t bytes) const {
     // An empty queue takes one packet, however large.
     return !mEntries.empty() && (mEntries.size() >= mCap || mBytes > mCapBytes || bytes > mCapBytes - mBytes);
 }
 
 void KelstoOutgoingQueue::Append(Entry entry) {
-    if (entry.kind == Kind::PlayerUpdate) {
-        mUpdateAt[entry.target] = mEntries.size();
-    }
     mBytes += entry.bytes;
     mEntries.push_back(std::move(entry));
+    if (mEntries.back().kind == Kind::Frame) {
+        mFrameAt[mEntries.back().key] = std::prev(mEntries.end());
+    }
+}
+
+void KelstoOutgoingQueue::Replace(Entry& waiting, Entry newer) {
+    const auto type = waiting.packet.find("type");
+    if (type != waiting.packet.end() && *type == kFullPlayerUpdate) {
+        newer.packet["type"] = kFullPlayerUpdate;
+        for (const char* key : kFullOnlyKeys) {
+            if (!newer.packet.contains(key) && waiting.packet.contains(key)) {
+                newer.packet[key] = std::move(waiting.packet[key]);
+            }
+        }
+        newer.bytes = Kelsto_PacketBytes(newer.packet);
+    }
+    mBytes = mBytes - waiting.bytes + newer.bytes;
+    waiting.packet = std::move(newer.packet);
+    waiting.bytes = newer.bytes;
+}
+
+void KelstoOutgoingQueue::Erase(Entries::iterator at) {
+    if (at->kind == Kind::Frame) {
+        mFrameAt.erase(at->key);
+    }
+    mBytes -= at->bytes;
+    mEntries.erase(at);
 }
 
 bool KelstoOutgoingQueue::DropOldestFrame() {
-    for (size_t at = 0; at < mEntries.size(); at++) {
-        if (mEntries[at].kind == Kind::Progress) {
-            continue;
+    for (auto at = mEntries.begin(); at != mEntries.end(); ++at) {
+        if (at->kind == Kind::Frame) {
+            Erase(at);
+            return true;
         }
-        if (mEntries[at].kind == Kind::PlayerUpdate && mUpdateAt[mEntries[at].target] == at) {
-            mUpdateAt.erase(mEntries[at].target);
-        }
-        mBytes -= mEntries[at].bytes;
-        mEntries.erase(mEntries.begin() + static_cast<std::ptrdiff_t>(at));
-        for (auto& [target, position] : mUpdateAt) {
-            position -= position > at ? 1 : 0;
-        }
-        return true;
     }
     return false;
-}
-
-void KelstoOutgoingQueue::Reindex() {
-    mUpdateAt.clear();
-    for (size_t i = 0; i < mEntries.size(); i++) {
-        if (mEntries[i].kind == Kind::PlayerUpdate) {
-            mUpdateAt[mEntries[i].target] = i;
-        }
-    }
-}
-
-std::deque<nlohmann::json> KelstoOutgoingQueue::TakeAll() {
-    std::deque<nlohmann::json> packets;
-    for (Entry& entry : mEntries) {
-        packets.push_back(std::move(entry.packet));
-    }
-    mEntries.clear();
-    mBytes = 0;
-    mUpdateAt.clear();
-    return packets;
-}
-
-void KelstoOutgoingQueue::PutBack(std::deque<nlohmann::json> unsent) {
-    std::deque<Entry> entries;
-    for (nlohmann::json& packet : unsent) {
-        const size_t bytes = Kelsto_PacketBytes(packet);
-        mBytes += bytes;
-        entries.push_back(Classify(std::move(packet), bytes));
-    }
-    entries.insert(entries.end(), std::make_move_iterator(mEntries.begin()), std::make_move_iterator(mEntries.end()));
-    mEntries = std::move(entries);
-    Reindex();
 }
 
 void KelstoOutgoingQueue::Warn(const char* what) {

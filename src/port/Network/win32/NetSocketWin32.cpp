@@ -94,6 +94,9 @@ bool NetSocket::Connect(const NetAddress& address, int sliceMs, const std::funct
     ioctlsocket(socket, FIONBIO, &nonBlocking);
     const BOOL one = TRUE;
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&one), sizeof(one));
+    // Winsock has no bound on the unsent bytes alone: the send buffer bounds them.
+    const int unsent = kUnsentBytes;
+    setsockopt(socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&unsent), sizeof(unsent));
 
     sockaddr_in target {};
     target.sin_family = AF_INET;
@@ -159,7 +162,26 @@ int NetSocket::Receive(void* buffer, size_t size) {
     return count;
 }
 
-size_t NetSocket::SendAll(const void* data, size_t size, int sliceMs, const std::function<bool()>& keepWaiting) {
+int NetSocket::WaitWritable(int ms) {
+    if (mHandle == -1) {
+        mSendError = "Socket is not open";
+        return -1;
+    }
+    const int ready = WaitFor(AsSocket(mHandle), true, ms);
+    if (ready < 0) {
+        mSendError = SystemError();
+    }
+    return ready;
+}
+
+void NetSocket::ShutdownWrite() {
+    if (mHandle != -1) {
+        shutdown(AsSocket(mHandle), SD_SEND);
+    }
+}
+
+size_t NetSocket::SendAll(const void* data, size_t size, int sliceMs,
+                          const std::function<bool(size_t sent)>& keepWaiting) {
     const auto* bytes = static_cast<const char*>(data);
     size_t sent = 0;
     if (mHandle == -1) {
@@ -175,7 +197,7 @@ size_t NetSocket::SendAll(const void* data, size_t size, int sliceMs, const std:
             mSendError = SystemError();
             break;
         }
-        if (!keepWaiting()) {
+        if (!keepWaiting(sent)) {
             mSendError = "Write abandoned with the peer's window full";
             break;
         }

@@ -43,6 +43,8 @@ constexpr int32_t kNoteCounter = 12;
 constexpr int32_t kPlinketCounter = 14;
 constexpr int32_t kTokenCounter = 28;
 constexpr int32_t kTokenCopyCounter = 37;
+constexpr int32_t kAllNotes = 900;
+constexpr int32_t kFinalDoorPicture = 9;
 
 // What the starting area teaches, in the order the game marks it.
 constexpr int32_t kStartAreaAbilities[] = { 15, 4, 12, 11, 0, 10, 7, 8, 5, 3 };
@@ -275,6 +277,53 @@ bool WimbitBranchApplies(std::vector<RandoPoolEntry>& mainItems) {
     return open >= 6 && !sWimbits.empty() && PickItem(mainItems, kPlinketObject) >= 0;
 }
 
+// Whether the pool's checks the logic reaches with everything learned and paid leave
+// room for a piece of every picture and of the final door beside the items that go in
+// reach too (the hunt's and the notes): only then do the pieces placed cover double
+// health as well. Where the pieces in reach cannot pay it, the finishing search leaves
+// it out.
+bool HealthCoverable(RandoSimulatedGame& simulation, const std::vector<RandoPoolEntry>& mainItems) {
+    const RandoSimulatedWrites writes = simulation.Writes();
+    RandoLogicState& logic = Rando_LogicState();
+    const RandoLogicState before = logic;
+    const GameServices* game = GameServices_Get();
+    for (const RandoLoadoutEntry& ability : Rando_LoadoutAbilities()) {
+        GrantAbility(ability.id);
+    }
+    for (const int32_t ability : kStartAreaAbilities) {
+        game->abilitySet(ability, 1);
+    }
+    int32_t pieces = game->pictureCost(kFinalDoorPicture);
+    for (const RandoPurchase& purchase : Rando_Purchases()) {
+        game->flagSet(GAME_FLAG_PROGRESS, purchase.flag, 1);
+        pieces += purchase.currency == RandoCurrency::Pieces ? Rando_PurchaseCost(purchase) : 0;
+    }
+    game->itemSet(kNoteCounter, kAllNotes);
+    game->itemSet(kPlinketCounter, pieces);
+    RandoLogic_Walk(logic);
+    int32_t room = 0;
+    for (int32_t id = 1; id < kRandoCheckCount; id++) {
+        const RandoCheckLogicState& check = logic.checks[id];
+        room += check.inPool && (check.reachable || Rando_IsWimbitReward(id)) &&
+                        Rando_GetCheck(id).kind != kMolehillKind
+                    ? 1
+                    : 0;
+    }
+    for (const RandoPoolEntry& entry : mainItems) {
+        const RandoItemKind kind = Rando_GetCheck(entry.sourceCheckId).kind;
+        room -= kind == RIK_SNJ_ITEM || kind == RIK_NOTE ? 1 : 0;
+    }
+    logic = before;
+    simulation.Restore(writes);
+    return room >= pieces;
+}
+
+// Whether a plinket of the pool can still go to a check in reach.
+bool PiecesPlaceable(bool shufflePlinkets, const std::vector<RandoPoolEntry>& mainItems) {
+    return shufflePlinkets && !CheckCandidates(CheckFilter::NotMolehill, false).empty() &&
+           !ItemCandidates(mainItems, kPlinketObject).empty();
+}
+
 // Places items of one object until count reaches target or nothing can be placed.
 void PlaceUntil(int32_t& count, int32_t target, int32_t objectId, RandoFillCounters& counters,
                 std::vector<RandoPoolEntry>& mainItems, bool& changed) {
@@ -437,27 +486,26 @@ int32_t Placed(int32_t objectId) {
     return count;
 }
 
-// Counts the notes and tokens as those placed and those reachable where they lie: a
-// kind's checks play does not find stay out of its shuffle.
-void CountWhereTheyLie(RandoFillCounters& counters) {
+// Counts the notes, plinkets and tokens as those placed and those reachable where they
+// lie: a kind's checks play does not find stay out of its shuffle. Plinkets count at
+// least plinketFloor.
+void CountWhereTheyLie(RandoFillCounters& counters, int32_t plinketFloor) {
     counters.notes = Placed(kNoteObject) + ReachableWhereTheyLie(RIK_NOTE);
+    counters.plinkets = std::max(plinketFloor, Placed(kPlinketObject) + ReachableWhereTheyLie(RIK_PLINKET));
     counters.tokens = Placed(kTokenObject) + ReachableWhereTheyLie(RIK_ZORBLE_TOKEN);
     Rando_ApplyCounters(counters);
 }
 
-// The tokens still missing, beyond those in hand, for the cheapest transformation not
-// yet paid; 0 when one is affordable or every one is paid.
-int32_t TokensShortOfNextTransformation(const RandoFillCounters& counters) {
-    const GameServices* game = GameServices_Get();
-    int32_t cheapest = -1;
-    for (int32_t kind = TRANSFORM_2_TERMITE; kind <= TRANSFORM_6_BEE; kind++) {
-        const int32_t cost = game->transformCost(kind);
-        const bool paid = game->flagGet(GAME_FLAG_PROGRESS, RandoLogic_PaidCostFlag(kind)) != 0;
-        if (!paid && (cheapest < 0 || cost < cheapest)) {
-            cheapest = cost;
+// The tokens beyond those in hand that every transformation for sale and not yet paid
+// would cost together: what a player needs for each whichever he buys first.
+int32_t TokensShortOfFormsForSale(const RandoFillCounters& counters) {
+    int32_t cost = 0;
+    for (const RandoPurchase& purchase : Rando_Purchases()) {
+        if (purchase.currency == RandoCurrency::Tokens && !Rando_IsBought(purchase) && Rando_FormForSale(purchase)) {
+            cost += Rando_PurchaseCost(purchase);
         }
     }
-    return std::max(0, cheapest - (counters.tokens - counters.tokensSpent));
+    return std::max(0, cost - (counters.tokens - counters.tokensSpent));
 }
 
 const char* AbilityName(int32_t ability) {
@@ -583,10 +631,14 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
     EvaluateRegion(kStartRegion, unused);
 
     const bool shufflePlinkets = ShuffleOptionIsOne(RO_SHUFFLE_PLINKETS);
+    const bool coverHealth = shufflePlinkets && HealthCoverable(simulation, mainItems);
     const Shuffles shuffles { ShuffleOptionIsOne(RO_SHUFFLE_ZORBLE_TOKENS),
                               ShuffleOptionIsOne(RO_SHUFFLE_MUSIC_NOTES) };
     const bool shuffleMolehills = ShuffleOptionIsOne(RO_SHUFFLE_MOLEHILLS);
     int32_t step = 0;
+    // Plinkets left where they lie count as the steps reached list at least: a level's
+    // reward comes with wimbits the fill places only once the goal is in reach.
+    int32_t plinketFloor = 0;
     while (true) {
         bool changed = false;
         for (int32_t region = kRandoFirstRegion; region <= kRandoLastRegion; region++) {
@@ -607,11 +659,14 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
             }
         }
         changed = MarkRewardsInHand() || changed;
-        CountWhereTheyLie(counters);
+        CountWhereTheyLie(counters, plinketFloor);
         // Podiums are paid once the reach is settled: a player sees every podium in
         // reach at once, and may pay any of them first.
         changed = changed || PayInPlay(counters);
-        if (logic.events[kGoalEvent].set) {
+        // At the goal the pieces in reach cover every podium too, as far as pieces can
+        // still be placed in reach.
+        if (logic.events[kGoalEvent].set &&
+            (Rando_PiecesShortOfPodiumsInView(coverHealth) == 0 || !PiecesPlaceable(shufflePlinkets, mainItems))) {
             break;
         }
 
@@ -641,39 +696,44 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
             stepDone[step] = true;
         }
 
-        if (logic.events[current.event].set) {
-            if (shufflePlinkets) {
-                // Enough pieces for every podium in view, whichever the player pays first;
-                // a level's reward piece, which waits for its five wimbits, only while
-                // none of them lacks any.
-                const int32_t wanted =
-                    std::max(current.plinkets, counters.plinkets + Rando_PiecesShortOfPodiumsInView());
-                while (counters.plinkets < wanted) {
-                    const uint32_t roll = Draw(100);
-                    if (roll >= 45 && Rando_PiecesShortOfPodiumsInView() == 0 && WimbitBranchApplies(mainItems)) {
-                        if (PlaceWimbitLevel(mainChecks, mainItems, counters)) {
-                            changed = true;
-                        }
-                        continue;
+        // Once its door is reached a step's counts are placed; and at any time enough
+        // pieces for every podium in view and tokens for every transformation for sale,
+        // whichever the player pays first.
+        const bool doorReached = logic.events[current.event].set;
+        if (shufflePlinkets) {
+            // A level's reward piece, which waits for its five wimbits, goes only while no
+            // podium in view lacks any.
+            const int32_t wanted = std::max(doorReached ? current.plinkets : 0,
+                                            counters.plinkets + Rando_PiecesShortOfPodiumsInView(coverHealth));
+            while (counters.plinkets < wanted) {
+                const uint32_t roll = Draw(100);
+                if (roll >= 45 && Rando_PiecesShortOfPodiumsInView(coverHealth) == 0 && WimbitBranchApplies(mainItems)) {
+                    if (PlaceWimbitLevel(mainChecks, mainItems, counters)) {
+                        changed = true;
                     }
-                    const int32_t check = PickCheck(CheckFilter::NotMolehill, false);
-                    const int32_t item = PickItem(mainItems, kPlinketObject);
-                    PlaceItem(check, item, counters, mainItems);
-                    if (check < 0 || item < 0) {
-                        break;
-                    }
-                    changed = true;
+                    continue;
                 }
-            } else {
-                counters.plinkets = current.plinkets;
-                Rando_ApplyCounters(counters);
+                const int32_t check = PickCheck(CheckFilter::NotMolehill, false);
+                const int32_t item = PickItem(mainItems, kPlinketObject);
+                PlaceItem(check, item, counters, mainItems);
+                if (check < 0 || item < 0) {
+                    break;
+                }
+                changed = true;
             }
-            if (shuffles.tokens) {
-                PlaceUntil(counters.tokens, current.tokens, kTokenObject, counters, mainItems, changed);
-            }
-            if (shuffles.notes) {
-                PlaceUntil(counters.notes, current.notes, kNoteObject, counters, mainItems, changed);
-            }
+        }
+        if (!shufflePlinkets && doorReached && plinketFloor < current.plinkets) {
+            plinketFloor = current.plinkets;
+            CountWhereTheyLie(counters, plinketFloor);
+            changed = true;
+        }
+        if (shuffles.tokens) {
+            PlaceUntil(counters.tokens,
+                       std::max(doorReached ? current.tokens : 0, counters.tokens + TokensShortOfFormsForSale(counters)),
+                       kTokenObject, counters, mainItems, changed);
+        }
+        if (shuffles.notes && doorReached) {
+            PlaceUntil(counters.notes, current.notes, kNoteObject, counters, mainItems, changed);
         }
 
         if (StepMet(current, counters, shuffles)) {
@@ -702,11 +762,11 @@ bool GenerateGlitchlessLogicPool(std::vector<int32_t>& mainChecks, std::vector<R
             }
             continue;
         }
-        // Stalled on tokens: place those the cheapest transformation not yet paid lacks.
+        // Stalled on tokens: place those the transformations for sale lack.
         if (shuffles.tokens) {
             bool placed = false;
-            PlaceUntil(counters.tokens, counters.tokens + TokensShortOfNextTransformation(counters), kTokenObject,
-                       counters, mainItems, placed);
+            PlaceUntil(counters.tokens, counters.tokens + TokensShortOfFormsForSale(counters), kTokenObject, counters,
+                       mainItems, placed);
             if (placed) {
                 continue;
             }

@@ -2,13 +2,11 @@
 
 #include "port/Enhancements/GameServices.h"
 #include "port/Rando/Logic/RandoFill.h"
-#include "port/Rando/Logic/RandoPayments.h"
 #include "port/Rando/Logic/RandoSimulatedGame.h"
 #include "port/Rando/Logic/RandoWimbitRewards.h"
 #include "port/Rando/RandoLessons.h"
 #include "port/Rando/RandoLoadout.h"
 #include "port/Rando/RandoLogicReach.h"
-#include "port/Rando/RandoLogicRules.h"
 #include "port/Rando/RandoLogicState.h"
 
 #include <bitset>
@@ -18,14 +16,17 @@ namespace {
 
 constexpr int32_t kSearchStartRegion = 117;
 constexpr int32_t kSearchGoalEvent = 20;
+constexpr int32_t kFinalDoorPicture = 9;
 
 constexpr int32_t kHandedToken = 45;
 constexpr int32_t kHandedPlinket = 70;
 constexpr int32_t kHandedNote = 81;
 constexpr int32_t kHandedMolehill = 300;
 
-// A state is the set of completed pictures, one bit per podium; the world table has nine.
-constexpr size_t kMaxPodiums = 16;
+// A state is the set of purchases made, one bit per purchase (RandoPayments.h has at
+// most 16).
+constexpr size_t kMaxPurchases = 16;
+using Bought = uint32_t;
 
 // What a player has at one state of the search.
 struct PlayerState {
@@ -41,36 +42,56 @@ struct SearchState {
     RandoLogicState logic;
 };
 
-// The worlds a completed picture opens, in table order.
-std::span<const RandoWorldEntry> Podiums() {
-    static const std::vector<RandoWorldEntry> podiums = [] {
-        std::vector<RandoWorldEntry> opening;
-        for (const RandoWorldEntry& entry : RandoLogic_WorldEntries()) {
-            if (entry.openFlag != 0) {
-                opening.push_back(entry);
-            }
-        }
-        return opening;
-    }();
-    return podiums;
-}
-
 class PayingOrderSearch {
   public:
     PayingOrderSearch(RandoSimulatedGame& simulation, const RandoHandout& handout)
-        : mSimulation(simulation), mHandout(handout) {}
+        : mSimulation(simulation), mHandout(handout), mPurchases(Rando_Purchases()),
+          mHealth(HealthIndex(mPurchases)) {}
 
     RandoPayingOrders Run() {
+        mHealthSearched = EveryPictureCanBePaid();
         mSimulation.Clear();
         Rando_ApplyLoadout();
-        const int32_t starts[] = { kSearchStartRegion };
-        RandoLogic_ReachFrom(starts);
+        WalkFromTheStart();
         PlayerState player;
         const bool finishable = Explore(player, 0);
-        return { finishable, static_cast<int32_t>(mSeen.count()), finishable ? std::vector<int32_t> {} : mOrder };
+        return { finishable, static_cast<int32_t>(mSeen.count()),
+                 finishable ? std::vector<RandoPurchase> {} : mOrder };
     }
 
   private:
+    static size_t HealthIndex(std::span<const RandoPurchase> purchases) {
+        for (size_t i = 0; i < purchases.size(); i++) {
+            if (purchases[i].currency == RandoCurrency::Pieces && purchases[i].number == kRandoDoubleHealthPicture) {
+                return i;
+            }
+        }
+        return purchases.size();
+    }
+
+    // Whether the pieces in reach with everything bought pay every picture and the final
+    // door. When they do not, completing double health locks every seed the logic
+    // plays: those four pieces lie where the tables reach nothing (the README says which),
+    // and double health is not searched.
+    bool EveryPictureCanBePaid() {
+        mSimulation.Clear();
+        Rando_ApplyLoadout();
+        int32_t cost = GameServices_Get()->pictureCost(kFinalDoorPicture);
+        for (const RandoPurchase& purchase : mPurchases) {
+            GameServices_Get()->flagSet(GAME_FLAG_PROGRESS, purchase.flag, 1);
+            cost += purchase.currency == RandoCurrency::Pieces ? Rando_PurchaseCost(purchase) : 0;
+        }
+        WalkFromTheStart();
+        PlayerState player;
+        PlayToFixedPoint(player);
+        return player.counters.plinkets >= cost;
+    }
+
+    static void WalkFromTheStart() {
+        const int32_t starts[] = { kSearchStartRegion };
+        RandoLogic_ReachFrom(starts);
+    }
+
     void Collect(PlayerState& player, int32_t id) const {
         player.collected[id] = true;
         const RandoHandedItem& item = mHandout[id];
@@ -114,48 +135,112 @@ class PayingOrderSearch {
         return progress;
     }
 
-    // Collects what is in reach and pays what the tokens in hand buy until nothing more
-    // comes.
+    // Collects what is in reach until nothing more comes.
     void PlayToFixedPoint(PlayerState& player) const {
-        while (true) {
-            const bool progress = CollectReachable(player);
-            Rando_ApplyCounters(player.counters);
-            const int32_t tokens = Rando_PayAffordableTransformations();
-            player.counters.tokensSpent += tokens;
-            if (!progress && tokens == 0) {
-                return;
-            }
+        while (CollectReachable(player)) {
             Rando_ApplyCounters(player.counters);
             RandoLogic_Walk(Rando_LogicState());
         }
     }
 
+    void Buy(PlayerState& player, size_t index) const {
+        const RandoPurchase& purchase = mPurchases[index];
+        const int32_t cost = Rando_PurchaseCost(purchase);
+        (purchase.currency == RandoCurrency::Pieces ? player.counters.plinketsSpent : player.counters.tokensSpent) +=
+            cost;
+        Rando_Buy(purchase);
+        RandoLogic_Walk(Rando_LogicState());
+    }
+
+    // When the pieces (or tokens) in hand cover everything of that currency not yet
+    // bought, in reach or not, buys at once all of it he can buy now, and answers
+    // whether it bought any. Sound: from then on what is in hand covers whatever of that
+    // currency is left, so nothing of it can be made unaffordable and every final state
+    // holds all of it; and bought first, it takes nothing the purchases of any order
+    // from here still need (their cost stays covered) while opening at least as much
+    // (reach only grows with a purchase), so every such order can be made after it and
+    // ends in the same final state. The states left out lead to no other final state.
+    bool BuyWhatIsCoveredWhole(PlayerState& player, Bought& bought, RandoCurrency currency) {
+        int32_t left = 0;
+        for (size_t i = 0; i < mPurchases.size(); i++) {
+            const RandoPurchase& purchase = mPurchases[i];
+            const bool open = (i != mHealth || mHealthSearched) && !Rando_IsBought(purchase);
+            left += purchase.currency == currency && open ? Rando_PurchaseCost(purchase) : 0;
+        }
+        if (InHand(player, currency) < left) {
+            return false;
+        }
+        bool any = false;
+        for (size_t i = 0; i < mPurchases.size(); i++) {
+            if (i != mHealth && mPurchases[i].currency == currency && Rando_CanBuy(mPurchases[i])) {
+                Buy(player, i);
+                mOrder.push_back(mPurchases[i]);
+                bought |= 1u << i;
+                any = true;
+            }
+        }
+        return any;
+    }
+
+    // Whether the goal is in reach now. The final door is the one rule that reads what is
+    // in hand, and a state's walk goes on from the one it came from: it is walked afresh.
+    static bool GoalInReach() {
+        WalkFromTheStart();
+        return Rando_LogicState().events[kSearchGoalEvent].set;
+    }
+
+    static int32_t InHand(const PlayerState& player, RandoCurrency currency) {
+        const RandoFillCounters& counters = player.counters;
+        return currency == RandoCurrency::Pieces ? counters.plinkets - counters.plinketsSpent
+                                                 : counters.tokens - counters.tokensSpent;
+    }
+
+    // Whether anything but double health could be bought with its cost spent.
+    bool CanBuyBesideHealth(const PlayerState& player) const {
+        const int32_t healthCost = Rando_PurchaseCost(mPurchases[mHealth]);
+        for (size_t i = 0; i < mPurchases.size(); i++) {
+            const RandoPurchase& purchase = mPurchases[i];
+            const int32_t less = purchase.currency == RandoCurrency::Pieces ? healthCost : 0;
+            if (i != mHealth && Rando_CanBuy(purchase) &&
+                Rando_PurchaseCost(purchase) <= InHand(player, purchase.currency) - less) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Whether every final state reachable from this one has the goal in reach; mOrder
-    // holds the way to the first that has not.
-    bool Explore(PlayerState& player, uint32_t completed) {
-        if (mSeen.test(completed)) {
+    // holds the way to the first that has not. Each set of purchases is searched once:
+    // the state it leads to is the same whatever the order (what is in reach, and so
+    // collected, grows with every purchase whenever it is made, and what is in hand is
+    // what was collected less what the set costs).
+    //
+    // Double health opens nothing, so it is bought last: in any order of purchases it
+    // can be moved to the end (every purchase after it has more in hand, reach is the
+    // same, and what was left for it stays), so the final states that hold it are those
+    // one purchase beyond a state without it; the states without it are searched alone.
+    bool Explore(PlayerState& player, Bought bought) {
+        if (mSeen.test(bought)) {
             return true;
         }
-        mSeen.set(completed);
+        mSeen.set(bought);
         PlayToFixedPoint(player);
-        const GameServices* game = GameServices_Get();
-        const int32_t inHand = player.counters.plinkets - player.counters.plinketsSpent;
-        const std::span<const RandoWorldEntry> podiums = Podiums();
-        bool final = true;
-        for (size_t i = 0; i < podiums.size(); i++) {
-            const RandoWorldEntry& world = podiums[i];
-            const int32_t cost = game->pictureCost(world.picture);
-            if ((completed >> i & 1) != 0 || !RandoLogic_CanAccess(world.event) || cost > inHand) {
-                continue;
+        const size_t depth = mOrder.size();
+        while (BuyWhatIsCoveredWhole(player, bought, RandoCurrency::Tokens) ||
+               BuyWhatIsCoveredWhole(player, bought, RandoCurrency::Pieces)) {
+            if (mSeen.test(bought)) {
+                mOrder.resize(depth);
+                return true;
             }
-            final = false;
+            mSeen.set(bought);
+            PlayToFixedPoint(player);
+        }
+        const bool healthLast = mHealthSearched && Rando_CanBuy(mPurchases[mHealth]);
+        if (healthLast && !CanBuyBesideHealth(player)) {
             const SearchState before { player, mSimulation.Writes(), Rando_LogicState() };
-            game->flagSet(GAME_FLAG_PROGRESS, world.openFlag, 1);
-            player.counters.plinketsSpent += cost;
-            Rando_ApplyCounters(player.counters);
-            RandoLogic_Walk(Rando_LogicState());
-            mOrder.push_back(world.picture);
-            if (!Explore(player, completed | 1u << i)) {
+            Buy(player, mHealth);
+            mOrder.push_back(mPurchases[mHealth]);
+            if (!GoalInReach()) {
                 return false;
             }
             mOrder.pop_back();
@@ -163,13 +248,41 @@ class PayingOrderSearch {
             mSimulation.Restore(before.game);
             Rando_LogicState() = before.logic;
         }
-        return !final || Rando_LogicState().events[kSearchGoalEvent].set;
+        bool final = !healthLast;
+        for (size_t i = 0; i < mPurchases.size(); i++) {
+            if (i == mHealth || !Rando_CanBuy(mPurchases[i])) {
+                continue;
+            }
+            final = false;
+            if (mSeen.test(bought | 1u << i)) {
+                continue;
+            }
+            const SearchState before { player, mSimulation.Writes(), Rando_LogicState() };
+            Buy(player, i);
+            mOrder.push_back(mPurchases[i]);
+            if (!Explore(player, bought | 1u << i)) {
+                return false;
+            }
+            mOrder.pop_back();
+            player = before.player;
+            mSimulation.Restore(before.game);
+            Rando_LogicState() = before.logic;
+        }
+        if (final && !GoalInReach()) {
+            return false;
+        }
+        mOrder.resize(depth);
+        return true;
     }
 
     RandoSimulatedGame& mSimulation;
     const RandoHandout& mHandout;
-    std::bitset<1u << kMaxPodiums> mSeen;
-    std::vector<int32_t> mOrder;
+    const std::span<const RandoPurchase> mPurchases;
+    // Where double health is among them, and whether a player completes it here.
+    const size_t mHealth;
+    bool mHealthSearched = false;
+    std::bitset<1u << kMaxPurchases> mSeen;
+    std::vector<RandoPurchase> mOrder;
 };
 
 } // namespace

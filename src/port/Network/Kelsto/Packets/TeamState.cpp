@@ -1,9 +1,15 @@
 // The team save: the synced share of the loaded file and the team's stores, sent as the
 // team state whenever the game saves and taken from the room when joining. A received
-// state is checked whole before anything of it is applied; a file that holds progress
-// the team state would overwrite asks the player first; the slot file is copied aside
-// once before the first team state replaces it; the replayed queue passes the
-// dispatcher's rules and holds only the types teammates queue. Game thread.
+// state is checked whole before anything of it is applied. The first one a file takes
+// in a room may replace its progress: a file that holds progress the team state would
+// overwrite asks the player first, and the slot file is copied aside once before a team
+// state first replaces it. From then on the team's states are merged into the file
+// (flags and collectibles of both, the higher scores and counters), so that what the
+// player did while the connection was lost is never weighed against the team's save;
+// and a rejoin whose team state lacks some of the file's progress sends the merged file
+// back, so that the team and the player hold the same progress whatever was in flight.
+// The replayed queue passes the dispatcher's rules and holds only the types teammates
+// queue. Game thread.
 #include "port/Network/Kelsto.h"
 
 #include "../KelstoNotify.h"
@@ -40,6 +46,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -116,22 +123,54 @@ const ByteMember kByteMembers[] = {
     { "timeScores", gamestate_level_times_section },
 };
 
+// How the file's entries of a store join the team's when the state is merged: added
+// after them (the later of two with one key is kept), or, for entries of map, index and
+// a value that only grows, keyed so that the higher value or both values' bits stay.
+enum class StoreMerge { Append, Higher, Bits };
+
 struct StoreMember {
     const char* key;
     std::vector<int32_t> (*save)();
     void (*load)(const std::vector<int32_t>&);
+    StoreMerge merge;
 };
 
 const StoreMember kStoreMembers[] = {
-    { "brokenObjects", BreakObject_ToVector, BreakObject_LoadFromVector },
-    { "carriedCollected", WormSync_ToVector, WormSync_LoadFromTeamState },
-    { "eggTolls", EggToll_ToVector, EggToll_LoadFromVector },
-    { "puzzleSteps", PuzzleStep_BitsToVector, PuzzleStep_BitsFromVector },
-    { "puzzlePos", PuzzleStep_HashesToVector, PuzzleStep_HashesFromVector },
-    { "puzzleCounts", PuzzleStep_CountsToVector, PuzzleStep_CountsFromVector },
-    { "spawnedPlinkets", PlinketSpawn_ToVector, PlinketSpawn_FromVector },
-    { "huts", HutSmash_ToVector, HutSmash_LoadFromVector },
+    { "brokenObjects", BreakObject_ToVector, BreakObject_LoadFromVector, StoreMerge::Append },
+    { "carriedCollected", WormSync_ToVector, WormSync_LoadFromTeamState, StoreMerge::Append },
+    { "eggTolls", EggToll_ToVector, EggToll_LoadFromVector, StoreMerge::Higher },
+    { "puzzleSteps", PuzzleStep_BitsToVector, PuzzleStep_BitsFromVector, StoreMerge::Bits },
+    { "puzzlePos", PuzzleStep_HashesToVector, PuzzleStep_HashesFromVector, StoreMerge::Append },
+    { "puzzleCounts", PuzzleStep_CountsToVector, PuzzleStep_CountsFromVector, StoreMerge::Higher },
+    { "spawnedPlinkets", PlinketSpawn_ToVector, PlinketSpawn_FromVector, StoreMerge::Append },
+    { "huts", HutSmash_ToVector, HutSmash_LoadFromVector, StoreMerge::Append },
 };
+
+// The team's entries of a store with the file's folded in.
+std::vector<int32_t> MergeStore(const StoreMember& member, const std::vector<int32_t>& team) {
+    const std::vector<int32_t> own = member.save();
+    if (member.merge == StoreMerge::Append) {
+        std::vector<int32_t> values = team;
+        values.insert(values.end(), own.begin(), own.end());
+        return values;
+    }
+    // Map, index, value; a trailing incomplete entry is ignored, as the stores do.
+    std::map<std::pair<int32_t, int32_t>, int32_t> entries;
+    for (const std::vector<int32_t>* values : { &team, &own }) {
+        for (size_t i = 0; i + 3 <= values->size(); i += 3) {
+            const auto [at, added] = entries.try_emplace({ (*values)[i], (*values)[i + 1] }, (*values)[i + 2]);
+            if (!added) {
+                at->second = member.merge == StoreMerge::Bits ? at->second | (*values)[i + 2]
+                                                              : std::max(at->second, (*values)[i + 2]);
+            }
+        }
+    }
+    std::vector<int32_t> values;
+    for (const auto& [key, value] : entries) {
+        values.insert(values.end(), { key.first, key.second, value });
+    }
+    return values;
+}
 
 // The types teammates send with "addToQueue", the only ones a replayed queue may hold.
 const std::set<std::string_view>& QueuedTypes() {
@@ -226,8 +265,9 @@ std::vector<int32_t> OwnRandoFlags() {
     return flags;
 }
 
-// The team's checks are added to the file's; its flag words replace the file's.
-void ApplyRandoMembers(const TeamState& state) {
+// The team's checks are added to the file's; its flag words replace the file's, or add
+// to them when merging.
+void ApplyRandoMembers(const TeamState& state, bool merge) {
     if (state.randoChecks) {
         const size_t count = std::min(state.randoChecks->size(), static_cast<size_t>(kRandoCheckCount));
         for (size_t check = 1; check < count; check++) {
@@ -239,7 +279,8 @@ void ApplyRandoMembers(const TeamState& state) {
     if (state.randoFlags) {
         const size_t count = std::min(state.randoFlags->size(), static_cast<size_t>(kRandoFlagWordCount));
         for (size_t word = 1; word < count; word++) {
-            Rando_SetInfFlag(static_cast<int32_t>(word), (*state.randoFlags)[word]);
+            const int32_t team = (*state.randoFlags)[word];
+            Rando_SetInfFlag(static_cast<int32_t>(word), merge ? Rando_GetInfFlag(static_cast<int32_t>(word)) | team : team);
         }
     }
 }
@@ -252,6 +293,30 @@ void CopyInto(Section section, const std::vector<uint8_t>& values) {
     if (data != nullptr && size > 0) {
         std::memcpy(data, values.data(), std::min(values.size(), static_cast<size_t>(size)));
     }
+}
+
+// The bytes of the member the missing-progress check weighs: of the abilities, the
+// learned bits of the first four.
+size_t WeighedBytes(std::string_view key) {
+    return key == "abilities" ? 4 : SIZE_MAX;
+}
+
+// Folds the member into the section: the bits of both, or the higher of two note scores
+// or counters; bytes past those weighed keep the file's values.
+void MergeInto(Section section, const std::vector<uint8_t>& values, std::string_view key) {
+    int32_t size = 0;
+    uint8_t* data = nullptr;
+    section(&size, &data);
+    const size_t count = data != nullptr && size > 0 ? std::min({ values.size(), static_cast<size_t>(size),
+                                                                  WeighedBytes(key) })
+                                                     : 0;
+    for (size_t i = 0; i < count; i++) {
+        data[i] = key == "noteScores" ? std::max(data[i], values[i]) : static_cast<uint8_t>(data[i] | values[i]);
+    }
+}
+
+bool IsEmpty(const TeamState& state) {
+    return state.bytes.empty() && state.stores.empty() && !state.randoChecks && !state.randoFlags;
 }
 
 const std::vector<uint8_t>* Member(const TeamState& state, const char* key) {
@@ -321,8 +386,11 @@ void CopySlotFileAside() {
     }
 }
 
-void ApplyTeamState(const TeamState& state, bool shareConsumables) {
-    CopySlotFileAside();
+// Applies the state: it replaces what the file holds, or with merge, is folded into it.
+void ApplyTeamState(const TeamState& state, bool shareConsumables, bool merge) {
+    if (!merge) {
+        CopySlotFileAside();
+    }
     const bool inPlay = Kelsto_IsInPlay();
     for (const ByteMember& member : kByteMembers) {
         const std::vector<uint8_t>* values = Member(state, member.key);
@@ -330,7 +398,11 @@ void ApplyTeamState(const TeamState& state, bool shareConsumables) {
         if (values == nullptr || key == "savedItems" || key == "timeScores") {
             continue;
         }
-        CopyInto(member.section, *values);
+        if (merge) {
+            MergeInto(member.section, *values, key);
+        } else {
+            CopyInto(member.section, *values);
+        }
         if (key == "noteRetention") {
             NoteRetention_OnLevelEnter();
         } else if (key == "wimbitRetention") {
@@ -339,9 +411,10 @@ void ApplyTeamState(const TeamState& state, bool shareConsumables) {
     }
     for (const StoreMember& member : kStoreMembers) {
         const auto found = state.stores.find(member.key);
-        if (found != state.stores.end()) {
-            member.load(found->second);
+        if (found == state.stores.end()) {
+            continue;
         }
+        member.load(merge ? MergeStore(member, found->second) : found->second);
     }
     if (!inPlay) {
         return;
@@ -357,20 +430,22 @@ void ApplyTeamState(const TeamState& state, bool shareConsumables) {
         std::vector<uint8_t> merged = SectionBytes(gamestate_counters_section);
         for (size_t i = 0; i < merged.size() && i < items->size(); i++) {
             if (i == 0 || i == 4 || shareConsumables) {
-                merged[i] = (*items)[i];
+                merged[i] = merge ? std::max(merged[i], (*items)[i]) : (*items)[i];
             }
         }
         CopyInto(gamestate_counters_section, merged);
         gamestate_counters_unpack();
     }
-    if (const std::vector<uint8_t>* times = Member(state, "timeScores")) {
+    // The file's own play times stay when merging.
+    const std::vector<uint8_t>* times = Member(state, "timeScores");
+    if (times != nullptr && !merge) {
         std::vector<uint8_t> restored(SectionBytes(gamestate_level_times_section).size(), 0);
         std::copy_n(times->begin(), std::min(times->size(), restored.size()), restored.begin());
         CopyInto(gamestate_level_times_section, restored);
         gamestate_level_times_unpack();
     }
     if (Rando_IsRandomizedSlot()) {
-        ApplyRandoMembers(state);
+        ApplyRandoMembers(state, merge);
     }
 }
 
@@ -412,7 +487,7 @@ bool TeamState_LocalHasMissingProgress(const json& received) {
                     return true;
                 }
             }
-        } else if (LocalHasBitTeamLacks(local, *values, key == "abilities" ? 4 : SIZE_MAX)) {
+        } else if (LocalHasBitTeamLacks(local, *values, WeighedBytes(key))) {
             return true;
         }
     }
@@ -593,7 +668,9 @@ void Kelsto::HandlePacket_UpdateTeamState(const json& packet) {
     // While the player is asked, a newer state replaces the one asked about, whatever it
     // holds: the answer applies to the newest. Its queue is kept unless the newer one has one.
     const bool asking = isAwaitingTeamState.load();
-    if (hasState && !packet.contains("confirmed") && (asking || TeamState_LocalHasMissingProgress(*stateFound))) {
+    const bool merging = hasState && !asking && isTeamSaveJoined.load();
+    if (hasState && !merging && !packet.contains("confirmed") &&
+        (asking || TeamState_LocalHasMissingProgress(*stateFound))) {
         const bool keepsQueue = hasPendingTeamState && queue.empty() && pendingTeamState.contains("queue");
         json older = keepsQueue ? std::move(pendingTeamState["queue"]) : json();
         pendingTeamState = packet;
@@ -616,12 +693,22 @@ void Kelsto::HandlePacket_UpdateTeamState(const json& packet) {
         return;
     }
     if (hasState) {
-        ApplyTeamState(state, GetRoomState().shareConsumables != 0);
+        // The room's answer to a rejoin (it has no sender) that lacks some of the file's
+        // progress: the merged file goes back to the room.
+        const bool fileAhead = merging && !packet.contains("clientId") &&
+                               (IsEmpty(state) || TeamState_LocalHasMissingProgress(*stateFound));
+        ApplyTeamState(state, GetRoomState().shareConsumables != 0, merging);
+        if (Kelsto_IsInPlay()) {
+            isTeamSaveJoined.store(true);
+        }
         ClearUnoccupiedLevels(CurrentMap());
         Notify("Save updated from team");
         if (reloadAfterTeamState && Kelsto_IsInPlay()) {
             reloadAfterTeamState = false;
             gameloop_map_change_request(map_current_id(), map_current_entrance(), 1);
+        }
+        if (fileAhead) {
+            SendPacket_UpdateTeamState();
         }
     }
     ReplayQueue(std::move(queue));
