@@ -36,9 +36,11 @@ constexpr int kLooksForAPage = 12;
 // The presets' page, Settings' last, whose "New Preset" opens the preset editor.
 constexpr int kSettingsHeader = 0;
 constexpr int kPresetsPage = 9;
-// The pointer's steps down a view while it holds the tooltips: less than a control's
-// height.
-constexpr int kTooltipStep = 32;
+// The pointer's steps down a view while it holds the tooltips, at the default scale:
+// less than a control's height at any scale, which grows with it.
+constexpr float kTooltipStep = 24.0f;
+// The sizes of each scale, in "ImGui Menu Scaling"'s order.
+constexpr float kScaleFactors[] = { 0.75f, 1.0f, 1.5f, 2.0f };
 // The share of a view, in hundredths, that a notch of the wheel may bring into it, and
 // a row more.
 constexpr int kNewShareOfAView = 72;
@@ -50,6 +52,10 @@ constexpr size_t kScrolledShare = 5;
 // A list of rows alike may look as it did a notch on: its end is two notches that
 // changed no more than that.
 constexpr int kStillNotchesAtTheEnd = 2;
+// Half the height of the band around a column's foot where a region scrolling on its
+// own would show, at the default scale: more than the spacing between two rows at any
+// scale, which grows with it.
+constexpr float kFootBand = 12.0f;
 // A window narrower than this shows a page's columns one below the other.
 constexpr int kColumnsWidth = 800;
 // A notch of the wheel shows in the program's next frame; one more lets a frame that
@@ -187,7 +193,13 @@ std::vector<Rgb> ColoursShownIn(const WindowPicture& picture, const std::vector<
     std::vector<bool> shown(colours.size(), false);
     for (int y = std::max(region.top, 0); y <= std::min(region.bottom, picture.height - 1); y++) {
         const Rgb* row = picture.pixels.data() + static_cast<size_t>(y) * picture.width;
+        // A run of one colour, most of a page, is looked up once.
+        std::optional<Rgb> last;
         for (int x = std::max(region.left, 0); x <= std::min(region.right, picture.width - 1); x++) {
+            if (row[x] == last) {
+                continue;
+            }
+            last = row[x];
             const auto found = std::find(colours.begin(), colours.end(), row[x]);
             if (found != colours.end()) {
                 shown[found - colours.begin()] = true;
@@ -480,12 +492,18 @@ void MenuWalkHarness::ScrollTheRegionAtTheFoot(const Box& content, const Box& co
     // Both pictures are taken with the pointer parked: the tooltip of a control at the
     // foot, shown over the page above it, would pass for the page moving.
     const auto before = ParkedMenu();
+    ASSERT_TRUE(before.has_value()) << name << ": the program ended";
+    // Nothing drawn across the column there: no region that could scroll stands there.
+    const int band = static_cast<int>(kFootBand * kScaleFactors[static_cast<int>(mScale)]);
+    if (OfOneColour(*before, { column.left, foot - band, column.right, foot + band })) {
+        return;
+    }
     ASSERT_TRUE(mScreen.MovePointer("Quorvane", x, foot));
     WaitForFrames(kFramesPerNotch);
     ASSERT_TRUE(mScreen.TurnWheel(false));
     WaitForFrames(kFramesPerNotch);
     const auto after = ParkedMenu();
-    ASSERT_TRUE(before.has_value() && after.has_value()) << name << ": the program ended";
+    ASSERT_TRUE(after.has_value()) << name << ": the program ended";
     // Where no region of its own stands there, the notch moved the page, its top too:
     // the page, seen to its end already, goes back there. A notch that moved nothing
     // found a region at its top, or none.
@@ -535,7 +553,8 @@ void MenuWalkHarness::HoldTheTooltips(const Box& content, bool wholeView) {
     const int from = wholeView ? content.top : content.bottom - height * kNewShareOfAView / 100;
     // The pointer over the left part of the column: the box of a checkbox, the first
     // button of a slider, the start of a combo box or a button.
-    for (int y = from + kTooltipStep / 2; y < content.bottom; y += kTooltipStep) {
+    const int step = static_cast<int>(kTooltipStep * kScaleFactors[static_cast<int>(mScale)]);
+    for (int y = from + step / 2; y < content.bottom; y += step) {
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", content.left + 20, y));
         WaitForFrames(kFramesForATooltip);
     }
