@@ -336,8 +336,9 @@ TEST(InputViewerSettings, TheScaleSliderShowsItsLabelOnceAndItsValueAsANumber) {
     CVarClear("gInputViewer.Scale");
 }
 
-// No name shows a value's placeholder: the sliders' values carry their units.
-TEST(InputViewerSettings, TheSlidersNamesHoldNoPlaceholderAndTheirValuesTheirUnits) {
+// No name shows a value's placeholder: the sliders' values carry their units. A name's
+// words wrap at its blanks in a narrow column, none joined by a slash.
+TEST(InputViewerSettings, TheNamesHoldNoPlaceholderNorSlashedWordsAndTheValuesTheirUnits) {
     qztest::ContextScope context;
     qztest::HeadlessImGui gui;
     OpenSettings settings("gOpenWindows.InputViewerSettings", "Input Viewer Settings");
@@ -347,7 +348,8 @@ TEST(InputViewerSettings, TheSlidersNamesHoldNoPlaceholderAndTheirValuesTheirUni
         EXPECT_EQ(text.find(placeholder), std::string::npos) << placeholder << " in " << text;
     }
     for (const char* shown : { "Analog Stick Movement", "12px", "Right Stick Movement", "7px", "Angle Text Scale",
-                               "100%", "Angle Text Offset", "0px" }) {
+                               "100%", "Angle Text Offset", "0px", "Analog Stick Outline and Background Visibility",
+                               "Right Stick Outline and Background Visibility" }) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
     }
     CVarClear("gInputViewer.AnalogAngles.Enabled");

@@ -190,7 +190,7 @@ void SettingsWindow::DrawElement() {
         DrawStickSection(color, "Analog Stick Visibility", "gInputViewer.AnalogStick.VisibilityMode", 0,
                          "Determines the conditions under which the moving layer of the analog stick texture is "
                          "visible.",
-                         "Analog Stick Outline/Background Visibility", "gInputViewer.AnalogStick.OutlineMode", 0,
+                         "Analog Stick Outline and Background Visibility", "gInputViewer.AnalogStick.OutlineMode", 0,
                          "Determines the conditions under which the analog stick outline/background texture is "
                          "visible.",
                          "Analog Stick Movement", "gInputViewer.AnalogStick.Movement", 12,
@@ -201,7 +201,7 @@ void SettingsWindow::DrawElement() {
         DrawStickSection(color, "Right Stick Visibility", "gInputViewer.RightStick.VisibilityMode", 2,
                          "Determines the conditions under which the moving layer of the right stick texture is "
                          "visible.",
-                         "Right Stick Outline/Background Visibility", "gInputViewer.RightStick.OutlineMode", 2,
+                         "Right Stick Outline and Background Visibility", "gInputViewer.RightStick.OutlineMode", 2,
                          "Determines the conditions under which the right stick outline/background texture is "
                          "visible.",
                          "Right Stick Movement", "gInputViewer.RightStick.Movement", 7,
