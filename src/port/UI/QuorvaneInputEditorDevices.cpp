@@ -169,8 +169,10 @@ void QuorvaneInputEditorWindow::DrawGyroSection(uint8_t port) {
     DrawAnalogPreview(Format("###GyroPreview%s", id.c_str()).c_str(), ImVec2(y * 85.0f / 21.0f, x * 85.0f / 21.0f),
                       0.0f, true);
     // The sensitivity stands beside the preview where its stepper has the room, else below.
+    const float previewTop = ImGui::GetItemRectMin().y;
     UIWidgets::SameLineIfFits(Scaled(8.0f) + StepperRowWidth());
-    ImGui::SetCursorPos(ImVec2(ImGui::GetCursorPosX() + Scaled(8.0f), ImGui::GetCursorPosY() + Scaled(8.0f)));
+    const float gap = ImGui::GetCursorScreenPos().y <= previewTop + 0.5f ? Scaled(8.0f) : 0.0f;
+    ImGui::SetCursorPos(ImVec2(ImGui::GetCursorPosX() + gap, ImGui::GetCursorPosY() + Scaled(8.0f)));
     ImGui::BeginGroup();
     ImGui::TextUnformatted("Sensitivity:");
     int32_t sensitivity = mapping->GetSensitivityPercent();
