@@ -35,8 +35,8 @@ TEST_F(InputEditorTest, StopOnAnotherRumbleMappingStopsTheTestRunning) {
     EXPECT_GT(gamepad.rumbles.back().low, 0);
     EXPECT_TRUE(Shows("Stop"));
 
-    ASSERT_TRUE(ClickItem(kWindow, { std::string(kWindow), std::string("##ControllerConfigPortTabs"),
-                                     std::string("###port1") }));
+    ASSERT_TRUE(ClickItem(
+        kWindow, { std::string(kWindow), std::string("##ControllerConfigPortTabs"), std::string("###port1") }));
     ASSERT_TRUE(ClickInTab(1, { "Rumble" }));
     const size_t beforeStop = gamepad.rumbles.size();
     ASSERT_TRUE(ClickInTab(1, { "###rumbleTestButtonP1" }));
@@ -137,6 +137,31 @@ TEST_F(GyroEditorTest, AGyroDeviceIsCapturedAndItsSensitivityStopsAtTheTop) {
     EXPECT_EQ(mapping->recalibrations, 1);
 }
 
+// At the largest menu scale in a column about as wide as the menu's at 640 by 480, the
+// sensitivity goes on below the gyro's preview and keeps to the column.
+TEST_F(GyroEditorTest, TheGyroSensitivityGoesBelowItsPreviewInANarrowColumn) {
+    OpenEditor();
+    ASSERT_TRUE(ClickInTab(0, { "Gyro" }));
+    ASSERT_TRUE(ClickInTab(0, { "###addGyroMapping0" }));
+    FakeDeck().controllers[0]->gyro->pressed = true;
+    mShell.Steps(3);
+    ImGui::GetStyle().ScaleAllSizes(2.0f);
+    ImGui::GetIO().FontGlobalScale = 40.0f / ImGui::GetFont()->FontSize;
+    // The sections above it closed, so that it stands in the shell's screen.
+    for (const char* header : { "Buttons", "D-Pad", "Analog Stick" }) {
+        ASSERT_TRUE(ClickInTab(0, { header })) << header;
+    }
+    ImGui::SetWindowSize(kWindow, ImVec2(300.0f, 2300.0f));
+    mShell.Step();
+    const float columnEnd = ImGui::FindWindowByName(kWindow)->InnerClipRect.Max.x;
+    for (const char* label : { "+##GyroSensitivityFakeGyro0", "Recalibrate", "###removeGyroMappingFakeGyro0" }) {
+        const ImRect box = Locate(kWindow, Id({ std::string(kWindow), std::string("##ControllerConfigPortTabs"),
+                                                std::string("###port0"), std::string(label) }));
+        ASSERT_GT(box.GetArea(), 0.0f) << label;
+        EXPECT_LE(box.Max.x, columnEnd + 0.5f) << label;
+    }
+}
+
 } // namespace
 
-}  // namespace input_editor_devices_test
+} // namespace input_editor_devices_test

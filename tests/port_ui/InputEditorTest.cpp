@@ -15,6 +15,7 @@
 #include "corran/controller/controldeck/ControlDeck.h"
 #include "corran/controller/controldevice/controller/Controller.h"
 #include "corran/controller/controldevice/controller/ControllerButton.h"
+#include "corran/controller/controldevice/controller/ControllerRumble.h"
 #include "corran/controller/controldevice/controller/ControllerStick.h"
 #include "corran/controller/controldevice/controller/mapping/sdl/SDLAxisDirectionToButtonMapping.h"
 #include "corran/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
@@ -75,8 +76,8 @@ TEST_F(InputEditorTest, ClearAllAsksForThePortAndClearsOnlyWhenConfirmed) {
     const auto mappingsOfPort2 = [&] { return ControllerOf(1)->GetButton(QLN::B)->GetAllButtonMappings().size(); };
     ASSERT_GT(mappingsOfPort2(), 0u);
     OpenEditor();
-    ASSERT_TRUE(ClickItem(kWindow, { std::string(kWindow), std::string("##ControllerConfigPortTabs"),
-                                     std::string("###port1") }));
+    ASSERT_TRUE(ClickItem(
+        kWindow, { std::string(kWindow), std::string("##ControllerConfigPortTabs"), std::string("###port1") }));
     ASSERT_TRUE(ClickInTab(1, { "Clear All" }));
     mShell.Step();
     EXPECT_TRUE(Shows("This will clear all mappings for port 2.\n\nContinue?")) << FrameText();
@@ -121,11 +122,50 @@ TEST_F(InputEditorTest, MappingButtonsThatDoNotFitContinueUnderTheFirstOne) {
     EXPECT_GT(narrow.Min.y, wide.Min.y);
 }
 
+// The largest menu scale: twice the sizes, a 20-pixel font twice as large.
+constexpr float kLargestFontSize = 40.0f;
+void UseTheLargestMenuScale() {
+    ImGui::GetStyle().ScaleAllSizes(2.0f);
+    ImGui::GetIO().FontGlobalScale = kLargestFontSize / ImGui::GetFont()->FontSize;
+}
+
+// A length the editor gives at a 13-pixel font, at the largest scale.
+float AtTheLargestScale(float length) {
+    return length * kLargestFontSize / 13.0f;
+}
+
+// The box of the editor's child window whose name holds the label; empty when none.
+ImRect ChildBox(const char* window, const char* label) {
+    const ImGuiWindow* editor = ImGui::FindWindowByName(window);
+    for (ImGuiWindow* child : ImGui::GetCurrentContext()->Windows) {
+        if (child->ParentWindow == editor && child->Active && std::strstr(child->Name, label) != nullptr) {
+            return child->Rect();
+        }
+    }
+    return {};
+}
+
+class NarrowEditorTest : public InputEditorTest {
+  protected:
+    // The box of an item of port 1's tab.
+    ImRect InTab(const std::vector<qztest::IdPart>& path) {
+        std::vector<qztest::IdPart> full = { std::string(kWindow), std::string("##ControllerConfigPortTabs"),
+                                             std::string("###port0") };
+        full.insert(full.end(), path.begin(), path.end());
+        return Locate(kWindow, Id(full));
+    }
+
+    // The editor that wide, drawn once; answers where its column ends.
+    float ColumnOf(float width) {
+        ImGui::SetWindowSize(kWindow, ImVec2(width, 2300.0f));
+        mShell.Step();
+        return ImGui::FindWindowByName(kWindow)->InnerClipRect.Max.x;
+    }
+};
+
 TEST_F(InputEditorTest, AMappingsGlyphButtonsGoOnBelowItWhereTheColumnCannotHoldThemBeside) {
     OpenEditor();
-    // The largest menu scale: twice the sizes, a 20-pixel font twice as large.
-    ImGui::GetStyle().ScaleAllSizes(2.0f);
-    ImGui::GetIO().FontGlobalScale = 40.0f / ImGui::GetFont()->FontSize;
+    UseTheLargestMenuScale();
     const auto button = [&](const std::string& label) {
         return Locate(kWindow, Id({ std::string(kWindow), std::string("##ControllerConfigPortTabs"),
                                     std::string("###port0"), label }));
@@ -155,6 +195,97 @@ TEST_F(InputEditorTest, AMappingsGlyphButtonsGoOnBelowItWhereTheColumnCannotHold
             }
         }
         EXPECT_GT(axisMappings, 0) << "the defaults map some buttons to an axis";
+    }
+}
+
+TEST_F(NarrowEditorTest, TheStickPreviewShrinksToTheColumnDownToHalfItsSizeAndItsLinesGoBelowIt) {
+    OpenEditor();
+    UseTheLargestMenuScale();
+    const float full = AtTheLargestScale(96.0f);
+    const auto stick = ControllerOf(0)->GetLeftStick();
+    // Wide enough for the lines beside the preview, about the menu's column at 640 by
+    // 480, narrower, and narrower than half the preview.
+    for (const float width : { 1280.0f, 300.0f, 240.0f, 140.0f }) {
+        const float columnEnd = ColumnOf(width);
+        const ImRect preview = ChildBox(kWindow, "##AnalogPreview0");
+        ASSERT_GT(preview.GetArea(), 0.0f) << width;
+        const float room = columnEnd - preview.Min.x;
+        if (room >= full) {
+            EXPECT_NEAR(preview.GetWidth(), full, 1.0f) << "as large as drawn where the column holds it";
+        } else if (room >= full / 2.0f) {
+            EXPECT_LE(preview.Max.x, columnEnd + 0.5f) << width;
+            EXPECT_GE(preview.GetWidth(), full / 2.0f - 1.0f) << width;
+        } else {
+            EXPECT_NEAR(preview.GetWidth(), full / 2.0f, 1.0f) << "never smaller than half at " << width;
+        }
+        for (const Corran::Direction direction : { Corran::UP, Corran::DOWN, Corran::LEFT, Corran::RIGHT }) {
+            const ImRect add = InTab({ "###addStickDirectionMappingButton0-0-" + std::to_string(direction) });
+            ASSERT_GT(add.GetArea(), 0.0f) << direction;
+            EXPECT_LE(add.Max.x, columnEnd + 0.5f) << direction << " at " << width;
+            if (width == 1280.0f) {
+                EXPECT_GT(add.Min.x, preview.Max.x) << "beside the preview where the column holds the lines";
+            } else {
+                EXPECT_GT(add.Min.y, preview.Max.y) << "below the preview at " << width;
+            }
+            for (const auto& [id, mapping] : stick->GetAllAxisDirectionMappingsByDirection(direction)) {
+                const ImRect remove = InTab({ "###removeStickDirectionMappingButton" + id });
+                ASSERT_GT(remove.GetArea(), 0.0f) << id;
+                EXPECT_LE(remove.Max.x, columnEnd + 0.5f) << id << " at " << width;
+            }
+        }
+        if (width < 200.0f) {
+            continue;
+        }
+        // The coordinates are drawn whole, the preview scrolled into view.
+        ImGuiWindow* window = ImGui::FindWindowByName(kWindow);
+        ImGui::SetScrollY(window, window->Scroll.y + preview.Min.y - window->Pos.y - 100.0f);
+        mShell.Step();
+        EXPECT_TRUE(Shows("X:  0, Y:  0") || Shows("X:  0\nY:  0")) << width << ": " << FrameText();
+        ImGui::SetScrollY(window, 0.0f);
+        mShell.Step();
+    }
+}
+
+TEST_F(NarrowEditorTest, ClearAllAndSetDefaultsKeepToANarrowColumn) {
+    OpenEditor();
+    UseTheLargestMenuScale();
+    for (const float width : { 1280.0f, 300.0f, 200.0f }) {
+        const float columnEnd = ColumnOf(width);
+        const ImRect clear = InTab({ "Clear All" });
+        const ImRect defaults = InTab({ "Set Defaults##0" });
+        ASSERT_GT(clear.GetArea(), 0.0f) << width;
+        ASSERT_GT(defaults.GetArea(), 0.0f) << width;
+        EXPECT_LE(clear.Max.x, columnEnd + 0.5f) << width;
+        EXPECT_LE(defaults.Max.x, columnEnd + 0.5f) << width;
+        if (width == 1280.0f) {
+            EXPECT_FLOAT_EQ(defaults.Min.y, clear.Min.y) << "side by side where the column holds both";
+        }
+    }
+}
+
+TEST_F(NarrowEditorTest, ARumbleDevicesButtonsAndItsAddButtonKeepToANarrowColumn) {
+    OpenEditor();
+    UseTheLargestMenuScale();
+    ASSERT_EQ(ControllerOf(0)->GetRumble()->GetAllRumbleMappings().count("P0"), 1u);
+    // The sections above it closed, so that it stands in the shell's screen.
+    for (const char* header : { "Buttons", "D-Pad", "Analog Stick", "Rumble" }) {
+        ASSERT_TRUE(ClickInTab(0, { header })) << header;
+    }
+    ASSERT_TRUE(ClickInTab(0, { "###RumbleP0", "+##Small Motor IntensityP0" })) << "a reset to show";
+    // About as wide as the menu's column of the page at 640 by 480, and narrower.
+    for (const float width : { 300.0f, 270.0f }) {
+        const float columnEnd = ColumnOf(width);
+        for (const std::vector<qztest::IdPart>& path : std::vector<std::vector<qztest::IdPart>> {
+                 { "###removeRumbleMappingP0" },
+                 { "###rumbleTestButtonP0" },
+                 { "###addRumbleMapping0" },
+                 { "###RumbleP0", "+##Small Motor IntensityP0" },
+                 { "###RumbleP0", "Reset to Default###resetHighFrequencyIntensityP0" } }) {
+            const ImRect box = InTab(path);
+            ASSERT_GT(box.GetArea(), 0.0f) << std::get<std::string>(path.back());
+            EXPECT_LE(box.Max.x, columnEnd + 0.5f) << std::get<std::string>(path.back()) << " at " << width;
+        }
+        EXPECT_TRUE(Shows("Add rumble device")) << FrameText();
     }
 }
 
@@ -231,4 +362,4 @@ TEST_F(IgnoredControllersTest, OnlyPort1sListIsWrittenAndAnEmptyOneRemovesTheKey
 
 } // namespace
 
-}  // namespace input_editor_test
+} // namespace input_editor_test

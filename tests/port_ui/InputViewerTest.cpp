@@ -161,10 +161,10 @@ TEST(InputViewerRules, TheAngleTextTakesTheFirstBandHoldingTheSquaredDistance) {
         InputViewer::AngleBand a, b;
         int32_t band;
     };
-    for (const Case& c : std::vector<Case> { { 10, 20, first, second, 1 },  // 500
-                                             { 8, 0, first, second, 1 },    // 64: the lower bound holds
-                                             { 7, 3, first, second, 0 },    // 58
-                                             { 27, 0, first, second, 2 },   // 729: past band 1
+    for (const Case& c : std::vector<Case> { { 10, 20, first, second, 1 }, // 500
+                                             { 8, 0, first, second, 1 },   // 64: the lower bound holds
+                                             { 7, 3, first, second, 0 },   // 58
+                                             { 27, 0, first, second, 2 },  // 729: past band 1
                                              { 27, 0, first, secondOff, 0 },
                                              { 10, 20, firstOff, second, 0 },
                                              { 62, 0, first, second, 0 },
@@ -220,8 +220,8 @@ TEST_F(InputViewerTest, DefaultsShowTheButtonOutlinesAndTheStickButHideTheDpadAn
                                "C-Up Outline", "Z-Btn Outline", "Analog-Stick Outline", "Analog-Stick" }) {
         EXPECT_TRUE(Drawn(shown)) << shown;
     }
-    for (const char* hidden : { "A-Btn", "Dpad-Up Outline", "Dpad-Left", "Right-Stick", "Right-Stick Outline",
-                                "Modifier-1 Outline" }) {
+    for (const char* hidden :
+         { "A-Btn", "Dpad-Up Outline", "Dpad-Left", "Right-Stick", "Right-Stick Outline", "Modifier-1 Outline" }) {
         EXPECT_FALSE(Drawn(hidden)) << hidden;
     }
 }
@@ -281,7 +281,8 @@ class OpenSettings : public InputViewer::SettingsWindow {
 // The settings' text with every section's header opened, as a click would.
 std::string SettingsText(qztest::HeadlessImGui& gui, OpenSettings& settings) {
     return gui.LoggedText([&] {
-        for (const char* header : { "Buttons", "Analog Stick", "Additional (\"Right\") Stick", "Analog Angle Values" }) {
+        for (const char* header :
+             { "Buttons", "Analog Stick", "Additional (\"Right\") Stick", "Analog Angle Values" }) {
             ImGui::GetStateStorage()->SetInt(ImGui::GetID(header), 1);
         }
         settings.DrawElement();
@@ -335,6 +336,25 @@ TEST(InputViewerSettings, TheScaleSliderShowsItsLabelOnceAndItsValueAsANumber) {
     CVarClear("gInputViewer.Scale");
 }
 
+// No name shows a value's placeholder: the sliders' values carry their units. A name's
+// words wrap at its blanks in a narrow column, none joined by a slash.
+TEST(InputViewerSettings, TheNamesHoldNoPlaceholderNorSlashedWordsAndTheValuesTheirUnits) {
+    qztest::ContextScope context;
+    qztest::HeadlessImGui gui;
+    OpenSettings settings("gOpenWindows.InputViewerSettings", "Input Viewer Settings");
+    CVarSetInteger("gInputViewer.AnalogAngles.Enabled", 1);
+    const std::string text = SettingsText(gui, settings);
+    for (const char* placeholder : { "%d", "%.", "%%" }) {
+        EXPECT_EQ(text.find(placeholder), std::string::npos) << placeholder << " in " << text;
+    }
+    for (const char* shown : { "Analog Stick Movement", "12px", "Right Stick Movement", "7px", "Angle Text Scale",
+                               "100%", "Angle Text Offset", "0px", "Analog Stick Outline and Background Visibility",
+                               "Right Stick Outline and Background Visibility" }) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+    }
+    CVarClear("gInputViewer.AnalogAngles.Enabled");
+}
+
 } // namespace
 
-}  // namespace input_viewer_test
+} // namespace input_viewer_test

@@ -29,8 +29,7 @@ constexpr ButtonSetting kButtonSettings[] = {
     { "Show L-Button Layers", "gInputViewer.LBtn", 1, "##LBtnOutline", "gInputViewer.LBtnOutlineMode" },
     { "Show R-Button Layers", "gInputViewer.RBtn", 1, "##RBtnOutline", "gInputViewer.RBtnOutlineMode" },
     { "Show Z-Button Layers", "gInputViewer.ZBtn", 1, "##ZBtnOutline", "gInputViewer.ZBtnOutlineMode" },
-    { "Show Start Button Layers", "gInputViewer.StartBtn", 1, "##StartBtnOutline",
-      "gInputViewer.StartBtnOutlineMode" },
+    { "Show Start Button Layers", "gInputViewer.StartBtn", 1, "##StartBtnOutline", "gInputViewer.StartBtnOutlineMode" },
     { "Show D-Pad Layers", "gInputViewer.Dpad", 0, "##DpadOutline", "gInputViewer.DpadOutlineMode" },
     { "Show Modifier Button 1 Layers", "gInputViewer.Mod1", 0, "##Mmod1Outline", "gInputViewer.Mod1OutlineMode" },
     { "Show Modifier Button 2 Layers", "gInputViewer.Mod2", 0, "##Mod2Outline", "gInputViewer.Mod2OutlineMode" },
@@ -59,7 +58,7 @@ UIWidgets::IntSliderOptions PixelSlider(int color, int32_t max, int32_t defaultV
     options.max = max;
     options.defaultValue = defaultValue;
     options.step = 1;
-    options.format = "%d";
+    options.format = "%dpx";
     options.tooltip = tooltip;
     return options;
 }
@@ -116,8 +115,8 @@ void DrawAngleValues(int color) {
     textScale.step = 0.01f;
     textScale.isPercentage = true;
     textScale.format = "%.0f%%";
-    UIWidgets::CVarSliderFloat("Angle Text Scale: %.2f%%", "gInputViewer.AnalogAngles.Scale", textScale);
-    UIWidgets::CVarSliderInt("Angle Text Offset: %dpx", "gInputViewer.AnalogAngles.Offset", PixelSlider(color, 400, 0));
+    UIWidgets::CVarSliderFloat("Angle Text Scale", "gInputViewer.AnalogAngles.Scale", textScale);
+    UIWidgets::CVarSliderInt("Angle Text Offset", "gInputViewer.AnalogAngles.Offset", PixelSlider(color, 400, 0));
     UIWidgets::PaddedSeparator();
     UIWidgets::CVarCheckbox("Highlight ESS Position", "gInputViewer.AnalogAngles.Range1.Enabled",
                             Check(color, false,
@@ -191,10 +190,10 @@ void SettingsWindow::DrawElement() {
         DrawStickSection(color, "Analog Stick Visibility", "gInputViewer.AnalogStick.VisibilityMode", 0,
                          "Determines the conditions under which the moving layer of the analog stick texture is "
                          "visible.",
-                         "Analog Stick Outline/Background Visibility", "gInputViewer.AnalogStick.OutlineMode", 0,
+                         "Analog Stick Outline and Background Visibility", "gInputViewer.AnalogStick.OutlineMode", 0,
                          "Determines the conditions under which the analog stick outline/background texture is "
                          "visible.",
-                         "Analog Stick Movement: %dpx", "gInputViewer.AnalogStick.Movement", 12,
+                         "Analog Stick Movement", "gInputViewer.AnalogStick.Movement", 12,
                          "Sets the distance to move the analog stick in the input viewer. Useful for custom input "
                          "viewers.");
     }
@@ -202,10 +201,10 @@ void SettingsWindow::DrawElement() {
         DrawStickSection(color, "Right Stick Visibility", "gInputViewer.RightStick.VisibilityMode", 2,
                          "Determines the conditions under which the moving layer of the right stick texture is "
                          "visible.",
-                         "Right Stick Outline/Background Visibility", "gInputViewer.RightStick.OutlineMode", 2,
+                         "Right Stick Outline and Background Visibility", "gInputViewer.RightStick.OutlineMode", 2,
                          "Determines the conditions under which the right stick outline/background texture is "
                          "visible.",
-                         "Right Stick Movement: %dpx", "gInputViewer.RightStick.Movement", 7,
+                         "Right Stick Movement", "gInputViewer.RightStick.Movement", 7,
                          "Sets the distance to move the right stick in the input viewer. Useful for custom input "
                          "viewers.");
     }

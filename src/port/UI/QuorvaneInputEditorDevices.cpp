@@ -2,6 +2,7 @@
 // output and gyro devices, added by pressing a control on the gamepad that should
 // provide them, with the motor intensities, the gyro sensitivity and the LED colour.
 #include "QuorvaneInputEditorWindow.h"
+#include "UIWidgets.h"
 
 #include "corran/controller/controldevice/controller/Controller.h"
 #include "corran/controller/controldevice/controller/ControllerGyro.h"
@@ -17,15 +18,20 @@ using namespace InputEditor;
 
 namespace {
 
-// A bullet text lined up with framed widgets; what follows stays on its line.
+// A bullet text lined up with framed widgets, its words wrapped at the column's end.
 void BulletLine(const char* text) {
     ImGui::AlignTextToFramePadding();
-    ImGui::BulletText("%s", text);
+    ImGui::Bullet();
     ImGui::SameLine();
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(text);
+    ImGui::PopTextWrapPos();
 }
 
-// A 20 by 20 glyph button with its text at the right.
+// A 20 by 20 glyph button with its text at the right, beside the last item where the
+// column holds it there.
 bool GlyphButton(const std::string& label) {
+    UIWidgets::SameLineIfFits(Scaled(20.0f));
     ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
     const bool pressed = ImGui::Button(label.c_str(), ImVec2(Scaled(20.0f), Scaled(20.0f)));
     ImGui::PopStyleVar();
@@ -36,9 +42,9 @@ bool GlyphButton(const std::string& label) {
 // every change is saved at once. The small motor is the high-frequency one.
 void DrawMotorIntensity(const std::string& id, const std::shared_ptr<Corran::ControllerRumbleMapping>& mapping,
                         const char* title, const char* resetName, bool highFrequency) {
-    ImGui::Text("%s:", title);
-    int32_t value = highFrequency ? mapping->GetHighFrequencyIntensityPercentage()
-                                  : mapping->GetLowFrequencyIntensityPercentage();
+    ImGui::TextWrapped("%s:", title);
+    int32_t value =
+        highFrequency ? mapping->GetHighFrequencyIntensityPercentage() : mapping->GetLowFrequencyIntensityPercentage();
     if (StepperRow(Format("-##%s%s", title, id.c_str()), Format("##%s%s", title, id.c_str()),
                    Format("+##%s%s", title, id.c_str()), 0, 100, "%d%%", &value)) {
         if (highFrequency) {
@@ -51,8 +57,7 @@ void DrawMotorIntensity(const std::string& id, const std::shared_ptr<Corran::Con
     if (highFrequency ? mapping->HighFrequencyIntensityIsDefault() : mapping->LowFrequencyIntensityIsDefault()) {
         return;
     }
-    ImGui::SameLine();
-    if (ImGui::Button(Format("Reset to Default###%s%s", resetName, id.c_str()).c_str())) {
+    if (ResetToDefaultButton(Format("%s%s", resetName, id.c_str()))) {
         if (highFrequency) {
             mapping->ResetHighFrequencyIntensityToDefault();
         } else {
@@ -73,8 +78,7 @@ void QuorvaneInputEditorWindow::DrawAddDeviceButton(const std::string& buttonLab
 }
 
 void QuorvaneInputEditorWindow::DrawAddRumbleMappingButton(uint8_t port) {
-    DrawAddDeviceButton(Format("%s###addRumbleMapping%d", kGlyphAdd, port),
-                        Format("addRumbleMappingPopup##%d", port),
+    DrawAddDeviceButton(Format("%s###addRumbleMapping%d", kGlyphAdd, port), Format("addRumbleMappingPopup##%d", port),
                         "Press any button\nor move any axis\nto add rumble device",
                         [&] { return ControllerOf(port)->GetRumble()->AddRumbleMappingFromRawPress(); });
 }
@@ -92,21 +96,18 @@ void QuorvaneInputEditorWindow::DrawAddLEDMappingButton(uint8_t port) {
 }
 
 void QuorvaneInputEditorWindow::DrawRemoveRumbleMappingButton(uint8_t port, const std::string& id) {
-    ImGui::SameLine();
     if (GlyphButton(Format("%s###removeRumbleMapping%s", kGlyphRemove, id.c_str()))) {
         ControllerOf(port)->GetRumble()->ClearRumbleMapping(id);
     }
 }
 
 void QuorvaneInputEditorWindow::DrawRemoveGyroMappingButton(uint8_t port, const std::string& id) {
-    ImGui::SameLine();
     if (GlyphButton(Format("%s###removeGyroMapping%s", kGlyphRemove, id.c_str()))) {
         ControllerOf(port)->GetGyro()->ClearGyroMapping();
     }
 }
 
 void QuorvaneInputEditorWindow::DrawRemoveLEDMappingButton(uint8_t port, const std::string& id) {
-    ImGui::SameLine();
     if (GlyphButton(Format("%s###removeLEDMapping%s", kGlyphRemove, id.c_str()))) {
         ControllerOf(port)->GetLED()->ClearLEDMapping(id);
     }
@@ -123,8 +124,8 @@ void QuorvaneInputEditorWindow::DrawRumbleSection(uint8_t port) {
         ImGui::SetCursorPosX(Scaled(30.0f));
         InertButton(deviceName.c_str(), GetButtonColorsForDeviceType(mapping->GetPhysicalDeviceType()).button);
         DrawRemoveRumbleMappingButton(port, id);
-        ImGui::SameLine();
         const bool testing = mRumbleTestCountdown != kIdle;
+        UIWidgets::SameLineIfItFits(testing ? "Stop" : "Test");
         if (ImGui::Button(Format("%s###rumbleTestButton%s", testing ? "Stop" : "Test", id.c_str()).c_str())) {
             if (testing) {
                 mRumbleTestCountdown = kIdle;
@@ -165,10 +166,13 @@ void QuorvaneInputEditorWindow::DrawGyroSection(uint8_t port) {
     float y = 0.0f;
     mapping->UpdatePad(x, y);
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() - Scaled(8.0f));
-    DrawAnalogPreview(Format("###GyroPreview%s", id.c_str()).c_str(),
-                      ImVec2(y * 85.0f / 21.0f, x * 85.0f / 21.0f), 0.0f, true);
-    ImGui::SameLine();
-    ImGui::SetCursorPos(ImVec2(ImGui::GetCursorPosX() + Scaled(8.0f), ImGui::GetCursorPosY() + Scaled(8.0f)));
+    DrawAnalogPreview(Format("###GyroPreview%s", id.c_str()).c_str(), ImVec2(y * 85.0f / 21.0f, x * 85.0f / 21.0f),
+                      0.0f, true);
+    // The sensitivity stands beside the preview where its stepper has the room, else below.
+    const float previewTop = ImGui::GetItemRectMin().y;
+    UIWidgets::SameLineIfFits(Scaled(8.0f) + StepperRowWidth());
+    const float gap = ImGui::GetCursorScreenPos().y <= previewTop + 0.5f ? Scaled(8.0f) : 0.0f;
+    ImGui::SetCursorPos(ImVec2(ImGui::GetCursorPosX() + gap, ImGui::GetCursorPosY() + Scaled(8.0f)));
     ImGui::BeginGroup();
     ImGui::TextUnformatted("Sensitivity:");
     int32_t sensitivity = mapping->GetSensitivityPercent();
@@ -178,8 +182,7 @@ void QuorvaneInputEditorWindow::DrawGyroSection(uint8_t port) {
         mapping->SaveToConfig();
     }
     if (!mapping->SensitivityIsDefault()) {
-        ImGui::SameLine();
-        if (ImGui::Button(Format("Reset to Default###resetGyroSensitivity%s", id.c_str()).c_str())) {
+        if (ResetToDefaultButton(Format("resetGyroSensitivity%s", id.c_str()))) {
             mapping->ResetSensitivityToDefault();
         }
     }
@@ -205,7 +208,7 @@ void QuorvaneInputEditorWindow::DrawLEDSection(uint8_t port) {
         ImGui::TreePush(node.c_str());
         ImGui::AlignTextToFramePadding();
         ImGui::TextUnformatted("LED Color:");
-        ImGui::SameLine();
+        UIWidgets::SameLineIfFits(Scaled(80.0f));
         ImGui::SetNextItemWidth(Scaled(80.0f));
         int source = mapping->GetColorSource();
         const char* sources[] = { "Off", "Set", "Game" };
@@ -213,7 +216,7 @@ void QuorvaneInputEditorWindow::DrawLEDSection(uint8_t port) {
             mapping->SetColorSource(static_cast<uint8_t>(source));
         }
         if (mapping->GetColorSource() == Corran::LED_COLOR_SOURCE_SET) {
-            ImGui::SameLine();
+            UIWidgets::SameLineIfFits(ImGui::GetFrameHeight());
             const ColorRGB saved = mapping->GetSavedColor();
             float color[3] = { saved.r / 255.0f, saved.g / 255.0f, saved.b / 255.0f };
             if (ImGui::ColorEdit3(Format("###ledSavedColor%s", id.c_str()).c_str(), color,

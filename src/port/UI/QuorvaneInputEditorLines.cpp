@@ -60,6 +60,10 @@ float FittedWidth(const std::string& label, float wanted, float after) {
 // button and a mapping's.
 constexpr float kDirectionLinesEms = 12.0f;
 
+// The least share of its size a stick's preview shrinks to in a narrow column: its gate
+// still half as large as drawn.
+constexpr float kLeastPreviewShare = 0.5f;
+
 // A glyph button of a mapping in its device's colours, text at the right.
 bool MappingGlyphButton(const std::string& label, Corran::PhysicalDeviceType type, float width) {
     ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
@@ -107,8 +111,7 @@ void QuorvaneInputEditorWindow::DrawButtonLine(const char* label, uint8_t port, 
     DrawButtonLineAddMappingButton(port, bitmask);
 }
 
-void QuorvaneInputEditorWindow::DrawButtonLineEditMappingButton(uint8_t port, uint16_t bitmask,
-                                                                const std::string& id) {
+void QuorvaneInputEditorWindow::DrawButtonLineEditMappingButton(uint8_t port, uint16_t bitmask, const std::string& id) {
     const auto controller = ControllerOf(port);
     const auto button = controller != nullptr ? controller->GetButton(bitmask) : nullptr;
     const auto mapping = button != nullptr ? button->GetButtonMappingById(id) : nullptr;
@@ -229,8 +232,7 @@ void QuorvaneInputEditorWindow::DrawStickSection(uint8_t port, uint8_t stick, Im
         part->SetSensitivity(static_cast<uint8_t>(sensitivity));
     }
     if (!part->SensitivityIsDefault()) {
-        UIWidgets::SameLineIfItFits("Reset to Default");
-        if (ImGui::Button(Format("Reset to Default###resetStickSensitivity%d", stick).c_str())) {
+        if (ResetToDefaultButton(Format("resetStickSensitivity%d", stick))) {
             part->ResetSensitivityToDefault();
         }
     }
@@ -241,8 +243,7 @@ void QuorvaneInputEditorWindow::DrawStickSection(uint8_t port, uint8_t stick, Im
         part->SetDeadzone(static_cast<uint8_t>(deadzone));
     }
     if (!part->DeadzoneIsDefault()) {
-        UIWidgets::SameLineIfItFits("Reset to Default");
-        if (ImGui::Button(Format("Reset to Default###resetStickDeadzone%d", stick).c_str())) {
+        if (ResetToDefaultButton(Format("resetStickDeadzone%d", stick))) {
             part->ResetDeadzoneToDefault();
         }
     }
@@ -253,8 +254,7 @@ void QuorvaneInputEditorWindow::DrawStickSection(uint8_t port, uint8_t stick, Im
         part->SetNotchSnapAngle(static_cast<uint8_t>(snap));
     }
     if (!part->NotchSnapAngleIsDefault()) {
-        UIWidgets::SameLineIfItFits("Reset to Default");
-        if (ImGui::Button(Format("Reset to Default###resetStickSnap%d", stick).c_str())) {
+        if (ResetToDefaultButton(Format("resetStickSnap%d", stick))) {
             part->ResetNotchSnapAngleToDefault();
         }
     }
@@ -312,9 +312,8 @@ void QuorvaneInputEditorWindow::DrawStickDirectionLineAddMappingButton(uint8_t p
     WrapToLineStart(mMappingLineStart, mLabelStart, Scaled(20.0f));
     const std::string popupId = Format("addStickDirectionMappingPopup##%d-%d-%d", port, stick, direction);
     ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(1.0f, 0.5f));
-    if (ImGui::Button(
-            Format("%s###addStickDirectionMappingButton%d-%d-%d", kGlyphAdd, port, stick, direction).c_str(),
-            ImVec2(Scaled(20.0f), 0.0f))) {
+    if (ImGui::Button(Format("%s###addStickDirectionMappingButton%d-%d-%d", kGlyphAdd, port, stick, direction).c_str(),
+                      ImVec2(Scaled(20.0f), 0.0f))) {
         ImGui::OpenPopup(popupId.c_str());
     }
     ImGui::PopStyleVar();
@@ -326,23 +325,38 @@ void QuorvaneInputEditorWindow::DrawStickDirectionLineAddMappingButton(uint8_t p
 }
 
 void QuorvaneInputEditorWindow::DrawAnalogPreview(const char* id, ImVec2 position, float deadRadius, bool isGyro) {
-    const ImVec2 size = isGyro ? ImVec2(Scaled(78.0f), Scaled(85.0f)) : ImVec2(Scaled(96.0f), Scaled(85.0f));
-    ImGui::BeginChild(id, size, false);
-    ImGui::SetCursorPos(isGyro ? ImVec2(Scaled(10.0f), Scaled(10.0f)) : ImVec2(Scaled(18.0f), 0.0f));
+    // As large as drawn at its scale where the column holds that; smaller, down to
+    // kLeastPreviewShare of it, where not. The coordinates keep the font's size and go
+    // on two lines where one does not fit beside the margin.
+    const ImVec2 wanted = isGyro ? ImVec2(Scaled(78.0f), Scaled(85.0f)) : ImVec2(Scaled(96.0f), Scaled(85.0f));
+    const float share = std::clamp(ImGui::GetContentRegionAvail().x / wanted.x, kLeastPreviewShare, 1.0f);
+    const auto shrunk = [&](float length) { return Scaled(length) * share; };
+    const int x = static_cast<int>(position.x);
+    const int y = static_cast<int>(position.y);
+    std::string coordinates = Format("X:%3d, Y:%3d", x, y);
+    if (shrunk(10.0f) + ImGui::CalcTextSize(coordinates.c_str()).x > wanted.x * share) {
+        coordinates = Format("X:%3d\nY:%3d", x, y);
+    }
+    const float textTop = shrunk(72.0f);
+    const float height = isGyro ? wanted.y * share : textTop + ImGui::CalcTextSize(coordinates.c_str()).y;
+    const float width = isGyro ? wanted.x * share
+                               : std::max(wanted.x * share, shrunk(10.0f) + ImGui::CalcTextSize(coordinates.c_str()).x);
+    ImGui::BeginChild(id, ImVec2(width, height), false);
+    ImGui::SetCursorPos(isGyro ? ImVec2(shrunk(10.0f), shrunk(10.0f)) : ImVec2(shrunk(18.0f), 0.0f));
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    const auto at = [&](float x, float y) { return ImVec2(origin.x + Scaled(x), origin.y + Scaled(y)); };
-    drawList->AddRect(at(2.0f, 2.0f), at(67.0f, 67.0f),
-                      ImGui::GetColorU32(ImVec4(0.392f, 0.392f, 0.392f, 1.0f)), 0.0f, 0, 1.5f);
+    const auto at = [&](float px, float py) { return ImVec2(origin.x + shrunk(px), origin.y + shrunk(py)); };
+    drawList->AddRect(at(2.0f, 2.0f), at(67.0f, 67.0f), ImGui::GetColorU32(ImVec4(0.392f, 0.392f, 0.392f, 1.0f)), 0.0f,
+                      0, 1.5f);
     const ImVec2 centre = at(34.5f, 33.5f);
-    const float axis = Scaled(22.5f);
-    const float diagonal = Scaled(18.265f);
+    const float axis = shrunk(22.5f);
+    const float diagonal = shrunk(18.265f);
     const ImU32 gate = ImGui::GetColorU32(ImVec4(130.0f / 255.0f, 130.0f / 255.0f, 130.0f / 255.0f, 1.0f));
     const ImVec2 corners[8] = {
-        { centre.x + axis, centre.y },         { centre.x + diagonal, centre.y + diagonal },
-        { centre.x, centre.y + axis },         { centre.x - diagonal, centre.y + diagonal },
-        { centre.x - axis, centre.y },         { centre.x - diagonal, centre.y - diagonal },
-        { centre.x, centre.y - axis },         { centre.x + diagonal, centre.y - diagonal },
+        { centre.x + axis, centre.y }, { centre.x + diagonal, centre.y + diagonal },
+        { centre.x, centre.y + axis }, { centre.x - diagonal, centre.y + diagonal },
+        { centre.x - axis, centre.y }, { centre.x - diagonal, centre.y - diagonal },
+        { centre.x, centre.y - axis }, { centre.x + diagonal, centre.y - diagonal },
     };
     // Four quadrilaterals from the centre, each through an axis corner and its two
     // diagonal neighbours.
@@ -353,10 +367,10 @@ void QuorvaneInputEditorWindow::DrawAnalogPreview(const char* id, ImVec2 positio
     if (position.x * position.x + position.y * position.y > deadRadius * deadRadius) {
         dot = ImVec2(centre.x + position.x * axis / 85.0f, centre.y - position.y * axis / 85.0f);
     }
-    drawList->AddCircleFilled(dot, Scaled(5.0f), ImGui::GetColorU32(ImVec4(0.133f, 0.2f, 0.298f, 1.0f)), 7);
+    drawList->AddCircleFilled(dot, shrunk(5.0f), ImGui::GetColorU32(ImVec4(0.133f, 0.2f, 0.298f, 1.0f)), 7);
     if (!isGyro) {
-        ImGui::SetCursorPos(ImVec2(Scaled(10.0f), Scaled(72.0f)));
-        ImGui::Text("X:%3d, Y:%3d", static_cast<int>(position.x), static_cast<int>(position.y));
+        ImGui::SetCursorPos(ImVec2(shrunk(10.0f), textTop));
+        ImGui::TextUnformatted(coordinates.c_str());
     }
     ImGui::EndChild();
 }

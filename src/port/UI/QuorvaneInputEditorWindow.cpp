@@ -44,6 +44,12 @@ std::shared_ptr<Corran::Config> ContextConfig() {
     return context != nullptr ? context->GetConfig() : nullptr;
 }
 
+// "Clear All" and "Set Defaults" are twice as wide as their text where the column holds
+// that; their words wrap where not.
+float HeadButtonWidth(float textWidth) {
+    return std::min(textWidth * 2.0f, std::max(ImGui::GetContentRegionAvail().x, ImGui::GetFrameHeight()));
+}
+
 // The GUI's measured frame rate / 3: frames in about a third of a second.
 int32_t ThirdOfASecond() {
     return static_cast<int32_t>(ImGui::GetIO().Framerate / 3.0f);
@@ -130,9 +136,19 @@ void InertButton(const char* label, ImVec4 color, ImVec2 size) {
     ImGui::PushStyleColor(ImGuiCol_Button, color);
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, color);
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, color);
-    ImGui::Button(label, size);
+    UIWidgets::WrappingButton(label, size);
     ImGui::PopStyleColor(3);
     ImGui::PopItemFlag();
+}
+
+bool ResetToDefaultButton(const std::string& id) {
+    UIWidgets::SameLineIfItFits("Reset to Default");
+    return UIWidgets::WrappingButton(Format("Reset to Default###%s", id.c_str()).c_str(), ImVec2(0.0f, 0.0f));
+}
+
+float StepperRowWidth() {
+    const float padding = 2.0f * ImGui::GetStyle().FramePadding.x;
+    return ImGui::CalcTextSize("-").x + ImGui::CalcTextSize("+").x + 2.0f * padding + Scaled(160.0f);
 }
 
 bool StepperRow(const std::string& minusLabel, const std::string& sliderLabel, const std::string& plusLabel,
@@ -147,7 +163,8 @@ bool StepperRow(const std::string& minusLabel, const std::string& sliderLabel, c
     ImGui::EndDisabled();
     ImGui::SameLine(0.0f, 0.0f);
     // As wide as the editor draws it, or what the line leaves beside the buttons.
-    const float plus = ImGui::CalcTextSize(plusLabel.c_str(), nullptr, true).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+    const float plus =
+        ImGui::CalcTextSize(plusLabel.c_str(), nullptr, true).x + 2.0f * ImGui::GetStyle().FramePadding.x;
     ImGui::SetNextItemWidth(std::max(std::min(Scaled(160.0f), ImGui::GetContentRegionAvail().x - plus), Scaled(20.0f)));
     if (ImGui::SliderScalar(sliderLabel.c_str(), ImGuiDataType_S32, value, &min, &max, format,
                             ImGuiSliderFlags_AlwaysClamp)) {
@@ -331,7 +348,7 @@ void QuorvaneInputEditorWindow::DrawPortTab(uint8_t port) {
 
 void QuorvaneInputEditorWindow::DrawClearAllButton(uint8_t port) {
     const ImVec2 text = ImGui::CalcTextSize("Clear All");
-    if (ImGui::Button("Clear All", ImVec2(text.x * 2.0f, text.y * 2.0f))) {
+    if (UIWidgets::WrappingButton("Clear All", ImVec2(HeadButtonWidth(text.x), text.y * 2.0f))) {
         ImGui::OpenPopup("Clear All##clearAllPopup");
     }
     if (ImGui::BeginPopupModal("Clear All##clearAllPopup", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
@@ -388,9 +405,8 @@ void SetDefaultsModal(const char* title, const char* deviceName, uint8_t port,
 void QuorvaneInputEditorWindow::DrawSetDefaultsButton(uint8_t port) {
     const ImVec2 text = ImGui::CalcTextSize("Set Defaults");
     const std::string popupId = Format("setDefaultsPopup##%d", port);
-    // Twice its text's size where the column holds that; its words wrap where not.
-    const float width = std::min(text.x * 2.0f, std::max(ImGui::GetContentRegionAvail().x, ImGui::GetFrameHeight()));
-    if (UIWidgets::WrappingButton(Format("Set Defaults##%d", port).c_str(), ImVec2(width, text.y * 2.0f))) {
+    if (UIWidgets::WrappingButton(Format("Set Defaults##%d", port).c_str(),
+                                  ImVec2(HeadButtonWidth(text.x), text.y * 2.0f))) {
         ImGui::OpenPopup(popupId.c_str());
     }
     if (!ImGui::BeginPopup(popupId.c_str())) {

@@ -118,13 +118,19 @@ void PushButtonColorsForDeviceType(Corran::PhysicalDeviceType type);
 void PopButtonColors();
 // A length given at a 13-pixel font, at the current font size.
 float Scaled(float length);
-// A button drawn as one that ignores the mouse, not dimmed.
+// A button drawn as one that ignores the mouse, not dimmed; its words wrap where the
+// line's rest cannot hold its label.
 void InertButton(const char* label, ImVec4 color, ImVec2 size = ImVec2(0.0f, 0.0f));
 // The minus button (disabled at min), a clamped slider 160 wide and the plus button
 // (disabled at max) over value, the buttons repeating while held; true when one of
 // them changed it.
 bool StepperRow(const std::string& minusLabel, const std::string& sliderLabel, const std::string& plusLabel,
                 int32_t min, int32_t max, const char* format, int32_t* value);
+// "Reset to Default" (the id after "###") beside the last item where it fits there, else
+// below it, its words wrapped where the column is narrower than its label.
+bool ResetToDefaultButton(const std::string& id);
+// The width of a stepper row with its slider 160 wide.
+float StepperRowWidth();
 
 // Icon font glyphs.
 inline constexpr const char* kGlyphAdd = "\xef\x81\xa7";
