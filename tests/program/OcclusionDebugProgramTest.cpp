@@ -23,9 +23,8 @@ namespace {
 
 // The focused title bar of a window in the GUI's default colours.
 constexpr qztest::Rgb kTitleBar { 41, 74, 122 };
-// A button in the GUI's default colours over the window's background; what shows
-// through the window shifts it a little (less than the title bar differs by).
-constexpr qztest::Rgb kButton { 34, 68, 108 };
+// A button in the menu's gray, which nothing else in the picture has.
+constexpr qztest::Rgb kButton { 115, 115, 115 };
 
 bool NearColour(qztest::Rgb a, qztest::Rgb b) {
     const auto near = [](uint8_t x, uint8_t y) { return std::abs(int { x } - int { y }) <= 10; };
