@@ -33,6 +33,27 @@ bool IsBlue(Rgb pixel) {
     return pixel.b > 150 && pixel.r < 60;
 }
 
+// The middles of the rows of the browser's list of files, top to bottom: each row starts
+// with its icon, light gray on the dark list, left of x.
+std::vector<int> RowsOfTheList(const WindowPicture& picture, int x, int top) {
+    std::vector<int> middles;
+    int bandTop = -1;
+    for (int y = top; y < picture.height * 9 / 10; y++) {
+        bool icon = false;
+        for (int column = x - 40; column < x - 24 && !icon; column++) {
+            const Rgb pixel = picture.At(column, y);
+            icon = pixel.r == pixel.g && pixel.g == pixel.b && pixel.r >= 200;
+        }
+        if (icon && bandTop < 0) {
+            bandTop = y;
+        } else if (!icon && bandTop >= 0) {
+            middles.push_back((bandTop + y - 1) / 2);
+            bandTop = -1;
+        }
+    }
+    return middles;
+}
+
 class ProgramRomChoiceTest : public qztest::SizedDisplayHarness, public testing::WithParamInterface<WindowSize> {
   protected:
     qztest::ScreenSize Size() const override { return { GetParam().width, GetParam().height }; }
@@ -81,9 +102,13 @@ TEST_P(ProgramRomChoiceTest, AnUnknownRomPickedInTheBrowserIsRefusedAndTheQuesti
     ClickAt(CentreX() - 110, CentreY() + 18);
     const int listLeft = width / 10 + 260;
     const int top = height / 10;
-    ASSERT_TRUE(WaitForBlueAt(width / 10 + 20, top + 10, "2-browser.png").has_value()) << WaitFailure();
-    ClickAt(listLeft, top + 103);
-    ClickAt(listLeft + 20, top + 86);
+    const auto browser = WaitForBlueAt(width / 10 + 20, top + 10, "2-browser.png");
+    ASSERT_TRUE(browser.has_value()) << WaitFailure();
+    // "..", "logs" and "roms".
+    const std::vector<int> rows = RowsOfTheList(*browser, listLeft, top + 60);
+    ASSERT_GE(rows.size(), 3u) << "the list shows " << rows.size() << " rows";
+    ClickAt(listLeft, rows[2]);
+    ClickAt(listLeft + 20, rows[1]);
 
     const auto refused = WaitForBlueAt(CentreX() - 154, CentreY() + 32, "3-rom-error.png");
     ASSERT_GT(mPid, 0) << "the program ended";
@@ -120,8 +145,12 @@ TEST_P(ProgramRomChoiceTest, AFileNameHoldingDoubleHashesIsListedWhole) {
     ClickAt(CentreX() - 110, CentreY() + 18);
     const int listLeft = width / 10 + 260;
     const int top = height / 10;
-    ASSERT_TRUE(WaitForBlueAt(width / 10 + 20, top + 10, "2-browser.png").has_value()) << WaitFailure();
-    ClickAt(listLeft, top + 103);
+    const auto browser = WaitForBlueAt(width / 10 + 20, top + 10, "2-browser.png");
+    ASSERT_TRUE(browser.has_value()) << WaitFailure();
+    // "..", "logs" and "roms".
+    const std::vector<int> rows = RowsOfTheList(*browser, listLeft, top + 60);
+    ASSERT_GE(rows.size(), 3u) << "the list shows " << rows.size() << " rows";
+    ClickAt(listLeft, rows[2]);
     ClickAt(width - 5, height - 5);
 
     // The rightmost pixel of plain text in the list's row around y.
@@ -139,13 +168,13 @@ TEST_P(ProgramRomChoiceTest, AFileNameHoldingDoubleHashesIsListedWhole) {
     };
     // The folder's listing is up once its second row is the long name (the home's is "roms").
     const auto listed = WaitForPicture([&](const WindowPicture& picture) {
-        return picture.width == width && rowEnd(picture, top + 103) > listLeft + 90;
+        return picture.width == width && rowEnd(picture, rows[2]) > listLeft + 90;
     });
     ASSERT_GT(mPid, 0) << "the program ended";
     ASSERT_TRUE(listed.has_value()) << WaitFailure();
     EXPECT_TRUE(listed->Save(qztest::ScreenshotPath("3-listing.png")));
-    const int hashed = rowEnd(*listed, top + 86);
-    const int plain = rowEnd(*listed, top + 103);
+    const int hashed = rowEnd(*listed, rows[1]);
+    const int plain = rowEnd(*listed, rows[2]);
     EXPECT_NEAR(hashed, plain, 12) << "the name with \"##\" ends at x " << hashed << ", the other at " << plain;
     kill(mPid, SIGTERM);
     EXPECT_EQ(WaitForExit(), 0);
