@@ -113,6 +113,9 @@ TEST(EventDebuggerShell, ExpandAllOpensEveryNodeOnTheNextFrameAndCollapseAllClos
     shell.Bind({ window });
     window->Show();
     shell.Steps(2);
+    // Wide enough for "Collapse All" beside "Expand All": a narrower window has it below.
+    ImGui::SetWindowSize("Event Debugger", ImVec2(800.0f, 400.0f));
+    shell.Step();
     EXPECT_FALSE(NodeOpen("FirstEvent", first));
     ImGuiWindow* drawn = ImGui::FindWindowByName("Event Debugger");
     ASSERT_NE(drawn, nullptr);
