@@ -472,10 +472,12 @@ void MenuWalkHarness::WalkThePage(const std::string& name, const Box& content, b
                         content.bottom };
         // A column that shows nothing holds nothing: a window scrolls no further than
         // its content's end. (Columns that scroll together were seen with the first.)
-        const auto shown = mScreen.Capture("Quorvane");
-        ASSERT_TRUE(shown.has_value()) << name << ": the program ended";
-        if (column > 0 && OfOneColour(*shown, box)) {
-            continue;
+        if (column > 0) {
+            const auto shown = mScreen.Capture("Quorvane");
+            ASSERT_TRUE(shown.has_value()) << name << ": the program ended";
+            if (OfOneColour(*shown, box)) {
+                continue;
+            }
         }
         const int x = (box.left + box.right) / 2;
         const int middle = (content.top + content.bottom) / 2;
