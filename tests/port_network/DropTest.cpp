@@ -180,6 +180,9 @@ TEST_F(DropTest, EveryDropIsToldOnceAndTheClientComesBackAsItself) {
         ASSERT_FALSE(testing::Test::HasFatalFailure()) << c.name;
         if (!c.keepsConnection) {
             ASSERT_TRUE(AwaitAnswer(answers)) << c.name;
+            // The answer is logged as it arrives, a moment before the client takes it as
+            // the room letting it in again and says so.
+            ASSERT_TRUE(WaitWithin([&] { return Toasts(kBack, toasts) > 0; })) << c.name;
         }
         // Every connection accepted since was one lost before it; none when it stayed.
         const size_t losses = mServer.AcceptedCount() - accepted;

@@ -127,11 +127,11 @@ class ShaderTrials {
     bool StartSession();
     void EndSession();
     // Writes a request to the helper; false when it took it not whole: it ended, held
-    // it past the clock's limit, or a stop came.
-    bool SendRequest(std::string_view bytes);
-    // Reads answer lines until one answers the request, the helper ends, its time is
-    // up or a stop comes.
-    Outcome AwaitAnswer(const Pending& pending);
+    // it past the clock's limit from the trial's start, or a stop came.
+    bool SendRequest(std::string_view bytes, std::chrono::steady_clock::time_point started);
+    // Reads answer lines until one answers the request, the helper ends, the trial's
+    // time since it started is up or a stop comes.
+    Outcome AwaitAnswer(std::chrono::steady_clock::time_point started);
     std::optional<ShaderTrialAnswer> NextAnswer();
     bool Stopping() const;
     void Record(const Pending& pending, const Outcome& outcome);

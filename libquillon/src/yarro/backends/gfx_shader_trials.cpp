@@ -207,8 +207,10 @@ ShaderTrials::Outcome ShaderTrials::Try(const Pending& pending) {
         return {};
     }
     mSessionTrials++;
+    // The trial's time runs from its announcement: what reads the log may move the clock.
+    const auto started = mSettings.now();
     SPDLOG_INFO("Trying the shader template {} in process {}", Shown(pending.origin), mProcess->Id());
-    if (!SendRequest(EncodeShaderTrialRequest(pending.sources))) {
+    if (!SendRequest(EncodeShaderTrialRequest(pending.sources), started)) {
         if (Stopping()) {
             mProcess->Kill();
             return {};
@@ -218,7 +220,7 @@ ShaderTrials::Outcome ShaderTrials::Try(const Pending& pending) {
         EndSession();
         return { end.has_value() ? ShaderVerdict::Crashed : ShaderVerdict::Held, "it took no request" };
     }
-    Outcome outcome = AwaitAnswer(pending);
+    Outcome outcome = AwaitAnswer(started);
     // A helper that crashed or was killed tries nothing more: the next starts afresh.
     if (mProcess->Ended().has_value()) {
         EndSession();
@@ -226,8 +228,8 @@ ShaderTrials::Outcome ShaderTrials::Try(const Pending& pending) {
     return outcome;
 }
 
-bool ShaderTrials::SendRequest(std::string_view bytes) {
-    const auto deadline = mSettings.now() + mSettings.clockLimit;
+bool ShaderTrials::SendRequest(std::string_view bytes, std::chrono::steady_clock::time_point started) {
+    const auto deadline = started + mSettings.clockLimit;
     while (!bytes.empty()) {
         const auto taken = mProcess->Write(bytes, kLook);
         if (!taken.has_value()) {
@@ -314,8 +316,7 @@ std::optional<ShaderTrialAnswer> ShaderTrials::NextAnswer() {
     return answer;
 }
 
-ShaderTrials::Outcome ShaderTrials::AwaitAnswer(const Pending& pending) {
-    const auto started = mSettings.now();
+ShaderTrials::Outcome ShaderTrials::AwaitAnswer(std::chrono::steady_clock::time_point started) {
     const auto processorAtStart = mProcess->ProcessorTime();
     for (;;) {
         mProcess->Read(kLook, mAnswers);
