@@ -151,14 +151,55 @@ TEST_F(GyroEditorTest, TheGyroSensitivityGoesBelowItsPreviewInANarrowColumn) {
     for (const char* header : { "Buttons", "D-Pad", "Analog Stick" }) {
         ASSERT_TRUE(ClickInTab(0, { header })) << header;
     }
+    ASSERT_TRUE(ClickInTab(0, { "-##GyroSensitivityFakeGyro0" })) << "a reset to show";
     ImGui::SetWindowSize(kWindow, ImVec2(300.0f, 2300.0f));
     mShell.Step();
     const float columnEnd = ImGui::FindWindowByName(kWindow)->InnerClipRect.Max.x;
-    for (const char* label : { "+##GyroSensitivityFakeGyro0", "Recalibrate", "###removeGyroMappingFakeGyro0" }) {
+    for (const char* label : { "+##GyroSensitivityFakeGyro0", "Reset to Default###resetGyroSensitivityFakeGyro0",
+                               "Recalibrate", "###removeGyroMappingFakeGyro0" }) {
         const ImRect box = Locate(kWindow, Id({ std::string(kWindow), std::string("##ControllerConfigPortTabs"),
                                                 std::string("###port0"), std::string(label) }));
         ASSERT_GT(box.GetArea(), 0.0f) << label;
         EXPECT_LE(box.Max.x, columnEnd + 0.5f) << label;
+    }
+}
+
+// At the largest menu scale in a column about as wide as the menu's at 640 by 480, and
+// narrower, an LED's colour source and its colour keep to the column.
+TEST_F(InputEditorTest, AnLEDsColourSourceAndColourKeepToANarrowColumn) {
+    qztest::VirtualGamepad gamepad;
+    RefreshGamepads();
+    OpenEditor();
+    ASSERT_TRUE(ClickInTab(0, { "LEDs" }));
+    ASSERT_TRUE(ClickInTab(0, { "###addLEDMapping0" }));
+    mShell.Step();
+    gamepad.SetButton(SDL_CONTROLLER_BUTTON_Y, true);
+    mShell.Steps(2);
+    gamepad.SetButton(SDL_CONTROLLER_BUTTON_Y, false);
+    const auto led = ControllerOf(0)->GetLED();
+    ASSERT_EQ(led->GetAllLEDMappings().count("P0"), 1u);
+    led->GetAllLEDMappings().at("P0")->SetColorSource(Corran::LED_COLOR_SOURCE_SET);
+    ImGui::GetStyle().ScaleAllSizes(2.0f);
+    ImGui::GetIO().FontGlobalScale = 40.0f / ImGui::GetFont()->FontSize;
+    // The sections above it closed, so that it stands in the shell's screen.
+    for (const char* header : { "Buttons", "D-Pad", "Analog Stick", "Rumble" }) {
+        ASSERT_TRUE(ClickInTab(0, { header })) << header;
+    }
+    for (const float width : { 300.0f, 240.0f }) {
+        ImGui::SetWindowSize(kWindow, ImVec2(width, 2300.0f));
+        mShell.Step();
+        const float columnEnd = ImGui::FindWindowByName(kWindow)->InnerClipRect.Max.x;
+        for (const std::vector<qztest::IdPart>& path : std::vector<std::vector<qztest::IdPart>> {
+                 { "SDL Gamepad##LEDP0", "###ledColorSourceP0" },
+                 { "SDL Gamepad##LEDP0", "###ledSavedColorP0", "##ColorButton" },
+                 { "###removeLEDMappingP0" } }) {
+            std::vector<qztest::IdPart> full = { std::string(kWindow), std::string("##ControllerConfigPortTabs"),
+                                                 std::string("###port0") };
+            full.insert(full.end(), path.begin(), path.end());
+            const ImRect box = Locate(kWindow, Id(full));
+            ASSERT_GT(box.GetArea(), 0.0f) << std::get<std::string>(path.back());
+            EXPECT_LE(box.Max.x, columnEnd + 0.5f) << std::get<std::string>(path.back()) << " at " << width;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "corran/controller/controldevice/controller/mapping/ControllerLEDMapping.h"
 #include "corran/controller/controldevice/controller/mapping/ControllerRumbleMapping.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace InputEditor;
@@ -209,7 +210,8 @@ void QuorvaneInputEditorWindow::DrawLEDSection(uint8_t port) {
         ImGui::AlignTextToFramePadding();
         ImGui::TextUnformatted("LED Color:");
         UIWidgets::SameLineIfFits(Scaled(80.0f));
-        ImGui::SetNextItemWidth(Scaled(80.0f));
+        // Narrower where the column cannot hold its width below the name either.
+        ImGui::SetNextItemWidth(std::min(Scaled(80.0f), ImGui::GetContentRegionAvail().x));
         int source = mapping->GetColorSource();
         const char* sources[] = { "Off", "Set", "Game" };
         if (ImGui::Combo(Format("###ledColorSource%s", id.c_str()).c_str(), &source, sources, 3)) {
