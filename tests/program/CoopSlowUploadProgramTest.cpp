@@ -32,7 +32,6 @@ constexpr int kTeammates = 7;
 // carries about 470 bytes).
 constexpr uint64_t kSlowUpload = 8'000;
 
-
 class ProgramCoopSlowUploadTest : public CoopProgramHarness {
   protected:
     ScreenSize Size() const override { return kPlayerScreenSizes[2]; }
@@ -147,7 +146,10 @@ TEST_F(ProgramCoopSlowUploadTest, ATeammatesMessageShowsAtEachSizeWhileTheUpload
         ASSERT_GT(mPid, 0) << "the program ended";
         ASSERT_TRUE(told.has_value()) << "the program did not show the teammate's message: " << WaitFailure();
         EXPECT_TRUE(told->Save(ScreenshotPath(name + "-heard-over-a-slow-upload.png")));
-        EXPECT_TRUE(mLink->UploadSpent()) << "the program's updates fit the link after all";
+        // Behind: what the program wrote waits at the link's end, or the link carried all
+        // it could; a link whose thread a busy machine held back has tokens to spare.
+        EXPECT_TRUE(mLink->WaitingUpload() > 0 || mLink->UploadSpent())
+            << "the program's updates fit the link after all";
     }
 
     mLink->SetRates(ThrottledLink::kUnlimited, ThrottledLink::kUnlimited);

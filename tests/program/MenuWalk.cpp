@@ -64,6 +64,11 @@ constexpr int kFramesPerNotch = 2;
 // A tooltip's window is laid out unseen in the first frame that sees the pointer over
 // its control and shows in the next; one more lets a frame under way pass.
 constexpr int kFramesForATooltip = 3;
+// A tooltip held whole: the pointer reaches the GUI once a game frame, which the
+// program draws twice at its default rate, and a tooltip window kept from the control
+// before shows the new text in the old size for a frame. Two frames under way, the one
+// that takes the pointer, the one that sizes the window to the text and one more.
+constexpr int kFramesToHoldATooltip = 5;
 
 Box Empty() {
     return { 0, 0, -1, -1 };
@@ -558,7 +563,7 @@ void MenuWalkHarness::HoldTheTooltips(const Box& content, bool wholeView) {
     const int step = static_cast<int>(kTooltipStep * kScaleFactors[static_cast<int>(mScale)]);
     for (int y = from + step / 2; y < content.bottom; y += step) {
         ASSERT_TRUE(mScreen.MovePointer("Quorvane", content.left + 20, y));
-        WaitForFrames(kFramesForATooltip);
+        WaitForFrames(kFramesToHoldATooltip);
     }
 }
 
