@@ -1,8 +1,8 @@
 #pragma once
 // A peer of our room server that writes and reads the wire format by hand, on the
 // test's thread.
-#include "support/WaitUntil.h"
 #include "support/LoopbackAddress.h"
+#include "support/WaitUntil.h"
 
 #include <nlohmann/json.hpp>
 
@@ -121,6 +121,12 @@ class RawPeer {
         return mPackets;
     }
 
+    // Bytes read from the server so far: the progress of a wait on what it sends.
+    size_t ReceivedBytes() {
+        Pump();
+        return mReceivedBytes;
+    }
+
     // The "marker" values of the packets of that type that came.
     std::vector<std::string> Markers(const std::string& type) {
         std::vector<std::string> markers;
@@ -142,8 +148,12 @@ class RawPeer {
                 mClosed = count == 0 || (errno != EAGAIN && errno != EINTR);
                 return;
             }
+            mReceivedBytes += static_cast<size_t>(count);
+            // Only the block just read can end a message: a large one is not searched
+            // again from its start at every block.
+            size_t from = mBuffer.size();
             mBuffer.append(block, static_cast<size_t>(count));
-            for (size_t end; (end = mBuffer.find('\0')) != std::string::npos;) {
+            for (size_t end; (end = mBuffer.find('\0', from)) != std::string::npos; from = 0) {
                 mPackets.push_back(json::parse(mBuffer.substr(0, end)));
                 mTaken.push_back(false);
                 mBuffer.erase(0, end + 1);
@@ -155,6 +165,7 @@ class RawPeer {
     bool mConnected = false;
     bool mClosed = false;
     std::string mBuffer;
+    size_t mReceivedBytes = 0;
     std::vector<json> mPackets;
     std::vector<bool> mTaken;
 };

@@ -292,11 +292,14 @@ TEST_F(TestServerTest, ABurstFromOneTeammateIsPacedToItsReadersAndDropsNobody) {
         }
     });
     EXPECT_TRUE(WaitWithin([&] { return mServer.MostPendingBytes() >= KelstoTestServer::kPaceBytes; }));
-    EXPECT_TRUE(WaitWithin([&] {
-        const bool red2 = mRed2->Markers("SET_FLAG").size() == markers.size() || mRed2->Closed();
-        const bool blue = mBlue->Markers("SET_FLAG").size() == markers.size() || mBlue->Closed();
-        return red2 && blue;
-    }));
+    // As long as the readers take bytes: a busy machine carries the burst slowly.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const bool red2 = mRed2->Markers("SET_FLAG").size() == markers.size() || mRed2->Closed();
+            const bool blue = mBlue->Markers("SET_FLAG").size() == markers.size() || mBlue->Closed();
+            return red2 && blue;
+        },
+        [&] { return static_cast<int64_t>(mRed2->ReceivedBytes() + mBlue->ReceivedBytes()); }));
     sender.join();
     EXPECT_FALSE(mRed2->Closed());
     EXPECT_FALSE(mBlue->Closed());
@@ -308,5 +311,5 @@ TEST_F(TestServerTest, ABurstFromOneTeammateIsPacedToItsReadersAndDropsNobody) {
 
 } // namespace
 
-}  // namespace test_server_test
+} // namespace test_server_test
 } // namespace qztest
