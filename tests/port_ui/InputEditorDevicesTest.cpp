@@ -145,8 +145,7 @@ TEST_F(GyroEditorTest, TheGyroSensitivityGoesBelowItsPreviewInANarrowColumn) {
     ASSERT_TRUE(ClickInTab(0, { "###addGyroMapping0" }));
     FakeDeck().controllers[0]->gyro->pressed = true;
     mShell.Steps(3);
-    ImGui::GetStyle().ScaleAllSizes(2.0f);
-    ImGui::GetIO().FontGlobalScale = 40.0f / ImGui::GetFont()->FontSize;
+    UseTheLargestMenuScale();
     // The sections above it closed, so that it stands in the shell's screen.
     for (const char* header : { "Buttons", "D-Pad", "Analog Stick" }) {
         ASSERT_TRUE(ClickInTab(0, { header })) << header;
@@ -157,8 +156,7 @@ TEST_F(GyroEditorTest, TheGyroSensitivityGoesBelowItsPreviewInANarrowColumn) {
     const float columnEnd = ImGui::FindWindowByName(kWindow)->InnerClipRect.Max.x;
     for (const char* label : { "+##GyroSensitivityFakeGyro0", "Reset to Default###resetGyroSensitivityFakeGyro0",
                                "Recalibrate", "###removeGyroMappingFakeGyro0" }) {
-        const ImRect box = Locate(kWindow, Id({ std::string(kWindow), std::string("##ControllerConfigPortTabs"),
-                                                std::string("###port0"), std::string(label) }));
+        const ImRect box = InTab({ std::string(label) });
         ASSERT_GT(box.GetArea(), 0.0f) << label;
         EXPECT_LE(box.Max.x, columnEnd + 0.5f) << label;
     }
@@ -179,8 +177,7 @@ TEST_F(InputEditorTest, AnLEDsColourSourceAndColourKeepToANarrowColumn) {
     const auto led = ControllerOf(0)->GetLED();
     ASSERT_EQ(led->GetAllLEDMappings().count("P0"), 1u);
     led->GetAllLEDMappings().at("P0")->SetColorSource(Corran::LED_COLOR_SOURCE_SET);
-    ImGui::GetStyle().ScaleAllSizes(2.0f);
-    ImGui::GetIO().FontGlobalScale = 40.0f / ImGui::GetFont()->FontSize;
+    UseTheLargestMenuScale();
     // The sections above it closed, so that it stands in the shell's screen.
     for (const char* header : { "Buttons", "D-Pad", "Analog Stick", "Rumble" }) {
         ASSERT_TRUE(ClickInTab(0, { header })) << header;
@@ -189,14 +186,11 @@ TEST_F(InputEditorTest, AnLEDsColourSourceAndColourKeepToANarrowColumn) {
         ImGui::SetWindowSize(kWindow, ImVec2(width, 2300.0f));
         mShell.Step();
         const float columnEnd = ImGui::FindWindowByName(kWindow)->InnerClipRect.Max.x;
-        for (const std::vector<qztest::IdPart>& path : std::vector<std::vector<qztest::IdPart>> {
-                 { "SDL Gamepad##LEDP0", "###ledColorSourceP0" },
-                 { "SDL Gamepad##LEDP0", "###ledSavedColorP0", "##ColorButton" },
-                 { "###removeLEDMappingP0" } }) {
-            std::vector<qztest::IdPart> full = { std::string(kWindow), std::string("##ControllerConfigPortTabs"),
-                                                 std::string("###port0") };
-            full.insert(full.end(), path.begin(), path.end());
-            const ImRect box = Locate(kWindow, Id(full));
+        for (const std::vector<qztest::IdPart>& path :
+             std::vector<std::vector<qztest::IdPart>> { { "SDL Gamepad##LEDP0", "###ledColorSourceP0" },
+                                                        { "SDL Gamepad##LEDP0", "###ledSavedColorP0", "##ColorButton" },
+                                                        { "###removeLEDMappingP0" } }) {
+            const ImRect box = InTab(path);
             ASSERT_GT(box.GetArea(), 0.0f) << std::get<std::string>(path.back());
             EXPECT_LE(box.Max.x, columnEnd + 0.5f) << std::get<std::string>(path.back()) << " at " << width;
         }

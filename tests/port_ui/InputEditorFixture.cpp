@@ -145,6 +145,18 @@ ImRect InputEditorTest::Locate(const std::string& windowName, ImGuiID id) {
     return ImGui::WindowRectRelToAbs(window, window->NavRectRel[ImGuiNavLayer_Main]);
 }
 
+ImRect InputEditorTest::InTab(const std::vector<IdPart>& path) {
+    std::vector<IdPart> full = { std::string(kWindow), std::string("##ControllerConfigPortTabs"),
+                                 std::string("###port0") };
+    full.insert(full.end(), path.begin(), path.end());
+    return Locate(kWindow, Id(full));
+}
+
+void InputEditorTest::UseTheLargestMenuScale() {
+    ImGui::GetStyle().ScaleAllSizes(2.0f);
+    ImGui::GetIO().FontGlobalScale = kLargestFontSize / ImGui::GetFont()->FontSize;
+}
+
 bool InputEditorTest::ClickItem(const std::string& windowName, const std::vector<IdPart>& path) {
     const ImRect box = Locate(windowName, Id(path));
     if (box.GetArea() <= 0.0f) {

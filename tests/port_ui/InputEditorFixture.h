@@ -52,6 +52,13 @@ class InputEditorTest : public testing::Test {
     bool ClickItem(const std::string& windowName, const std::vector<IdPart>& path);
     // Clicks an item of the editor's tab of the port.
     bool ClickInTab(uint8_t port, const std::vector<IdPart>& path);
+    // The box of an item of port 1's tab.
+    ImRect InTab(const std::vector<IdPart>& path);
+    // The largest menu scale: twice the sizes, a 20-pixel font twice as large.
+    static constexpr float kLargestFontSize = 40.0f;
+    static void UseTheLargestMenuScale();
+    // A length the editor gives at a 13-pixel font, at the largest scale.
+    static float AtTheLargestScale(float length) { return length * kLargestFontSize / 13.0f; }
     // The glyphs the last frame drew, in drawing order (blanks and line breaks draw none).
     const std::string& FrameText() const { return mFrameText; }
     // Whether the last frame drew the text's glyphs in a row.

@@ -122,18 +122,6 @@ TEST_F(InputEditorTest, MappingButtonsThatDoNotFitContinueUnderTheFirstOne) {
     EXPECT_GT(narrow.Min.y, wide.Min.y);
 }
 
-// The largest menu scale: twice the sizes, a 20-pixel font twice as large.
-constexpr float kLargestFontSize = 40.0f;
-void UseTheLargestMenuScale() {
-    ImGui::GetStyle().ScaleAllSizes(2.0f);
-    ImGui::GetIO().FontGlobalScale = kLargestFontSize / ImGui::GetFont()->FontSize;
-}
-
-// A length the editor gives at a 13-pixel font, at the largest scale.
-float AtTheLargestScale(float length) {
-    return length * kLargestFontSize / 13.0f;
-}
-
 // The box of the editor's child window whose name holds the label; empty when none.
 ImRect ChildBox(const char* window, const char* label) {
     const ImGuiWindow* editor = ImGui::FindWindowByName(window);
@@ -147,14 +135,6 @@ ImRect ChildBox(const char* window, const char* label) {
 
 class NarrowEditorTest : public InputEditorTest {
   protected:
-    // The box of an item of port 1's tab.
-    ImRect InTab(const std::vector<qztest::IdPart>& path) {
-        std::vector<qztest::IdPart> full = { std::string(kWindow), std::string("##ControllerConfigPortTabs"),
-                                             std::string("###port0") };
-        full.insert(full.end(), path.begin(), path.end());
-        return Locate(kWindow, Id(full));
-    }
-
     // The editor that wide, drawn once; answers where its column ends.
     float ColumnOf(float width) {
         ImGui::SetWindowSize(kWindow, ImVec2(width, 2300.0f));
