@@ -73,6 +73,13 @@ if(QZ_BUILD_FUZZERS)
   endif()
 endif()
 
+# fmt's formatting engine is left to the fmt library (FmtLibraryInstances.h says why).
+# A target with a precompiled header gets the header through it instead, since a
+# header put before the precompiled one would keep the compiler from using it.
+set(QZ_FMT_INSTANCES_HEADER ${CMAKE_CURRENT_LIST_DIR}/FmtLibraryInstances.h)
+set(no_precompiled_header "$<AND:$<NOT:$<BOOL:$<TARGET_PROPERTY:PRECOMPILE_HEADERS>>>,$<NOT:$<BOOL:$<TARGET_PROPERTY:PRECOMPILE_HEADERS_REUSE_FROM>>>>")
+add_compile_options("$<$<AND:$<COMPILE_LANGUAGE:CXX>,${no_precompiled_header}>:-include${QZ_FMT_INSTANCES_HEADER}>")
+
 # Every log macro of the framework is compiled in; the logger's level filters at run time.
 add_compile_definitions(SPDLOG_ACTIVE_LEVEL=SPDLOG_LEVEL_TRACE)
 
