@@ -13,20 +13,6 @@
 
 namespace qztest {
 
-bool IsToastText(Rgb pixel) {
-    return pixel.r >= 96 && std::abs(pixel.r - pixel.g) <= 8 && std::abs(pixel.r - pixel.b) <= 8;
-}
-
-bool IsServerPrefix(Rgb pixel) {
-    return pixel.r >= 128 && pixel.g + 48 < pixel.r && std::abs(pixel.g - pixel.b) <= 8;
-}
-
-bool IsTeammatePrefix(Rgb pixel) {
-    // Over the green tiles its edges turn green, never red; the grey text's edges over
-    // the blue tiles are bluish too, but never this blue.
-    return pixel.r >= 72 && pixel.r <= pixel.g + 8 && pixel.b >= 200 && pixel.b >= pixel.g + 48;
-}
-
 bool ShowsTheRoomsReasonAlone(const WindowPicture& shown) {
     if (CountOf(shown, IsServerPrefix) == 0 || RowBlocksOf(shown, IsToastText) != 1) {
         return false;

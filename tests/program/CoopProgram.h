@@ -9,6 +9,7 @@
 #include "support/KelstoTestServer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,10 +28,19 @@ inline constexpr const char* kGameOneFile = R"({"savedItems": {"zorbleTokens": 0
 // Over the flat map (pure green and blue under a black sky), the only light grey is a
 // toast's text, the only pale red its "Server:" before a server message, and the only
 // pale blue a teammate's name before a co-op toast; the edges of the scaled glyphs
-// blend, so a shade counts by its hue.
-bool IsToastText(Rgb pixel);
-bool IsServerPrefix(Rgb pixel);
-bool IsTeammatePrefix(Rgb pixel);
+// blend, so a shade counts by its hue. They are objects, not functions, so that the
+// counts below, which ask them of every pixel of every look, inline them.
+inline constexpr auto IsToastText = [](Rgb pixel) {
+    return pixel.r >= 96 && std::abs(pixel.r - pixel.g) <= 8 && std::abs(pixel.r - pixel.b) <= 8;
+};
+inline constexpr auto IsServerPrefix = [](Rgb pixel) {
+    return pixel.r >= 128 && pixel.g + 48 < pixel.r && std::abs(pixel.g - pixel.b) <= 8;
+};
+// Over the green tiles its edges turn green, never red; the grey text's edges over the
+// blue tiles are bluish too, but never this blue.
+inline constexpr auto IsTeammatePrefix = [](Rgb pixel) {
+    return pixel.r >= 72 && pixel.r <= pixel.g + 8 && pixel.b >= 200 && pixel.b >= pixel.g + 48;
+};
 
 // The co-op page's "Enable" and "Disable" buttons at rest, in the green and red theme
 // colours.

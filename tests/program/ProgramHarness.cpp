@@ -226,20 +226,20 @@ void ProgramHarness::ClickAt(int x, int y) {
     LetLooksPass(3);
 }
 
-void ProgramHarness::NoteWaitFailure(bool answered, int64_t frames, const std::optional<WindowPicture>& last) {
+void ProgramHarness::NoteWaitFailure(bool answered, int64_t frames, const WindowPicture* last) {
     const std::string presented = std::to_string(frames) + " frames presented";
     if (mPid == 0) {
         mWaitFailure = "the program ended (status " + std::to_string(mStatus) + ") before the picture came";
     } else if (!answered) {
         mWaitFailure = "the program stood still for the stall guard before the picture came";
-    } else if (!last.has_value()) {
+    } else if (last == nullptr) {
         mWaitFailure = "no window of the program showed in " + presented;
     } else {
         mWaitFailure = "the picture never came in " + presented;
     }
     static int kept = 0;
     const std::string path = ScreenshotPath("timeout-" + std::to_string(++kept) + ".png");
-    if (last.has_value() && last->Save(path)) {
+    if (last != nullptr && last->Save(path)) {
         mWaitFailure += "; the last look is " + path;
     }
 }

@@ -122,7 +122,9 @@ class ProgramHarness : public testing::Test {
     // kLookInterval apart at least: reading and sifting the window at every frame would
     // cost the case as much as the program it watches.
     template <typename Shows> std::optional<WindowPicture> WaitForPicture(Shows shows, int maxLooks = kMaxLooks) {
-        std::optional<WindowPicture> last;
+        // One picture for every look, its memory kept.
+        WindowPicture last;
+        bool captured = false;
         bool shown = false;
         int64_t frames = 0;
         int64_t lookedAt = -1;
@@ -136,15 +138,14 @@ class ProgramHarness : public testing::Test {
                     std::chrono::steady_clock::now() > giveUp) {
                     return true;
                 }
-                if (last.has_value() &&
-                    (frames == lookedAt || std::chrono::steady_clock::now() - lastLook < kLookInterval)) {
+                if (captured && (frames == lookedAt || std::chrono::steady_clock::now() - lastLook < kLookInterval)) {
                     NextLook();
                     return false;
                 }
                 lookedAt = frames;
                 lastLook = std::chrono::steady_clock::now();
-                last = mScreen.Capture("Quorvane");
-                shown = last.has_value() && shows(*last);
+                captured = mScreen.Capture("Quorvane", last);
+                shown = captured && shows(last);
                 if (!shown) {
                     NextLook();
                 }
@@ -155,7 +156,7 @@ class ProgramHarness : public testing::Test {
             mWaitFailure.clear();
             return last;
         }
-        NoteWaitFailure(answered, frames, last);
+        NoteWaitFailure(answered, frames, captured ? &last : nullptr);
         return std::nullopt;
     }
 
@@ -231,7 +232,7 @@ class ProgramHarness : public testing::Test {
   private:
     std::optional<PrivateDisplay> mPrivate;
 
-    void NoteWaitFailure(bool answered, int64_t frames, const std::optional<WindowPicture>& last);
+    void NoteWaitFailure(bool answered, int64_t frames, const WindowPicture* last);
     // Sleeps a little between looks; without damage reports each look counts as a frame.
     void NextLook();
 

@@ -3,7 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <dlfcn.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <stb_image_write.h>
 
@@ -114,6 +117,8 @@ bool WindowPicture::Save(const std::string& path) const {
     return !pixels.empty() && stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3) != 0;
 }
 
+XScreen::XScreen() = default;
+
 XScreen::XScreen(const std::string& displayName) {
     Reconnect(displayName);
 }
@@ -145,6 +150,9 @@ XScreen::~XScreen() {
 }
 
 void XScreen::Close() {
+    ReleaseSharedImage();
+    mSharedRefused = false;
+    mSharedFailures = 0;
     mLost = false;
     if (mDisplay != nullptr) {
         XCloseDisplay(mDisplay);
@@ -162,20 +170,48 @@ void XScreen::WhitenRoot() {
     XSync(mDisplay, False);
 }
 
-std::optional<WindowPicture> XScreen::Capture(const std::string& titlePrefix) {
-    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);
-    XWindowAttributes attributes;
-    if (window == 0 || XGetWindowAttributes(mDisplay, window, &attributes) == 0) {
-        return std::nullopt;
+namespace {
+
+// The shared-memory extension: the server writes a window's picture straight into memory
+// the case has mapped, instead of sending it over the connection (8 MB a look at
+// 1920x1080). Its library is opened when first needed, as the other extensions' are.
+struct SharedMemory {
+    using Query = Bool (*)(Display*);
+    using Create = XImage* (*)(Display*, Visual*, unsigned int, int, char*, XShmSegmentInfo*, unsigned int,
+                               unsigned int);
+    using Attach = Bool (*)(Display*, XShmSegmentInfo*);
+    using Read = Bool (*)(Display*, Drawable, XImage*, int, int, unsigned long);
+    Query query = nullptr;
+    Create create = nullptr;
+    Attach attach = nullptr;
+    Attach detach = nullptr;
+    Read get = nullptr;
+
+    SharedMemory() {
+        void* library = dlopen("libXext.so.6", RTLD_NOW);
+        if (library != nullptr) {
+            query = reinterpret_cast<Query>(dlsym(library, "XShmQueryExtension"));
+            create = reinterpret_cast<Create>(dlsym(library, "XShmCreateImage"));
+            attach = reinterpret_cast<Attach>(dlsym(library, "XShmAttach"));
+            detach = reinterpret_cast<Attach>(dlsym(library, "XShmDetach"));
+            get = reinterpret_cast<Read>(dlsym(library, "XShmGetImage"));
+        }
     }
-    XImage* image = XGetImage(mDisplay, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr) {
-        return std::nullopt;
+    static const SharedMemory& Get() {
+        static const SharedMemory shared;
+        return shared;
     }
-    WindowPicture picture;
-    picture.width = attributes.width;
-    picture.height = attributes.height;
+    static bool On(Display* display) {
+        const SharedMemory& shared = Get();
+        return shared.query != nullptr && shared.create != nullptr && shared.attach != nullptr &&
+               shared.detach != nullptr && shared.get != nullptr && shared.query(display);
+    }
+};
+
+// Converts the image's pixels into picture's, reusing its memory.
+void ReadPixels(XImage* image, WindowPicture& picture) {
+    picture.width = image->width;
+    picture.height = image->height;
     picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
     const ChannelLayout red(image->red_mask);
     const ChannelLayout green(image->green_mask);
@@ -203,8 +239,113 @@ std::optional<WindowPicture> XScreen::Capture(const std::string& titlePrefix) {
             *out++ = { red.Of(pixel), green.Of(pixel), blue.Of(pixel) };
         }
     }
-    XDestroyImage(image);
+}
+
+} // namespace
+
+struct SharedImage {
+    XShmSegmentInfo segment {};
+    XImage* image = nullptr;
+    VisualID visual = 0;
+    int depth = 0;
+};
+
+namespace {
+
+// An image of that size and visual in a segment the server has attached; nothing when
+// the server or the system refused one.
+std::unique_ptr<SharedImage> MakeSharedImage(Display* display, Visual* visual, int depth, int width, int height) {
+    auto shared = std::make_unique<SharedImage>();
+    shared->image = SharedMemory::Get().create(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
+                                               &shared->segment, static_cast<unsigned>(width),
+                                               static_cast<unsigned>(height));
+    if (shared->image == nullptr) {
+        return nullptr;
+    }
+    shared->visual = XVisualIDFromVisual(visual);
+    shared->depth = depth;
+    shared->segment.shmid =
+        shmget(IPC_PRIVATE, static_cast<size_t>(shared->image->bytes_per_line) * height, IPC_CREAT | 0600);
+    void* memory = shared->segment.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(shared->segment.shmid, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        if (shared->segment.shmid >= 0) {
+            shmctl(shared->segment.shmid, IPC_RMID, nullptr);
+        }
+        XDestroyImage(shared->image);
+        return nullptr;
+    }
+    shared->segment.shmaddr = shared->image->data = static_cast<char*>(memory);
+    shared->segment.readOnly = False;
+    SharedMemory::Get().attach(display, &shared->segment);
+    XSync(display, False);
+    // Marked for removal at once: the segment goes when both sides have let it go, even
+    // if the case ends without closing the screen.
+    shmctl(shared->segment.shmid, IPC_RMID, nullptr);
+    return shared;
+}
+
+} // namespace
+
+std::optional<WindowPicture> XScreen::Capture(const std::string& titlePrefix) {
+    WindowPicture picture;
+    if (!Capture(titlePrefix, picture)) {
+        return std::nullopt;
+    }
     return picture;
+}
+
+bool XScreen::Capture(const std::string& titlePrefix, WindowPicture& picture) {
+    const Window window = FindWindow(mDisplay, DefaultRootWindow(mDisplay), titlePrefix, mPid);
+    return window != 0 && ReadWindow(window, picture);
+}
+
+bool XScreen::ReadWindow(unsigned long window, WindowPicture& picture) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(mDisplay, window, &attributes) == 0) {
+        return false;
+    }
+    if (!mSharedRefused && SharedMemory::On(mDisplay)) {
+        if (mShared != nullptr &&
+            (mShared->image->width != attributes.width || mShared->image->height != attributes.height ||
+             mShared->visual != XVisualIDFromVisual(attributes.visual) || mShared->depth != attributes.depth)) {
+            ReleaseSharedImage();
+        }
+        if (mShared == nullptr) {
+            mShared = MakeSharedImage(mDisplay, attributes.visual, attributes.depth, attributes.width, attributes.height);
+        }
+        if (mShared != nullptr &&
+            SharedMemory::Get().get(mDisplay, window, mShared->image, 0, 0, AllPlanes) != False) {
+            mSharedFailures = 0;
+            ReadPixels(mShared->image, picture);
+            return true;
+        }
+        // A window that went between finding and reading it fails here too; a server
+        // that never reads into the segment fails every time, so it is asked no more.
+        mSharedRefused = mShared == nullptr || ++mSharedFailures >= kSharedFailuresToGiveUp;
+    }
+    XImage* image = XGetImage(mDisplay, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return false;
+    }
+    ReadPixels(image, picture);
+    XDestroyImage(image);
+    return true;
+}
+
+void XScreen::ReleaseSharedImage() {
+    if (mShared == nullptr) {
+        return;
+    }
+    if (mDisplay != nullptr && !mLost) {
+        SharedMemory::Get().detach(mDisplay, &mShared->segment);
+        XSync(mDisplay, False);
+    }
+    shmdt(mShared->segment.shmaddr);
+    // The segment's memory is not the library's to free.
+    mShared->image->data = nullptr;
+    XDestroyImage(mShared->image);
+    mShared.reset();
 }
 
 bool XScreen::SendKey(const std::string& titlePrefix, unsigned long keysym, bool press) {

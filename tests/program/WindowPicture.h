@@ -4,6 +4,7 @@
 // draw. The connection stays open while the object lives, which also keeps the
 // server from resetting what the test set up.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 struct _XDisplay;
 
 namespace qztest {
+
+// An image in memory shared with the X server (WindowPicture.cpp).
+struct SharedImage;
 
 struct Rgb {
     uint8_t r, g, b;
@@ -33,7 +37,7 @@ struct WindowPicture {
 class XScreen {
   public:
     // Connected to nothing, or to the display named; IsOpen answers whether that worked.
-    XScreen() = default;
+    XScreen();
     explicit XScreen(const std::string& displayName);
     ~XScreen();
     XScreen(const XScreen&) = delete;
@@ -55,6 +59,10 @@ class XScreen {
     // The picture of the first mapped window whose title starts with titlePrefix;
     // nothing when there is no such window.
     std::optional<WindowPicture> Capture(const std::string& titlePrefix);
+    // The same into picture, whose pixels keep their memory from one capture to the
+    // next: a wait that looks at the window many times a second allocates it once.
+    // False, and picture as it was, when there is no such window.
+    bool Capture(const std::string& titlePrefix, WindowPicture& picture);
     // Delivers a key press or release (an X keysym) to that window, as the keyboard
     // would; false when there is no such window.
     bool SendKey(const std::string& titlePrefix, unsigned long keysym, bool press);
@@ -86,6 +94,9 @@ class XScreen {
   private:
     // Takes the damage reports queued for this connection into mFrames.
     void CountPresents();
+    // Reads the window's picture into picture; false when the server gave none.
+    bool ReadWindow(unsigned long window, WindowPicture& picture);
+    void ReleaseSharedImage();
 
     _XDisplay* mDisplay = nullptr;
     bool mLost = false;
@@ -95,6 +106,14 @@ class XScreen {
     unsigned long mDamageWindow = 0;
     unsigned long mDamage = 0;
     int64_t mFrames = 0;
+    // The image the last window's picture was read into, kept for the next capture of a
+    // window of its size and visual.
+    std::unique_ptr<SharedImage> mShared;
+    // Shared reads that failed in a row (a window gone between finding and reading it
+    // fails one too); after a few every capture goes over the connection.
+    static constexpr int kSharedFailuresToGiveUp = 3;
+    int mSharedFailures = 0;
+    bool mSharedRefused = false;
 };
 
 } // namespace qztest
