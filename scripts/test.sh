@@ -41,6 +41,10 @@ for argument in "$@"; do
 done
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LIBGL_ALWAYS_SOFTWARE=1
+# The software driver rasterizes on the drawing thread instead of threads of its own:
+# the suites run side by side on every core, and its threads' hand-overs cost the
+# program suites 6% of their time on two cores.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 cd "$build"
 # The program suites, each on an X server of its own, run a few at a time: each runs
 # the program, its X server and the software OpenGL driver beside the case.
