@@ -3,7 +3,7 @@
 find_program(QZ_CCACHE ccache)
 if(QZ_CCACHE)
   # The cache takes sources built on a precompiled header when it may ignore the
-  # header's macros and timestamps, and sees the header's use in the preprocessed text.
+  # header's macros and timestamps and GCC marks the header's use (-fpch-preprocess).
   # It looks a compile up by the files the compiler's dependency output names (depend
   # mode), so that a miss costs no second run of the preprocessor: a cold build takes
   # about a fifteenth less processor time.
