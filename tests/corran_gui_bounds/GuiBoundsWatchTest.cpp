@@ -150,6 +150,36 @@ TEST_F(GuiBoundsWatchTest, ATooltipTallerThanTheDisplayIsToldAndOneThatFitsIsNot
     EXPECT_NE(told.find("1 of 1 items never shown whole in ##Tooltip_00: \"Tall line 0"), std::string::npos) << told;
 }
 
+// A tooltip's window keeps the size of the text it held before for the next text's
+// first frame: a text gone after that frame alone was never shown in its own size; one
+// in a window opened for it was, after the frame the window took to measure it.
+TEST_F(GuiBoundsWatchTest, ATooltipsTextIsJudgedByTheFramesItsWindowWasSizedToIt) {
+    const auto tooltip = [](const char* text) {
+        return [text] {
+            ImGui::BeginTooltip();
+            ImGui::TextUnformatted(text);
+            ImGui::EndTooltip();
+        };
+    };
+    // (A tooltip's texts are told apart by their height: a text that counts something
+    // changes its width as it stays.)
+    const char* const wide = "A text far wider than the short one before it\nand taller";
+    Frames(3, "Owner", tooltip("Short"));
+    Frames(1, "Owner", tooltip(wide));
+    CloseAll();
+    EXPECT_EQ(Told(), "");
+
+    std::string tall;
+    for (int line = 0; line < 40; line++) {
+        tall += "Tall line " + std::to_string(line) + "\n";
+    }
+    // Measured unseen, then shown cut once.
+    Frames(2, "Owner", tooltip(tall.c_str()));
+    CloseAll();
+    EXPECT_NE(Told().find("1 of 1 items never shown whole in ##Tooltip_00: \"Tall line 0"), std::string::npos)
+        << Told();
+}
+
 TEST_F(GuiBoundsWatchTest, ATabShortenedToAnEllipsisIsTold) {
     Frames(3, "Tabs", [] {
         if (ImGui::BeginTabBar("Bar")) {

@@ -6,7 +6,7 @@
 // a control pushed wholly out of view, which the library never draws, is told as a cut
 // one is. A window scrolled down shows an item once scrolled to it; a window that
 // scrolls sideways shows the rest of its lines. A tooltip holds one text after another,
-// each judged when it goes.
+// each judged when it goes by the frames its window was sized to it.
 // The link routes the library's own calls here (see libquillon/CMakeLists.txt).
 #include "GuiBoundsWatch.h"
 
@@ -52,9 +52,11 @@ struct ItemPlace {
 
 struct ItemSeen {
     std::string name;
-    int firstFrame = 0;
     int lastFrame = 0;
     float height = 0.0f;
+    // Shown in a window sized to it: a tooltip's window keeps the size of the text it
+    // held before for a text's first frame.
+    bool sized = false;
     // The part of its rows, from its top, that a frame showed whole across.
     float shownTop = FLT_MAX, shownBottom = -FLT_MAX;
 
@@ -69,10 +71,14 @@ struct WindowItems {
     bool tooltip = false;
     // Shown now; a window closed was judged as it closed.
     bool open = true;
+    // The last frame it was shown in.
     int lastFrame = 0;
     std::map<ItemPlace, ItemSeen> items;
-    // The items of each id laid out so far in the last frame.
+    // The last frame it laid out, shown or not, the items of each id laid out so far in
+    // it, and (a tooltip's) where they stand in it and in the frame before.
+    int layoutFrame = 0;
     std::unordered_map<ImGuiID, int> laidOut;
+    std::set<ItemPlace> placesNow, placesBefore;
 };
 
 // A text kept for the name of the item it belongs to.
@@ -136,9 +142,8 @@ void Judge(WindowItems& window, bool beforeLastFrame) {
     for (auto item = window.items.begin(); item != window.items.end();) {
         const ItemSeen& seen = item->second;
         const bool judged = beforeLastFrame ? seen.lastFrame < window.lastFrame : seen.lastFrame == window.lastFrame;
-        // A tooltip's text held for one frame only was never laid out in its window.
-        const bool heldAFrame = beforeLastFrame && window.tooltip && seen.firstFrame == seen.lastFrame;
-        if (judged && !heldAFrame) {
+        // A tooltip's text gone before its window took its size was never shown as it is.
+        if (judged && seen.sized) {
             laidOut++;
             if (!seen.ShownWhole()) {
                 unseen += (unseenCount++ > 0 ? ", \"" : "\"") + Corran::EscapeForLog(seen.name) + "\"";
@@ -214,32 +219,56 @@ void Note(const ImRect& box, ImGuiID id) {
     const bool tableBox = table != nullptr && table->OuterWindow == window && box.Min.x == table->OuterRect.Min.x &&
                           box.Min.y == table->OuterRect.Min.y && box.Max.x == table->OuterRect.Max.x &&
                           box.Max.y == table->OuterRect.Max.y;
-    if (window == nullptr || Corran::GuiBoundsWatch::LaysOutUnseen(window) || box.GetWidth() < 1.0f ||
-        box.GetHeight() < context.FontSize * 0.5f || tableBox) {
+    if (window == nullptr || box.GetWidth() < 1.0f || box.GetHeight() < context.FontSize * 0.5f || tableBox) {
+        return;
+    }
+    // A tooltip's window laid out unseen takes the size of what it holds for its next
+    // frame; another window's unseen layout says nothing.
+    const bool tooltip = (window->Flags & ImGuiWindowFlags_Tooltip) != 0;
+    const bool unseen = Corran::GuiBoundsWatch::LaysOutUnseen(window);
+    if (unseen && !tooltip) {
         return;
     }
     FollowContext(context);
     WindowItems& items = TheWatch().windows[window->ID];
     if (items.name.empty()) {
         items.name = window->Name;
-        items.tooltip = (window->Flags & ImGuiWindowFlags_Tooltip) != 0;
+        items.tooltip = tooltip;
     }
-    items.open = true;
-    if (items.lastFrame != context.FrameCount) {
+    if (items.layoutFrame != context.FrameCount) {
+        items.placesBefore.clear();
+        if (items.layoutFrame == context.FrameCount - 1) {
+            items.placesBefore.swap(items.placesNow);
+        }
+        items.placesNow.clear();
         items.laidOut.clear();
-        items.lastFrame = context.FrameCount;
+        items.layoutFrame = context.FrameCount;
     }
     const ItemPlace place { id, items.laidOut[id]++,
                             static_cast<int>(std::lround(box.Min.x - window->Pos.x + window->Scroll.x)),
                             static_cast<int>(std::lround(box.GetHeight())) };
+    // The library sizes a tooltip's window to what it laid out the frame before.
+    bool sized = true;
+    if (tooltip) {
+        items.placesNow.insert(place);
+        sized = items.placesBefore.contains(place);
+    }
+    if (unseen) {
+        return;
+    }
+    items.open = true;
+    items.lastFrame = context.FrameCount;
     const auto [entry, added] = items.items.try_emplace(place);
     ItemSeen& seen = entry->second;
     if (added) {
         seen.name = NameOf(id, box);
-        seen.firstFrame = context.FrameCount;
         seen.height = box.GetHeight();
     }
     seen.lastFrame = context.FrameCount;
+    if (!sized) {
+        return;
+    }
+    seen.sized = true;
     // A table's cell lays its heading's and its selectables' boxes over its padding, and
     // those of its outer columns over the spacing at the table's edges too.
     const float slack =
