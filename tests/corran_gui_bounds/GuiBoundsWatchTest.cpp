@@ -21,6 +21,24 @@ const bool kWatched = setenv("CORRAN_GUI_TEXT_BOUNDS", "1", 1) == 0;
 
 bool sTicked = false;
 
+// A frame's tooltip holding text.
+std::function<void()> Tooltip(const char* text) {
+    return [text] {
+        ImGui::BeginTooltip();
+        ImGui::TextUnformatted(text);
+        ImGui::EndTooltip();
+    };
+}
+
+// Forty lines: taller than the display.
+std::string TallText() {
+    std::string tall;
+    for (int line = 0; line < 40; line++) {
+        tall += "Tall line " + std::to_string(line) + "\n";
+    }
+    return tall;
+}
+
 class GuiBoundsWatchTest : public testing::Test {
   protected:
     GuiBoundsWatchTest() : mGui(std::make_unique<qztest::HeadlessImGui>(ImVec2(400.0f, 300.0f))) {}
@@ -130,20 +148,10 @@ TEST_F(GuiBoundsWatchTest, AWindowOpenAgainKeepsWhatItShowedBeforeAndJudgesItsLa
 }
 
 TEST_F(GuiBoundsWatchTest, ATooltipTallerThanTheDisplayIsToldAndOneThatFitsIsNot) {
-    const auto tooltip = [](const char* text) {
-        return [text] {
-            ImGui::BeginTooltip();
-            ImGui::TextUnformatted(text);
-            ImGui::EndTooltip();
-        };
-    };
-    std::string tall;
-    for (int line = 0; line < 40; line++) {
-        tall += "Tall line " + std::to_string(line) + "\n";
-    }
-    Frames(3, "Owner", tooltip("Fits"));
+    const std::string tall = TallText();
+    Frames(3, "Owner", Tooltip("Fits"));
     // The tooltip's text changes while it stays open: the first is judged as it goes.
-    Frames(3, "Owner", tooltip(tall.c_str()));
+    Frames(3, "Owner", Tooltip(tall.c_str()));
     CloseAll();
     const std::string told = Told();
     EXPECT_EQ(told.find("Fits"), std::string::npos) << told;
@@ -154,27 +162,17 @@ TEST_F(GuiBoundsWatchTest, ATooltipTallerThanTheDisplayIsToldAndOneThatFitsIsNot
 // first frame: a text gone after that frame alone was never shown in its own size; one
 // in a window opened for it was, after the frame the window took to measure it.
 TEST_F(GuiBoundsWatchTest, ATooltipsTextIsJudgedByTheFramesItsWindowWasSizedToIt) {
-    const auto tooltip = [](const char* text) {
-        return [text] {
-            ImGui::BeginTooltip();
-            ImGui::TextUnformatted(text);
-            ImGui::EndTooltip();
-        };
-    };
     // (A tooltip's texts are told apart by their height: a text that counts something
     // changes its width as it stays.)
     const char* const wide = "A text far wider than the short one before it\nand taller";
-    Frames(3, "Owner", tooltip("Short"));
-    Frames(1, "Owner", tooltip(wide));
+    Frames(3, "Owner", Tooltip("Short"));
+    Frames(1, "Owner", Tooltip(wide));
     CloseAll();
     EXPECT_EQ(Told(), "");
 
-    std::string tall;
-    for (int line = 0; line < 40; line++) {
-        tall += "Tall line " + std::to_string(line) + "\n";
-    }
+    const std::string tall = TallText();
     // Measured unseen, then shown cut once.
-    Frames(2, "Owner", tooltip(tall.c_str()));
+    Frames(2, "Owner", Tooltip(tall.c_str()));
     CloseAll();
     EXPECT_NE(Told().find("1 of 1 items never shown whole in ##Tooltip_00: \"Tall line 0"), std::string::npos)
         << Told();
